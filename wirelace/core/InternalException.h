@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+namespace wirelace {
+
+// Base of every recoverable failure the library throws. Thrown by value, caught by
+// reference; the exports turn these into result codes and the last-error text.
+class InternalException {
+public:
+    explicit InternalException(std::u16string message);
+    InternalException(const InternalException& other) = default;
+    InternalException& operator=(const InternalException& other) = default;
+    virtual ~InternalException();
+
+    std::u16string getMessage() const { return mMessage; }
+
+private:
+    std::u16string mMessage;
+};
+
+// The subclasses carry nothing of their own: catch clauses tell them apart by class.
+#define WIRELACE_DECLARE_EXCEPTION(Name)                                   \
+    class Name : public InternalException {                                \
+    public:                                                                \
+        explicit Name(std::u16string message)                              \
+            : InternalException(std::move(message)) {}                     \
+        Name(const Name& other) = default;                                 \
+        Name& operator=(const Name& other) = default;                      \
+        ~Name() override;                                                  \
+    }
+
+WIRELACE_DECLARE_EXCEPTION(NetworkSocketException);
+WIRELACE_DECLARE_EXCEPTION(CanNotOpenException);
+WIRELACE_DECLARE_EXCEPTION(AlreadyClosedException);
+WIRELACE_DECLARE_EXCEPTION(ClientGeneratedException);
+WIRELACE_DECLARE_EXCEPTION(ConnectionLostException);
+WIRELACE_DECLARE_EXCEPTION(TimeoutException);
+WIRELACE_DECLARE_EXCEPTION(InvalidProtocolDataException);
+WIRELACE_DECLARE_EXCEPTION(MemoryAllocationFailureException);
+WIRELACE_DECLARE_EXCEPTION(ArrayBoundsExceededException);
+WIRELACE_DECLARE_EXCEPTION(IOException);
+WIRELACE_DECLARE_EXCEPTION(InvalidProtocolSpecificationException);
+WIRELACE_DECLARE_EXCEPTION(InvalidTransportSpecificationException);
+WIRELACE_DECLARE_EXCEPTION(NetworkStartupException);
+WIRELACE_DECLARE_EXCEPTION(ListenerAcceptException);
+WIRELACE_DECLARE_EXCEPTION(ConfigValueException);
+WIRELACE_DECLARE_EXCEPTION(ConfigParseException);
+WIRELACE_DECLARE_EXCEPTION(ConfigDuplicateValueException);
+
+#undef WIRELACE_DECLARE_EXCEPTION
+
+} // namespace wirelace
