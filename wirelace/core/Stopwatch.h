@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wirelace {
+
+// Measures intervals for the library's polled time-outs. It runs on the monotonic clock,
+// so a change of the wall clock neither fires nor postpones a time-out.
+class Stopwatch {
+public:
+    // Started.
+    Stopwatch();
+
+    void start();
+    void stop();
+
+    bool isRunning() const { return running; }
+    int64_t getStartMillis() const { return startMillis; }
+    // 0 while running.
+    int64_t getStopMillis() const { return stopMillis; }
+    // Now minus the start while running; the stop minus the start once stopped.
+    int64_t elapsedMillis() const;
+
+    // The clock the stopwatches run on, in milliseconds.
+    static int64_t nowMillis();
+
+private:
+    int64_t startMillis = 0;
+    int64_t stopMillis = 0;
+    bool running = false;
+};
+
+} // namespace wirelace
