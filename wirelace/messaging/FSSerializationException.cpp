@@ -1,0 +1,7 @@
+#include "wirelace/messaging/FSSerializationException.h"
+
+namespace wirelace {
+
+FSSerializationException::~FSSerializationException() = default;
+
+} // namespace wirelace
