@@ -6,11 +6,13 @@
 #include <sstream>
 #include <vector>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/InternalException.h"
 
 using namespace wirelace;
+using testsupport::thrownMessage;
 
 namespace {
 
@@ -25,39 +27,6 @@ Bytes bytesOf(const ByteArray& array)
 ByteArray arrayOf(Bytes bytes)
 {
     return ByteArray(bytes.data(), static_cast<int32_t>(bytes.size()), true);
-}
-
-template <class Action>
-std::u16string fatalTextOf(Action action)
-{
-    try {
-        action();
-    } catch (const FatalError& e) {
-        return e.getMessage();
-    }
-    return u"<no FatalError>";
-}
-
-template <class Action>
-std::u16string boundsMessageOf(Action action)
-{
-    try {
-        action();
-    } catch (const ArrayBoundsExceededException& e) {
-        return e.getMessage();
-    }
-    return u"<no ArrayBoundsExceededException>";
-}
-
-template <class Action>
-std::u16string ioMessageOf(Action action)
-{
-    try {
-        action();
-    } catch (const IOException& e) {
-        return e.getMessage();
-    }
-    return u"<no IOException>";
 }
 
 // A temporary file holding the given bytes, positioned at the start.
@@ -89,8 +58,8 @@ TEST(ByteArray, NewArrayIsFilledAndGuardedAndOverrunIsCaught)
 
     data[3] = 0; // a write past the end
     ByteArray intact(3);
-    EXPECT_EQ(fatalTextOf([&] { array.toHexString(); }), u"checkSentinel()");
-    EXPECT_EQ(fatalTextOf([&] { (void)(intact == array); }), u"b.checkSentinel()");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { array.toHexString(); }), u"checkSentinel()");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { (void)(intact == array); }), u"b.checkSentinel()");
     data[3] = 0xCE;
     EXPECT_TRUE(array.checkSentinel());
 }
@@ -104,15 +73,15 @@ TEST(ByteArray, BadConstructorLengthsAreRejected)
         int32_t n;
     };
     for (Slice bad : {Slice{-1, 2}, Slice{2, -1}, Slice{4, 5}, Slice{INT32_MAX, 2}, Slice{2, INT32_MAX}}) {
-        EXPECT_EQ(boundsMessageOf([&] { ByteArray(source, bad.offset, bad.n); }),
+        EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([&] { ByteArray(source, bad.offset, bad.n); }),
                   u"Invalid length passed to constructor")
             << bad.offset << "," << bad.n;
     }
     EXPECT_EQ(bytesOf(ByteArray(source, 2, 6)), (Bytes{2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(ByteArray(source, 8, 0).length(), 0);
 
-    EXPECT_EQ(boundsMessageOf([] { ByteArray(-1); }), u"Invalid length passed to constructor");
-    EXPECT_EQ(boundsMessageOf([&] { ByteArray(raw, -1, true); }), u"Invalid length passed to constructor");
+    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([] { ByteArray(-1); }), u"Invalid length passed to constructor");
+    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([&] { ByteArray(raw, -1, true); }), u"Invalid length passed to constructor");
 }
 
 TEST(ByteArray, TypedWritesAreBigEndianAndBoundsChecked)
@@ -138,7 +107,7 @@ TEST(ByteArray, TypedWritesAreBigEndianAndBoundsChecked)
         [&] { array.pointerAt(8); },       [&] { array.pointerAt(-1); },
     };
     for (size_t i = 0; i < outOfRange.size(); ++i) {
-        EXPECT_EQ(boundsMessageOf(outOfRange[i]), u"") << "case " << i;
+        EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>(outOfRange[i]), u"") << "case " << i;
     }
     EXPECT_EQ(bytesOf(array), (Bytes{1, 2, 3, 4, 5, 6, 7, 9}));
 }
@@ -155,7 +124,7 @@ TEST(ByteArray, CopyFromChecksBothRanges)
     };
     for (Copy bad : {Copy{3, 0, 2}, Copy{-1, 0, 1}, Copy{0, 2, 2}, Copy{0, -1, 1}, Copy{0, 0, -1},
                      Copy{INT32_MAX, 0, 1}, Copy{0, INT32_MAX, 1}}) {
-        EXPECT_EQ(boundsMessageOf([&] { target.copyFrom(bad.offset, source, bad.sourceOffset, bad.n); }), u"")
+        EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([&] { target.copyFrom(bad.offset, source, bad.sourceOffset, bad.n); }), u"")
             << bad.offset << "," << bad.sourceOffset << "," << bad.n;
     }
     EXPECT_EQ(bytesOf(target), (Bytes{'*', 11, 12, '*'}));
@@ -195,7 +164,7 @@ TEST(ByteArray, FileForm)
     for (const Bad& bad : {Bad{{0xFF, 0xFF, 0xFF, 0xFF}, badLength}, Bad{{0, 0, 0, 0x40}, badLength},
                            Bad{{5, 0, 0, 0, 1, 2}, ioFailure}, Bad{{1, 0}, ioFailure}, Bad{{}, ioFailure}}) {
         file = fileWith(bad.content);
-        EXPECT_EQ(ioMessageOf([&] { ByteArray::deserializeFromFile(file); }), bad.message);
+        EXPECT_EQ(thrownMessage<IOException>([&] { ByteArray::deserializeFromFile(file); }), bad.message);
         std::fclose(file);
     }
 }
@@ -210,9 +179,9 @@ TEST(ByteArray, StreamForm)
     EXPECT_EQ(ByteArray::readFromStream(stream)->length(), 0);
 
     std::stringstream negative(std::string("\xFF\xFF\xFF\xFF", 4));
-    EXPECT_EQ(fatalTextOf([&] { ByteArray::readFromStream(negative); }), u"length.value >= 0");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { ByteArray::readFromStream(negative); }), u"length.value >= 0");
     std::stringstream huge(std::string("\0\0\0\x40", 4));
-    EXPECT_EQ(fatalTextOf([&] { ByteArray::readFromStream(huge); }), u"length.value < maxByteArraySize");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { ByteArray::readFromStream(huge); }), u"length.value < maxByteArraySize");
     std::stringstream truncated(std::string("\x09\0\0\0\x01", 5));
     EXPECT_THROW(ByteArray::readFromStream(truncated), IOException);
 }
@@ -232,8 +201,8 @@ TEST(ByteArray, EqualityAndCompare)
     EXPECT_FALSE(abc.compare(ab, 0, 3));   // other too short
     EXPECT_FALSE(abc.compare(ab, 0, 0));   // to the end needs equal lengths
     EXPECT_TRUE(abc.compare(view, 1, 0));
-    EXPECT_EQ(fatalTextOf([&] { abc.compare(abd, 2, 2); }), u"tried to compare() with bad offset or length values");
-    EXPECT_EQ(fatalTextOf([&] { abc.compare(abd, -1, 1); }), u"tried to compare() with bad offset or length values");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { abc.compare(abd, 2, 2); }), u"tried to compare() with bad offset or length values");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { abc.compare(abd, -1, 1); }), u"tried to compare() with bad offset or length values");
 }
 
 TEST(ByteArray, TextFormsAndConcatenation)

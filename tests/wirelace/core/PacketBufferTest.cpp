@@ -3,10 +3,12 @@
 #include <numeric>
 #include <vector>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/PacketBuffer.h"
 
 using namespace wirelace;
+using testsupport::thrownMessage;
 
 namespace {
 
@@ -20,17 +22,6 @@ Bytes contentsOf(const PacketBuffer& buffer)
 Bytes bytesOf(const ByteArray& array)
 {
     return Bytes(array.getData(), array.getData() + array.length());
-}
-
-template <class Action>
-std::u16string fatalTextOf(Action action)
-{
-    try {
-        action();
-    } catch (const FatalError& e) {
-        return e.getMessage();
-    }
-    return u"<no FatalError>";
 }
 
 } // namespace
@@ -73,10 +64,10 @@ TEST(PacketBuffer, ConsumeAndTakeFromTheFront)
     EXPECT_EQ(contentsOf(buffer), (Bytes{7, 8, 9}));
     EXPECT_EQ(bytesOf(buffer.getBytes()), (Bytes{7, 8, 9}));
 
-    EXPECT_EQ(fatalTextOf([&] { buffer.take(4); }), u"size <= mBufferSize");
-    EXPECT_EQ(fatalTextOf([&] { buffer.take(-1); }), u"size >= 0");
-    EXPECT_EQ(fatalTextOf([&] { buffer.consume(4); }), u"size <= mBufferSize");
-    EXPECT_EQ(fatalTextOf([&] { buffer.consume(-1); }), u"size >= 0");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(4); }), u"size <= mBufferSize");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(-1); }), u"size >= 0");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.consume(4); }), u"size <= mBufferSize");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.consume(-1); }), u"size >= 0");
     EXPECT_EQ(contentsOf(buffer), (Bytes{7, 8, 9}));
 
     buffer.consume(3);
@@ -96,11 +87,11 @@ TEST(PacketBuffer, AppendsAndTheirChecks)
     EXPECT_EQ(buffer.capacity(), 5120);
     EXPECT_EQ(bytesOf(*buffer.toByteArray()), contentsOf(buffer));
 
-    EXPECT_EQ(fatalTextOf([&] { buffer.append(nullptr); }), u"inBytes != NULL");
-    EXPECT_EQ(fatalTextOf([&] { buffer.appendSlice(&abc, -1, 1); }), u"offset >= 0");
-    EXPECT_EQ(fatalTextOf([&] { buffer.appendSlice(&abc, 2, 2); }), u"offset + len <= inBytes->length()");
-    EXPECT_EQ(fatalTextOf([&] { buffer.appendSlice(&abc, 1, INT32_MAX); }), u"offset + len <= inBytes->length()");
-    EXPECT_EQ(fatalTextOf([&] { buffer.appendBuffer(nullptr); }), u"inBuffer != NULL");
-    EXPECT_EQ(fatalTextOf([] { PacketBuffer(static_cast<const ByteArray*>(nullptr)); }), u"inBytes != NULL");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.append(nullptr); }), u"inBytes != NULL");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, -1, 1); }), u"offset >= 0");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, 2, 2); }), u"offset + len <= inBytes->length()");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, 1, INT32_MAX); }), u"offset + len <= inBytes->length()");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendBuffer(nullptr); }), u"inBuffer != NULL");
+    EXPECT_EQ(thrownMessage<FatalError>([] { PacketBuffer(static_cast<const ByteArray*>(nullptr)); }), u"inBytes != NULL");
     EXPECT_EQ(buffer.size(), 10);
 }

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/Singleton.h"
 #include "wirelace/core/SingletonList.h"
 
 using namespace wirelace;
+using testsupport::thrownMessage;
 
 namespace {
 
@@ -71,17 +73,6 @@ protected:
     SingletonList::StationAccessor mSavedAccessor = nullptr;
 };
 
-template <class Action>
-std::u16string fatalTextOf(Action action)
-{
-    try {
-        action();
-    } catch (const FatalError& e) {
-        return e.getMessage();
-    }
-    return u"<no FatalError>";
-}
-
 } // namespace
 
 TEST_F(SingletonListTest, TeardownOrder)
@@ -111,7 +102,7 @@ TEST_F(SingletonListTest, RegistrationRules)
     auto* single = new LoggedSingleton("single");
     SingletonList& list = SingletonList::instance();
     EXPECT_TRUE(list.isRegistered(single));
-    EXPECT_EQ(fatalTextOf([&] { list.registerInstance(single, u"again"); }), u"! isRegistered( instance)");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { list.registerInstance(single, u"again"); }), u"! isRegistered( instance)");
     EXPECT_EQ(list.size(), 1u);
 
     list.unregisterInstance(single);
@@ -129,7 +120,7 @@ TEST_F(SingletonListTest, SingletonsThatKeepRecreatingEachOtherAreStopped)
         current->mOnDestroy = recreate;
     };
     recreate();
-    EXPECT_EQ(fatalTextOf([] { SingletonList::destroyAll(); }),
+    EXPECT_EQ(thrownMessage<FatalError>([] { SingletonList::destroyAll(); }),
               u"unregisterCount <= arbitraryButReasonableUnregisterLimit");
     // The registry is gone all the same; the last phoenix is ours to free.
     delete current;
@@ -141,6 +132,6 @@ TEST_F(SingletonListTest, LateSingletonMayNotCreateAnother)
     static LoggedSingleton* created = nullptr;
     auto* late = new LoggedSingleton("late", false);
     late->mOnDestroy = [] { created = new LoggedSingleton("created"); };
-    EXPECT_EQ(fatalTextOf([] { SingletonList::destroyAll(); }), u"0 ==singletonList.size()");
+    EXPECT_EQ(thrownMessage<FatalError>([] { SingletonList::destroyAll(); }), u"0 ==singletonList.size()");
     delete created;
 }
