@@ -75,7 +75,9 @@ ByteArray::ByteArray(int32_t n)
 
 ByteArray::ByteArray(const uint8_t* bytes, int32_t n, bool copy)
 {
-    if (n < 0) {
+    // A host may pass any count or pointer: a negative count, or bytes without storage,
+    // would otherwise be read as a huge length or through a null pointer.
+    if (n < 0 || (bytes == nullptr && n > 0)) {
         throw ArrayBoundsExceededException(kBadLength);
     }
     if (!copy) {

@@ -80,8 +80,12 @@ TEST(ByteArray, BadConstructorLengthsAreRejected)
     EXPECT_EQ(bytesOf(ByteArray(source, 2, 6)), (Bytes{2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(ByteArray(source, 8, 0).length(), 0);
 
-    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([] { ByteArray(-1); }), u"Invalid length passed to constructor");
-    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([&] { ByteArray(raw, -1, true); }), u"Invalid length passed to constructor");
+    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([] { ByteArray(-1); }),
+              u"Invalid length passed to constructor");
+    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([&] { ByteArray(raw, -1, true); }),
+              u"Invalid length passed to constructor");
+    EXPECT_EQ(thrownMessage<ArrayBoundsExceededException>([] { ByteArray(nullptr, 4, false); }),
+              u"Invalid length passed to constructor");
 }
 
 TEST(ByteArray, TypedWritesAreBigEndianAndBoundsChecked)
