@@ -1,0 +1,100 @@
+#include "kestrane/core/MessageBoxes.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "kestrane/core/ClientFlags.h"
+#include "kestrane/core/DebugLog.h"
+#include "kestrane/core/LinkHooks.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+using platform::BoxAnswer;
+using platform::BoxButtons;
+using platform::BoxIcon;
+using platform::BoxRequest;
+
+// Shows one box with the server pump paused. A box opened from inside another (a timer of the
+// modal loop) must not resume pumping under the outer box.
+BoxAnswer showPaused(BoxRequest request) {
+  auto& boxes = platform::Services::instance().messageBoxes();
+  linkHooks().setPumpEnabled(false);
+  BoxAnswer answer = boxes.show(request);
+  if (!boxes.boxUp()) linkHooks().setPumpEnabled(true);
+  return answer;
+}
+
+}  // namespace
+
+void showMainWindowNotice(std::string_view text) {
+  auto& link = linkHooks();
+  link.appendTextToWindow("", "smain", true);
+  link.appendTextToWindow("*", "smain", true);
+  link.appendTextToWindow("* " + std::string(text), "smain", true);
+  link.appendTextToWindow("*", "smain", true);
+}
+
+void showPopupMessage(std::string_view text, std::string_view title) {
+  auto& flags = clientFlags();
+  if (!flags.popupsEnabled) return;
+  if (linkHooks().hasStreamWindow("smain")) showMainWindowNotice(text);
+  if (flags.quiet || flags.popupShowing) return;
+  flags.popupShowing = true;
+  std::string full(text);
+  full += "\r\n\r\nDo you want to see more popup messages this run?";
+  BoxAnswer answer = showPaused({std::string(title), full, BoxIcon::Question, BoxButtons::YesNo});
+  if (answer == BoxAnswer::No) flags.popupsEnabled = false;
+  flags.popupShowing = false;
+}
+
+void showMessage(std::string_view title, std::string_view text) {
+  debugMessage("Message: " + std::string(text), true);
+  auto& flags = clientFlags();
+  if (flags.quiet) {
+    flags.messageHeldBack = true;
+    return;
+  }
+  showPaused({std::string(title), std::string(text), BoxIcon::Information, BoxButtons::Ok});
+}
+
+bool askYesNo(std::string_view title, std::string_view text) {
+  debugMessage("Message: " + std::string(text), true);
+  return showPaused({std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo}) == BoxAnswer::Yes;
+}
+
+void fatalError(std::string_view text) {
+  auto& services = platform::Services::instance();
+  auto& out = services.debugOutput();
+  out.write("Fatal:");
+  out.write(text);
+  out.write("\n");
+  // Pumping stays paused: nothing of the server may run while the client goes down.
+  linkHooks().setPumpEnabled(false);
+  services.messageBoxes().show({"Critical Error", std::string(text), BoxIcon::Warning, BoxButtons::Ok});
+  auto& flags = clientFlags();
+  if (flags.shuttingDown) return;
+  flags.shuttingDown = true;
+  linkHooks().quit(false);
+  services.process().exit(1);
+}
+
+void reportWindowsError(std::string_view callName) {
+  int error = errno;
+  if (error != 0) debugMessage(std::string(callName) + ": " + std::strerror(error), true);
+  showPopupMessage("Windows error:\r\n" + std::string(callName), "Error");
+  errno = 0;
+}
+
+void setMessagesQuiet(bool quiet) {
+  auto& flags = clientFlags();
+  flags.quiet = quiet;
+  if (!quiet && flags.messageHeldBack && flags.debugOutput) {
+    flags.messageHeldBack = false;
+    showPopupMessage("Check debug window for errors", "Error");
+  }
+}
+
+}  // namespace kestrane

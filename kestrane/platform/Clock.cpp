@@ -1,0 +1,17 @@
+#include "kestrane/platform/Clock.h"
+
+#include <chrono>
+
+namespace kestrane::platform {
+
+std::int64_t SystemClock::tickMillis() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t SystemClock::epochMillis() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace kestrane::platform

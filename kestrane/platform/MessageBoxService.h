@@ -1,0 +1,41 @@
+#pragma once
+// Modal message boxes. Texts are Windows-1252 bytes; an implementation converts them for
+// display. show() blocks until the user answers. While a box is up the client must not pump the
+// server connection (its callbacks would run inside the box's own event loop): boxUp() tells
+// any code that asks, and a box watcher hears every box open and close.
+#include <functional>
+#include <string>
+
+namespace kestrane::platform {
+
+enum class BoxIcon { Information, Question, Warning, Error };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxAnswer { Ok, Yes, No };
+
+struct BoxRequest {
+  std::string title;
+  std::string text;
+  BoxIcon icon = BoxIcon::Information;
+  BoxButtons buttons = BoxButtons::Ok;
+};
+
+class MessageBoxService {
+ public:
+  using BoxWatcher = std::function<void(bool boxUp)>;
+
+  virtual ~MessageBoxService() = default;
+
+  // Shows the box and returns the answer; the watcher hears true before and false after.
+  BoxAnswer show(const BoxRequest& request);
+  bool boxUp() const { return open_ > 0; }
+  void setBoxWatcher(BoxWatcher watcher) { watcher_ = std::move(watcher); }
+
+ protected:
+  virtual BoxAnswer present(const BoxRequest& request) = 0;
+
+ private:
+  int open_ = 0;
+  BoxWatcher watcher_;
+};
+
+}  // namespace kestrane::platform

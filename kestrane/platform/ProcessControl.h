@@ -1,0 +1,44 @@
+#pragma once
+// Ending and restarting the client's own process.
+#include <string>
+#include <vector>
+
+namespace kestrane::platform {
+
+class ProcessControl {
+ public:
+  virtual ~ProcessControl() = default;
+  // Ends the process with the exit code at once; the real one never returns.
+  virtual void exit(int code) = 0;
+  // Starts the program again in this process with its original arguments; returns only when
+  // that failed (with false).
+  virtual bool restart() = 0;
+};
+
+// The real one: _Exit, and execv of /proc/self/exe with the argument vector of
+// /proc/self/cmdline, so that every argument survives byte for byte (blanks and quotes too).
+class SystemProcessControl : public ProcessControl {
+ public:
+  void exit(int code) override;
+  bool restart() override;
+  // The argument vector the program was started with.
+  static std::vector<std::string> originalArguments();
+};
+
+// Test double: records what was asked and returns.
+class RecordingProcessControl : public ProcessControl {
+ public:
+  void exit(int code) override { exitCodes_.push_back(code); }
+  bool restart() override {
+    ++restarts_;
+    return false;
+  }
+  const std::vector<int>& exitCodes() const { return exitCodes_; }
+  int restarts() const { return restarts_; }
+
+ private:
+  std::vector<int> exitCodes_;
+  int restarts_ = 0;
+};
+
+}  // namespace kestrane::platform

@@ -1,0 +1,16 @@
+#include "kestrane/platform/ScriptedMessageBoxes.h"
+
+namespace kestrane::platform {
+
+BoxAnswer ScriptedMessageBoxes::present(const BoxRequest& request) {
+  BoxAnswer answer = request.buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+  if (!script_.empty()) {
+    answer = script_.front();
+    script_.pop_front();
+  }
+  shown_.push_back({request, answer});
+  if (hook_) hook_(request);
+  return answer;
+}
+
+}  // namespace kestrane::platform

@@ -1,0 +1,72 @@
+#pragma once
+// The registry of the active platform services. The program installs its real (wx) services at
+// start-up, tests install fakes; a service nobody installed is a headless default made when it
+// is first asked for. The registry itself is made on first use, never by a static initialiser.
+#include <memory>
+
+#include "kestrane/platform/Clock.h"
+#include "kestrane/platform/DebugOutput.h"
+#include "kestrane/platform/MessageBoxService.h"
+#include "kestrane/platform/ProcessControl.h"
+#include "kestrane/platform/UserFolders.h"
+
+namespace kestrane::platform {
+
+class Services {
+ public:
+  static Services& instance();
+
+  MessageBoxService& messageBoxes();
+  DebugOutput& debugOutput();
+  Clock& clock();
+  // No headless default: timers need an event loop (the program installs wx timers, tests a
+  // FakeClock); asking before one is installed is a programming error and throws.
+  TimerService& timers();
+  UserFolders& userFolders();
+  ProcessControl& process();
+
+  // Each install returns the service it replaces (null for a default not yet made).
+  std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
+  std::shared_ptr<DebugOutput> install(std::shared_ptr<DebugOutput> service);
+  std::shared_ptr<Clock> install(std::shared_ptr<Clock> service);
+  std::shared_ptr<TimerService> install(std::shared_ptr<TimerService> service);
+  std::shared_ptr<UserFolders> install(std::shared_ptr<UserFolders> service);
+  std::shared_ptr<ProcessControl> install(std::shared_ptr<ProcessControl> service);
+
+  // One object serving as both clock and timers (a FakeClock, the wx timers).
+  template <typename T>
+  void installClockAndTimers(const std::shared_ptr<T>& both) {
+    install(std::shared_ptr<Clock>(both));
+    install(std::shared_ptr<TimerService>(both));
+  }
+
+  // The whole set, to restore it later.
+  struct Set {
+    std::shared_ptr<MessageBoxService> messageBoxes;
+    std::shared_ptr<DebugOutput> debugOutput;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<TimerService> timers;
+    std::shared_ptr<UserFolders> userFolders;
+    std::shared_ptr<ProcessControl> process;
+  };
+  Set current() const { return set_; }
+  void restore(Set set) { set_ = std::move(set); }
+
+ private:
+  Services() = default;
+  Set set_;
+};
+
+// Installs services for a scope (a test) and puts the previous ones back at its end.
+class ServicesScope {
+ public:
+  ServicesScope() : saved_(Services::instance().current()) {}
+  ~ServicesScope() { Services::instance().restore(std::move(saved_)); }
+  ServicesScope(const ServicesScope&) = delete;
+  ServicesScope& operator=(const ServicesScope&) = delete;
+
+ private:
+  Services::Set saved_;
+};
+
+}  // namespace kestrane::platform

@@ -1,0 +1,32 @@
+#pragma once
+// The per-user folders of the client. Paths use "/", end with "/", and are in the file
+// system's own encoding (UTF-8); nothing here creates them.
+#include <string>
+
+namespace kestrane::platform {
+
+class UserFolders {
+ public:
+  virtual ~UserFolders() = default;
+  // The client's per-user configuration folder: where settings and choices are kept.
+  virtual std::string configFolder() const = 0;
+};
+
+// XDG: $XDG_CONFIG_HOME/kestrane/ when that variable holds an absolute path, else
+// $HOME/.config/kestrane/ (the current folder when HOME is unset too).
+class XdgUserFolders : public UserFolders {
+ public:
+  std::string configFolder() const override;
+};
+
+// A fixed folder: tests point the client at a temporary folder.
+class FixedUserFolders : public UserFolders {
+ public:
+  explicit FixedUserFolders(std::string configFolder);
+  std::string configFolder() const override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace kestrane::platform

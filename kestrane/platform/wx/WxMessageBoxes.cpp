@@ -1,0 +1,39 @@
+#include "kestrane/platform/wx/WxMessageBoxes.h"
+
+#include <wx/msgdlg.h>
+
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane::platform {
+namespace {
+
+long styleOf(const BoxRequest& r) {
+  long style = wxSTAY_ON_TOP | wxCENTRE;
+  style |= r.buttons == BoxButtons::YesNo ? wxYES_NO : wxOK;
+  switch (r.icon) {
+    case BoxIcon::Information: style |= wxICON_INFORMATION; break;
+    case BoxIcon::Question: style |= wxICON_QUESTION; break;
+    case BoxIcon::Warning: style |= wxICON_WARNING; break;
+    case BoxIcon::Error: style |= wxICON_ERROR; break;
+  }
+  return style;
+}
+
+// The client's texts end lines with CR LF; wx wants LF.
+wxString boxText(const std::string& text) {
+  wxString s = toWx(text);
+  s.Replace("\r\n", "\n");
+  return s;
+}
+
+}  // namespace
+
+BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
+  wxWindow* owner = owner_ ? owner_() : nullptr;
+  wxMessageDialog dialog(owner, boxText(request.text), toWx(request.title), styleOf(request));
+  int result = dialog.ShowModal();
+  if (request.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+  return result == wxID_YES ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+}  // namespace kestrane::platform

@@ -1,0 +1,48 @@
+#include "kestrane/platform/wx/WxTimers.h"
+
+#include <wx/timer.h>
+
+namespace kestrane::platform {
+
+class WxTimers::Timer : public wxTimer {
+ public:
+  Timer(WxTimers& owner, std::function<void()> callback) : owner_(owner), callback_(std::move(callback)) {}
+  void Notify() override {
+    // The callback may stop this timer; keep a copy alive until it returns.
+    auto callback = callback_;
+    ++owner_.firing_;
+    callback();
+    --owner_.firing_;
+  }
+
+ private:
+  WxTimers& owner_;
+  std::function<void()> callback_;
+};
+
+WxTimers::WxTimers() = default;
+
+WxTimers::~WxTimers() {
+  for (auto& [id, timer] : timers_) timer->Stop();
+}
+
+TimerService::TimerId WxTimers::startTimer(std::int64_t intervalMillis, std::function<void()> callback) {
+  if (intervalMillis < 1) intervalMillis = 1;
+  if (firing_ == 0) stopped_.clear();
+  TimerId id = nextId_++;
+  auto timer = std::make_unique<Timer>(*this, std::move(callback));
+  timer->Start(static_cast<int>(intervalMillis));
+  timers_[id] = std::move(timer);
+  return id;
+}
+
+void WxTimers::stopTimer(TimerId id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second->Stop();
+  stopped_.push_back(std::move(it->second));
+  timers_.erase(it);
+  if (firing_ == 0) stopped_.clear();
+}
+
+}  // namespace kestrane::platform

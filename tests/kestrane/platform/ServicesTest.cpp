@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "kestrane/platform/ConsoleMessageBoxes.h"
+#include "kestrane/platform/FakeClock.h"
+#include "kestrane/platform/ScriptedMessageBoxes.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane::platform {
+namespace {
+
+TEST(MessageBoxService, TellsWatcherAndCallersWhileABoxIsUp) {
+  ScriptedMessageBoxes boxes;
+  std::vector<std::string> seen;
+  boxes.setBoxWatcher([&](bool up) { seen.push_back(up ? "up" : "down"); });
+  boxes.onShow([&](const BoxRequest& r) { seen.push_back(r.title + (boxes.boxUp() ? " while up" : " while down")); });
+  boxes.answerNext(BoxAnswer::No);
+  EXPECT_EQ(boxes.show({"Q", "text", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::No);
+  EXPECT_FALSE(boxes.boxUp());
+  EXPECT_EQ(seen, (std::vector<std::string>{"up", "Q while up", "down"}));
+  // With the script used up: OK, or Yes to a question.
+  EXPECT_EQ(boxes.show({"I", "t", BoxIcon::Information, BoxButtons::Ok}), BoxAnswer::Ok);
+  EXPECT_EQ(boxes.show({"Q", "t", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::Yes);
+  ASSERT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown()[0].request.text, "text");
+}
+
+TEST(MessageBoxService, StaysCountedWhenABoxThrows) {
+  struct Throwing : MessageBoxService {
+    BoxAnswer present(const BoxRequest&) override { throw std::runtime_error("x"); }
+  } boxes;
+  EXPECT_THROW(boxes.show({}), std::runtime_error);
+  EXPECT_FALSE(boxes.boxUp());
+}
+
+TEST(MessageBoxService, ConsoleBoxesAnswerWithoutChangingAnything) {
+  ConsoleMessageBoxes boxes;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(boxes.show({"Title", "caf\xE9", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::No);
+  EXPECT_EQ(boxes.show({"Title", "x", BoxIcon::Information, BoxButtons::Ok}), BoxAnswer::Ok);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Title: caf\xC3\xA9"), std::string::npos);
+}
+
+TEST(FakeClock, FiresDueTimersInTimeOrderAsOftenAsDue) {
+  FakeClock clock(0, 5000);
+  std::vector<std::string> fired;
+  auto a = clock.startTimer(30, [&] { fired.push_back("a@" + std::to_string(clock.tickMillis())); });
+  clock.startTimer(20, [&] { fired.push_back("b@" + std::to_string(clock.tickMillis())); });
+  clock.advance(29);
+  EXPECT_EQ(fired, (std::vector<std::string>{"b@20"}));
+  clock.advance(31);
+  EXPECT_EQ(fired, (std::vector<std::string>{"b@20", "a@30", "b@40", "a@60", "b@60"}));
+  EXPECT_EQ(clock.tickMillis(), 60);
+  EXPECT_EQ(clock.epochMillis(), 5060);
+  clock.stopTimer(a);
+  EXPECT_FALSE(clock.isRunning(a));
+  EXPECT_EQ(clock.runningTimers(), 1u);
+}
+
+TEST(FakeClock, CallbacksMayStopAndStartTimers) {
+  FakeClock clock(0);
+  int once = 0, later = 0;
+  TimerService::TimerId self = 0;
+  self = clock.startTimer(10, [&] {
+    ++once;
+    clock.stopTimer(self);
+    clock.startTimer(5, [&] { ++later; });
+  });
+  clock.advance(100);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(later, 18);  // started at 10, fires at 15, 20 ... 100
+}
+
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(UserFolders, FollowXdgWithHomeFallback) {
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", "/tmp/cfg");
+    EXPECT_EQ(XdgUserFolders().configFolder(), "/tmp/cfg/kestrane/");
+  }
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", "relative/dir");  // not absolute: ignored
+    EnvVar home("HOME", "/home/player/");
+    EXPECT_EQ(XdgUserFolders().configFolder(), "/home/player/.config/kestrane/");
+  }
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    EnvVar home("HOME", "/home/p");
+    EXPECT_EQ(XdgUserFolders().configFolder(), "/home/p/.config/kestrane/");
+  }
+  EXPECT_EQ(FixedUserFolders("/tmp/x").configFolder(), "/tmp/x/");
+}
+
+TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
+  auto& services = Services::instance();
+  ServicesScope outer;
+  services.restore({});
+  EXPECT_NE(dynamic_cast<ConsoleMessageBoxes*>(&services.messageBoxes()), nullptr);
+  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
+  EXPECT_THROW(services.timers(), std::logic_error);
+  {
+    ServicesScope inner;
+    auto clock = std::make_shared<FakeClock>(0);
+    services.installClockAndTimers(clock);
+    auto folders = std::make_shared<FixedUserFolders>("/tmp/t");
+    EXPECT_NE(services.install(std::shared_ptr<UserFolders>(folders)), nullptr);
+    EXPECT_EQ(services.clock().tickMillis(), 0);
+    EXPECT_EQ(services.userFolders().configFolder(), "/tmp/t/");
+    EXPECT_NO_THROW(services.timers());
+  }
+  EXPECT_THROW(services.timers(), std::logic_error);
+  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
+}
+
+TEST(ProcessControl, KnowsTheOriginalArguments) {
+  auto args = SystemProcessControl::originalArguments();
+  ASSERT_FALSE(args.empty());
+  EXPECT_NE(args[0].find("kestrane_platform_tests"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrane::platform
