@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/BuiltInConfigVariables.h"
 #include "wirelace/core/ConfigManager.h"
 #include "wirelace/core/ConfigVariable.h"
@@ -27,14 +27,10 @@ protected:
         }
     }
 
-    static std::u16string valueError(const std::function<void()>& action)
+    template <class Action>
+    static std::u16string valueError(Action action)
     {
-        try {
-            action();
-        } catch (const InternalException& e) {
-            return e.getMessage();
-        }
-        return u"(no error)";
+        return testsupport::thrownMessage<InternalException>(action);
     }
 };
 

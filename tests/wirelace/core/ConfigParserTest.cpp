@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/ConfigParser.h"
 #include "wirelace/core/InternalException.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 std::u16string parseError(std::u16string_view text, bool allowDuplicates = false)
 {
-    try {
-        ConfigParser::parse(text, allowDuplicates);
-    } catch (const InternalException& e) {
-        return e.getMessage();
-    }
-    return u"(no error)";
+    return testsupport::thrownMessage<InternalException>([&] { ConfigParser::parse(text, allowDuplicates); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ThrownMessage.h"
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/messaging/FSBitInputStream.h"
@@ -27,14 +28,10 @@ ByteArray bytesOf(std::vector<uint8_t> bytes)
     return ByteArray(bytes.data(), static_cast<int32_t>(bytes.size()), true);
 }
 
-std::u16string serializationError(const std::function<void()>& action)
+template <class Action>
+std::u16string serializationError(Action action)
 {
-    try {
-        action();
-    } catch (const FSSerializationException& e) {
-        return e.getMessage();
-    }
-    return u"(no error)";
+    return testsupport::thrownMessage<FSSerializationException>(action);
 }
 
 } // namespace
@@ -126,7 +123,7 @@ TEST(BitOutputStream, RangeChecksOfTheTypedWriters)
     for (const Case& c : cases) {
         FSBitOutputStream out;
         const std::u16string error = serializationError([&] { c.write(out); });
-        EXPECT_EQ(error, c.error ? c.error : u"(no error)") << "case " << index;
+        EXPECT_EQ(error, c.error ? c.error : u"<nothing thrown>") << "case " << index;
         if (c.error) {
             EXPECT_EQ(out.toByteArray().length(), 0) << "a refused value writes nothing, case " << index;
         }
@@ -222,8 +219,8 @@ TEST(BitInputStream, ReadsStopAtTheEndOfTheSource)
     FSBitInputStream bad(&one);
     EXPECT_EQ(serializationError([&] { bad.readBits(0); }), u"requested invalid number of bits");
     EXPECT_EQ(serializationError([&] { bad.readBits(65); }), u"requested invalid number of bits");
-    EXPECT_NE(serializationError([&] { bad.readINT8(9); }), u"(no error)");
-    EXPECT_NE(serializationError([&] { bad.readUINT32(0); }), u"(no error)");
+    EXPECT_NE(serializationError([&] { bad.readINT8(9); }), u"<nothing thrown>");
+    EXPECT_NE(serializationError([&] { bad.readUINT32(0); }), u"<nothing thrown>");
 }
 
 TEST(BitInputStream, EmptySourceReadsAsEndlessZeros)
@@ -264,7 +261,7 @@ TEST(BitInputStream, BadLengthsAreSerializationErrors)
                   u"attempt to read more bytes than available");
     }
     FSBitInputStream d(&negative);
-    EXPECT_NE(serializationError([&] { delete d.readNewByteArray(9); }), u"(no error)");
+    EXPECT_NE(serializationError([&] { delete d.readNewByteArray(9); }), u"<nothing thrown>");
 
     int length = -2;
     FSBitInputStream raw(&tooLong);
