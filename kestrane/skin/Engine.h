@@ -7,6 +7,7 @@
 #include "kestrane/skin/WindowSystem.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
