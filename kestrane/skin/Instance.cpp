@@ -54,6 +54,21 @@ Object* Instance::findBelow(const Object& within, std::string_view name) const {
 
 Object* Instance::hitTest(Point p) const { return root_->hitTest(p); }
 
+std::string Instance::toolTipAt(Point p) const {
+  for (const Object* o = hitTest(p); o; o = o->parent()) {
+    if (!o->toolTip().empty()) return o->toolTip();
+  }
+  return {};
+}
+
+bool Instance::isCaption(Point p) const {
+  for (const Object* o = hitTest(p); o; o = o->parent()) {
+    if (o->role() == Role::Caption) return true;
+    if (isInteractive(o->kind())) return false;
+  }
+  return false;
+}
+
 void Instance::setHighlight(std::string_view name) {
   highlight_ = std::string(name);
   for (Object* o : order_) {

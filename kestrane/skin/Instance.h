@@ -41,6 +41,12 @@ public:
   // The innermost shown object at a window point, or null outside the root.
   Object* hitTest(Point p) const;
 
+  // The tooltip to show at a window point: the nearest one at or above the object there.
+  std::string toolTipAt(Point p) const;
+  // True where dragging moves the window: an object with role "caption" at or above the
+  // object under the point, with no button, radio, check or scroll bar in between.
+  bool isCaption(Point p) const;
+
   // Shows the highlight objects of that name and hides every other highlight object.
   void setHighlight(std::string_view name);
   const std::string& highlight() const { return highlight_; }

@@ -86,13 +86,19 @@ const NamedState* Object::activeState() const {
   return activeState_ >= 0 ? &def_->states[static_cast<std::size_t>(activeState_)] : nullptr;
 }
 
+bool Object::activateState(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= def_->states.size()) return false;
+  const NamedState& state = def_->states[static_cast<std::size_t>(index)];
+  redraw();
+  activeState_ = index;
+  if (state.visible) visible_ = *state.visible;
+  redraw();
+  return true;
+}
+
 void Object::applyState(std::string_view name) {
   for (std::size_t i = 0; i < def_->states.size(); ++i) {
-    const NamedState& state = def_->states[i];
-    if (state.name != name) continue;
-    activeState_ = static_cast<int>(i);
-    if (state.visible) visible_ = *state.visible;
-    redraw();
+    if (def_->states[i].name == name) activateState(static_cast<int>(i));
   }
   for (auto& child : children_) child->applyState(name);
 }

@@ -58,6 +58,8 @@ public:
   const NamedState* activeState() const;
   // Makes the state of that name active on this object and every descendant that has one.
   void applyState(std::string_view name);
+  // Makes one state of this object active by its index in states(); false when out of range.
+  bool activateState(int index);
 
   // Text and its look.
   const std::string& text() const { return text_; }

@@ -127,6 +127,7 @@ private:
 
   void parseDocument(SkinFile& file) {
     if (trim(text_).empty()) throw Failure{"the skin file is empty", 1};
+    checkUtf8();
     pugi::xml_document doc;
     pugi::xml_parse_result result =
         doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -183,6 +184,20 @@ private:
       if (!file.defaultForm_) fail(skin, "the default form \"" + std::string(def.value()) + "\" does not exist");
     } else if (!file.root_->children.empty()) {
       file.defaultForm_ = file.root_->children.front().get();
+    }
+  }
+
+  // Texts go to the screen as UTF-8; a file saved in another encoding is named, not garbled.
+  void checkUtf8() const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    std::size_t i = 0, n = text_.size();
+    while (i < n) {
+      unsigned char c = bytes[i];
+      std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+      bool good = length > 0 && i + length <= n && !(length == 2 && c < 0xC2) && !(c > 0xF4);
+      for (std::size_t k = 1; good && k < length; ++k) good = (bytes[i + k] & 0xC0) == 0x80;
+      if (!good) throw Failure{"the file is not UTF-8 text (save it as UTF-8)", lineAt(static_cast<std::ptrdiff_t>(i))};
+      i += length;
     }
   }
 

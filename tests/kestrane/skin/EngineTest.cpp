@@ -213,6 +213,14 @@ TEST_F(EngineTest, NamedStatesReachEveryDescendantThatHasThem) {
   EXPECT_TRUE(find(1, "Deep").shown());
   form.applyState("NoSuchState");
   EXPECT_TRUE(find(1, "Panel").visible());
+  // By index, as a state list is walked.
+  Object& panel = find(1, "Panel");
+  ASSERT_EQ(panel.states().size(), 2u);
+  EXPECT_EQ(panel.states()[0].name, "PanelCollapse");
+  EXPECT_TRUE(panel.activateState(0));
+  EXPECT_FALSE(panel.visible());
+  EXPECT_FALSE(panel.activateState(2));
+  EXPECT_FALSE(panel.activateState(-1));
 }
 
 TEST_F(EngineTest, HighlightsShowTheirNameAndDropsOffClearsThem) {
@@ -375,6 +383,25 @@ TEST_F(EngineTest, PopupMenusDeliverTheChosenIdOrZero) {
   bare.use(parseSkin(kSkin));
   bare.bind(1, "Dialog");
   EXPECT_EQ(bare.trackPopupMenu(*bare.objectOf(1), menu, {0, 0}), 0);
+}
+
+TEST(EngineQueries, CaptionAndToolTipUnderThePointer) {
+  Engine engine;
+  engine.use(parseSkin(R"(<skin><form name="Win" size="100,100" tooltip="window">
+    <container name="Caption" rect="0,0,100,20" role="caption">
+      <static name="Title" rect="0,0,50,20"/>
+      <button name="Close" rect="80,0,20,20" tooltip="Close it"><static name="X" rect="5,5,10,10"/></button>
+    </container>
+  </form></skin>)"));
+  engine.bind(1, "Win");
+  Instance& win = *engine.instanceOf(1);
+  EXPECT_TRUE(win.isCaption({10, 10}));   // through the title
+  EXPECT_TRUE(win.isCaption({60, 10}));
+  EXPECT_FALSE(win.isCaption({90, 10}));  // the close button is not for dragging
+  EXPECT_FALSE(win.isCaption({10, 50}));
+  EXPECT_EQ(win.toolTipAt({90, 10}), "Close it");
+  EXPECT_EQ(win.toolTipAt({10, 50}), "window");
+  EXPECT_EQ(win.toolTipAt({500, 50}), "");
 }
 
 TEST_F(EngineTest, FreeFormMovesGoToTheBoundWindow) {

@@ -136,6 +136,7 @@ TEST(SkinFile, MalformedFilesNameTheLine) {
       {"<skin default='Gone'>\n<form name='Here'/></skin>", 1, "does not exist"},
       {"<skin><form><static>\n<state/></static></form></skin>", 2, "needs a name"},
       {"<skin><form><scrollbar orient='diagonal'/>\n</form></skin>", 1, "vertical or horizontal"},
+      {"<skin><form>\n<static text='caf\xe9'/></form></skin>", 2, "not UTF-8"},
   };
   for (const Case& c : cases) {
     LoadError error = parseError(c.text);
@@ -143,6 +144,12 @@ TEST(SkinFile, MalformedFilesNameTheLine) {
     EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
     EXPECT_EQ(error.message.rfind("test.skn:" + std::to_string(c.line) + ": ", 0), 0u) << error.message;
   }
+}
+
+TEST(SkinFile, TakesUtf8TextWithOrWithoutAByteOrderMark) {
+  auto skin = parseOk("\xEF\xBB\xBF<skin><form name='F'><static text='\xC2\xA9 YYYY'/></form></skin>");
+  ASSERT_TRUE(skin);
+  EXPECT_EQ(skin->form("F")->children[0]->text, "\xC2\xA9 YYYY");
 }
 
 TEST(SkinFile, DeepNestingIsRefusedNotRecursedInto) {
