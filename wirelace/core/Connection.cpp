@@ -1,0 +1,458 @@
+#include "wirelace/core/Connection.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "wirelace/core/ByteArray.h"
+#include "wirelace/core/ConnectionEventHandler.h"
+#include "wirelace/core/FatalError.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/PacketBuffer.h"
+#include "wirelace/core/Protocol.h"
+#include "wirelace/core/Clock.h"
+#include "wirelace/core/DebugOutput.h"
+#include "wirelace/core/TextConversion.h"
+#include "wirelace/core/Transport.h"
+
+namespace wirelace {
+
+namespace {
+
+// Numbers connection descriptions.
+int32_t descriptionCounter = 0;
+
+constexpr int32_t kDefaultInactivityLimitMillis = 300000;
+constexpr int32_t kDefaultHeartBeatMillis = 60000;
+constexpr int32_t kDefaultWriteTimeoutMillis = 5000;
+
+std::u16string decimal(int64_t value)
+{
+    return int64ToWString(value);
+}
+
+// Room for extra more bytes, doubling the capacity when it must grow, so that a backlog
+// built from many small appends is copied a bounded number of times.
+void growFor(PacketBuffer& buffer, int32_t extra)
+{
+    const int64_t needed = static_cast<int64_t>(buffer.size()) + extra;
+    if (needed <= buffer.capacity())
+        return;
+    const int64_t doubled = std::min<int64_t>(static_cast<int64_t>(buffer.capacity()) * 2, ByteArray::maxByteArraySize);
+    buffer.reserve(static_cast<int32_t>(std::min<int64_t>(std::max(needed, doubled), INT32_MAX)));
+}
+
+} // namespace
+
+Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
+                       ConnectionEventHandler* handler)
+    : Connection(transportSpec, protocolSpec, handler, -1, kDefaultHeartBeatMillis, kDefaultWriteTimeoutMillis)
+{
+}
+
+Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
+                       ConnectionEventHandler* handler, int32_t inactivityLimitMillis, int32_t heartBeatMillis,
+                       int32_t writeTimeoutMillis)
+    : mTransportSpec(transportSpec), mProtocolSpec(protocolSpec)
+{
+    mTransport = createTransport(transportSpec);
+    if (!mTransport)
+        throw InvalidTransportSpecificationException(u"unrecognized transport specification: " + transportSpec);
+    mInboundProtocol = createProtocol(protocolSpec);
+    mOutboundProtocol = createProtocol(protocolSpec);
+    mInputBuffer = std::make_unique<PacketBuffer>();
+    mOutputBuffer = std::make_unique<PacketBuffer>();
+    mWriteTimer.stop();
+    mHeartBeatMillis = heartBeatMillis;
+    mWriteTimeoutMillis = writeTimeoutMillis;
+    if (inactivityLimitMillis < 0)
+        applyInactivityDefault();
+    else
+        mInactivityLimitMillis = inactivityLimitMillis;
+    mTransport->open();
+    mCallback = handler;
+    if (mCallback)
+        mCallback->addConnection(this);
+}
+
+Connection::Connection(std::unique_ptr<Transport> accepted, const std::u16string& protocolSpec,
+                       ConnectionEventHandler* handler)
+    : mProtocolSpec(protocolSpec), mTransport(std::move(accepted))
+{
+    mTransport->getTypeName(mTransportSpec);
+    mInboundProtocol = createProtocol(protocolSpec);
+    mOutboundProtocol = createProtocol(protocolSpec);
+    mInputBuffer = std::make_unique<PacketBuffer>();
+    mOutputBuffer = std::make_unique<PacketBuffer>();
+    mWriteTimer.stop();
+    mHeartBeatMillis = kDefaultHeartBeatMillis;
+    mWriteTimeoutMillis = kDefaultWriteTimeoutMillis;
+    applyInactivityDefault();
+    wirelaceAssert(mTransport->finishOpen(), u"mTransport->isOpen()");
+    markOpen();
+    mCallback = handler;
+    if (mCallback)
+        mCallback->addConnection(this);
+}
+
+Connection::~Connection() = default;
+
+void Connection::beforeDelete()
+{
+    // Free what the connection owns first, so that the host's deleted event finds the
+    // socket already closed.
+    mTransport.reset();
+    mInboundProtocol.reset();
+    mOutboundProtocol.reset();
+    mPendingOpenFailException.reset();
+    mPendingCloseException.reset();
+    mPendingDiscardException.reset();
+    mInputBuffer.reset();
+    mOutputBuffer.reset();
+    mDeleted = true;
+    if (mCallback)
+        mCallback->connectionDeleted(this);
+}
+
+void Connection::checkAlive() const
+{
+    WIRELACE_ASSERT(!mDeleted);
+}
+
+void Connection::applyInactivityDefault()
+{
+    mInactivityLimitMillis = mInboundProtocol->getHeartbeatPacket() != nullptr ? kDefaultInactivityLimitMillis : 0;
+}
+
+bool Connection::isOpen()
+{
+    checkAlive();
+    if (mClosed)
+        return false;
+    try {
+        return mTransport->finishOpen();
+    } catch (const CanNotOpenException&) {
+        return false;
+    }
+}
+
+bool Connection::isOpenPending()
+{
+    checkAlive();
+    return mTransport->isOpenPending();
+}
+
+const std::u16string& Connection::getDescription()
+{
+    checkAlive();
+    if (mDescription.empty()) {
+        std::u16string transport;
+        mTransport->describe(transport);
+        mDescription = u"C" + decimal(descriptionCounter) + u"T" + transport;
+        ++descriptionCounter;
+    }
+    return mDescription;
+}
+
+void Connection::getLocalAddress(std::u16string& out)
+{
+    checkAlive();
+    mTransport->getLocalAddress(out);
+}
+
+void Connection::getRemoteAddress(std::u16string& out)
+{
+    checkAlive();
+    mTransport->getRemoteAddress(out);
+}
+
+int32_t Connection::pendingOutput() const
+{
+    return mOutputBuffer ? mOutputBuffer->size() : 0;
+}
+
+void Connection::shutdown()
+{
+    destroy();
+}
+
+void Connection::destroy()
+{
+    checkAlive();
+    if (!mClosed) {
+        if (mTransport) {
+            try {
+                mTransport->close();
+            } catch (const InternalException&) {
+                // A socket that never opened has nothing to close.
+            }
+        }
+        mClosed = true;
+        setDeletePending(nullptr);
+    }
+    requestDelete();
+}
+
+void Connection::setDeletePending(std::unique_ptr<InternalException> cause)
+{
+    mDiscardPending = true;
+    mPendingDiscardException = std::move(cause);
+}
+
+void Connection::setClosePending(std::unique_ptr<InternalException> cause)
+{
+    mClosePending = true;
+    mPendingCloseException = std::move(cause);
+}
+
+void Connection::setOpenFailPending(std::unique_ptr<InternalException> cause)
+{
+    mOpenFailPending = true;
+    WIRELACE_ASSERT(mPendingOpenFailException == NULL);
+    mPendingOpenFailException = std::move(cause);
+}
+
+void Connection::pump(int64_t deadline)
+{
+    checkAlive();
+    ++mReferenceCount;
+    try {
+        if (mDiscardPending) {
+            if (mCallback)
+                mCallback->connectionDiscarded(this, nullptr);
+        } else if (mClosePending) {
+            deliverPendingClose();
+        } else if (mOpenFailPending) {
+            deliverOpenFailure(std::move(mPendingOpenFailException));
+        } else if (!mOpenPending || finishOpen()) {
+            if (!mClosed) {
+                heartbeatCheck();
+                flushOutput();
+                if (!mClosed)
+                    processInput(deadline);
+            }
+            if (mClosePending)
+                deliverPendingClose();
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+void Connection::deliverPendingClose()
+{
+    std::unique_ptr<InternalException> cause = std::move(mPendingCloseException);
+    deliverClose(std::move(cause));
+}
+
+bool Connection::finishOpen()
+{
+    bool open = false;
+    try {
+        open = mTransport->finishOpen();
+    } catch (const NetworkSocketException& e) {
+        deliverOpenFailure(std::make_unique<NetworkSocketException>(e));
+        return false;
+    } catch (const CanNotOpenException& e) {
+        deliverOpenFailure(std::make_unique<CanNotOpenException>(e));
+        return false;
+    }
+    if (!open)
+        return false;
+    markOpen();
+    if (mCallback)
+        mCallback->connectionEstablished(this);
+    return true;
+}
+
+void Connection::markOpen()
+{
+    mOpenPending = false;
+    mClosed = false;
+    mClosePending = false;
+    mInactivityTimer.start();
+    mHeartBeatTimer.start();
+}
+
+void Connection::heartbeatCheck()
+{
+    if (mHeartBeatMillis <= 0 || mHeartBeatTimer.elapsedMillis() <= mHeartBeatMillis)
+        return;
+    const ByteArray* heartbeat = mOutboundProtocol->getHeartbeatPacket();
+    if (heartbeat == nullptr)
+        return;
+    mOutputBuffer->appendRaw(heartbeat->getData(), heartbeat->length());
+    mHeartBeatTimer.start();
+}
+
+void Connection::flushOutput()
+{
+    const int32_t waiting = mOutputBuffer->size();
+    if (waiting <= 0) {
+        // The stall limit only runs while bytes wait to be sent: an idle link never stalls.
+        mWriteTimer.stop();
+        return;
+    }
+    int32_t taken = 0;
+    try {
+        taken = mTransport->write(mOutputBuffer->data(), waiting);
+    } catch (const ConnectionLostException& e) {
+        setClosePending(std::make_unique<ConnectionLostException>(e));
+        return;
+    }
+    if (taken == 0) {
+        if (!mWriteTimer.isRunning()) {
+            mWriteTimer.start();
+        } else if (mWriteTimer.elapsedMillis() > mWriteTimeoutMillis) {
+            const std::u16string text = u"write timeout after " + decimal(mWriteTimeoutMillis) + u"ms";
+            debugOutput(text);
+            mTransport->close();
+            deliverClose(std::make_unique<TimeoutException>(text));
+            return;
+        }
+    } else {
+        mWriteTimer.stop();
+    }
+    mOutputBuffer->consume(taken);
+}
+
+void Connection::processInput(int64_t deadline)
+{
+    if (mDelivering)
+        return;
+    std::unique_ptr<ByteArray> received;
+    try {
+        received = mTransport->read();
+    } catch (const ConnectionLostException&) {
+        // A peer that went away is a close without a cause.
+        mClosePending = true;
+        mPendingCloseException.reset();
+        return;
+    } catch (const CanNotOpenException& e) {
+        deliverOpenFailure(std::make_unique<CanNotOpenException>(e));
+        mPendingCloseException.reset();
+        return;
+    }
+    if (mInputBuffer->size() > 0 || (received && received->length() > 0)) {
+        // Leftovers of an incomplete frame count as activity too.
+        mInactivityTimer.start();
+        if (received && received->length() > 0) {
+            growFor(*mInputBuffer, received->length());
+            mInputBuffer->append(received.get());
+        }
+        received.reset();
+        deliverInput(deadline);
+    }
+    if (!mClosed && mInactivityLimitMillis > 0) {
+        const int64_t silent = mInactivityTimer.elapsedMillis();
+        if (silent > mInactivityLimitMillis) {
+            mTransport->close();
+            deliverClose(std::make_unique<TimeoutException>(u"no incoming bytes in " + decimal(silent) + u" milliseconds."));
+        }
+    }
+}
+
+void Connection::deliverInput(int64_t deadline)
+{
+    // Frames are handed out as views into the input buffer and the consumed bytes are
+    // dropped once at the end, so the cost per message does not grow with the number of
+    // messages that share one read.
+    mDelivering = true;
+    int32_t offset = 0;
+    const auto finish = [&] {
+        mDelivering = false;
+        if (mInputBuffer)
+            mInputBuffer->consume(offset);
+    };
+    try {
+        for (;;) {
+            const int32_t size = mInputBuffer->size();
+            if (offset >= size || mTransport->isClosed())
+                break;
+            const uint8_t* start = mInputBuffer->data() + offset;
+            FrameScan frame;
+            try {
+                frame = mInboundProtocol->scan(start, size - offset, mScanResume);
+            } catch (const InvalidProtocolDataException& e) {
+                finish();
+                deliverClose(std::make_unique<InvalidProtocolDataException>(e));
+                return;
+            }
+            if (frame.kind == FrameScan::Incomplete)
+                break;
+            offset += frame.consumed;
+            mScanResume = 0;
+            if (frame.kind == FrameScan::Message && mCallback) {
+                ByteArray message(start + frame.payloadOffset, frame.payloadLength, false);
+                mCallback->dataReceived(this, message);
+            }
+            if (deadline != 0 && currentTimeMillis() > deadline)
+                break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void Connection::deliverClose(std::unique_ptr<InternalException> cause)
+{
+    mClosePending = false;
+    mClosed = true;
+    try {
+        mTransport->close();
+    } catch (const InternalException&) {
+        // A socket that never opened has nothing to close.
+    }
+    mOpenPending = false;
+    if (mCallback)
+        mCallback->connectionClosed(this, cause.get());
+}
+
+void Connection::deliverOpenFailure(std::unique_ptr<InternalException> cause)
+{
+    mOpenFailPending = false;
+    mClosed = true;
+    mOpenPending = false;
+    if (mCallback)
+        mCallback->connectionFailed(this, cause.get());
+    setDeletePending(nullptr);
+}
+
+void Connection::write(const ByteArray& message)
+{
+    write(message.getData(), message.length());
+}
+
+void Connection::write(const uint8_t* data, int32_t length)
+{
+    checkAlive();
+    ++mReferenceCount;
+    try {
+        growFor(*mOutputBuffer, std::max(length, 0) + 64);
+        mOutboundProtocol->wrapRaw(data, length, *mOutputBuffer);
+        if (!mClosePending && !mOpenFailPending && !mOpenPending && !mClosed)
+            flushOutput();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+bool Connection::flushWithTimeLimit(int32_t millis)
+{
+    checkAlive();
+    const int64_t started = currentTimeMillis();
+    while (!mClosed && !mClosePending && mOutputBuffer->size() > 0 && currentTimeMillis() - started < millis)
+        flushOutput();
+    if (mClosePending) {
+        deliverPendingClose();
+        return true;
+    }
+    return mOutputBuffer->size() == 0;
+}
+
+} // namespace wirelace

@@ -1,0 +1,66 @@
+#include "wirelace/core/ConnectionEventHandler.h"
+
+#include "wirelace/core/Connection.h"
+#include "wirelace/core/FatalError.h"
+
+namespace wirelace {
+
+ConnectionOwner::~ConnectionOwner() = default;
+ListenerEventHandler::~ListenerEventHandler() = default;
+
+ConnectionEventHandler::~ConnectionEventHandler()
+{
+    const std::set<Connection*> remaining = connections;
+    for (Connection* aCon : remaining) {
+        if (aCon->getCallback() != this)
+            continue; // already handed to another handler: not ours to destroy
+        aCon->clearCallback();
+        // With its handler cleared the connection reports nothing when it is deleted.
+        if (connections.count(aCon) != 0)
+            aCon->destroy();
+    }
+    if (mConnectionOwner)
+        mConnectionOwner->forgetHandler(this);
+}
+
+void ConnectionEventHandler::connectionClosed(Connection* connection, const InternalException*)
+{
+    if (connections.count(connection) != 0)
+        connection->destroy();
+}
+
+void ConnectionEventHandler::connectionDiscarded(Connection*, const InternalException*) {}
+
+void ConnectionEventHandler::connectionEstablished(Connection*) {}
+
+void ConnectionEventHandler::connectionFailed(Connection* connection, const InternalException*)
+{
+    if (connections.count(connection) != 0)
+        connection->destroy();
+}
+
+void ConnectionEventHandler::addConnection(Connection* connection)
+{
+    connections.insert(connection);
+}
+
+void ConnectionEventHandler::connectionDeleted(Connection* connection)
+{
+    if (connections.count(connection) != 0) {
+        connectionDiscarded(connection, nullptr);
+        connections.erase(connection);
+    }
+}
+
+void ConnectionEventHandler::setOwner(ConnectionOwner* owner)
+{
+    WIRELACE_ASSERT((NULL == mConnectionOwner) || (owner == mConnectionOwner) || (NULL == owner));
+    mConnectionOwner = owner;
+}
+
+bool ConnectionEventHandler::serves(const Connection* connection) const
+{
+    return connections.count(const_cast<Connection*>(connection)) != 0;
+}
+
+} // namespace wirelace

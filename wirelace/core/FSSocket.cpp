@@ -1,0 +1,268 @@
+#include "wirelace/core/FSSocket.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "wirelace/core/FatalError.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/WinsockSupport.h"
+
+namespace wirelace {
+
+namespace {
+
+bool wouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+std::u16string stateError(const char16_t* operation, const char16_t* word)
+{
+    return std::u16string(u"attempt to FSSocket::") + operation + u"() " + word;
+}
+
+} // namespace
+
+FSSocket::FSSocket()
+{
+    // Keeps the socket registry alive before any socket exists.
+    WinsockSupport::instance();
+}
+
+FSSocket::~FSSocket()
+{
+    release();
+}
+
+void FSSocket::release()
+{
+    if (mSocket >= 0) {
+        ::shutdown(mSocket, SHUT_RDWR);
+        ::close(mSocket);
+        mSocket = -1;
+    }
+}
+
+void FSSocket::setNonBlocking()
+{
+    int on = 1;
+    if (::ioctl(mSocket, FIONBIO, &on) != 0)
+        throw NetworkSocketException(formatSocketError(u"ioctlsocket(FIONBIO,1)", errno));
+}
+
+void FSSocket::open(const std::u16string& host, uint16_t port)
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: connectRaw(host, port); return;
+    case OPEN_PENDING: throw NetworkSocketException(stateError(u"open", u"already pending_open"));
+    case OPEN: throw NetworkSocketException(stateError(u"open", u"already open"));
+    case CLOSED: throw NetworkSocketException(stateError(u"open", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"open", u"unknown state"));
+    }
+}
+
+void FSSocket::close()
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
+    case OPEN_PENDING:
+    case OPEN: closeRaw(); return;
+    case CLOSED: return;
+    default: throw NetworkSocketException(stateError(u"close", u"unknown state"));
+    }
+}
+
+int32_t FSSocket::give(const uint8_t* data, int32_t length)
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"give", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"give", u"VIRGIN_SOCKET"));
+    case OPEN_PENDING: return 0;
+    case OPEN: return sendRaw(data, length);
+    case CLOSED: throw AlreadyClosedException(stateError(u"give", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"give", u"unknown state"));
+    }
+}
+
+int32_t FSSocket::receive(uint8_t* buffer, int32_t room)
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"receive", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"receive", u"VIRGIN_SOCKET"));
+    case OPEN_PENDING: return 0;
+    case OPEN: return recvRaw(buffer, room);
+    case CLOSED: throw AlreadyClosedException(stateError(u"receive", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"receive", u"unknown state"));
+    }
+}
+
+bool FSSocket::isOpenPending()
+{
+    if (mState == OPEN_PENDING)
+        finishConnect();
+    return mState == OPEN_PENDING;
+}
+
+bool FSSocket::isOpen()
+{
+    return mState == OPEN;
+}
+
+bool FSSocket::isClosed()
+{
+    return mState == CLOSED;
+}
+
+void FSSocket::connectRaw(const std::u16string& host, uint16_t port)
+{
+    const sockaddr_in address = resolveHostAddress(host, port);
+    if (::connect(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        mState = OPEN;
+        return;
+    }
+    const int error = errno;
+    if (error == EINPROGRESS || error == EWOULDBLOCK || error == EINTR) {
+        mState = OPEN_PENDING;
+        return;
+    }
+    mState = BAD_SOCKET;
+    throw NetworkSocketException(formatSocketError(u"connect()", error));
+}
+
+void FSSocket::closeRaw()
+{
+    release();
+    mState = CLOSED;
+}
+
+void FSSocket::finishConnect()
+{
+    pollfd entry{mSocket, POLLOUT, 0};
+    int ready = ::poll(&entry, 1, 0);
+    if (ready < 0) {
+        if (errno == EINTR)
+            return;
+        throw NetworkSocketException(formatSocketError(u"select() in finishConnect()", errno));
+    }
+    if (ready == 0)
+        return;
+    // A refused connect turns the socket writable with its error set, so the outcome is
+    // only known from SO_ERROR.
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(mSocket, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        error = errno;
+    if (error == 0 && (entry.revents & POLLOUT) && !(entry.revents & POLLERR)) {
+        mState = OPEN;
+        return;
+    }
+    if (error != 0 || (entry.revents & (POLLERR | POLLHUP))) {
+        mState = CLOSED;
+        throw CanNotOpenException(u"open failed");
+    }
+    mState = BAD_SOCKET;
+    throw NetworkSocketException(u"can't happen in finishConnect() select(), said yes, found nothing");
+}
+
+int32_t FSSocket::sendRaw(const uint8_t* data, int32_t length)
+{
+    const ssize_t sent = ::send(mSocket, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    if (sent < 0) {
+        const int error = errno;
+        if (wouldBlock(error))
+            return 0;
+        throw ConnectionLostException(formatSocketError(u"send()", error));
+    }
+    if (sent > length)
+        assertionFailed(u"bytes_sent <= len");
+    if (sent == 0)
+        throw ConnectionLostException(formatSocketError(u"send()", 0));
+    return static_cast<int32_t>(sent);
+}
+
+int32_t FSSocket::recvRaw(uint8_t* buffer, int32_t room)
+{
+    const ssize_t got = ::recv(mSocket, buffer, static_cast<size_t>(room), 0);
+    if (got < 0) {
+        const int error = errno;
+        if (wouldBlock(error))
+            return 0;
+        throw ConnectionLostException(formatSocketError(u"recv()", error));
+    }
+    if (got > room)
+        assertionFailed(u"bytes_received <= len");
+    if (got == 0)
+        throw ConnectionLostException(formatSocketError(u"recv()", 0));
+    return static_cast<int32_t>(got);
+}
+
+std::optional<sockaddr_in> FSSocket::querySocketAddress(bool remote)
+{
+    if (mState != OPEN)
+        return std::nullopt;
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    const int rc = remote ? ::getpeername(mSocket, reinterpret_cast<sockaddr*>(&address), &size)
+                          : ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size);
+    if (rc == 0)
+        return address;
+    if (errno == ENOTCONN)
+        return std::nullopt;
+    throw NetworkSocketException(formatSocketError(u"getpeername()", errno));
+}
+
+const sockaddr_in* FSSocket::getLocalSocketAddress()
+{
+    if (mLocalAddress.sin_family == 0) {
+        if (auto found = querySocketAddress(false))
+            mLocalAddress = *found;
+    }
+    return mLocalAddress.sin_family == 0 ? nullptr : &mLocalAddress;
+}
+
+const sockaddr_in* FSSocket::getRemoteSocketAddress()
+{
+    if (mRemoteAddress.sin_family == 0) {
+        if (auto found = querySocketAddress(true))
+            mRemoteAddress = *found;
+    }
+    return mRemoteAddress.sin_family == 0 ? nullptr : &mRemoteAddress;
+}
+
+uint16_t FSSocket::getLocalPort()
+{
+    const sockaddr_in* address = getLocalSocketAddress();
+    return address ? ntohs(address->sin_port) : 0;
+}
+
+uint16_t FSSocket::getRemotePort()
+{
+    const sockaddr_in* address = getRemoteSocketAddress();
+    return address ? ntohs(address->sin_port) : 0;
+}
+
+void FSSocket::getLocalAddressString(std::u16string& out)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (mState == OPEN && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0
+        && address.sin_family == AF_INET)
+        out = dottedAddress(address);
+    else
+        out = kUnknownAddress;
+}
+
+void FSSocket::getRemoteAddressString(std::u16string& out)
+{
+    const sockaddr_in* address = getRemoteSocketAddress();
+    out = address ? dottedAddress(*address) : kUnknownAddress;
+}
+
+} // namespace wirelace

@@ -1,0 +1,22 @@
+#pragma once
+// Text lines separated by a terminator: CR LF ("NETASCII") or LF ("UNIX").
+#include "wirelace/core/Protocol.h"
+
+namespace wirelace {
+
+class LineProtocol : public Protocol {
+public:
+    explicit LineProtocol(const std::u16string& parameter);
+
+    void wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out) override;
+    bool acceptsBinaryData() override { return acceptsBinary; }
+    void getName(std::u16string& out) override { out = u"line"; }
+    FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) override;
+
+private:
+    bool acceptsBinary = false;
+    const uint8_t* terminator;
+    int32_t terminatorLength;
+};
+
+} // namespace wirelace

@@ -1,0 +1,103 @@
+#include "wirelace/core/PacketProtocol.h"
+
+#include <cstring>
+
+#include "wirelace/core/ByteArray.h"
+#include "wirelace/core/DigestHolder.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/PacketBuffer.h"
+
+namespace wirelace {
+
+namespace {
+
+uint32_t readUInt32BE(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+} // namespace
+
+PacketProtocol::PacketProtocol(const std::u16string& parameter)
+{
+    init(parameter.empty() ? std::u16string(u"SHA") : parameter);
+}
+
+PacketProtocol::~PacketProtocol() = default;
+
+void PacketProtocol::init(const std::u16string& digestMethod)
+{
+    if (digestMethod.empty())
+        throw InvalidProtocolSpecificationException(u"digestMethodString was blank");
+    digest = createHashTransformation(digestMethod);
+    if (!digest)
+        throw InvalidProtocolSpecificationException(u"specified digestMethodString was not a valid MessageDigest function");
+    digestSize = digest->getDigestSize();
+    overhead = digestSize + 16;
+    header = std::make_unique<ByteArray>(4);
+    header->putInt32BE(0, static_cast<int32_t>(kMagic));
+    footer = std::make_unique<ByteArray>(4);
+    footer->putInt32BE(0, static_cast<int32_t>(kFooter));
+    heartbeat = std::make_unique<ByteArray>(12);
+    heartbeat->putInt32BE(0, static_cast<int32_t>(kHeartbeatMagic));
+    heartbeat->putInt32BE(4, 0);
+    heartbeat->putInt32BE(8, 0);
+}
+
+void PacketProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out)
+{
+    if (length < 0)
+        length = 0;
+    ByteArray start(12);
+    start.copyFrom(0, *header, 0, 4);
+    start.putInt32BE(4, length);
+    start.putInt32BE(8, -length);
+    out.appendRaw(start.getData(), 12);
+    digest->updateRaw(start.getData(), 12);
+    out.appendRaw(data, length);
+    digest->updateRaw(data, length);
+    out.appendRaw(footer->getData(), 4);
+    digest->updateRaw(footer->getData(), 4);
+    std::unique_ptr<ByteArray> sum(digest->final());
+    out.appendRaw(sum->getData(), sum->length());
+}
+
+FrameScan PacketProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
+{
+    FrameScan frame;
+    if (length < 12)
+        return frame;
+    const uint32_t magic = readUInt32BE(data);
+    const int32_t n = static_cast<int32_t>(readUInt32BE(data + 4));
+    const int32_t check = static_cast<int32_t>(readUInt32BE(data + 8));
+    if (magic == kHeartbeatMagic) {
+        if (n != 0 || check != 0)
+            throw InvalidProtocolDataException(u"unknown command packet type");
+        frame.kind = FrameScan::Heartbeat;
+        frame.consumed = 12;
+        return frame;
+    }
+    if (magic != kMagic)
+        throw InvalidProtocolDataException(u"header problem");
+    if (static_cast<uint32_t>(n) + static_cast<uint32_t>(check) != 0)
+        throw InvalidProtocolDataException(u"corrupted length");
+    // -2147483648 is its own negation, and any negative length passes the check above.
+    if (n < 0)
+        throw InvalidProtocolDataException(u"negative packet length");
+    // In 64 bits, so that a huge announced length cannot wrap around.
+    if (static_cast<int64_t>(length) < static_cast<int64_t>(n) + overhead)
+        return frame;
+    if (readUInt32BE(data + 12 + n) != kFooter)
+        throw InvalidProtocolDataException(u"footer problem");
+    digest->updateRaw(data, 16 + n);
+    std::unique_ptr<ByteArray> sum(digest->final());
+    if (std::memcmp(sum->getData(), data + 16 + n, static_cast<size_t>(digestSize)) != 0)
+        throw InvalidProtocolDataException(u"digests do not match");
+    frame.kind = FrameScan::Message;
+    frame.payloadOffset = 12;
+    frame.payloadLength = n;
+    frame.consumed = n + overhead;
+    return frame;
+}
+
+} // namespace wirelace

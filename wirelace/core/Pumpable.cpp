@@ -1,0 +1,7 @@
+#include "wirelace/core/Pumpable.h"
+
+namespace wirelace {
+
+Pumpable::~Pumpable() = default;
+
+} // namespace wirelace

@@ -1,0 +1,158 @@
+#include "wirelace/core/TCPListeningSocket.h"
+
+#include <arpa/inet.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/TCPSocket.h"
+#include "wirelace/core/WinsockSupport.h"
+
+namespace wirelace {
+
+namespace {
+
+std::u16string stateError(const char16_t* operation, const char16_t* word)
+{
+    return std::u16string(u"attempt to TCPListeningSocket::") + operation + u"() " + word;
+}
+
+} // namespace
+
+TCPListeningSocket::TCPListeningSocket()
+{
+    WinsockSupport::instance();
+    mSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (mSocket < 0)
+        throw NetworkSocketException(u"could not create socket: " + formatSocketError(u"socket()", errno));
+}
+
+TCPListeningSocket::~TCPListeningSocket()
+{
+    if (mSocket >= 0)
+        ::close(mSocket);
+    mSocket = -1;
+    mState = CLOSED;
+    WinsockSupport::forgetListeningSocketIfAlive(this);
+}
+
+void TCPListeningSocket::configure()
+{
+    int on = 1;
+    if (::ioctl(mSocket, FIONBIO, &on) != 0)
+        throw NetworkSocketException(formatSocketError(u"ioctlsocket(FIONBIO,1)", errno));
+}
+
+void TCPListeningSocket::open(uint16_t port, const std::u16string& host)
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: bindAndListen(port, host); return;
+    case BOUND: throw NetworkSocketException(stateError(u"open", u"already bound"));
+    case OPEN: throw NetworkSocketException(stateError(u"open", u"already open"));
+    case CLOSED: throw NetworkSocketException(stateError(u"open", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"open", u"unknown state"));
+    }
+}
+
+void TCPListeningSocket::bindAndListen(uint16_t port, const std::u16string& host)
+{
+    sockaddr_in address{};
+    if (host.empty()) {
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+    } else {
+        address = resolveHostAddress(host, port);
+    }
+    int on = 1;
+    ::setsockopt(mSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        mState = BAD_SOCKET;
+        throw NetworkSocketException(formatSocketError(u"bind()", error));
+    }
+    mState = BOUND;
+    if (::listen(mSocket, 200) != 0) {
+        const int error = errno;
+        mState = BAD_SOCKET;
+        throw NetworkSocketException(formatSocketError(u"listen()", error));
+    }
+    mState = OPEN;
+}
+
+TCPSocket* TCPListeningSocket::accept()
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"accept", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"accept", u"VIRGIN_SOCKET"));
+    case BOUND: throw NetworkSocketException(stateError(u"accept", u"BOUND"));
+    case OPEN: break;
+    case CLOSED: throw NetworkSocketException(stateError(u"accept", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"accept", u"unknown state"));
+    }
+    const int handle = ::accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
+    if (handle < 0) {
+        const int error = errno;
+        // A connection that the peer dropped before we took it is no fault of ours.
+        if (error == EAGAIN || error == EWOULDBLOCK || error == ECONNABORTED || error == EINTR
+            || error == EPROTO)
+            return nullptr;
+        mState = BAD_SOCKET;
+        throw NetworkSocketException(formatSocketError(u"connect()", error));
+    }
+    TCPSocket* accepted = new TCPSocket(handle);
+    try {
+        accepted->configure();
+    } catch (...) {
+        delete accepted;
+        throw;
+    }
+    return accepted;
+}
+
+void TCPListeningSocket::close()
+{
+    switch (mState) {
+    case BAD_SOCKET: throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
+    case BOUND:
+    case OPEN:
+        ::close(mSocket);
+        mSocket = -1;
+        mState = CLOSED;
+        return;
+    case CLOSED: throw NetworkSocketException(stateError(u"close", u"already closed"));
+    default: throw NetworkSocketException(stateError(u"close", u"unknown state"));
+    }
+}
+
+const sockaddr_in* TCPListeningSocket::localAddress()
+{
+    if (mLocalAddress.sin_family == 0 && mState != CLOSED && mState != BAD_SOCKET) {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        if (::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            mLocalAddress = address;
+        else if (errno != ENOTCONN)
+            throw NetworkSocketException(formatSocketError(u"getpeername()", errno));
+    }
+    return mLocalAddress.sin_family == 0 ? nullptr : &mLocalAddress;
+}
+
+uint16_t TCPListeningSocket::getLocalPort()
+{
+    const sockaddr_in* address = localAddress();
+    return address ? ntohs(address->sin_port) : 0;
+}
+
+void TCPListeningSocket::getLocalAddressString(std::u16string& out)
+{
+    const sockaddr_in* address = localAddress();
+    out = address ? dottedAddress(*address) : kUnknownAddress;
+}
+
+} // namespace wirelace

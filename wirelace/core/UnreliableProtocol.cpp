@@ -1,0 +1,60 @@
+#include "wirelace/core/UnreliableProtocol.h"
+
+#include <cstring>
+
+#include "wirelace/core/ByteArray.h"
+#include "wirelace/core/DigestHolder.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/PacketBuffer.h"
+
+namespace wirelace {
+
+UnreliableProtocol::UnreliableProtocol(const std::u16string& parameter)
+{
+    if (!parameter.empty())
+        throw InvalidProtocolSpecificationException(u"paramaters not valid for UnreliableProtocol");
+    digest = createHashTransformation(u"MD5");
+    digestSize = digest->getDigestSize();
+    overhead = digestSize + 2;
+    maxPayload = 4096 - overhead;
+}
+
+UnreliableProtocol::~UnreliableProtocol() = default;
+
+void UnreliableProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out)
+{
+    if (length > maxPayload)
+        throw InvalidProtocolDataException(u"data length exceeds maximum capcity");
+    if (length < 0)
+        length = 0;
+    ByteArray header(2);
+    header.putUInt16BE(0, static_cast<uint16_t>(length + overhead));
+    digest->updateRaw(header.getData(), 2);
+    out.appendRaw(header.getData(), 2);
+    out.appendRaw(data, length);
+    digest->updateRaw(data, length);
+    std::unique_ptr<ByteArray> sum(digest->final());
+    out.appendRaw(sum->getData(), sum->length());
+}
+
+FrameScan UnreliableProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
+{
+    if (length < overhead)
+        throw InvalidProtocolDataException(u"packet was too short to unwrap");
+    const int32_t announced = (data[0] << 8) | data[1];
+    if (announced != length)
+        throw InvalidProtocolDataException(u"packet has invalid length");
+    const int32_t covered = length - digestSize;
+    digest->updateRaw(data, covered);
+    std::unique_ptr<ByteArray> sum(digest->final());
+    if (std::memcmp(sum->getData(), data + covered, static_cast<size_t>(digestSize)) != 0)
+        throw InvalidProtocolDataException(u"checksum does not match data");
+    FrameScan frame;
+    frame.kind = FrameScan::Message;
+    frame.payloadOffset = 2;
+    frame.payloadLength = length - overhead;
+    frame.consumed = length;
+    return frame;
+}
+
+} // namespace wirelace
