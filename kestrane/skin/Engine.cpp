@@ -178,6 +178,13 @@ void Engine::mouseUp(WindowId window, int button, Point p) {
   release(*instance, instance->hitTest(p), button, p);
 }
 
+void Engine::cancelPress(WindowId window) {
+  Instance* instance = instanceOf(window);
+  if (!instance || !instance->pressed_) return;
+  Dispatch dispatch(*this);
+  release(*instance, nullptr, instance->pressedButton_, instance->pressedPoint_);
+}
+
 void Engine::click(Object& object, int button) {
   Instance& instance = object.instance();
   if (!alive(&instance)) return;
@@ -199,6 +206,7 @@ void Engine::press(Instance& instance, Object& hit, int button, Point p, bool do
     instance.pressedButton_ = button;
     instance.pressedInside_ = true;
     instance.pressedPart_ = ScrollPart::None;
+    instance.pressedPoint_ = p;
     hover(instance, &hit, p);
     target->redraw();
   }

@@ -64,6 +64,9 @@ public:
   void mouseDown(WindowId window, int button, Point p);
   void mouseUp(WindowId window, int button, Point p);
   void doubleClick(WindowId window, int button, Point p);
+  // The window lost the mouse while a button was held: ends the press as a release away from
+  // it (mouse-up event, no click).
+  void cancelPress(WindowId window);
   // Injection for tests: the same input at the centre of an object of a bound window.
   void click(Object& object, int button = button::kLeft);
 

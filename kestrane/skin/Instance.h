@@ -79,6 +79,7 @@ private:
   Object* pressed_ = nullptr;   // the nearest interactive object at the press
   Object* pressedHit_ = nullptr;  // the innermost object at the press: mouse up and click go there
   int pressedButton_ = 0;
+  Point pressedPoint_;
   bool pressedInside_ = false;
   ScrollPart hoveredPart_ = ScrollPart::None;
   ScrollPart pressedPart_ = ScrollPart::None;

@@ -278,6 +278,16 @@ TEST_F(EngineTest, ReleaseAwayFromThePressGivesMouseUpButNoClick) {
   EXPECT_EQ(listener.events, (std::vector<std::string>{"down OkayLabel 1 120,75", "up OkayLabel 1 5,30"}));
 }
 
+TEST_F(EngineTest, ALostMouseEndsThePressWithoutAClick) {
+  engine.bind(1, "Dialog");
+  engine.mouseDown(1, button::kLeft, {120, 35});
+  engine.cancelPress(1);
+  engine.cancelPress(1);
+  EXPECT_EQ(listener.events, (std::vector<std::string>{"down Toggle 1 120,35", "up Toggle 1 120,35 checked=0"}));
+  EXPECT_FALSE(find(1, "Toggle").checked());
+  EXPECT_EQ(engine.instanceOf(1)->pressed(), nullptr);
+}
+
 TEST_F(EngineTest, HoverAndPressedLooksBelongToTheButton) {
   engine.bind(1, "Dialog");
   Object& okay = find(1, "Okay");
