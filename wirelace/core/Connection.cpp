@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "wirelace/core/BuiltInConfigVariables.h"
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/ConnectionEventHandler.h"
 #include "wirelace/core/FatalError.h"
@@ -20,10 +21,6 @@ namespace {
 
 // Numbers connection descriptions.
 int32_t descriptionCounter = 0;
-
-constexpr int32_t kDefaultInactivityLimitMillis = 300000;
-constexpr int32_t kDefaultHeartBeatMillis = 60000;
-constexpr int32_t kDefaultWriteTimeoutMillis = 5000;
 
 std::u16string decimal(int64_t value)
 {
@@ -45,7 +42,7 @@ void growFor(PacketBuffer& buffer, int32_t extra)
 
 Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
                        ConnectionEventHandler* handler)
-    : Connection(transportSpec, protocolSpec, handler, -1, kDefaultHeartBeatMillis, kDefaultWriteTimeoutMillis)
+    : Connection(transportSpec, protocolSpec, handler, -1, defaultHeartBeatMillis.getValue(), defaultWriteTimeoutMillis.getValue())
 {
 }
 
@@ -84,8 +81,8 @@ Connection::Connection(std::unique_ptr<Transport> accepted, const std::u16string
     mInputBuffer = std::make_unique<PacketBuffer>();
     mOutputBuffer = std::make_unique<PacketBuffer>();
     mWriteTimer.stop();
-    mHeartBeatMillis = kDefaultHeartBeatMillis;
-    mWriteTimeoutMillis = kDefaultWriteTimeoutMillis;
+    mHeartBeatMillis = defaultHeartBeatMillis.getValue();
+    mWriteTimeoutMillis = defaultWriteTimeoutMillis.getValue();
     applyInactivityDefault();
     wirelaceAssert(mTransport->finishOpen(), u"mTransport->isOpen()");
     markOpen();
@@ -120,7 +117,7 @@ void Connection::checkAlive() const
 
 void Connection::applyInactivityDefault()
 {
-    mInactivityLimitMillis = mInboundProtocol->getHeartbeatPacket() != nullptr ? kDefaultInactivityLimitMillis : 0;
+    mInactivityLimitMillis = mInboundProtocol->getHeartbeatPacket() != nullptr ? defaultInactivityLimitMillis.getValue() : 0;
 }
 
 bool Connection::isOpen()

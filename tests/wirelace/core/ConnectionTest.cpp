@@ -1,0 +1,233 @@
+// A connection's pump over the in-memory transport: heartbeats, silence, stalls, deadlines,
+// deferred deletion and discards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "wirelace/core/ByteArray.h"
+#include "wirelace/core/Clock.h"
+#include "wirelace/core/Connection.h"
+#include "wirelace/core/ConnectionEventHandler.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/TestTransport.h"
+
+using namespace wirelace;
+
+namespace {
+
+struct Recording : ConnectionEventHandler {
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+    bool destroyOnData = false;
+
+    static std::string text(const InternalException* cause)
+    {
+        if (!cause)
+            return "";
+        const std::u16string m = cause->getMessage();
+        return ":" + std::string(m.begin(), m.end());
+    }
+    void dataReceived(Connection* c, const ByteArray& message) override
+    {
+        messages.emplace_back(reinterpret_cast<const char*>(message.getData()), static_cast<size_t>(message.length()));
+        log.push_back("data");
+        if (destroyOnData) {
+            c->destroy();
+            log.push_back(serves(c) ? "still served" : "gone");
+        }
+    }
+    void connectionClosed(Connection* c, const InternalException* cause) override
+    {
+        ConnectionEventHandler::connectionClosed(c, cause);
+        log.push_back("closed" + text(cause));
+    }
+    void connectionDiscarded(Connection*, const InternalException*) override { log.push_back("discarded"); }
+    void connectionEstablished(Connection* c) override
+    {
+        ConnectionEventHandler::connectionEstablished(c);
+        log.push_back("established");
+    }
+    void connectionFailed(Connection* c, const InternalException* cause) override
+    {
+        ConnectionEventHandler::connectionFailed(c, cause);
+        log.push_back("failed" + text(cause));
+    }
+    void connectionDeleted(Connection* c) override
+    {
+        ConnectionEventHandler::connectionDeleted(c);
+        log.push_back("deleted");
+    }
+};
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class ConnectionPump : public ::testing::Test {
+protected:
+    // A connection over a test transport that the test keeps a pointer to.
+    Connection* make(const std::u16string& protocol, int32_t inactivity, int32_t heartbeat, int32_t writeTimeout)
+    {
+        transport = new TestTransport();
+        registerTransport(u"pumptest", transport);
+        return new Connection(u"pumptest", protocol, &handler, inactivity, heartbeat, writeTimeout);
+    }
+    void feed(const std::string& bytes)
+    {
+        transport->queueIncoming(ByteArray(bytes));
+    }
+
+    Recording handler;
+    TestTransport* transport = nullptr;
+};
+
+TEST_F(ConnectionPump, HeartbeatsGoOutAfterTheInterval)
+{
+    Connection* c = make(u"packet", 0, 5, 60000);
+    ByteArray capture(64);
+    transport->setCaptureArray(&capture);
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
+    sleepMs(20);
+    c->pump(0);
+    auto sent = transport->getCapturedBytes();
+    ASSERT_EQ(sent->length(), 12);
+    EXPECT_EQ(sent->getUInt32BE(0), 0xFEEDC0DEu);
+    c->destroy();
+}
+
+TEST_F(ConnectionPump, SilenceBeyondTheLimitCloses)
+{
+    Connection* c = make(u"packet", 10, 0, 60000);
+    c->pump(0);
+    sleepMs(30);
+    c->pump(0);
+    ASSERT_EQ(handler.log.size(), 4u);
+    EXPECT_EQ(handler.log[1].rfind("closed:no incoming bytes in ", 0), 0u);
+    EXPECT_EQ(handler.log[1].substr(handler.log[1].size() - 14), " milliseconds.");
+    EXPECT_EQ(handler.log[3], "deleted");
+}
+
+TEST_F(ConnectionPump, DirectHasNoSilenceLimitButPacketHasTheDefault)
+{
+    Connection* direct = make(u"direct", -1, 0, 1000);
+    EXPECT_EQ(direct->getInactivityLimit(), 0);
+    direct->destroy();
+    Connection* packet = make(u"packet", -1, 0, 1000);
+    EXPECT_EQ(packet->getInactivityLimit(), 300000);
+    packet->destroy();
+}
+
+TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
+{
+    Connection* c = make(u"direct", 0, 0, 10);
+    c->pump(0);
+    sleepMs(20);
+    c->pump(0); // nothing to send: no stall however long it idles
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
+    const std::string bytes = "stuck";
+    c->write(reinterpret_cast<const uint8_t*>(bytes.data()), 5); // takes 0: the stall begins
+    c->pump(0);
+    EXPECT_EQ(handler.log.size(), 1u);
+    sleepMs(20);
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:write timeout after 10ms", "discarded", "deleted"}));
+}
+
+TEST_F(ConnectionPump, PastDeadlineStillDeliversOneMessage)
+{
+    Connection* c = make(u"line:UNIX", 0, 0, 1000);
+    c->pump(0);
+    feed("a\nb\nc\n");
+    c->pump(1); // a deadline long past
+    EXPECT_EQ(handler.messages, (std::vector<std::string>{"a"}));
+    c->pump(0);
+    EXPECT_EQ(handler.messages, (std::vector<std::string>{"a", "b", "c"}));
+    c->destroy();
+}
+
+TEST_F(ConnectionPump, DestroyFromDataCallbackWaitsForTheStepToEnd)
+{
+    Connection* c = make(u"line:UNIX", 0, 0, 1000);
+    c->pump(0);
+    handler.destroyOnData = true;
+    feed("one\ntwo\n");
+    c->pump(0);
+    // The connection stays ours during the callback; the second line is not delivered.
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "data", "still served", "discarded", "deleted"}));
+}
+
+TEST_F(ConnectionPump, PeerCloseIsDeliveredAtTheEndOfTheStep)
+{
+    Connection* c = make(u"line:UNIX", 0, 0, 1000);
+    c->pump(0);
+    feed("last\n");
+    transport->queuePeerClose();
+    c->pump(0);
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "data", "closed", "discarded", "deleted"}));
+}
+
+TEST_F(ConnectionPump, FailedOpenIsReportedThenDeleted)
+{
+    Connection* c = make(u"direct", 0, 0, 1000);
+    transport->mFailFinishOpen = true;
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"failed:simulated exception", "discarded", "deleted"}));
+}
+
+TEST_F(ConnectionPump, DiscardPendingOnlyTellsTheHandler)
+{
+    Connection* c = make(u"direct", 0, 0, 1000);
+    c->pump(0);
+    c->addReference();
+    c->destroy(); // deletion waits for the reference
+    c->pump(0);
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "discarded", "discarded"}));
+    c->release();
+    EXPECT_EQ(handler.log.back(), "deleted");
+}
+
+TEST_F(ConnectionPump, BadFrameClosesWithItsText)
+{
+    Connection* c = make(u"packet", 0, 0, 1000);
+    c->pump(0);
+    feed(std::string(12, '\0'));
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:header problem", "discarded", "deleted"}));
+}
+
+TEST_F(ConnectionPump, HandlerDestroyedFirstDestroysItsConnectionsSilently)
+{
+    auto* own = new Recording();
+    auto* t = new TestTransport();
+    registerTransport(u"pumptest-own", t);
+    Connection* c = new Connection(u"pumptest-own", u"direct", own, 0, 0, 1000);
+    c->pump(0);
+    std::vector<std::string> log = own->log;
+    delete own; // deletes the connection without calling back
+    EXPECT_EQ(log, (std::vector<std::string>{"established"}));
+}
+
+TEST_F(ConnectionPump, LongLinesArrivingInPiecesAreReassembled)
+{
+    Connection* c = make(u"line:NETASCII", 0, 0, 1000);
+    c->pump(0);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        const std::string piece(997, static_cast<char>('a' + i % 26));
+        expected += piece;
+        feed(piece);
+        c->pump(0);
+    }
+    feed("\r\nnext\r\n");
+    c->pump(0);
+    EXPECT_EQ(handler.messages, (std::vector<std::string>{expected, "next"}));
+    c->destroy();
+}
+
+} // namespace
