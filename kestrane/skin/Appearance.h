@@ -30,8 +30,8 @@ inline constexpr int kWrap = 16;
 // Everything the renderer needs to draw an object, fully resolved.
 struct Appearance {
   Fill fill;
-  Colour border = Colour::none();
-  int borderWidth = 0;
+  Colour border = Colour::none();  // no border while fully transparent
+  int borderWidth = 1;
   int radius = 0;
   Colour textColour{0, 0, 0, 255};
   Font font;

@@ -153,23 +153,17 @@ void Engine::mouseLeave(WindowId window) {
   hover(*instance, nullptr, Point{});
 }
 
-void Engine::mouseDown(WindowId window, int button, Point p) {
+void Engine::pressAt(WindowId window, int button, Point p, bool doubleClick) {
   Instance* instance = instanceOf(window);
-  if (!instance) return;
-  Object* hit = instance->hitTest(p);
+  Object* hit = instance ? instance->hitTest(p) : nullptr;
   if (!hit) return;
   Dispatch dispatch(*this);
-  press(*instance, *hit, button, p, false);
+  press(*instance, *hit, button, p, doubleClick);
 }
 
-void Engine::doubleClick(WindowId window, int button, Point p) {
-  Instance* instance = instanceOf(window);
-  if (!instance) return;
-  Object* hit = instance->hitTest(p);
-  if (!hit) return;
-  Dispatch dispatch(*this);
-  press(*instance, *hit, button, p, true);
-}
+void Engine::mouseDown(WindowId window, int button, Point p) { pressAt(window, button, p, false); }
+
+void Engine::doubleClick(WindowId window, int button, Point p) { pressAt(window, button, p, true); }
 
 void Engine::mouseUp(WindowId window, int button, Point p) {
   Instance* instance = instanceOf(window);

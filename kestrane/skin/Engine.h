@@ -81,6 +81,7 @@ private:
   // the outermost delivery has returned.
   class Dispatch;
   bool alive(const Instance* instance) const;
+  void pressAt(WindowId window, int button, Point p, bool doubleClick);
   void press(Instance& instance, Object& hit, int button, Point p, bool doubleClick);
   void release(Instance& instance, Object* hit, int button, Point p);
   void hover(Instance& instance, Object* hit, Point p);

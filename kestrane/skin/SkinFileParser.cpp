@@ -274,10 +274,8 @@ private:
       std::string_view n = a.name();
       std::string_view v = trim(a.value());
       if (n == "fill") o.fill = fill(node, a);
-      else if (n == "border") {
-        o.border = colour(node, a, v);
-        if (!node.attribute("border-width")) o.borderWidth = 1;
-      } else if (n == "border-width") o.borderWidth = number(node, a, v, 0, 1000);
+      else if (n == "border") o.border = colour(node, a, v);
+      else if (n == "border-width") o.borderWidth = number(node, a, v, 0, 1000);
       else if (n == "radius") o.radius = number(node, a, v, 0, 1000);
       else if (n == "color") o.textColour = colour(node, a, v);
       else if (n == "font") {
