@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/ThrownMessage.h"
+#include "wirelace/core/ApplicationStation.h"
+#include "wirelace/core/ByteArray.h"
+#include "wirelace/core/Clock.h"
+#include "wirelace/core/Connection.h"
+#include "wirelace/core/ConnectionDomain.h"
+#include "wirelace/core/FatalError.h"
+#include "wirelace/core/HostInfo.h"
+#include "wirelace/core/InternalException.h"
+#include "wirelace/core/TCPListener.h"
+#include "wirelace/core/TCPListeningSocket.h"
+#include "wirelace/core/TextConversion.h"
+
+using namespace wirelace;
+using testsupport::thrownMessage;
+
+namespace {
+
+// Records what a connection handler is told.
+class Recorder : public ConnectionEventHandler {
+public:
+    struct Message {
+        Connection* connection;
+        std::string text;
+    };
+
+    void dataReceived(Connection* connection, const ByteArray& message) override
+    {
+        messages.push_back({connection, std::string(message.getData(), message.getData() + message.length())});
+        if (onData)
+            onData(connection);
+    }
+    void connectionClosed(Connection* connection, const InternalException* cause) override
+    {
+        ConnectionEventHandler::connectionClosed(connection, cause);
+        closed.push_back(connection);
+        closedWithCause.push_back(cause != nullptr);
+    }
+    void connectionDiscarded(Connection* connection, const InternalException*) override
+    {
+        discarded.push_back(connection);
+    }
+    void connectionEstablished(Connection* connection) override
+    {
+        ConnectionEventHandler::connectionEstablished(connection);
+        established.push_back(connection);
+    }
+    void connectionFailed(Connection* connection, const InternalException* cause) override
+    {
+        ConnectionEventHandler::connectionFailed(connection, cause);
+        failed.push_back(connection);
+    }
+
+    std::vector<Connection*> senders() const
+    {
+        std::vector<Connection*> out;
+        for (const Message& message : messages)
+            out.push_back(message.connection);
+        return out;
+    }
+
+    std::vector<Message> messages;
+    std::vector<Connection*> closed;
+    std::vector<bool> closedWithCause;
+    std::vector<Connection*> discarded;
+    std::vector<Connection*> established;
+    std::vector<Connection*> failed;
+    std::function<void(Connection*)> onData;
+};
+
+// Serves every accepted connection with one handler (or refuses it with null).
+class Acceptor : public ListenerEventHandler {
+public:
+    explicit Acceptor(ConnectionEventHandler* serving) : mServing(serving) {}
+
+    ConnectionEventHandler* connectionAccepted(Connection* connection, Listener*) override
+    {
+        accepted.push_back(connection);
+        return mServing;
+    }
+    void acceptException(Listener* listener) override { failedListeners.push_back(listener); }
+
+    std::vector<Connection*> accepted;
+    std::vector<Listener*> failedListeners;
+
+private:
+    ConnectionEventHandler* mServing;
+};
+
+uint16_t portOf(Listener* listener)
+{
+    return static_cast<TCPListener*>(listener)->getSocket()->getLocalPort();
+}
+
+std::u16string loopback(uint16_t port)
+{
+    return u"tcp:127.0.0.1:" + intToWString(port);
+}
+
+// Pumps the domains until the condition holds; gives up after a few seconds so a fault
+// fails the test instead of hanging it.
+bool pumpUntil(std::initializer_list<ConnectionDomain*> domains, const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 5000 && !condition(); ++round) {
+        for (ConnectionDomain* domain : domains)
+            domain->pumpForTimeSlice();
+        sleepMillis(1);
+    }
+    return condition();
+}
+
+void send(Connection* connection, const std::string& text)
+{
+    connection->write(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+}
+
+// A listening domain and a domain of clients that connect to it over loopback.
+class DomainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        listener = server.addListener(u"tcp:127.0.0.1:0", u"line:UNIX", &acceptor);
+        port = portOf(listener);
+    }
+
+    std::vector<Connection*> connectClients(int count)
+    {
+        std::vector<Connection*> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(clients.createConnection(loopback(port), u"line:UNIX", &clientSide));
+        EXPECT_TRUE(pumpUntil({&clients}, [&] { return clientSide.established.size() == made.size(); }));
+        return made;
+    }
+
+    Recorder serverSide;
+    Recorder clientSide;
+    Acceptor acceptor{&serverSide};
+    ConnectionDomain server{u"server", false};
+    ConnectionDomain clients{u"clients", false};
+    Listener* listener = nullptr;
+    uint16_t port = 0;
+};
+
+TEST_F(DomainTest, AcceptsDeliversAndRemovesClosedConnections)
+{
+    std::vector<Connection*> made = connectClients(2);
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 2; }));
+    EXPECT_EQ(server.getName(), u"server");
+    EXPECT_EQ(server.handlerOf(acceptor.accepted[0]), &serverSide);
+
+    send(made[0], "hello");
+    send(made[1], "world");
+    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return serverSide.messages.size() == 2; }));
+    std::vector<std::string> texts{serverSide.messages[0].text, serverSide.messages[1].text};
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"hello", "world"}));
+
+    // The server answers through the accepted connection; the client hears it.
+    send(serverSide.messages[0].connection, "back");
+    ASSERT_TRUE(pumpUntil({&server, &clients}, [&] { return clientSide.messages.size() == 1; }));
+    EXPECT_EQ(clientSide.messages[0].text, "back");
+
+    // A client that goes away: the domain tells the serving handler and forgets the connection.
+    made[0]->destroy();
+    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return server.connectionCount() == 1; }));
+    ASSERT_EQ(serverSide.closed.size(), 1u);
+    EXPECT_EQ(clients.connectionCount(), 1u);
+}
+
+TEST_F(DomainTest, EveryPumpServesEachConnectionOnceInRotation)
+{
+    std::vector<Connection*> made = connectClients(3);
+    // All three wait in the accept queue; a pump whose deadline has passed accepts nothing.
+    server.pump(0);
+    EXPECT_EQ(server.connectionCount(), 0u);
+    server.pump(currentTimeMillis() + 100000);
+    ASSERT_EQ(server.connectionCount(), 3u) << "one pump accepts every waiting connection";
+
+    std::vector<Connection*> order = acceptor.accepted;
+    std::sort(order.begin(), order.end()); // the domain keeps them in address order
+    const std::vector<Connection*> rotation{order[1], order[2], order[0]};
+
+    auto everyoneSends = [&] {
+        for (Connection* client : made)
+            send(client, "x");
+        serverSide.messages.clear();
+        // Loopback hands the bytes over within the send, so all three are waiting now.
+    };
+    everyoneSends();
+    server.pumpForTimeSlice();
+    EXPECT_EQ(serverSide.senders(), rotation);
+    everyoneSends();
+    server.pumpForTimeSlice();
+    EXPECT_EQ(serverSide.senders(), rotation) << "the next sweep starts after the one served last";
+
+    // A deadline that passes during the second turn stops the sweep there; the next pump
+    // goes on with the third.
+    everyoneSends();
+    serverSide.onData = [&](Connection* connection) {
+        if (connection == order[1])
+            sleepMillis(30);
+    };
+    server.pump(currentTimeMillis() + 15);
+    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*>{order[1]}));
+    serverSide.onData = nullptr;
+    serverSide.messages.clear();
+    server.pumpForTimeSlice();
+    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*>{order[2], order[0]}));
+}
+
+TEST_F(DomainTest, RefusedConnectionIsClosedAtOnce)
+{
+    Acceptor refusing(nullptr);
+    Listener* refusingListener = server.addListener(u"tcp:127.0.0.1:0", u"line:UNIX", &refusing);
+    Connection* client = clients.createConnection(loopback(portOf(refusingListener)), u"line:UNIX", &clientSide);
+    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return !clientSide.closed.empty(); }))
+        << "the peer of a refused connection must see it close";
+    EXPECT_EQ(clientSide.closed[0], client);
+    EXPECT_EQ(refusing.accepted.size(), 1u);
+    EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+TEST_F(DomainTest, FailedAcceptRemovesTheListenerGracefully)
+{
+    // A listening socket that stopped working makes the next accept fail.
+    static_cast<TCPListener*>(listener)->getSocket()->close();
+    server.pumpForTimeSlice();
+    EXPECT_EQ(acceptor.failedListeners, (std::vector<Listener*>{listener}));
+    EXPECT_EQ(server.listenerCount(), 0u);
+}
+
+TEST_F(DomainTest, ShutdownClosesListenersAndTellsServingHandlers)
+{
+    connectClients(2);
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 2; }));
+    server.shutdown();
+    EXPECT_EQ(server.listenerCount(), 0u);
+    EXPECT_EQ(server.connectionCount(), 0u);
+    EXPECT_EQ(serverSide.closedWithCause, (std::vector<bool>{false, false}));
+    // The handler it served no longer has an owner: another domain may take it.
+    ConnectionDomain other(u"other", false);
+    EXPECT_NO_THROW(serverSide.setOwner(&other));
+    serverSide.setOwner(nullptr);
+}
+
+TEST_F(DomainTest, ConnectionsOfADestroyedHandlerAreForgotten)
+{
+    Recorder* shortLived = new Recorder();
+    Acceptor toShortLived(shortLived);
+    Listener* second = server.addListener(u"tcp:127.0.0.1:0", u"line:UNIX", &toShortLived);
+    clients.createConnection(loopback(portOf(second)), u"line:UNIX", &clientSide);
+    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return server.connectionCount() == 1; }));
+    delete shortLived;
+    EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+TEST(DomainStation, RegisteredDomainIsPumpedByTheStationUntilDestroyed)
+{
+    ConnectionDomain* domain = new ConnectionDomain(u"registered", true);
+    ApplicationStation* station = ApplicationStation::instance();
+    EXPECT_TRUE(station->hasPumpable(domain));
+    delete domain;
+    EXPECT_FALSE(station->hasPumpable(domain));
+    EXPECT_EQ(thrownMessage<FatalError>([] {
+                  ConnectionDomain unhandled(u"d", false);
+                  unhandled.addListener(u"tcp:127.0.0.1:0", u"direct", nullptr);
+              }),
+              u"listenHandler != NULL");
+    station->destroyInstance();
+}
+
+TEST(Listener, BadSpecificationsAreRefused)
+{
+    struct Case {
+        std::u16string transport;
+        std::u16string protocol;
+        std::u16string message; // the start of the message
+    };
+    const Case cases[] = {
+        {u"", u"direct", u"empty transport specification"},
+        {u"udp:1234", u"direct", u"unrecognized transport specification [udp:1234]"},
+        {u"tcp:127.0.0.1", u"direct", u"unrecognized transport specification [tcp:127.0.0.1]"},
+        {u"tcp:127.0.0.1:0", u"morse", u""},
+        {u"tcp:192.0.2.1:0", u"direct", u"bind()"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string message = thrownMessage<InternalException>(
+            [&] { createListener(c.transport, c.protocol, nullptr); });
+        EXPECT_NE(message, u"<nothing thrown>") << wideToNarrow(c.transport);
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << wideToNarrow(message);
+    }
+    EXPECT_THROW(createListener(u"tcp:127.0.0.1:0", u"morse", nullptr), InvalidProtocolSpecificationException);
+    EXPECT_THROW(createListener(u"tcp:192.0.2.1:0", u"direct", nullptr), NetworkSocketException);
+}
+
+TEST(Listener, WithoutADomainItClosesAndRefusesWhatItAccepts)
+{
+    std::unique_ptr<Listener> alone = createListener(u"tcp::0", u"direct", nullptr);
+    const uint16_t port = portOf(alone.get());
+
+    std::u16string expected;
+    for (const std::u16string& address : getLocalHostAddress())
+        expected += (expected.empty() ? u"" : u"|") + (u"tcp:" + address + u":" + intToWString(port));
+    std::u16string described;
+    alone->describe(described);
+    EXPECT_EQ(described, expected);
+
+    Recorder clientSide;
+    ConnectionDomain clients(u"clients", false);
+    clients.createConnection(loopback(port), u"direct", &clientSide);
+    ASSERT_TRUE(pumpUntil({&clients}, [&] { return clientSide.established.size() == 1; }));
+    alone->acceptConnections(currentTimeMillis() + 1000);
+    EXPECT_TRUE(pumpUntil({&clients}, [&] { return clientSide.closed.size() == 1; }));
+
+    EXPECT_TRUE(alone->isOpen());
+    alone->close();
+    EXPECT_FALSE(alone->isOpen());
+}
+
+} // namespace

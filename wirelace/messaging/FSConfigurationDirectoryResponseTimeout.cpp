@@ -1,0 +1,7 @@
+#include "wirelace/messaging/FSConfigurationDirectoryResponseTimeout.h"
+
+namespace wirelace {
+
+FSConfigurationDirectoryResponseTimeout::~FSConfigurationDirectoryResponseTimeout() = default;
+
+} // namespace wirelace

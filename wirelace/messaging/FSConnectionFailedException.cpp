@@ -1,0 +1,7 @@
+#include "wirelace/messaging/FSConnectionFailedException.h"
+
+namespace wirelace {
+
+FSConnectionFailedException::~FSConnectionFailedException() = default;
+
+} // namespace wirelace
