@@ -7,4 +7,6 @@ ClientFlags& clientFlags() {
   return flags;
 }
 
+void setGlobalOptionFlag(bool localEcho) { clientFlags().localEcho = localEcho; }
+
 }  // namespace kestrane

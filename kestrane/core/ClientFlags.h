@@ -21,4 +21,7 @@ struct ClientFlags {
 
 ClientFlags& clientFlags();
 
+// Local echo, as the option "localEcho" sets it.
+void setGlobalOptionFlag(bool localEcho);
+
 }  // namespace kestrane

@@ -51,11 +51,17 @@ ProcessControl& Services::process() {
   return *set_.process;
 }
 
+FontService& Services::fonts() {
+  if (!set_.fonts) set_.fonts = std::make_shared<ScriptedFonts>();
+  return *set_.fonts;
+}
+
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) { return swapIn(set_.messageBoxes, std::move(s)); }
 std::shared_ptr<DebugOutput> Services::install(std::shared_ptr<DebugOutput> s) { return swapIn(set_.debugOutput, std::move(s)); }
 std::shared_ptr<Clock> Services::install(std::shared_ptr<Clock> s) { return swapIn(set_.clock, std::move(s)); }
 std::shared_ptr<TimerService> Services::install(std::shared_ptr<TimerService> s) { return swapIn(set_.timers, std::move(s)); }
 std::shared_ptr<UserFolders> Services::install(std::shared_ptr<UserFolders> s) { return swapIn(set_.userFolders, std::move(s)); }
 std::shared_ptr<ProcessControl> Services::install(std::shared_ptr<ProcessControl> s) { return swapIn(set_.process, std::move(s)); }
+std::shared_ptr<FontService> Services::install(std::shared_ptr<FontService> s) { return swapIn(set_.fonts, std::move(s)); }
 
 }  // namespace kestrane::platform

@@ -6,6 +6,7 @@
 
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/DebugOutput.h"
+#include "kestrane/platform/FontService.h"
 #include "kestrane/platform/MessageBoxService.h"
 #include "kestrane/platform/ProcessControl.h"
 #include "kestrane/platform/UserFolders.h"
@@ -24,6 +25,7 @@ class Services {
   TimerService& timers();
   UserFolders& userFolders();
   ProcessControl& process();
+  FontService& fonts();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -32,6 +34,7 @@ class Services {
   std::shared_ptr<TimerService> install(std::shared_ptr<TimerService> service);
   std::shared_ptr<UserFolders> install(std::shared_ptr<UserFolders> service);
   std::shared_ptr<ProcessControl> install(std::shared_ptr<ProcessControl> service);
+  std::shared_ptr<FontService> install(std::shared_ptr<FontService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -48,6 +51,7 @@ class Services {
     std::shared_ptr<TimerService> timers;
     std::shared_ptr<UserFolders> userFolders;
     std::shared_ptr<ProcessControl> process;
+    std::shared_ptr<FontService> fonts;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }

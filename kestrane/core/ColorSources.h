@@ -1,0 +1,37 @@
+#pragma once
+// Where colour texts are resolved: palette references ("@" + index) and preset entries come
+// from the settings store, "skin" colours from the skin host. Each installs its source at
+// start-up; until then (and in tests that install none) nothing is found.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "kestrane/core/ColorRef.h"
+
+namespace kestrane {
+
+class TeskDomNode;
+
+class SettingsLookup {
+ public:
+  virtual ~SettingsLookup() = default;
+  // The entry of a section by its "id", or null.
+  virtual const TeskDomNode* findEntry(std::string_view section, std::string_view id) = 0;
+  // The palette entry named by the decimal text after "@", or null.
+  virtual const TeskDomNode* paletteEntry(std::string_view indexText) = 0;
+};
+
+class SkinColorSource {
+ public:
+  virtual ~SkinColorSource() = default;
+  // The text (textColour) or background colour of the named skin object; none without it.
+  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) = 0;
+};
+
+// The installed sources, or null. Each install returns the one it replaces.
+SettingsLookup* settingsLookup();
+std::shared_ptr<SettingsLookup> installSettingsLookup(std::shared_ptr<SettingsLookup> lookup);
+SkinColorSource* skinColorSource();
+std::shared_ptr<SkinColorSource> installSkinColorSource(std::shared_ptr<SkinColorSource> source);
+
+}  // namespace kestrane

@@ -1,0 +1,73 @@
+#include "kestrane/platform/wx/WxFonts.h"
+
+#include <wx/dcscreen.h>
+#include <wx/fontdlg.h>
+
+#include <cstdlib>
+
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane::platform {
+
+int WxFontHandle::textHeight() const {
+  wxScreenDC dc;
+  dc.SetFont(font_);
+  return dc.GetCharHeight();
+}
+
+const wxFont* wxFontOf(const FontHandle* handle) {
+  auto* wx = dynamic_cast<const WxFontHandle*>(handle);
+  return wx ? &wx->font() : nullptr;
+}
+
+wxFont WxFonts::toWxFont(const LogicalFont& f) {
+  int pixels = std::abs(f.height);
+  if (pixels == 0) pixels = 16;
+  wxFontInfo info(wxSize(0, pixels));
+  info.Weight(f.weight > 0 ? f.weight : wxFONTWEIGHT_NORMAL)
+      .Italic(f.italic)
+      .Underlined(f.underline)
+      .Strikethrough(f.strikeOut);
+  if (!f.faceName.empty()) info.FaceName(toWx(f.faceName));
+  return wxFont(info);
+}
+
+LogicalFont WxFonts::fromWxFont(const wxFont& font, const LogicalFont& base) {
+  LogicalFont f = base;
+  int pixels = font.GetPixelSize().GetHeight();
+  if (pixels <= 0) pixels = font.GetPointSize() * screenPixelsPerInchYStatic() / 72;
+  f.height = -pixels;
+  f.weight = font.GetNumericWeight();
+  f.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+  f.underline = font.GetUnderlined();
+  f.strikeOut = font.GetStrikethrough();
+  std::string face = fromWx(font.GetFaceName());
+  if (face.size() < 32) f.faceName = face;
+  return f;
+}
+
+std::unique_ptr<FontHandle> WxFonts::createFont(const LogicalFont& font) {
+  wxFont wx = toWxFont(font);
+  if (!wx.IsOk()) return nullptr;
+  return std::make_unique<WxFontHandle>(wx);
+}
+
+int WxFonts::screenPixelsPerInchY() const { return screenPixelsPerInchYStatic(); }
+
+int WxFonts::screenPixelsPerInchYStatic() {
+  wxScreenDC dc;
+  int y = dc.GetPPI().GetHeight();
+  return y > 0 ? y : 96;
+}
+
+std::optional<LogicalFont> WxFonts::chooseFont(const LogicalFont& initial, int minPoints, int maxPoints) {
+  wxFontData data;
+  data.SetInitialFont(toWxFont(initial));
+  data.SetRange(minPoints, maxPoints);
+  data.EnableEffects(true);
+  wxFontDialog dialog(owner_ ? owner_() : nullptr, data);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return fromWxFont(dialog.GetFontData().GetChosenFont(), initial);
+}
+
+}  // namespace kestrane::platform

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "kestrane/core/ColorSources.h"
+#include "kestrane/core/ParseColor.h"
+#include "kestrane/core/RestartClient.h"
+#include "kestrane/core/TeskDomNode.h"
+#include "support/kestrane/ClientTestServices.h"
+#include "ColorTestSources.h"
+
+namespace kestrane {
+namespace {
+
+TEST_F(ColorTest, Values) {
+  struct Case {
+    const char* value;
+    bool text;
+    ColorRef color;
+  } cases[] = {
+      {"#FF0000", false, 0x000000FF}, {"00ff00", true, 0x0000FF00}, {"#0000FF", true, 0x00FF0000},
+      {"", true, kNoColor},           {"zzz", true, 0},             {"#", true, 0},
+      {"123", true, 0x00230100},      {"FFFFFFFFF", true, 0x00FFFFFF},
+      {"skin", true, 0x0000FF},       {"skin", false, 0x00FF00},
+      {"@1", true, 0x00302010},       {"@3", false, 0x00FF00},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseColor(c.value, "presetlink", c.text), c.color) << c.value;
+  EXPECT_EQ(parseColor("skin", "noSuchObject", true), kNoColor);
+  EXPECT_TRUE(services.boxes->shown().empty());
+}
+
+TEST_F(ColorTest, BadPaletteReferences) {
+  EXPECT_EQ(parseColor("@9", "", true), kNoColor);
+  EXPECT_EQ(parseColor("@2", "", true), kNoColor);
+  ASSERT_EQ(services.boxes->shown().size(), 2u);
+  EXPECT_EQ(services.boxes->shown()[0].request.text.substr(0, 15), "bad color index");
+  EXPECT_EQ(services.boxes->shown()[0].request.text.find("bad color index [@9]\r\n"), 0u);
+  EXPECT_EQ(services.boxes->shown()[1].request.text.find("bad color value in palette <c id='2' color='@1'/>\r\n"), 0u);
+}
+
+TEST_F(ColorTest, NothingInstalledMeansNoColour) {
+  installSettingsLookup(nullptr);
+  installSkinColorSource(nullptr);
+  EXPECT_EQ(parseColor("skin", "presetlink", true), kNoColor);
+  EXPECT_EQ(parseColor("@1", "", true), kNoColor);
+}
+
+TEST(RestartClient, ShutsDownThenRestartsOrEnds) {
+  test::ClientTestServices services;
+  std::vector<std::string> order;
+  setRestartShutdown([&] { order.push_back("shutdown"); });
+  restartClient();
+  setRestartShutdown({});
+  EXPECT_EQ(order, (std::vector<std::string>{"shutdown"}));
+  EXPECT_EQ(services.process->restarts(), 1);
+  // The fake cannot restart: that is reported and the process ends.
+  EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1}));
+  ASSERT_EQ(services.boxes->shown().size(), 1u);
+  EXPECT_EQ(services.boxes->shown()[0].request.text.find("Windows error:\r\nexecv"), 0u);
+}
+
+}  // namespace
+}  // namespace kestrane
