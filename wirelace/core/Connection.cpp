@@ -19,6 +19,9 @@ namespace wirelace {
 
 namespace {
 
+// What one read of a stream transport may bring.
+constexpr int32_t kReadRoomHint = 8192;
+
 // Numbers connection descriptions.
 int32_t descriptionCounter = 0;
 
@@ -162,6 +165,12 @@ void Connection::getRemoteAddress(std::u16string& out)
     mTransport->getRemoteAddress(out);
 }
 
+void Connection::setInactivityLimit(int32_t millis)
+{
+    mInactivityLimitMillis = millis;
+    mInactivityTimer.start();
+}
+
 int32_t Connection::pendingOutput() const
 {
     return mOutputBuffer ? mOutputBuffer->size() : 0;
@@ -274,10 +283,9 @@ void Connection::markOpen()
 
 void Connection::heartbeatCheck()
 {
-    if (mHeartBeatMillis <= 0 || mHeartBeatTimer.elapsedMillis() <= mHeartBeatMillis)
-        return;
-    const ByteArray* heartbeat = mOutboundProtocol->getHeartbeatPacket();
-    if (heartbeat == nullptr)
+    // The framing is asked first: reading the clock on every step costs more than that.
+    const ByteArray* heartbeat = mHeartBeatMillis > 0 ? mOutboundProtocol->getHeartbeatPacket() : nullptr;
+    if (heartbeat == nullptr || mHeartBeatTimer.elapsedMillis() <= mHeartBeatMillis)
         return;
     mOutputBuffer->appendRaw(heartbeat->getData(), heartbeat->length());
     mHeartBeatTimer.start();
@@ -288,7 +296,8 @@ void Connection::flushOutput()
     const int32_t waiting = mOutputBuffer->size();
     if (waiting <= 0) {
         // The stall limit only runs while bytes wait to be sent: an idle link never stalls.
-        mWriteTimer.stop();
+        if (mWriteTimer.isRunning())
+            mWriteTimer.stop();
         return;
     }
     int32_t taken = 0;
@@ -308,7 +317,7 @@ void Connection::flushOutput()
             deliverClose(std::make_unique<TimeoutException>(text));
             return;
         }
-    } else {
+    } else if (mWriteTimer.isRunning()) {
         mWriteTimer.stop();
     }
     mOutputBuffer->consume(taken);
@@ -318,9 +327,12 @@ void Connection::processInput(int64_t deadline)
 {
     if (mDelivering)
         return;
-    std::unique_ptr<ByteArray> received;
+    // Room for one more read, grown geometrically so that a long frame arriving in many
+    // reads is copied a bounded number of times.
+    growFor(*mInputBuffer, kReadRoomHint);
+    int32_t arrived = 0;
     try {
-        received = mTransport->read();
+        arrived = mTransport->readInto(*mInputBuffer);
     } catch (const ConnectionLostException&) {
         // A peer that went away is a close without a cause.
         mClosePending = true;
@@ -331,14 +343,11 @@ void Connection::processInput(int64_t deadline)
         mPendingCloseException.reset();
         return;
     }
-    if (mInputBuffer->size() > 0 || (received && received->length() > 0)) {
-        // Leftovers of an incomplete frame count as activity too.
-        mInactivityTimer.start();
-        if (received && received->length() > 0) {
-            growFor(*mInputBuffer, received->length());
-            mInputBuffer->append(received.get());
-        }
-        received.reset();
+    if (mInputBuffer->size() > 0 || arrived > 0) {
+        // Leftovers of an incomplete frame count as activity too. Without a silence limit
+        // the timer is never read (setting a limit restarts it).
+        if (mInactivityLimitMillis > 0)
+            mInactivityTimer.start();
         deliverInput(deadline);
     }
     if (!mClosed && mInactivityLimitMillis > 0) {

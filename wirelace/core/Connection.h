@@ -50,7 +50,7 @@ public:
     void getRemoteAddress(std::u16string& out);
 
     int32_t getInactivityLimit() const { return mInactivityLimitMillis; }
-    void setInactivityLimit(int32_t millis) { mInactivityLimitMillis = millis; }
+    void setInactivityLimit(int32_t millis);
     int32_t getHeartBeatMillis() const { return mHeartBeatMillis; }
     void setHeartBeatMillis(int32_t millis) { mHeartBeatMillis = millis; }
     int32_t getWriteTimeout() const { return mWriteTimeoutMillis; }

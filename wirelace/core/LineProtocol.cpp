@@ -50,7 +50,8 @@ FrameScan LineProtocol::scan(const uint8_t* data, int32_t length, int32_t& resum
         if (hit == nullptr)
             break;
         i = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - data);
-        if (std::memcmp(data + i + 1, terminator + 1, static_cast<size_t>(terminatorLength - 1)) == 0) {
+        if (terminatorLength == 1
+            || std::memcmp(data + i + 1, terminator + 1, static_cast<size_t>(terminatorLength - 1)) == 0) {
             frame.kind = FrameScan::Message;
             frame.payloadLength = i;
             frame.consumed = i + terminatorLength;

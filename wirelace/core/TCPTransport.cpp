@@ -3,6 +3,7 @@
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/InternalException.h"
+#include "wirelace/core/PacketBuffer.h"
 #include "wirelace/core/TCPSocket.h"
 #include "wirelace/core/WinsockSupport.h"
 
@@ -81,6 +82,15 @@ std::unique_ptr<ByteArray> TCPTransport::read()
     if (got <= 0)
         return nullptr;
     return std::make_unique<ByteArray>(mReadBuffer, got, true);
+}
+
+int32_t TCPTransport::readInto(PacketBuffer& into)
+{
+    // Straight from the read buffer into the connection's input: no array in between.
+    const int32_t got = mSocket->receive(mReadBuffer, kReadRoom);
+    if (got > 0)
+        into.appendRaw(mReadBuffer, got);
+    return got > 0 ? got : 0;
 }
 
 void TCPTransport::close()

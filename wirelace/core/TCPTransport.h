@@ -15,6 +15,7 @@ public:
 
     int32_t write(const uint8_t* data, int32_t length) override;
     std::unique_ptr<ByteArray> read() override;
+    int32_t readInto(PacketBuffer& into) override;
     void close() override;
     void open() override;
     bool isOpenPending() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "wirelace/core/ByteArray.h"
+#include "wirelace/core/PacketBuffer.h"
 #include "wirelace/core/TCPTransport.h"
 #include "wirelace/core/TestTransport.h"
 #include "wirelace/core/TextConversion.h"
@@ -26,6 +27,15 @@ Transport::~Transport() = default;
 int32_t Transport::writeArray(const ByteArray& data)
 {
     return write(data.getData(), data.length());
+}
+
+int32_t Transport::readInto(PacketBuffer& into)
+{
+    std::unique_ptr<ByteArray> received = read();
+    if (!received)
+        return 0;
+    into.append(received.get());
+    return received->length();
 }
 
 void Transport::describe(std::u16string& out)

@@ -8,6 +8,7 @@
 namespace wirelace {
 
 class ByteArray;
+class PacketBuffer;
 
 class Transport {
 public:
@@ -18,6 +19,8 @@ public:
     virtual int32_t writeArray(const ByteArray& data);
     // The bytes that arrived, or null when none.
     virtual std::unique_ptr<ByteArray> read() = 0;
+    // The same as read, appending the bytes to a buffer; returns how many arrived.
+    virtual int32_t readInto(PacketBuffer& into);
     virtual void close() = 0;
     // Starts opening; never blocks.
     virtual void open() = 0;
