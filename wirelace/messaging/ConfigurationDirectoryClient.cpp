@@ -47,14 +47,16 @@ void ConfigurationDirectoryClient::open()
         assertionFailed((u"protocol was invalid using " + mProtocolName).c_str());
     }
     Stopwatch waited;
-    while (!mOpenFailed && mServerConnection != nullptr && !mServerConnection->isOpen()
-           && waited.elapsedMillis() < gWaitLimitMillis) {
+    // The pump reports the outcome of the open; asking the connection directly could take
+    // a refusal away from the pump that must deliver it.
+    while (!mOpenFailed && !mEstablished && mServerConnection != nullptr && waited.elapsedMillis() < gWaitLimitMillis) {
         mServerConnection->pump(0);
-        sleepMillis(kPollMillis);
+        if (!mOpenFailed && !mEstablished)
+            sleepMillis(kPollMillis);
     }
     if (mOpenFailed || mServerConnection == nullptr)
         throw FSConnectionFailedException(u"failed to connect to service directory at " + mDirectoryAddress);
-    if (!mServerConnection->isOpen())
+    if (!mEstablished)
         throw FSConnectionFailedException(u"timed out connecting to service directory at " + mDirectoryAddress);
 }
 
@@ -112,6 +114,7 @@ void ConfigurationDirectoryClient::connectionClosed(Connection* con, const Inter
 void ConfigurationDirectoryClient::connectionEstablished(Connection* con)
 {
     WIRELACE_ASSERT(con == mServerConnection);
+    mEstablished = true;
     ConnectionEventHandler::connectionEstablished(con);
 }
 

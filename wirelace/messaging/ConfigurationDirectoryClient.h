@@ -42,6 +42,7 @@ private:
     void open();
 
     bool mOpenFailed = false;
+    bool mEstablished = false;
     bool mReplyReceived = false;
     std::unique_ptr<ByteArray> mReply;
     std::u16string mProtocolName = u"packet";

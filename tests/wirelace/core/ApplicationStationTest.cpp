@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/StationArguments.h"
 #include "support/ThrownMessage.h"
 #include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/BuiltInConfigVariables.h"
@@ -43,21 +44,7 @@ public:
     std::function<void()> onPump;
 };
 
-// Arguments as the station takes them.
-class Arguments {
-public:
-    Arguments(std::initializer_list<std::u16string> arguments) : mTexts(arguments)
-    {
-        for (const std::u16string& text : mTexts)
-            mPointers.push_back(text.c_str());
-    }
-    int count() const { return static_cast<int>(mPointers.size()); }
-    const char16_t* const* vector() const { return mPointers.data(); }
-
-private:
-    std::vector<std::u16string> mTexts;
-    std::vector<const char16_t*> mPointers;
-};
+using Arguments = testsupport::StationArguments;
 
 void writeFile(const fs::path& path, const std::string& bytes)
 {

@@ -1,0 +1,19 @@
+#pragma once
+// Serves every connection that the echo tool's listener accepts: each message goes back
+// on the connection it came from.
+#include "wirelace/core/ConnectionEventHandler.h"
+
+namespace wirelace {
+
+class EchoService : public ConnectionEventHandler, public ListenerEventHandler {
+public:
+    ConnectionEventHandler* connectionAccepted(Connection* connection, Listener* listener) override;
+    void acceptException(Listener* listener) override;
+
+    void dataReceived(Connection* connection, const ByteArray& message) override;
+    void connectionClosed(Connection* connection, const InternalException* cause) override;
+    void connectionEstablished(Connection* connection) override;
+    void connectionFailed(Connection* connection, const InternalException* cause) override;
+};
+
+} // namespace wirelace
