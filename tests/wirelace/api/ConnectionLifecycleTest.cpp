@@ -139,6 +139,34 @@ TEST_F(ConnectionLifecycle, IdleConnectionIsNeverClosedByTheWriteTimeout)
     EXPECT_TRUE(pumpUntilEvent(c, EventDeleted));
 }
 
+TEST_F(ConnectionLifecycle, WritingToAPeerThatWentAwayClosesInsteadOfKillingTheHost)
+{
+    LoopbackPeer peer;
+    ConnectionHandle c = established(peer);
+    peer.closePeer();
+    const std::string chunk(4096, 'w');
+    // Sends into a reset connection would raise a signal that ends the process by default.
+    for (int i = 0; i < 50 && !rec().has(c, EventClosed); ++i) {
+        writeToConnection(c, reinterpret_cast<const uint8_t*>(chunk.data()), static_cast<int32_t>(chunk.size()));
+        ++rec().pumps;
+        EXPECT_EQ(pumpConnection(c), 1u);
+    }
+    EXPECT_TRUE(pumpUntilEvent(c, EventDeleted));
+    EXPECT_TRUE(rec().has(c, EventClosed));
+}
+
+TEST_F(ConnectionLifecycle, TestTransportTakesNothingSoOutputStalls)
+{
+    ConnectionHandle c = connect(u"test", u"direct");
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(pumpUntilEvent(c, EventEstablished));
+    ASSERT_EQ(setConnectionWriteTimeout(c, 10), 1u);
+    const uint8_t byte = 't';
+    ASSERT_EQ(writeToConnection(c, &byte, 1), 1u);
+    ASSERT_TRUE(pumpUntilEvent(c, EventDeleted));
+    EXPECT_EQ(rec().find(c, EventClosed)->message, "write timeout after 10ms");
+}
+
 TEST_F(ConnectionLifecycle, ThrowingEventCallbackIsReportedAsClientException)
 {
     LoopbackPeer peer;

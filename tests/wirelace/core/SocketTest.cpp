@@ -1,6 +1,10 @@
 // The socket layer's state machine and texts, on loopback.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -103,6 +107,51 @@ TEST(Socket, RefusedConnectIsAnOpenFailure)
     }
     EXPECT_EQ(text, u"open failed");
     EXPECT_TRUE(socket.isClosed());
+}
+
+TEST(Socket, PendingConnectOnAHighDescriptorIsPolledSafely)
+{
+    // Descriptors at or above 1024 do not fit a select set; polling them must still work.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur < 1100 && limit.rlim_max >= 1100) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2048);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur < 1100)
+        GTEST_SKIP() << "too few descriptors allowed";
+    std::vector<int> fillers;
+    while (fillers.empty() || fillers.back() < 1030) {
+        const int fd = ::dup(0);
+        if (fd < 0)
+            break;
+        fillers.push_back(fd);
+    }
+    uint16_t port;
+    {
+        TCPListeningSocket probe;
+        probe.open(0, u"127.0.0.1");
+        port = probe.getLocalPort();
+    }
+    {
+        TCPSocket socket;
+        ASSERT_GE(socket.handle(), 1024);
+        socket.configure();
+        socket.open(u"127.0.0.1", port);
+        std::u16string text;
+        for (int i = 0; i < 5000 && text.empty(); ++i) {
+            try {
+                if (!socket.isOpenPending())
+                    break;
+            } catch (const CanNotOpenException& e) {
+                text = e.getMessage();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(text, u"open failed");
+    }
+    for (int fd : fillers)
+        ::close(fd);
 }
 
 TEST(Socket, StateChecks)
