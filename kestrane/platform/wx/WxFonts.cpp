@@ -3,6 +3,7 @@
 #include <wx/dcscreen.h>
 #include <wx/fontdlg.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "kestrane/platform/wx/WxText.h"
@@ -21,9 +22,11 @@ const wxFont* wxFontOf(const FontHandle* handle) {
 }
 
 wxFont WxFonts::toWxFont(const LogicalFont& f) {
-  int pixels = std::abs(f.height);
-  if (pixels == 0) pixels = 16;
-  wxFontInfo info(wxSize(0, pixels));
+  // A negative height is the character height in pixels, which is what a point size gives;
+  // a positive one is the cell height, which is what a pixel size gives.
+  wxFontInfo info = f.height < 0 ? wxFontInfo(-static_cast<double>(f.height) * 72.0 / screenPixelsPerInchYStatic())
+                    : f.height > 0 ? wxFontInfo(wxSize(0, f.height))
+                                   : wxFontInfo(9.0);
   info.Weight(f.weight > 0 ? f.weight : wxFONTWEIGHT_NORMAL)
       .Italic(f.italic)
       .Underlined(f.underline)
@@ -34,9 +37,7 @@ wxFont WxFonts::toWxFont(const LogicalFont& f) {
 
 LogicalFont WxFonts::fromWxFont(const wxFont& font, const LogicalFont& base) {
   LogicalFont f = base;
-  int pixels = font.GetPixelSize().GetHeight();
-  if (pixels <= 0) pixels = font.GetPointSize() * screenPixelsPerInchYStatic() / 72;
-  f.height = -pixels;
+  f.height = -static_cast<std::int32_t>(std::lround(font.GetFractionalPointSize() * screenPixelsPerInchYStatic() / 72.0));
   f.weight = font.GetNumericWeight();
   f.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
   f.underline = font.GetUnderlined();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+
+#include "WxTestSupport.h"
+#include "kestrane/platform/wx/WxFonts.h"
+#include "kestrane/platform/wx/WxTimers.h"
+
+namespace kestrane::platform {
+namespace {
+
+TEST(WxTimers, RepeatUntilStoppedAndMayStopThemselves) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  WxTimers timers;
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  int ticks = 0;
+  bool followed = false;
+  TimerService::TimerId repeating = 0;
+  repeating = timers.startTimer(5, [&] {
+    if (++ticks < 3) return;
+    timers.stopTimer(repeating);  // from inside its own callback
+    timers.startTimer(5, [&] {
+      followed = true;
+      loop.Exit();
+    });
+  });
+  // Give up after a generous while rather than hang.
+  auto guard = timers.startTimer(10000, [&] { loop.Exit(); });
+  loop.Run();
+  timers.stopTimer(guard);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(followed);
+  EXPECT_GT(timers.tickMillis(), 0);
+}
+
+TEST(WxFonts, MakesAndMeasuresFonts) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  WxFonts fonts;
+  LogicalFont lf;
+  lf.height = -14;
+  lf.weight = 700;
+  lf.italic = true;
+  lf.faceName = "DejaVu Sans";
+  auto handle = fonts.createFont(lf);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_GT(handle->textHeight(), 14);  // the line is taller than the characters
+  const wxFont* font = wxFontOf(handle.get());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetNumericWeight(), 700);
+  EXPECT_EQ(font->GetStyle(), wxFONTSTYLE_ITALIC);
+  LogicalFont back = WxFonts::fromWxFont(*font, lf);
+  EXPECT_EQ(back.height, -14);
+  EXPECT_EQ(back.weight, 700);
+  EXPECT_TRUE(back.italic);
+  EXPECT_GT(fonts.screenPixelsPerInchY(), 0);
+}
+
+}  // namespace
+}  // namespace kestrane::platform
