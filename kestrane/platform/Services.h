@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/ColorDialogService.h"
 #include "kestrane/platform/DebugOutput.h"
 #include "kestrane/platform/FontService.h"
+#include "kestrane/platform/FileDialogService.h"
 #include "kestrane/platform/MessageBoxService.h"
 #include "kestrane/platform/ProcessControl.h"
 #include "kestrane/platform/UserFolders.h"
@@ -26,6 +28,8 @@ class Services {
   UserFolders& userFolders();
   ProcessControl& process();
   FontService& fonts();
+  FileDialogService& fileDialogs();
+  ColorDialogService& colorDialogs();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -35,6 +39,8 @@ class Services {
   std::shared_ptr<UserFolders> install(std::shared_ptr<UserFolders> service);
   std::shared_ptr<ProcessControl> install(std::shared_ptr<ProcessControl> service);
   std::shared_ptr<FontService> install(std::shared_ptr<FontService> service);
+  std::shared_ptr<FileDialogService> install(std::shared_ptr<FileDialogService> service);
+  std::shared_ptr<ColorDialogService> install(std::shared_ptr<ColorDialogService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -52,6 +58,8 @@ class Services {
     std::shared_ptr<UserFolders> userFolders;
     std::shared_ptr<ProcessControl> process;
     std::shared_ptr<FontService> fonts;
+    std::shared_ptr<FileDialogService> fileDialogs;
+    std::shared_ptr<ColorDialogService> colorDialogs;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }

@@ -1,0 +1,91 @@
+#include "kestrane/core/SkinChoice.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::size_t kChoiceLimit = 511;
+
+std::string choiceFile() {
+  std::string folder = platform::Services::instance().userFolders().configFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder + "skin.dat";
+}
+
+}  // namespace
+
+std::string defaultSkinFile() { return "tide.skn"; }
+
+std::string readSkinChoice() {
+  std::string choice = defaultSkinFile();
+  if (std::FILE* file = std::fopen(choiceFile().c_str(), "rb")) {
+    char buffer[kChoiceLimit];
+    std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
+    // The text ends at the first NUL, as a path would.
+    choice.assign(buffer, n);
+    choice.resize(choice.find('\0') == std::string::npos ? n : choice.find('\0'));
+  }
+  return choice;
+}
+
+void writeSkinChoice(const std::string& path, bool restart) {
+  std::FILE* file = std::fopen(choiceFile().c_str(), "wb");
+  if (!file) {
+    reportWindowsError("unable to open skin.dat");
+    return;
+  }
+  std::fwrite(path.data(), 1, path.size(), file);
+  std::fclose(file);
+  if (restart) platform::Services::instance().process().restart();
+}
+
+void resetSkinChoice(bool restart) { writeSkinChoice(defaultSkinFile(), restart); }
+
+void chooseSkinDialog() {
+  const std::string current = readSkinChoice();
+  platform::OpenFileRequest request;
+  const auto split = current.find_last_of("\\/:");
+  if (split != std::string::npos) {
+    request.folder = current.substr(0, split + 1);
+    request.fileName = current.substr(split + 1);
+  } else {
+    std::error_code ec;
+    request.folder = std::filesystem::current_path(ec).string();
+    request.fileName = current;
+  }
+  request.title = "Choose Skin";
+  request.filters = {{"Skin (*.skn)", "*.skn"}, {"All Files (*.*)", "*.*"}};
+  request.defaultExtension = "skn";
+  request.fileMustExist = true;
+  if (auto chosen = platform::Services::instance().fileDialogs().openFile(request)) writeSkinChoice(*chosen, true);
+}
+
+std::string locateSkinFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path given(path);
+  if (path.empty() || fs::exists(given, ec) || given.is_absolute()) return path;
+  const fs::path stem = given.stem();
+  fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  // Beside the program, then in "skins/<name>/" of the program's folder or of a folder above it
+  // (an installation's share folder, a build tree inside the source tree).
+  if (fs::exists(folder / given, ec)) return (folder / given).string();
+  for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
+    for (const fs::path& base : {folder / "skins", folder / "share" / "kestrane" / "skins"}) {
+      const fs::path candidate = base / stem / given;
+      if (fs::exists(candidate, ec)) return candidate.string();
+    }
+    if (folder == folder.parent_path()) break;
+  }
+  return path;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,50 @@
+#pragma once
+// Base of every object that receives skin events (the skinned dialogs, frames, pickers). A
+// handler registers the elements it owns; an event on an object nobody registered climbs the
+// object's parents until a handler takes it, so a click on a label inside a registered button
+// reaches the button's handler with the button's element.
+#include <unordered_set>
+
+#include "kestrane/skin/EventListener.h"
+
+namespace kestrane {
+
+class SkinElement;
+
+class SkinEventHandler {
+ public:
+  SkinEventHandler() = default;
+  // Unregisters every element it registered.
+  virtual ~SkinEventHandler();
+  SkinEventHandler(const SkinEventHandler&) = delete;
+  SkinEventHandler& operator=(const SkinEventHandler&) = delete;
+
+  // Each returns non-zero when it handled the event; zero lets the event go on to the next
+  // registered ancestor. button 1 is the left button; x and y are window coordinates.
+  virtual int onClick(SkinElement* element);
+  virtual int onDoubleClick(SkinElement* element);
+  virtual int onMouseDown(SkinElement* element, int button, int x, int y);
+  virtual int onMouseUp(SkinElement* element, int button, int x, int y);
+  // A scroll bar's arrow, track or thumb was worked (the owner of the view sets the position).
+  virtual int onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition);
+
+  // Routes the element's events to this handler, unless another handler has it already (the
+  // first registration stays); the element joins this handler's set either way.
+  void addElement(SkinElement* element);
+  // Takes the element out of this handler's set, and out of the registry while it names this handler.
+  void removeElement(SkinElement* element);
+  const std::unordered_set<SkinElement*>& elements() const { return elements_; }
+
+  // Empties the registry (shut-down).
+  static void releaseAll();
+  // The element is being deleted: no handler may keep it.
+  static void elementGone(SkinElement* element);
+
+ private:
+  std::unordered_set<SkinElement*> elements_;
+};
+
+// The handler the element's events go to, or null.
+SkinEventHandler* handlerOf(const SkinElement* element);
+
+}  // namespace kestrane

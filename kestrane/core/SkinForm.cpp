@@ -1,0 +1,218 @@
+#include "kestrane/core/SkinForm.h"
+
+#include <algorithm>
+
+#include "kestrane/core/MenuCallbackInterface.h"
+#include "kestrane/core/SkinChoice.h"
+#include "kestrane/core/SkinElement.h"
+#include "kestrane/core/SkinRevert.h"
+#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/TextCodec.h"
+
+namespace kestrane {
+namespace {
+
+SkinForm*& currentForm() {
+  static SkinForm* form = nullptr;
+  return form;
+}
+
+}  // namespace
+
+SkinForm* skinForm() { return currentForm(); }
+void setSkinForm(SkinForm* form) { currentForm() = form; }
+
+SkinForm::SkinForm(skin::Engine& engine, SkinWindowHost& windows) : engine_(engine), windows_(windows) {}
+
+SkinForm::~SkinForm() {
+  // Elements may outlive the form (they are deleted at shut-down): none may keep an object.
+  for (const auto& [window, instance] : engine_.instances()) SkinElement::instanceDropped(*instance);
+  if (skin::Object* root = engine_.root()) SkinElement::instanceDropped(root->instance());
+  windowElements_.clear();
+  engine_.unbindAll();
+  if (skinForm() == this) setSkinForm(nullptr);
+}
+
+bool SkinForm::loadSkin(const std::string& path) {
+  skinFileName_ = path;
+  lastLoadError_.clear();
+  // The root copy is replaced by the load: elements found there lose their objects first.
+  if (skin::Object* root = engine_.root()) SkinElement::instanceDropped(root->instance());
+  if (auto error = engine_.load(locateSkinFile(path))) {
+    lastLoadError_ = error->message;
+    return false;
+  }
+  return true;
+}
+
+SkinElement* SkinForm::wrap(skin::Object* object) {
+  SkinElement* element = SkinElement::lookupWrapper(object);
+  return element ? element : new SkinElement(this, object);
+}
+
+SkinElement* SkinForm::findObject(std::string_view name, bool report) {
+  if (skin::Object* found = engine_.findObject(platform::toUtf8(name))) {
+    SkinElement* element = wrap(found);
+    element->setName(std::string(name));
+    return element;
+  }
+  if (!report) return nullptr;
+  askRevertSkin("Did not find the skin object: " + std::string(name));
+  auto* standIn = new SkinElement(this, nullptr);
+  standIn->setName(std::string(name));
+  return standIn;
+}
+
+SkinElement* SkinForm::findElement(std::string_view name, bool report) {
+  for (SkinElement* element : windowElements_) {
+    if (element->getName() == name) return element;
+    if (SkinElement* child = element->findChild(name, false)) return child;
+  }
+  if (!report) return nullptr;
+  askRevertSkin("Unable to locate skin element [" + std::string(name) + "].");
+  return new SkinElement(this, nullptr);
+}
+
+skin::Object* SkinForm::bind(skin::WindowId window, std::string_view formName) {
+  // Binding replaces what the window had: the elements of the old copy lose their objects.
+  if (skin::Instance* old = engine_.instanceOf(window)) SkinElement::instanceDropped(*old);
+  return engine_.bind(window, platform::toUtf8(formName));
+}
+
+void SkinForm::addWindowElement(SkinElement* element) {
+  if (std::find(windowElements_.begin(), windowElements_.end(), element) == windowElements_.end())
+    windowElements_.push_back(element);
+}
+
+void SkinForm::forgetWindowElement(const SkinElement* element) {
+  std::erase(windowElements_, element);
+  if (mainForm_ == element) mainForm_ = nullptr;
+  if (clientArea_ == element) clientArea_ = nullptr;
+}
+
+SkinElement* SkinForm::getElement(skin::WindowId window, std::string_view formName) {
+  skin::Object* object = bind(window, formName);
+  if (!object) {
+    askRevertSkin("Did not find the skin object: " + std::string(formName));
+    object = bind(window, "missingElement");
+  }
+  SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
+  addWindowElement(element);
+  element->setWindow(window);
+  element->setName(std::string(formName));
+  return element;
+}
+
+SkinElement* SkinForm::getForm(skin::WindowId window) {
+  if (skin::Instance* old = engine_.instanceOf(window)) SkinElement::instanceDropped(*old);
+  skin::Object* object = engine_.bindDefault(window);
+  if (!object) {
+    askRevertSkin("Form skin object not found");
+    platform::Services::instance().process().exit(1);
+  }
+  SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
+  addWindowElement(element);
+  element->setWindow(window);
+  return element;
+}
+
+void SkinForm::getObject(SkinElement* element, std::string_view formName) {
+  if (!element) return;
+  const skin::WindowId window = element->window();
+  if (element->object()) SkinElement::instanceDropped(element->object()->instance());
+  engine_.unbind(window);
+  skin::Object* object = bind(window, formName);
+  if (!object) {
+    askRevertSkin("Did not find the skin object: " + std::string(formName));
+    object = bind(window, "missingElement");
+  }
+  element->setObject(object);
+  element->setName(std::string(formName));
+}
+
+SkinElement* SkinForm::createElementWindow(std::string_view formName, int x, int y, const WindowMaker& makeWindow) {
+  SkinElement* form = findObject(formName, true);
+  const int width = form->width();
+  const int height = form->height();
+  // A stand-in for a missing form is nobody's: the window gets "missingElement" below.
+  if (!form->hasObject()) delete form;
+  const skin::Size screen = windows_.screenSize();
+  if (x == kUseDefault) x = (screen.width - width) / 2;
+  if (y == kUseDefault) y = (screen.height - height) / 2;
+  const skin::WindowId window = makeWindow ? makeWindow(x, y, width, height) : 0;
+  return getElement(window, formName);
+}
+
+// Takes the skin off the element's window; the cached elements of its objects go first, as the
+// element's own destructor would delete them.
+void SkinForm::unbindWindow(SkinElement* element) {
+  skin::Object* object = element->object();
+  const skin::WindowId window = element->window();
+  if (!object || window == 0) return;
+  skin::Instance* bound = engine_.instanceOf(window);
+  // An element that is not its window's form: deleting it is all there is to do.
+  if (bound != &object->instance()) return;
+  SkinElement::deleteDescendants(*object);
+  SkinElement::instanceDropped(*bound);
+  engine_.unbind(window);
+}
+
+void SkinForm::releaseElement(SkinElement* element) {
+  if (!element) return;
+  forgetWindowElement(element);
+  const skin::WindowId window = element->window();
+  unbindWindow(element);
+  // Always deleted, with or without object or window, so nothing leaks.
+  delete element;
+  if (window != 0) windows_.destroyWindow(window);
+}
+
+void SkinForm::destroyElement(SkinElement* element) {
+  if (!element) return;
+  unbindWindow(element);
+  delete element;
+}
+
+SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
+  if (skin::Instance* old = engine_.instanceOf(mainWindow)) SkinElement::instanceDropped(*old);
+  skin::Object* object = engine_.bind(mainWindow, "Form");
+  if (!object) {
+    askRevertSkin("Form skin object not found");
+    platform::Services::instance().process().exit(1);
+  }
+  mainForm_ = object ? wrap(object) : new SkinElement(this, nullptr);
+  addWindowElement(mainForm_);
+  mainForm_->setWindow(mainWindow);
+  clientArea_ = mainForm_->findChild("ClientArea", true);
+  clientArea_->position(mainForm_, clientRect_);
+  return mainForm_;
+}
+
+bool SkinForm::updateClientRect() {
+  if (!mainForm_ || !clientArea_) return false;
+  clientArea_->position(mainForm_, clientRect_);
+  return true;
+}
+
+void SkinForm::trackPopupMenu(const skin::Menu& menu, int x, int y, MenuCallbackInterface* target) {
+  commandTarget_ = target;
+  skin::Object* object = mainForm_ ? mainForm_->object() : nullptr;
+  if (!object || !skin::isFreeForm(object->kind())) {
+    askRevertSkin("Failed query interface on main skin form");
+    return;
+  }
+  const int id = engine_.trackPopupMenu(*object, menu, skin::Point{x, y});
+  // The receiver hears a dismissal as 0 too.
+  if (commandTarget_) commandTarget_->onMenuCommand(id);
+}
+
+void SkinForm::setDropHighlight(std::string_view name) {
+  highlightName_ = std::string(name);
+  const std::string utf8 = platform::toUtf8(name);
+  for (SkinElement* element : windowElements_) {
+    if (element->window() != 0) engine_.setHighlight(element->window(), utf8);
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,29 @@
+#pragma once
+// The client's skin host: the engine, the one skin form (installed as the global skin form while
+// the host lives) and the sink of the engine's events. The application object keeps one.
+#include "kestrane/core/SkinEventSink.h"
+#include "kestrane/core/SkinForm.h"
+#include "kestrane/skin/Engine.h"
+
+namespace kestrane {
+
+class SkinHost {
+ public:
+  // windowSystem is the renderer's side of the engine (null headless).
+  SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows);
+  // Deletes the cached elements, clears the handler registry and takes the skin off every window.
+  ~SkinHost();
+  SkinHost(const SkinHost&) = delete;
+  SkinHost& operator=(const SkinHost&) = delete;
+
+  skin::Engine& engine() { return engine_; }
+  SkinForm& form() { return form_; }
+  SkinEventSink& events() { return sink_; }
+
+ private:
+  skin::Engine engine_;
+  SkinForm form_;
+  SkinEventSink sink_;
+};
+
+}  // namespace kestrane

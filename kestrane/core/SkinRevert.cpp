@@ -1,0 +1,28 @@
+#include "kestrane/core/SkinRevert.h"
+
+#include <string>
+
+#include "kestrane/core/LinkHooks.h"
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/SkinChoice.h"
+#include "kestrane/core/SkinForm.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+
+void askRevertSkin(std::string_view text) {
+  SkinForm* form = skinForm();
+  if (!form || form->skinFileName() == defaultSkinFile()) {
+    showPopupMessage(text, "Error");
+    return;
+  }
+  auto& boxes = platform::Services::instance().messageBoxes();
+  // Like every other box, this one holds the server pump while it is up.
+  linkHooks().setPumpEnabled(false);
+  platform::BoxAnswer answer = boxes.show({"Skin Problem", std::string(text) + "\nDo you want to revert to the default skin?",
+                                           platform::BoxIcon::Question, platform::BoxButtons::YesNo});
+  if (!boxes.boxUp()) linkHooks().setPumpEnabled(true);
+  if (answer == platform::BoxAnswer::Yes) resetSkinChoice(true);
+}
+
+}  // namespace kestrane

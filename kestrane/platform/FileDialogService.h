@@ -1,0 +1,37 @@
+#pragma once
+// The open-file dialog. Texts (title, filter labels) are Windows-1252 bytes; folders and paths
+// are in the file system's own encoding, as the client keeps paths.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrane::platform {
+
+struct FileFilter {
+  std::string label;    // "Skin (*.skn)"
+  std::string pattern;  // "*.skn"
+};
+
+struct OpenFileRequest {
+  std::string title;
+  std::string folder;    // where the dialog starts
+  std::string fileName;  // what its file name field starts with
+  std::vector<FileFilter> filters;
+  std::string defaultExtension;  // added to a typed name without one
+  bool fileMustExist = true;
+};
+
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // Shows the dialog and waits: the chosen path, or none when the user cancelled.
+  virtual std::optional<std::string> openFile(const OpenFileRequest& request) = 0;
+};
+
+// Without a display nothing can be chosen: every dialog is cancelled.
+class NoFileDialogs : public FileDialogService {
+ public:
+  std::optional<std::string> openFile(const OpenFileRequest&) override { return std::nullopt; }
+};
+
+}  // namespace kestrane::platform

@@ -1,0 +1,118 @@
+#include <memory>
+
+#include "kestrane/core/MenuCallbackInterface.h"
+#include "kestrane/core/SkinElement.h"
+#include "tests/kestrane/core/SkinHostFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+using Reports = std::vector<std::string>;
+
+TEST_F(SkinHostTest, RootLookupsShareTheElementAndReportMissingObjects) {
+  SkinElement* a = form().findObject("Label", true);
+  ASSERT_TRUE(a->hasObject());
+  // Depth first in file order: "Form"'s static, not "Dialog"'s container.
+  EXPECT_EQ(a->typeName(), "static");
+  EXPECT_EQ(form().findObject("Label", false), a);
+  EXPECT_EQ(form().findObject("Nope", false), nullptr);
+  std::unique_ptr<SkinElement> standIn(form().findObject("Nope", true));
+  EXPECT_FALSE(standIn->hasObject());
+  EXPECT_EQ(standIn->getName(), "Nope");
+  EXPECT_EQ(reports(), (Reports{"Did not find the skin object: Nope"}));
+}
+
+TEST_F(SkinHostTest, BoundLookupPrefersAnEarlierElementAndReportsWhenNothingMatches) {
+  SkinElement* dialog = form().getElement(2, "Dialog");
+  SkinElement* main = form().findClientArea(1);
+  // "Label" is a child of both bound forms: the first bound wins.
+  SkinElement* label = form().findElement("Label", true);
+  EXPECT_EQ(label->object()->parent(), dialog->object());
+  // A form's own name matches before its descendants.
+  EXPECT_EQ(form().findElement("Dialog", true), dialog);
+  EXPECT_EQ(form().findElement("Okay", true)->object()->parent(), main->object());
+  EXPECT_EQ(form().findElement("Nope", false), nullptr);
+  std::unique_ptr<SkinElement> standIn(form().findElement("Nope", true));
+  EXPECT_FALSE(standIn->hasObject());
+  EXPECT_EQ(reports(), (Reports{"Unable to locate skin element [Nope]."}));
+}
+
+TEST_F(SkinHostTest, BindingAMissingFormFallsBackToMissingElement) {
+  SkinElement* element = form().getElement(3, "NoSuchForm");
+  EXPECT_EQ(reports(), (Reports{"Did not find the skin object: NoSuchForm"}));
+  ASSERT_TRUE(element->hasObject());
+  EXPECT_EQ(element->object()->name(), "missingElement");
+  EXPECT_EQ(element->getName(), "NoSuchForm");
+  EXPECT_EQ(element->window(), 3u);
+
+  // Re-skinning the window: the old copy's elements lose their objects, the element follows.
+  form().getObject(element, "Dialog");
+  EXPECT_EQ(element->object()->name(), "Dialog");
+  EXPECT_EQ(engine().objectOf(3), element->object());
+  SkinElement* tip = form().getForm(4);
+  EXPECT_EQ(tip->object()->name(), "Tip");
+  EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(SkinHostTest, ACentredWindowUsesTheFormsSizeAndReleaseDestroysIt) {
+  std::vector<int> made;
+  SkinElement* element = form().createElementWindow("Tip", SkinForm::kUseDefault, SkinForm::kUseDefault,
+                                                    [&](int x, int y, int w, int h) {
+                                                      made = {x, y, w, h};
+                                                      return skin::WindowId{9};
+                                                    });
+  EXPECT_EQ(made, (std::vector<int>{490, 300, 300, 200}));
+  EXPECT_EQ(engine().objectOf(9), element->object());
+  form().releaseElement(element);
+  EXPECT_EQ(engine().objectOf(9), nullptr);
+  EXPECT_EQ(windows.destroyed, (std::vector<skin::WindowId>{9}));
+  EXPECT_TRUE(form().windowElements().empty());
+
+  // An element without object is deleted too (the leak check of the sanitizer build sees it).
+  form().releaseElement(form().findElement("Nope", true));
+  form().destroyElement(form().findObject("Nope", true));
+}
+
+TEST_F(SkinHostTest, ClientAreaIsMeasuredInTheMainWindowAndFollowsSizing) {
+  EXPECT_FALSE(form().updateClientRect());
+  form().findClientArea(1);
+  EXPECT_EQ(form().clientRect(), (EdgeRect{10, 40, 790, 540}));
+  engine().resize(1, {1024, 768});
+  EXPECT_TRUE(form().updateClientRect());
+  EXPECT_EQ(form().clientRect(), (EdgeRect{10, 40, 1014, 708}));
+}
+
+struct MenuTarget : MenuCallbackInterface {
+  std::vector<int> ids;
+  void onMenuCommand(int id) override { ids.push_back(id); }
+};
+
+TEST_F(SkinHostTest, MenusDeliverTheChoiceOrZeroToTheTarget) {
+  MenuTarget target;
+  skin::Menu menu;
+  menu.add(7, "Seven");
+  form().trackPopupMenu(menu, 10, 10, &target);
+  EXPECT_EQ(reports(), (Reports{"Failed query interface on main skin form"}));
+  EXPECT_EQ(form().commandTarget(), &target);
+  EXPECT_TRUE(target.ids.empty());
+
+  form().findClientArea(1);
+  windows.menuAnswers = {7};
+  form().trackPopupMenu(menu, 10, 10, &target);
+  form().trackPopupMenu(menu, 10, 10, &target);
+  EXPECT_EQ(target.ids, (std::vector<int>{7, 0}));
+}
+
+TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
+  SkinElement* main = form().findClientArea(1);
+  SkinElement* drop = main->findChild("Drop", true);
+  EXPECT_FALSE(drop->object()->visible());
+  form().setDropHighlight("Drop");
+  EXPECT_TRUE(drop->object()->visible());
+  EXPECT_EQ(form().dropHighlight(), "Drop");
+  form().setDropHighlight("DropsOff");
+  EXPECT_FALSE(drop->object()->visible());
+}
+
+}  // namespace
+}  // namespace kestrane::test

@@ -1,0 +1,46 @@
+#pragma once
+// Test double for the window side of the skin: records repaints, windows destroyed and menus
+// shown; answers menus from a script (0, a dismissal, when it is used up); the cursor is where
+// the test puts it.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/skin/WindowSystem.h"
+
+namespace kestrane::test {
+
+class FakeSkinWindows : public skin::WindowSystem, public SkinWindowHost {
+ public:
+  // skin::WindowSystem
+  void invalidate(skin::WindowId, const skin::Rect&) override {}
+  int showPopupMenu(skin::WindowId, const skin::Menu&, skin::Point) override {
+    ++menusShown;
+    if (menuAnswers.empty()) return 0;
+    int id = menuAnswers.front();
+    menuAnswers.pop_front();
+    return id;
+  }
+  bool beginWindowMove(skin::WindowId window, skin::Point) override {
+    moves.push_back(window);
+    return true;
+  }
+  void closeWindow(skin::WindowId) override {}
+
+  // SkinWindowHost
+  skin::Size screenSize() const override { return {1280, 800}; }
+  skin::Point cursorPosition(skin::WindowId) const override { return cursor; }
+  void destroyWindow(skin::WindowId window) override { destroyed.push_back(window); }
+  skin::Size textExtent(const skin::Font& font, std::string_view utf8) const override {
+    return {static_cast<int>(utf8.size()) * 7, font.size};
+  }
+
+  std::deque<int> menuAnswers;
+  int menusShown = 0;
+  std::vector<skin::WindowId> moves;
+  std::vector<skin::WindowId> destroyed;
+  skin::Point cursor;
+};
+
+}  // namespace kestrane::test
