@@ -30,7 +30,9 @@ SkinForm::~SkinForm() {
   for (const auto& [window, instance] : engine_.instances()) SkinElement::instanceDropped(*instance);
   if (skin::Object* root = engine_.root()) SkinElement::instanceDropped(root->instance());
   windowElements_.clear();
-  engine_.unbindAll();
+  std::vector<skin::WindowId> bound;
+  for (const auto& [window, instance] : engine_.instances()) bound.push_back(window);
+  for (skin::WindowId window : bound) windows_.unbindForm(engine_, window);
   if (skinForm() == this) setSkinForm(nullptr);
 }
 
@@ -77,7 +79,7 @@ SkinElement* SkinForm::findElement(std::string_view name, bool report) {
 skin::Object* SkinForm::bind(skin::WindowId window, std::string_view formName) {
   // Binding replaces what the window had: the elements of the old copy lose their objects.
   if (skin::Instance* old = engine_.instanceOf(window)) SkinElement::instanceDropped(*old);
-  return engine_.bind(window, platform::toUtf8(formName));
+  return windows_.bindForm(engine_, window, platform::toUtf8(formName));
 }
 
 void SkinForm::addWindowElement(SkinElement* element) {
@@ -106,7 +108,7 @@ SkinElement* SkinForm::getElement(skin::WindowId window, std::string_view formNa
 
 SkinElement* SkinForm::getForm(skin::WindowId window) {
   if (skin::Instance* old = engine_.instanceOf(window)) SkinElement::instanceDropped(*old);
-  skin::Object* object = engine_.bindDefault(window);
+  skin::Object* object = windows_.bindDefaultForm(engine_, window);
   if (!object) {
     askRevertSkin("Form skin object not found");
     platform::Services::instance().process().exit(1);
@@ -121,7 +123,7 @@ void SkinForm::getObject(SkinElement* element, std::string_view formName) {
   if (!element) return;
   const skin::WindowId window = element->window();
   if (element->object()) SkinElement::instanceDropped(element->object()->instance());
-  engine_.unbind(window);
+  windows_.unbindForm(engine_, window);
   skin::Object* object = bind(window, formName);
   if (!object) {
     askRevertSkin("Did not find the skin object: " + std::string(formName));
@@ -155,7 +157,7 @@ void SkinForm::unbindWindow(SkinElement* element) {
   if (bound != &object->instance()) return;
   SkinElement::deleteDescendants(*object);
   SkinElement::instanceDropped(*bound);
-  engine_.unbind(window);
+  windows_.unbindForm(engine_, window);
 }
 
 void SkinForm::releaseElement(SkinElement* element) {
@@ -176,7 +178,7 @@ void SkinForm::destroyElement(SkinElement* element) {
 
 SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
   if (skin::Instance* old = engine_.instanceOf(mainWindow)) SkinElement::instanceDropped(*old);
-  skin::Object* object = engine_.bind(mainWindow, "Form");
+  skin::Object* object = windows_.bindForm(engine_, mainWindow, "Form");
   if (!object) {
     askRevertSkin("Form skin object not found");
     platform::Services::instance().process().exit(1);

@@ -4,6 +4,7 @@
 // core/wx; tests use a fake.
 #include <string_view>
 
+#include "kestrane/skin/Engine.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/WindowSystem.h"
@@ -13,6 +14,15 @@ namespace kestrane {
 class SkinWindowHost {
  public:
   virtual ~SkinWindowHost() = default;
+  // Binding forms to windows: the window side starts (or stops) drawing them. Headless, the
+  // engine alone does it. Names are UTF-8, as the engine keeps them.
+  virtual skin::Object* bindForm(skin::Engine& engine, skin::WindowId window, std::string_view formName) {
+    return engine.bind(window, formName);
+  }
+  virtual skin::Object* bindDefaultForm(skin::Engine& engine, skin::WindowId window) {
+    return engine.bindDefault(window);
+  }
+  virtual void unbindForm(skin::Engine& engine, skin::WindowId window) { engine.unbind(window); }
   // The size of the primary screen.
   virtual skin::Size screenSize() const = 0;
   // The mouse position in the client coordinates of `window`.
