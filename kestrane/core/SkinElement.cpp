@@ -31,12 +31,13 @@ Cache& cache() {
 // A broken skin shows instead of laying everything out at zero.
 int randomSize() { return std::rand() % 100 + 50; }
 
-ColorRef toColorRef(skin::Colour c) { return makeColorRef(c.r, c.g, c.b); }
+ColorRef toColorRef(skin::Colour c) { return rgb(c.r, c.g, c.b); }
 
-skin::Colour withRgb(skin::Colour c, ColorRef rgb) {
-  c.r = redOf(rgb);
-  c.g = greenOf(rgb);
-  c.b = blueOf(rgb);
+// The red, green and blue of a ColorRef; the alpha stays.
+skin::Colour withRgb(skin::Colour c, ColorRef color) {
+  c.r = static_cast<std::uint8_t>(color & 0xFF);
+  c.g = static_cast<std::uint8_t>((color >> 8) & 0xFF);
+  c.b = static_cast<std::uint8_t>((color >> 16) & 0xFF);
   return c;
 }
 
