@@ -28,6 +28,8 @@ class SkinWindowHost {
   // The mouse position in the client coordinates of `window`.
   virtual skin::Point cursorPosition(skin::WindowId window) const = 0;
   virtual void destroyWindow(skin::WindowId window) = 0;
+  // Whether the Control key is held down now.
+  virtual bool controlKeyDown() const = 0;
   // The extent of UTF-8 text drawn in that font.
   virtual skin::Size textExtent(const skin::Font& font, std::string_view utf8) const = 0;
 };

@@ -32,6 +32,7 @@ class FakeSkinWindows : public skin::WindowSystem, public SkinWindowHost {
   skin::Size screenSize() const override { return {1280, 800}; }
   skin::Point cursorPosition(skin::WindowId) const override { return cursor; }
   void destroyWindow(skin::WindowId window) override { destroyed.push_back(window); }
+  bool controlKeyDown() const override { return control; }
   skin::Size textExtent(const skin::Font& font, std::string_view utf8) const override {
     return {static_cast<int>(utf8.size()) * 7, font.size};
   }
@@ -41,6 +42,7 @@ class FakeSkinWindows : public skin::WindowSystem, public SkinWindowHost {
   std::vector<skin::WindowId> moves;
   std::vector<skin::WindowId> destroyed;
   skin::Point cursor;
+  bool control = false;
 };
 
 }  // namespace kestrane::test
