@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/RestartClient.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -44,7 +45,7 @@ void writeSkinChoice(const std::string& path, bool restart) {
   }
   std::fwrite(path.data(), 1, path.size(), file);
   std::fclose(file);
-  if (restart) platform::Services::instance().process().restart();
+  if (restart) restartClient();
 }
 
 void resetSkinChoice(bool restart) { writeSkinChoice(defaultSkinFile(), restart); }

@@ -4,15 +4,34 @@
 #include "kestrane/core/SkinEventHandler.h"
 
 namespace kestrane {
+namespace {
+
+// "skin" colours: the text or background colour of a skin object found anywhere in the skin.
+class SkinColors : public SkinColorSource {
+ public:
+  explicit SkinColors(SkinForm& form) : form_(form) {}
+  std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) override {
+    SkinElement* element = form_.findObject(objectName, false);
+    if (!element) return std::nullopt;
+    return textColour ? element->textColor() : element->backgroundColor();
+  }
+
+ private:
+  SkinForm& form_;
+};
+
+}  // namespace
 
 SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
     : engine_(windowSystem), form_(engine_, windows), sink_(engine_, windows) {
   engine_.setEventListener(&sink_);
   setSkinForm(&form_);
+  previousColors_ = installSkinColorSource(std::make_shared<SkinColors>(form_));
 }
 
 SkinHost::~SkinHost() {
   engine_.setEventListener(nullptr);
+  installSkinColorSource(previousColors_);
   SkinElement::deleteAll();
   SkinEventHandler::releaseAll();
   if (skinForm() == &form_) setSkinForm(nullptr);

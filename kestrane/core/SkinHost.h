@@ -1,6 +1,10 @@
 #pragma once
 // The client's skin host: the engine, the one skin form (installed as the global skin form while
-// the host lives) and the sink of the engine's events. The application object keeps one.
+// the host lives), the sink of the engine's events, and the source of "skin" colours. The
+// application object keeps one.
+#include <memory>
+
+#include "kestrane/core/ColorSources.h"
 #include "kestrane/core/SkinEventSink.h"
 #include "kestrane/core/SkinForm.h"
 #include "kestrane/skin/Engine.h"
@@ -24,6 +28,7 @@ class SkinHost {
   skin::Engine engine_;
   SkinForm form_;
   SkinEventSink sink_;
+  std::shared_ptr<SkinColorSource> previousColors_;
 };
 
 }  // namespace kestrane

@@ -54,6 +54,8 @@ ProcessControl& Services::process() {
 FontService& Services::fonts() {
   if (!set_.fonts) set_.fonts = std::make_shared<ScriptedFonts>();
   return *set_.fonts;
+}
+
 FileDialogService& Services::fileDialogs() {
   if (!set_.fileDialogs) set_.fileDialogs = std::make_shared<NoFileDialogs>();
   return *set_.fileDialogs;
@@ -71,7 +73,6 @@ std::shared_ptr<TimerService> Services::install(std::shared_ptr<TimerService> s)
 std::shared_ptr<UserFolders> Services::install(std::shared_ptr<UserFolders> s) { return swapIn(set_.userFolders, std::move(s)); }
 std::shared_ptr<ProcessControl> Services::install(std::shared_ptr<ProcessControl> s) { return swapIn(set_.process, std::move(s)); }
 std::shared_ptr<FontService> Services::install(std::shared_ptr<FontService> s) { return swapIn(set_.fonts, std::move(s)); }
-
 std::shared_ptr<FileDialogService> Services::install(std::shared_ptr<FileDialogService> s) { return swapIn(set_.fileDialogs, std::move(s)); }
 std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialogService> s) { return swapIn(set_.colorDialogs, std::move(s)); }
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "kestrane/core/MenuCallbackInterface.h"
+#include "kestrane/core/ParseColor.h"
 #include "kestrane/core/SkinElement.h"
 #include "tests/kestrane/core/SkinHostFixture.h"
 
@@ -112,6 +113,13 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
   EXPECT_EQ(form().dropHighlight(), "Drop");
   form().setDropHighlight("DropsOff");
   EXPECT_FALSE(drop->object()->visible());
+}
+
+TEST_F(SkinHostTest, SkinColoursComeFromTheNamedObject) {
+  EXPECT_EQ(parseColor("skin", "Label", true), 0x605040u);
+  EXPECT_EQ(parseColor("skin", "Label", false), 0x302010u);
+  EXPECT_EQ(parseColor("skin", "NoSuchSource", false), kNoColor);
+  EXPECT_TRUE(reports().empty());
 }
 
 }  // namespace
