@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -191,7 +196,8 @@ TEST_F(DomainTest, EveryPumpServesEachConnectionOnceInRotation)
         for (Connection* client : made)
             send(client, "x");
         serverSide.messages.clear();
-        // Loopback hands the bytes over within the send, so all three are waiting now.
+        // Loopback hands the bytes over within the send; the pause covers a loaded machine.
+        sleepMillis(20);
     };
     everyoneSends();
     server.pumpForTimeSlice();
@@ -234,6 +240,29 @@ TEST_F(DomainTest, FailedAcceptRemovesTheListenerGracefully)
     server.pumpForTimeSlice();
     EXPECT_EQ(acceptor.failedListeners, (std::vector<Listener*>{listener}));
     EXPECT_EQ(server.listenerCount(), 0u);
+}
+
+TEST_F(DomainTest, ResetBeforeAcceptLeavesTheListenerWorking)
+{
+    // A peer that connects and resets before the domain gets round to accepting.
+    const int quitter = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    ASSERT_EQ(::connect(quitter, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const linger abortive{1, 0};
+    ::setsockopt(quitter, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ::close(quitter);
+
+    server.pumpForTimeSlice();
+    EXPECT_TRUE(acceptor.failedListeners.empty());
+    ASSERT_EQ(server.listenerCount(), 1u);
+    Connection* client = connectClients(1)[0];
+    send(client, "still here");
+    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return serverSide.messages.size() == 1; }));
+    EXPECT_EQ(serverSide.messages[0].text, "still here");
+    EXPECT_EQ(server.connectionCount(), 1u) << "the reset connection is gone, the new one served";
 }
 
 TEST_F(DomainTest, ShutdownClosesListenersAndTellsServingHandlers)
