@@ -147,14 +147,16 @@ double best(Run run)
 int main()
 {
     const double blocking = best([] { return plainRecv(false); });
-    const double plain = best([] { return plainRecv(true); });
+    const double polling = best([] { return plainRecv(true); });
+    // The reference is the faster of the two plain loops.
+    const double plain = std::max(blocking, polling);
     const double direct = best([] { return throughLibrary(u"direct", std::string(80, 'd')); });
     const double line = best([] { return throughLibrary(u"line:UNIX", std::string(79, 'l') + "\n"); });
     const double mb = 1024.0 * 1024.0;
     std::printf("plain blocking recv (8192-byte reads): %8.1f MiB/s\n", blocking / mb);
-    std::printf("plain polling recv (8192-byte reads):  %8.1f MiB/s  (the reference below)\n", plain / mb);
-    std::printf("direct through pumpConnection: %8.1f MiB/s  ratio %.2f (target >= 0.80)\n", direct / mb, direct / plain);
-    std::printf("line:UNIX, 80-byte lines:     %8.1f MiB/s  ratio %.2f (target >= 0.50)\n", line / mb, line / plain);
+    std::printf("plain polling recv (8192-byte reads):  %8.1f MiB/s\n", polling / mb);
+    std::printf("direct through pumpConnection: %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.80)\n", direct / mb, direct / plain);
+    std::printf("line:UNIX, 80-byte lines:     %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.50)\n", line / mb, line / plain);
     std::printf("cost per line by line length (lines per 8192-byte read):\n");
     for (int length : {20, 80, 800, 4000}) {
         const double rate = best([&] { return throughLibrary(u"line:UNIX", std::string(static_cast<size_t>(length - 1), 'x') + "\n"); });

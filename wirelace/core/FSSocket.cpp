@@ -173,7 +173,12 @@ void FSSocket::finishConnect()
 
 int32_t FSSocket::sendRaw(const uint8_t* data, int32_t length)
 {
-    const ssize_t sent = ::send(mSocket, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+    // MSG_NOSIGNAL: a peer that went away is an error to report, not a signal that ends the host.
+    return sendResult(::send(mSocket, data, static_cast<size_t>(length), MSG_NOSIGNAL), length);
+}
+
+int32_t FSSocket::sendResult(ssize_t sent, int32_t length)
+{
     if (sent < 0) {
         const int error = errno;
         if (wouldBlock(error))

@@ -2,6 +2,7 @@
 // A non-blocking stream or datagram socket with an explicit state machine, so that its
 // users never block and always get a library exception with a readable text.
 #include <netinet/in.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,8 @@ protected:
     virtual int32_t sendRaw(const uint8_t* data, int32_t length);
     virtual int32_t recvRaw(uint8_t* buffer, int32_t room);
 
+    // The bytes a send call took; 0 when it would block; throws when the link is lost.
+    static int32_t sendResult(ssize_t sent, int32_t length);
     // Closes the descriptor without state checks (destructors).
     void release();
     // Sets the non-blocking mode; throws with the given call text on failure.

@@ -92,19 +92,9 @@ int32_t UDPSocket::sendRaw(const uint8_t* data, int32_t length)
 {
     if (!mRemoteAddressHasBeenSet)
         assertionFailed(u"mRemoteAddressHasBeenSet");
-    const ssize_t sent = ::sendto(mSocket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr*>(&mDestination), sizeof mDestination);
-    if (sent < 0) {
-        const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
-            return 0;
-        throw ConnectionLostException(formatSocketError(u"send()", error));
-    }
-    if (sent > length)
-        assertionFailed(u"bytes_sent <= len");
-    if (sent == 0)
-        throw ConnectionLostException(formatSocketError(u"send()", 0));
-    return static_cast<int32_t>(sent);
+    return sendResult(::sendto(mSocket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
+                               reinterpret_cast<const sockaddr*>(&mDestination), sizeof mDestination),
+                      length);
 }
 
 int32_t UDPSocket::receiveFrom(uint8_t* buffer, int32_t room)

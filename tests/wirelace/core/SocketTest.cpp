@@ -27,6 +27,21 @@ void settle(TCPSocket& socket)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Polls a pending connect until it fails; the failure's text, or empty when it opened.
+std::u16string openFailure(TCPSocket& socket)
+{
+    for (int i = 0; i < 5000; ++i) {
+        try {
+            if (!socket.isOpenPending())
+                return u"";
+        } catch (const CanNotOpenException& e) {
+            return e.getMessage();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return u"";
+}
+
 TEST(Socket, ErrorTextFormat)
 {
     EXPECT_EQ(formatSocketError(u"bind()", 10048), u"bind() returned 10048");
@@ -95,17 +110,7 @@ TEST(Socket, RefusedConnectIsAnOpenFailure)
     TCPSocket socket;
     socket.configure();
     socket.open(u"127.0.0.1", port);
-    std::u16string text;
-    for (int i = 0; i < 5000 && text.empty(); ++i) {
-        try {
-            if (!socket.isOpenPending())
-                break;
-        } catch (const CanNotOpenException& e) {
-            text = e.getMessage();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(text, u"open failed");
+    EXPECT_EQ(openFailure(socket), u"open failed");
     EXPECT_TRUE(socket.isClosed());
 }
 
@@ -138,17 +143,7 @@ TEST(Socket, PendingConnectOnAHighDescriptorIsPolledSafely)
         ASSERT_GE(socket.handle(), 1024);
         socket.configure();
         socket.open(u"127.0.0.1", port);
-        std::u16string text;
-        for (int i = 0; i < 5000 && text.empty(); ++i) {
-            try {
-                if (!socket.isOpenPending())
-                    break;
-            } catch (const CanNotOpenException& e) {
-                text = e.getMessage();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(text, u"open failed");
+        EXPECT_EQ(openFailure(socket), u"open failed");
     }
     for (int fd : fillers)
         ::close(fd);
