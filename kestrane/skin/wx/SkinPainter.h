@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kestrane/skin/Appearance.h"
+#include "kestrane/skin/Geometry.h"
+#include "kestrane/skin/Object.h"
+#include "kestrane/skin/SkinFile.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+
+namespace kestrane::skin {
+
+// Draws skin objects exactly as the engine resolves them: fills with alpha and gradients,
+// rounded corners, borders, texts, PNG images and scroll-bar parts. Decides nothing itself;
+// keeps the wx fonts and pictures it made so repaints stay cheap.
+class SkinPainter {
+public:
+  // Draws `root` and every shown descendant whose rectangle meets `area` (window coordinates).
+  void paint(wxGraphicsContext& gc, const Object& root, const Rect& area);
+  // Draws one object alone (no children) at its window rectangle.
+  void paintObject(wxGraphicsContext& gc, const Object& object);
+  // A box of `rect` with `look`; `text` is drawn when not empty; `skin` resolves image names.
+  void paintBox(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const std::string& text,
+                const SkinFile& skin);
+
+  // The wx font of a skin font (cached).
+  const wxFont& fontOf(const Font& font);
+  // The picture at `path` (cached); an invalid bitmap when it cannot be read.
+  const wxBitmap& imageAt(const std::string& path);
+
+private:
+  void paintTree(wxGraphicsContext& gc, const Object& object, const Rect& area);
+  void paintScrollBar(wxGraphicsContext& gc, const Object& bar, const Rect& at);
+  void fillAndBorder(wxGraphicsContext& gc, const Rect& rect, const Appearance& look);
+  void drawImage(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const SkinFile& skin);
+  void drawText(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const std::string& text);
+
+  // Draws the part `from` of the picture at `path` into the given box, at whole pixels.
+  void drawPiece(wxGraphicsContext& gc, const std::string& path, const wxRect& from, int x, int y, int w, int h);
+
+  using FontKey = std::tuple<std::string, int, int, bool, bool, bool>;
+  std::map<FontKey, wxFont> fonts_;
+  std::map<std::string, wxBitmap> images_;
+  // Pieces scaled to the size they are shown at; scaled ahead, so their edges stay sharp.
+  using PieceKey = std::tuple<std::string, int, int, int, int, int, int>;
+  std::map<PieceKey, wxBitmap> pieces_;
+};
+
+}  // namespace kestrane::skin

@@ -1,0 +1,319 @@
+#include "kestrane/skin/wx/SkinRenderer.h"
+
+#include "kestrane/skin/Instance.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/graphics.h>
+#include <wx/menu.h>
+#include <wx/region.h>
+#include <wx/tooltip.h>
+#include <wx/window.h>
+
+namespace kestrane::skin {
+
+// One bound window: its event handlers, the area waiting to be repainted, and a window move in
+// progress. An event handler of its own, so a queued repaint dies with it.
+class SkinRenderer::Binding : public wxEvtHandler {
+public:
+  Binding(SkinRenderer& renderer, wxWindow* window)
+      : renderer_(renderer), window_(window), id_(idOf(window)), oldStyle_(window->GetBackgroundStyle()) {
+    window_->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    window_->Bind(wxEVT_PAINT, &Binding::onPaint, this);
+    window_->Bind(wxEVT_SIZE, &Binding::onSize, this);
+    window_->Bind(wxEVT_DESTROY, &Binding::onDestroy, this);
+    for (auto type : mouseEvents()) window_->Bind(type, &Binding::onMouse, this);
+    window_->Bind(wxEVT_MOUSE_CAPTURE_LOST, &Binding::onCaptureLost, this);
+  }
+
+  ~Binding() override { detach(); }
+
+  wxWindow* window() const { return window_; }
+
+  // Leaves the window as it was before binding (unless it is being destroyed).
+  void detach() {
+    if (!window_) return;
+    if (!dying_) {
+      window_->Unbind(wxEVT_PAINT, &Binding::onPaint, this);
+      window_->Unbind(wxEVT_SIZE, &Binding::onSize, this);
+      window_->Unbind(wxEVT_DESTROY, &Binding::onDestroy, this);
+      for (auto type : mouseEvents()) window_->Unbind(type, &Binding::onMouse, this);
+      window_->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &Binding::onCaptureLost, this);
+      if (window_->HasCapture()) window_->ReleaseMouse();
+      if (!tip_.empty()) window_->UnsetToolTip();
+      window_->SetBackgroundStyle(oldStyle_);
+      window_->Refresh();
+    }
+    window_ = nullptr;
+    pending_.Clear();
+  }
+
+  void invalidate(const Rect& area) {
+    if (!window_ || dying_) return;
+    pending_.Union(wxRect(area.x, area.y, area.width, area.height));
+    if (!flushQueued_) {
+      flushQueued_ = true;
+      CallAfter(&Binding::flush);
+    }
+  }
+
+  // Asks wx for one repaint of everything gathered since the last turn of the event loop.
+  void flush() {
+    flushQueued_ = false;
+    if (!window_ || dying_ || pending_.IsEmpty()) return;
+    for (wxRegionIterator it(pending_); it; ++it) window_->RefreshRect(it.GetRect(), false);
+    pending_.Clear();
+  }
+
+  Rect pendingRepaint() const {
+    const wxRect box = pending_.GetBox();
+    return pending_.IsEmpty() ? Rect{} : Rect{box.x, box.y, box.width, box.height};
+  }
+
+  void layoutToWindow() {
+    if (!window_) return;
+    const wxSize size = window_->GetClientSize();
+    renderer_.engine_.resize(id_, Size{size.x, size.y});
+  }
+
+  bool beginMove(Point screen) {
+    if (!window_ || dying_) return false;
+    moving_ = true;
+    moveStart_ = wxPoint(screen.x, screen.y);
+    windowStart_ = window_->GetPosition();
+    if (!window_->HasCapture()) window_->CaptureMouse();
+    return true;
+  }
+
+private:
+  static const std::vector<wxEventTypeTag<wxMouseEvent>>& mouseEvents() {
+    static const std::vector<wxEventTypeTag<wxMouseEvent>> types{
+        wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK,   wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,
+        wxEVT_LEAVE_WINDOW};
+    return types;
+  }
+
+  static int buttonOf(const wxMouseEvent& event) {
+    switch (event.GetButton()) {
+      case wxMOUSE_BTN_RIGHT: return button::kRight;
+      case wxMOUSE_BTN_MIDDLE: return button::kMiddle;
+      default: return button::kLeft;
+    }
+  }
+
+  void onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(window_);
+    dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
+    dc.Clear();
+    const wxRect box = window_->GetUpdateRegion().GetBox();
+    Object* root = renderer_.engine_.objectOf(id_);
+    if (!root) return;
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (!gc) return;
+    renderer_.painter_.paint(*gc, *root, Rect{box.x, box.y, box.width, box.height});
+  }
+
+  void onSize(wxSizeEvent& event) {
+    event.Skip();
+    layoutToWindow();
+  }
+
+  void onDestroy(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != window_) return;  // a child window's destruction
+    dying_ = true;
+    renderer_.engine_.unbind(id_);
+    renderer_.retire(id_);
+  }
+
+  void onCaptureLost(wxMouseCaptureLostEvent&) {
+    moving_ = false;
+    buttonsDown_ = 0;
+    renderer_.engine_.mouseLeave(id_);
+  }
+
+  void onMouse(wxMouseEvent& event) {
+    event.Skip();
+    // Events of a child window that reach us are not ours to interpret.
+    if (event.GetEventObject() != window_) return;
+    Engine& engine = renderer_.engine_;
+    const Point p{event.GetX(), event.GetY()};
+    const wxEventType type = event.GetEventType();  // compared with the tags below
+
+    if (moving_) {
+      if (type == wxEVT_MOTION) {
+        window_->Move(windowStart_ + (wxGetMousePosition() - moveStart_));
+        return;
+      }
+      if (type == wxEVT_LEFT_UP) moving_ = false;
+    }
+
+    // The window may be unbound or destroyed by a listener during any of these calls, so
+    // nothing below touches `this` after handing the event on.
+    if (type == wxEVT_MOTION) {
+      engine.mouseMove(id_, p);
+      updateToolTip(p);
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+      if (!window_->HasCapture()) engine.mouseLeave(id_);
+    } else if (event.ButtonDown()) {
+      ++buttonsDown_;
+      if (!window_->HasCapture()) window_->CaptureMouse();
+      engine.mouseDown(id_, buttonOf(event), p);
+    } else if (event.ButtonUp()) {
+      if (buttonsDown_ > 0) --buttonsDown_;
+      if (buttonsDown_ == 0 && !moving_ && window_->HasCapture()) window_->ReleaseMouse();
+      engine.mouseUp(id_, buttonOf(event), p);
+    } else if (event.ButtonDClick()) {
+      ++buttonsDown_;
+      if (!window_->HasCapture()) window_->CaptureMouse();
+      engine.doubleClick(id_, buttonOf(event), p);
+    }
+  }
+
+  // The tooltip of the innermost object under the pointer that has one.
+  void updateToolTip(Point p) {
+    if (!window_) return;
+    Instance* instance = renderer_.engine_.instanceOf(id_);
+    std::string tip;
+    for (Object* o = instance ? instance->hitTest(p) : nullptr; o; o = o->parent()) {
+      if (!o->toolTip().empty()) {
+        tip = o->toolTip();
+        break;
+      }
+    }
+    if (tip == tip_) return;
+    tip_ = tip;
+    if (tip.empty())
+      window_->UnsetToolTip();
+    else
+      window_->SetToolTip(wxString::FromUTF8(tip));
+  }
+
+  SkinRenderer& renderer_;
+  wxWindow* window_;
+  WindowId id_;
+  wxBackgroundStyle oldStyle_;
+  wxRegion pending_;
+  bool flushQueued_ = false;
+  bool dying_ = false;
+  int buttonsDown_ = 0;
+  std::string tip_;
+  bool moving_ = false;
+  wxPoint moveStart_;
+  wxPoint windowStart_;
+};
+
+SkinRenderer::SkinRenderer(Engine& engine) : engine_(engine) { engine_.setWindowSystem(this); }
+
+SkinRenderer::~SkinRenderer() {
+  for (auto& [id, binding] : bindings_) engine_.unbind(id);
+  bindings_.clear();
+  retired_.clear();
+  if (engine_.windowSystem() == this) engine_.setWindowSystem(nullptr);
+}
+
+WindowId SkinRenderer::idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
+
+wxWindow* SkinRenderer::windowOf(WindowId id) const {
+  auto it = bindings_.find(id);
+  return it == bindings_.end() ? nullptr : it->second->window();
+}
+
+Object* SkinRenderer::bind(wxWindow* window, std::string_view formName) {
+  if (!window) return nullptr;
+  return attach(window, engine_.bind(idOf(window), formName));
+}
+
+Object* SkinRenderer::bindDefault(wxWindow* window) {
+  if (!window) return nullptr;
+  return attach(window, engine_.bindDefault(idOf(window)));
+}
+
+Object* SkinRenderer::attach(wxWindow* window, Object* root) {
+  if (!root) return nullptr;
+  const WindowId id = idOf(window);
+  if (bindings_.find(id) == bindings_.end()) bindings_[id] = std::make_unique<Binding>(*this, window);
+  Binding& binding = *bindings_[id];
+  binding.layoutToWindow();
+  binding.invalidate(root->windowRect());
+  window->Refresh(false);
+  return root;
+}
+
+void SkinRenderer::unbind(wxWindow* window) {
+  const WindowId id = idOf(window);
+  engine_.unbind(id);
+  retire(id);
+}
+
+void SkinRenderer::retire(WindowId id) {
+  auto it = bindings_.find(id);
+  if (it == bindings_.end()) return;
+  it->second->detach();
+  retired_.push_back(std::move(it->second));
+  bindings_.erase(it);
+  // Deleted at the next turn of the event loop: the binding may be inside one of its handlers.
+  if (retired_.size() == 1) {
+    if (wxEvtHandler* owner = wxTheApp) {
+      owner->CallAfter([this, alive = std::weak_ptr<int>(token_)] {
+        if (!alive.expired()) retired_.clear();
+      });
+    }
+  }
+}
+
+Rect SkinRenderer::pendingRepaint(const wxWindow* window) const {
+  auto it = bindings_.find(idOf(window));
+  return it == bindings_.end() ? Rect{} : it->second->pendingRepaint();
+}
+
+void SkinRenderer::invalidate(WindowId window, const Rect& area) {
+  auto it = bindings_.find(window);
+  if (it != bindings_.end()) it->second->invalidate(area);
+}
+
+namespace {
+
+void fillMenu(wxMenu& target, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      target.AppendSeparator();
+      continue;
+    }
+    const wxString text = wxString::FromUTF8(item.text);
+    if (!item.submenu.empty()) {
+      auto* sub = new wxMenu;
+      fillMenu(*sub, item.submenu);
+      target.AppendSubMenu(sub, text)->Enable(item.enabled);
+      continue;
+    }
+    wxMenuItem* made = item.checked ? target.AppendCheckItem(item.id, text) : target.Append(item.id, text);
+    if (item.checked) made->Check(true);
+    if (!item.enabled) made->Enable(false);
+  }
+}
+
+}  // namespace
+
+int SkinRenderer::showPopupMenu(WindowId window, const Menu& menu, Point screen) {
+  wxWindow* w = windowOf(window);
+  if (!w || menu.items.empty()) return 0;
+  wxMenu popup;
+  fillMenu(popup, menu.items);
+  const int chosen = w->GetPopupMenuSelectionFromUser(popup, w->ScreenToClient(wxPoint(screen.x, screen.y)));
+  return chosen == wxID_NONE ? 0 : chosen;
+}
+
+bool SkinRenderer::beginWindowMove(WindowId window, Point screen) {
+  auto it = bindings_.find(window);
+  return it != bindings_.end() && it->second->beginMove(screen);
+}
+
+void SkinRenderer::closeWindow(WindowId window) {
+  if (wxWindow* w = windowOf(window)) w->Close();
+}
+
+}  // namespace kestrane::skin

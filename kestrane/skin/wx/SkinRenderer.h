@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kestrane/skin/Engine.h"
+#include "kestrane/skin/WindowSystem.h"
+#include "kestrane/skin/wx/SkinPainter.h"
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class wxWindow;
+
+namespace kestrane::skin {
+
+// The wx side of the skin engine: a window bound to a form is drawn from that form's copy, its
+// size lays the copy out, and its mouse input goes into the engine. Repaints are gathered and
+// asked for once per turn of the event loop. All decisions stay in the engine.
+class SkinRenderer : public WindowSystem {
+public:
+  // Becomes the engine's window system; the engine must outlive the renderer.
+  explicit SkinRenderer(Engine& engine);
+  ~SkinRenderer() override;
+  SkinRenderer(const SkinRenderer&) = delete;
+  SkinRenderer& operator=(const SkinRenderer&) = delete;
+
+  static WindowId idOf(const wxWindow* window);
+  // The bound window of that id, or null.
+  wxWindow* windowOf(WindowId id) const;
+
+  // Binds a fresh copy of the named form to `window` and starts drawing it; null when the skin
+  // has no such form (the window is left as it was).
+  Object* bind(wxWindow* window, std::string_view formName);
+  Object* bindDefault(wxWindow* window);
+  // Stops drawing `window` and drops its copy. Safe from inside the window's own events.
+  void unbind(wxWindow* window);
+
+  // The area of `window` gathered for the next repaint (empty when none is waiting).
+  Rect pendingRepaint(const wxWindow* window) const;
+
+  Engine& engine() const { return engine_; }
+  SkinPainter& painter() { return painter_; }
+
+  // WindowSystem
+  void invalidate(WindowId window, const Rect& area) override;
+  int showPopupMenu(WindowId window, const Menu& menu, Point screen) override;
+  bool beginWindowMove(WindowId window, Point screen) override;
+  void closeWindow(WindowId window) override;
+
+private:
+  class Binding;
+  Object* attach(wxWindow* window, Object* root);
+  // Takes a binding out of service; it is deleted once no event of it can be running.
+  void retire(WindowId id);
+
+  Engine& engine_;
+  SkinPainter painter_;
+  std::map<WindowId, std::unique_ptr<Binding>> bindings_;
+  std::vector<std::unique_ptr<Binding>> retired_;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);  // lets queued calls see the renderer is gone
+};
+
+}  // namespace kestrane::skin
