@@ -170,7 +170,7 @@ private:
       std::string_view tag = n.name();
       if (tag == "style") continue;
       if (tag != "form") fail(n, "only <form> and <style> may stand inside <skin>, not <" + std::string(tag) + ">");
-      auto form = buildObject(n, ObjectKind::Form, rootAppearance, Size{}, 1);
+      auto form = buildObject(n, formKind(n), rootAppearance, Size{}, 1);
       // A root-level form always fills its window.
       form->designParent = form->rect.size();
       form->anchors = Anchors{true, true, true, true};
@@ -461,6 +461,18 @@ private:
     return def;
   }
 
+  // A root-level form is a form unless its "kind" makes it a button, static, radio, check,
+  // scroll bar or free-form: the client binds such forms and treats the bound object as that kind.
+  ObjectKind formKind(pugi::xml_node node) const {
+    pugi::xml_attribute a = node.attribute("kind");
+    if (!a) return ObjectKind::Form;
+    std::string_view v = trim(a.value());
+    auto kind = kindFromName(v);
+    if (!kind || *kind == ObjectKind::Root || *kind == ObjectKind::Container)
+      failAttribute(node, a, "expected form, button, static, radio, check, scrollbar or freeform");
+    return *kind;
+  }
+
   void readObjectAttributes(pugi::xml_node node, ObjectDef& def) const {
     const ObjectKind kind = def.kind;
     for (pugi::xml_attribute a : node.attributes()) {
@@ -469,6 +481,11 @@ private:
       if (kAppearanceAttributes.count(n)) continue;
       if (kScrollBarAttributes.count(n)) {
         if (kind != ObjectKind::ScrollBar) fail(node, "\"" + std::string(n) + "\" applies only to <scrollbar>");
+        continue;
+      }
+      if (n == "kind") {
+        if (std::string_view(node.name()) != "form" || std::string_view(node.parent().name()) != "skin")
+          fail(node, "\"kind\" applies only to a <form> directly inside <skin>");
         continue;
       }
       if (!kObjectAttributes.count(n)) unknownAttribute(node, a);

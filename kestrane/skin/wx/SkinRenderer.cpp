@@ -177,13 +177,7 @@ private:
   void updateToolTip(Point p) {
     if (!window_) return;
     Instance* instance = renderer_.engine_.instanceOf(id_);
-    std::string tip;
-    for (Object* o = instance ? instance->hitTest(p) : nullptr; o; o = o->parent()) {
-      if (!o->toolTip().empty()) {
-        tip = o->toolTip();
-        break;
-      }
-    }
+    const std::string tip = instance ? instance->toolTipAt(p) : std::string();
     if (tip == tip_) return;
     tip_ = tip;
     if (tip.empty())

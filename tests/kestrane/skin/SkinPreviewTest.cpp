@@ -1,0 +1,75 @@
+// The skin preview draws forms of the default skin into PNG files: the main window at 1280x800,
+// the splash and a dialog at their own sizes. Each file must exist, have the asked size and show
+// a real picture (not one flat colour).
+#include "kestrane/skin/wx/SkinPreview.h"
+#include "support/kestrane/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+namespace kestrane::skin {
+namespace {
+
+const std::string kTide = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn";
+
+class SkinPreviewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
+    dir = std::filesystem::temp_directory_path() / ("skin-preview-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(SkinPreviewTest, RendersTheMainWindowTheSplashAndADialogOfTheDefaultSkin) {
+  struct Case {
+    const char* form;
+    int width, height;    // asked
+    int wantW, wantH;     // the picture's size
+    std::size_t colours;  // at least this many distinct colours
+  } cases[] = {{"Form", 1280, 800, 1280, 800, 8},
+               {"Splash", 0, 0, 520, 300, 30},
+               {"SettingsLocationDialog", 0, 0, 460, 440, 30},
+               {"CommandInputDialog", 0, 0, 480, 520, 60}};
+  for (const Case& c : cases) {
+    const std::string out = (dir / (std::string(c.form) + ".png")).string();
+    auto failure = SkinPreview::renderToPng(kTide, c.form, c.width, c.height, out);
+    ASSERT_FALSE(failure) << c.form << ": " << *failure;
+    ASSERT_TRUE(std::filesystem::exists(out)) << out;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(out, wxBITMAP_TYPE_PNG)) << out;
+    EXPECT_EQ(image.GetWidth(), c.wantW) << c.form;
+    EXPECT_EQ(image.GetHeight(), c.wantH) << c.form;
+    std::set<unsigned long> colours;
+    const unsigned char* p = image.GetData();
+    for (long i = 0, n = static_cast<long>(image.GetWidth()) * image.GetHeight(); i < n; ++i, p += 3)
+      colours.insert((static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2]);
+    EXPECT_GE(colours.size(), c.colours) << c.form << " looks blank";
+  }
+}
+
+TEST_F(SkinPreviewTest, ExplainsWhatItCannotDraw) {
+  const std::string out = (dir / "x.png").string();
+  auto noForm = SkinPreview::renderToPng(kTide, "NoSuchForm", 0, 0, out);
+  ASSERT_TRUE(noForm);
+  EXPECT_NE(noForm->find("NoSuchForm"), std::string::npos);
+  auto noSkin = SkinPreview::renderToPng((dir / "missing.skn").string(), "Form", 0, 0, out);
+  ASSERT_TRUE(noSkin);
+  EXPECT_NE(noSkin->find("missing.skn"), std::string::npos);
+  auto huge = SkinPreview::renderToPng(kTide, "Form", 100000, 10, out);
+  ASSERT_TRUE(huge);
+  EXPECT_NE(huge->find("8192"), std::string::npos);
+  auto unwritable = SkinPreview::renderToPng(kTide, "Splash", 0, 0, (dir / "no" / "such" / "x.png").string());
+  ASSERT_TRUE(unwritable);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace kestrane::skin
