@@ -85,12 +85,12 @@ protected:
 
 TEST_F(ConnectionPump, HeartbeatsGoOutAfterTheInterval)
 {
-    Connection* c = make(u"packet", 0, 5, 60000);
+    Connection* c = make(u"packet", 0, 50, 60000);
     ByteArray capture(64);
     transport->setCaptureArray(&capture);
     c->pump(0);
     EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
-    sleepMs(20);
+    sleepMs(120);
     c->pump(0);
     auto sent = transport->getCapturedBytes();
     ASSERT_EQ(sent->length(), 12);
@@ -100,9 +100,10 @@ TEST_F(ConnectionPump, HeartbeatsGoOutAfterTheInterval)
 
 TEST_F(ConnectionPump, SilenceBeyondTheLimitCloses)
 {
-    Connection* c = make(u"packet", 10, 0, 60000);
+    Connection* c = make(u"packet", 100, 0, 60000);
     c->pump(0);
-    sleepMs(30);
+    ASSERT_EQ(handler.log.size(), 1u);
+    sleepMs(250);
     c->pump(0);
     ASSERT_EQ(handler.log.size(), 4u);
     EXPECT_EQ(handler.log[1].rfind("closed:no incoming bytes in ", 0), 0u);
@@ -122,9 +123,9 @@ TEST_F(ConnectionPump, DirectHasNoSilenceLimitButPacketHasTheDefault)
 
 TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
 {
-    Connection* c = make(u"direct", 0, 0, 10);
+    Connection* c = make(u"direct", 0, 0, 100);
     c->pump(0);
-    sleepMs(20);
+    sleepMs(250);
     c->pump(0); // nothing to send: no stall however long it idles
     c->pump(0);
     EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
@@ -132,9 +133,9 @@ TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
     c->write(reinterpret_cast<const uint8_t*>(bytes.data()), 5); // takes 0: the stall begins
     c->pump(0);
     EXPECT_EQ(handler.log.size(), 1u);
-    sleepMs(20);
+    sleepMs(250);
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:write timeout after 10ms", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:write timeout after 100ms", "discarded", "deleted"}));
 }
 
 TEST_F(ConnectionPump, PastDeadlineStillDeliversOneMessage)
