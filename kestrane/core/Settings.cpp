@@ -1,0 +1,383 @@
+#include "kestrane/core/Settings.h"
+
+#include <cstdlib>
+
+#include "kestrane/core/DebugLog.h"
+#include "kestrane/core/DefaultSettings.h"
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/SettingUser.h"
+#include "kestrane/core/SettingsChange.h"
+#include "kestrane/core/SettingsHooks.h"
+#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/link/ServerInterface.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/version.h"
+
+namespace kestrane {
+namespace {
+
+Settings* theSettings = nullptr;
+
+bool hasAttribute(const TeskDomNode* node, const char* name) { return node->queryAttribute(name).has_value(); }
+
+// Parses one of the built-in texts under a scratch element; a fault in it is logged and whatever
+// parsed is used.
+std::unique_ptr<TeskDomNode> parseBuiltIn(const char* text, const char* complaint) {
+  auto scratch = TeskDomNode::createElement("root");
+  const std::string error = scratch->parse(text);
+  if (!error.empty()) debugMessage(complaint + error, true);
+  return scratch;
+}
+
+// "a.b.c.d" as one number, 16 bits per part.
+std::uint64_t versionNumber(const std::string& text) {
+  std::uint64_t result = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = text.find('.', start);
+    const int part = std::atoi(text.substr(start, dot - start).c_str());
+    result = (result << 16) | static_cast<std::uint64_t>(static_cast<std::int64_t>(part));
+    if (dot == std::string::npos) return result;
+    start = dot + 1;
+  }
+}
+
+}  // namespace
+
+std::string Settings::clientVersion = KESTRANE_VERSION_STRING;
+
+SettingsHooks& settingsHooks() {
+  static SettingsHooks hooks;
+  return hooks;
+}
+
+Settings* Settings::instance() {
+  if (theSettings == nullptr) {
+    // The pointer is kept before applying, so that users reached from the apply see the store.
+    theSettings = new Settings();
+    theSettings->apply(kSettingsAll);
+  }
+  return theSettings;
+}
+
+bool Settings::exists() { return theSettings != nullptr; }
+
+void Settings::destroyInstance() {
+  if (theSettings == nullptr) return;
+  theSettings->flushChanges();
+  delete theSettings;
+  theSettings = nullptr;
+}
+
+Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {}
+
+Settings::~Settings() { stopUpdateTimer(); }
+
+TeskDomNode* Settings::findSection(const std::string& name) const { return root_->findChild(name); }
+
+TeskDomNode* Settings::findEntry(const std::string& section, const std::string& id) const {
+  const TeskDomNode* s = findSection(section);
+  if (s == nullptr) return nullptr;
+  for (TeskDomNode* c = s->firstChild(); c != nullptr; c = c->nextSibling()) {
+    if (c->isElement() && c->queryAttribute("id") == id) return c;
+  }
+  return nullptr;
+}
+
+bool Settings::isServerStored(const TeskDomNode* node, const TeskDomNode* top) const {
+  if (top == nullptr) top = root_.get();
+  if (node == nullptr || node == top) return false;
+  while (node->parent() != nullptr && node->parent() != top) node = node->parent();
+  if (node->parent() != top) return false;  // not inside this tree
+  return !hasAttribute(node, "local");
+}
+
+std::unique_ptr<TeskDomNode> Settings::defaultSection(const std::string& name) {
+  auto scratch = parseBuiltIn(defaultSettingsText(), "bad default settings: ");
+  return TeskDomNode::detach(scratch->findChild(name));
+}
+
+void Settings::recordOrSet(TeskDomNode* node, const std::string& name, const std::string& value) {
+  if (isServerStored(node))
+    changes_.setAttribute(node, name, value);
+  else
+    node->setAttribute(name, value);
+  dirty_ = true;
+}
+
+void Settings::setAttribute(const std::string& section, const std::string& name, const std::string& value) {
+  if (TeskDomNode* s = findSection(section)) recordOrSet(s, name, value);
+}
+
+TeskDomNode* Settings::addToSection(const std::string& section, std::unique_ptr<TeskDomNode> node) {
+  TeskDomNode* s = findSection(section);
+  if (s == nullptr || node == nullptr) return nullptr;
+  dirty_ = true;
+  TeskDomNode* added = node.get();
+  if (isServerStored(s))
+    changes_.recordAdd(s, std::move(node));
+  else
+    s->appendChild(std::move(node));
+  return added;
+}
+
+TeskDomNode* Settings::createEntry(const std::string& section, const std::string& tag, const std::string& id) {
+  auto entry = TeskDomNode::createElement(tag);
+  entry->setAttribute("id", id);
+  return addToSection(section, std::move(entry));
+}
+
+std::unique_ptr<TeskDomNode> Settings::removeNode(TeskDomNode* node) {
+  if (node == nullptr || node->parent() == nullptr) return nullptr;
+  dirty_ = true;
+  if (isServerStored(node)) return changes_.recordDelete(node->parent(), node);
+  return TeskDomNode::detach(node);
+}
+
+void Settings::replaceSection(std::unique_ptr<TeskDomNode> node, const SettingChanges* records) {
+  if (node == nullptr) return;
+  TeskDomNode* old = findSection(node->getName());
+  if (old == nullptr) {
+    addToRoot(std::move(node));
+    return;
+  }
+  dirty_ = true;
+  if (!isServerStored(old)) {
+    root_->replaceChild(node.release(), old);  // the old section is deleted on return
+    return;
+  }
+  if (records == nullptr) {
+    changes_.replaceChild(std::move(node), old);
+    return;
+  }
+  root_->replaceChild(node.release(), old);
+  changes_.append(records->text());
+}
+
+void Settings::addToRoot(std::unique_ptr<TeskDomNode> node) {
+  if (node == nullptr) return;
+  changes_.recordAdd(root_.get(), std::move(node));
+  dirty_ = true;
+}
+
+std::string Settings::getMisc(const std::string& name, const std::string& defaultValue) const {
+  const TeskDomNode* entry = findEntry("misc", name);
+  if (entry == nullptr) return defaultValue;
+  return entry->queryAttribute("value").value_or(defaultValue);
+}
+
+void Settings::setMisc(const std::string& name, const std::string& value) {
+  if (TeskDomNode* entry = findEntry("misc", name)) {
+    SettingsChange change(entry);
+    entry->setAttribute("value", value);
+    return;
+  }
+  auto entry = TeskDomNode::createElement("m");
+  entry->setAttribute("id", name);
+  entry->setAttribute("value", value);
+  addToSection("misc", std::move(entry));
+}
+
+void Settings::removeMisc(const std::string& name) { removeNode(findEntry("misc", name)); }
+
+void Settings::loadDefaults() {
+  auto defaults = parseBuiltIn(defaultSettingsText(), "bad default settings: ");
+  const auto& screenWidth = settingsHooks().primaryScreenWidth;
+  if (screenWidth && screenWidth() < 1024) {
+    auto lowRes = parseBuiltIn(lowResSettingsText(), "bad low-res settings: ");
+    while (TeskDomNode* section = lowRes->firstChild()) {
+      auto replacement = TeskDomNode::detach(section);
+      if (TeskDomNode* old = defaults->findChild(replacement->getName()))
+        defaults->replaceChild(replacement.release(), old);
+      else
+        defaults->appendChild(std::move(replacement));
+    }
+  }
+
+  for (TeskDomNode* section = defaults->firstChild(); section != nullptr;) {
+    TeskDomNode* next = section->nextSibling();
+    if (section->isElement() && findSection(section->getName()) == nullptr) addToRoot(TeskDomNode::detach(section));
+    section = next;
+  }
+
+  if (const TeskDomNode* presets = defaults->findChild("presets")) {
+    for (const TeskDomNode* p = presets->firstChild(); p != nullptr; p = p->nextSibling()) {
+      if (!p->isElement()) continue;
+      const std::string id = p->getAttribute("id");
+      TeskDomNode* mine = findEntry("presets", id);
+      if (mine == nullptr)
+        addToSection("presets", p->clone(true));
+      else if (id == "link" && !hasAttribute(mine, "ulcolor"))
+        recordOrSet(mine, "ulcolor", "skin");
+    }
+  }
+  if (const TeskDomNode* options = defaults->findChild("options")) {
+    for (const TeskDomNode* o = options->firstChild(); o != nullptr; o = o->nextSibling()) {
+      if (o->isElement() && findEntry("options", o->getAttribute("id")) == nullptr)
+        addToSection("options", o->clone(true));
+    }
+  }
+  TeskDomNode* scripts = findSection("scripts");
+  if (scripts != nullptr && scripts->getAttribute("prefix").empty()) scripts->setAttribute("prefix", ".");
+}
+
+TeskDomNode* paletteEntry(const std::string& text) {
+  if (!Settings::exists()) return nullptr;
+  const int n = std::atoi(text.c_str());
+  if (n < 0 || n > 255) return nullptr;
+  const TeskDomNode* palette = Settings::instance()->findSection("palette");
+  if (palette == nullptr) return nullptr;
+  TeskDomNode* found = nullptr;  // a later entry with the same id wins
+  for (TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
+    if (c->isElement() && std::atoi(c->getAttribute("id").c_str()) == n) found = c;
+  }
+  return found;
+}
+
+void Settings::apply(std::uint32_t flags) {
+  loadDefaults();
+  const SettingsHooks& hooks = settingsHooks();
+
+  if (const TeskDomNode* palette = findSection("palette")) {
+    for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
+      if (!c->isElement()) continue;
+      const int n = std::atoi(c->getAttribute("id").c_str());
+      if (n < 0 || n >= 256) showMessage("Error", "bad id in palette setting " + c->getMarkup());
+    }
+  }
+
+  if (hooks.clearHighlights) hooks.clearHighlights();
+  if (hooks.addHighlight) {
+    const std::pair<const char*, std::uint32_t> groups[] = {{"strings", 0}, {"names", 8}, {"ignores", 16}};
+    for (const auto& [name, base] : groups) {
+      const TeskDomNode* group = findSection(name);
+      if (group == nullptr) continue;
+      for (const TeskDomNode* c = group->firstChild(); c != nullptr; c = c->nextSibling()) {
+        if (!c->isElement()) continue;
+        std::uint32_t f = base;
+        if (c->getAttribute("line") == "y") f += 1;
+        if (c->getAttribute("case") == "y") f += 2;
+        if (c->getAttribute("word") == "y") f += 4;
+        hooks.addHighlight(TeskDomNode::escape(c->getAttribute("text")), f, c->queryAttribute("color"),
+                           c->queryAttribute("bgcolor"), c->queryAttribute("sound"));
+      }
+    }
+  }
+
+  // Without a skin to ask, every toggle would look unused: they are left alone then.
+  TeskDomNode* toggles = findSection("toggles");
+  if (toggles != nullptr && hooks.setToggle) {
+    for (TeskDomNode* c = toggles->firstChild(); c != nullptr;) {
+      TeskDomNode* next = c->nextSibling();
+      if (c->isElement() && !hooks.setToggle(c->getAttribute("id"), c->getAttribute("state") == "t")) {
+        debugMessage("discarding unused setting " + c->getMarkup(), true);
+        TeskDomNode::detach(c);  // deleted on return
+      }
+      c = next;
+    }
+  }
+
+  if (hooks.loadMacros) hooks.loadMacros(findSection("macros"));
+  if (const TeskDomNode* o = findEntry("options", "scanForUrls"); o != nullptr && hooks.setScanForUrls)
+    hooks.setScanForUrls(o->getAttribute("checked") != "0");
+  if (const TeskDomNode* o = findEntry("options", "autoHideStory"); o != nullptr && hooks.setStoryAutoHide)
+    hooks.setStoryAutoHide(o->getAttribute("checked") != "0");
+
+  notifySettingUsers(flags);
+}
+
+void Settings::upgradeFrom(const std::string& oldVersion) {
+  const std::uint64_t old = versionNumber(oldVersion.empty() ? "0.0.0.0" : oldVersion);
+  if ((old >> 32) > 0x00010000u) return;  // above 1.0: nothing to bring forward
+  if (old < versionNumber("1.0.1.9")) {
+    const std::string problem = mergeSection(defaultSection("macros"), false);
+    if (!problem.empty()) debugMessage(problem, true);
+  }
+  if (old < versionNumber("1.0.1.18")) {
+    TeskDomNode* set = findEntry("macros", "0");
+    if (set != nullptr && set->findChildByAttribute("key", "Shift-Esc") == nullptr) {
+      auto macros = defaultSection("macros");
+      const TeskDomNode* defaults = macros ? macros->findChildByAttribute("id", "0") : nullptr;
+      if (TeskDomNode* binding = defaults ? defaults->findChildByAttribute("key", "Shift-Esc") : nullptr)
+        set->appendChild(TeskDomNode::detach(binding));
+    }
+  }
+}
+
+void Settings::activate() {
+  const std::optional<std::string> oldVersion = root_->queryAttribute("client");
+  if (oldVersion != clientVersion) {
+    changes_.setAttribute(root_.get(), "client", clientVersion);
+    dirty_ = true;
+    TeskDomNode* keys = findSection("keys");
+    if (keys != nullptr && findSection("macros") == nullptr) {
+      // Settings from before key sets: the old bindings become set "0".
+      auto oldKeys = changes_.recordDelete(root_.get(), keys);
+      oldKeys->setAttribute("id", "0");
+      oldKeys->setAttribute("name", "(default)");
+      auto wrapper = TeskDomNode::createElement("macros");
+      wrapper->appendChild(std::move(oldKeys));
+      addToRoot(defaultSection("macros"));
+      const std::string problem = mergeSection(std::move(wrapper), true);
+      if (!problem.empty()) debugMessage(problem, true);
+    }
+    upgradeFrom(oldVersion.value_or(""));
+  }
+
+  apply(kSettingsAll);
+
+  if (!playerId_.empty() && playerId_ != "0") {
+    serverSettingsReceived_ = true;
+    if (updateTimer_ == 0)
+      updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
+        if (theSettings != nullptr) theSettings->flushChanges();
+      });
+    const long major = std::atol(root_->getAttribute("major").c_str());
+    changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));
+    dirty_ = true;
+    if (settingsHooks().ensureMacrosButton) settingsHooks().ensureMacrosButton();
+  }
+}
+
+void Settings::stopUpdateTimer() {
+  if (updateTimer_ == 0) return;
+  platform::Services::instance().timers().stopTimer(updateTimer_);
+  updateTimer_ = 0;
+}
+
+TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
+  ServerInterface::instance().sendCommand("", false, true);
+
+  if (auto fromFile = readFile(filePath())) root_ = std::move(fromFile);
+  loadDefaults();
+  changes_.clear();
+  std::unique_ptr<TeskDomNode> local = std::move(root_);
+
+  root_ = TeskDomNode::detach(element);
+
+  for (TeskDomNode* s = local->firstChild(); s != nullptr;) {
+    TeskDomNode* next = s->nextSibling();
+    if (s->isElement()) {
+      const std::string name = s->getName();
+      TeskDomNode* theirs = findSection(name);
+      if (theirs != nullptr && !hasAttribute(theirs, "local")) {
+        debugMessage("using server " + name, true);
+      } else if (theirs != nullptr) {
+        debugMessage("using local " + name, true);
+        auto mine = TeskDomNode::detach(s);
+        mine->setAttribute("local", "");
+        root_->replaceChild(mine.release(), theirs);  // the server's marker is deleted on return
+      } else {
+        debugMessage("using local " + name, true);
+        addToRoot(TeskDomNode::detach(s));
+      }
+    }
+    s = next;
+  }
+  local.reset();
+  dirty_ = true;
+  activate();
+  return nullptr;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/core/SettingChanges.h"
+#include "kestrane/link/ServerCommandHandler.h"
+#include "kestrane/platform/Clock.h"
+
+namespace kestrane {
+
+class TeskDomNode;
+
+// How a merge treats the children of one kind of section.
+struct SectionRule {
+  std::vector<std::string> keyAttributes;       // together they identify a child
+  std::vector<std::string> requiredAttributes;  // every incoming child must carry them
+  int childMode = 0;          // a matched child's children: 0 kept, 1 replaced, 2 merged
+  bool replaceWhole = false;  // the section is only ever replaced whole
+};
+
+// Every user setting of the client as one tree per character, root element "settings", whose
+// children are the sections. A section is kept on the server unless it carries "local"; edits of
+// server-kept sections become change records that go to the server every 3 seconds. The store is
+// also the handler of the server's "settings" tag, registered when the store is first made.
+class Settings : public ServerCommandHandler {
+ public:
+  static Settings* instance();
+  static bool exists();
+  // Flushes once more, then deletes the store.
+  static void destroyInstance();
+
+  ~Settings() override;
+
+  // Adopts the tree the server sent.
+  TeskDomNode* handle(TeskDomNode* element, TeskDomNode* root) override;
+
+  // --- tree access. Edits of server-kept sections are recorded as changes for the server.
+  TeskDomNode* root() const { return root_.get(); }
+  TeskDomNode* findSection(const std::string& name) const;
+  // Null when the section or the entry is missing.
+  TeskDomNode* findEntry(const std::string& section, const std::string& id) const;
+  bool isServerStored(const TeskDomNode* node, const TeskDomNode* top = nullptr) const;
+  static std::unique_ptr<TeskDomNode> defaultSection(const std::string& name);
+  void setAttribute(const std::string& section, const std::string& name, const std::string& value);
+  // Returns the node in its place, or null (and the node is gone) when there is no such section.
+  TeskDomNode* addToSection(const std::string& section, std::unique_ptr<TeskDomNode> node);
+  TeskDomNode* createEntry(const std::string& section, const std::string& tag, const std::string& id);
+  std::unique_ptr<TeskDomNode> removeNode(TeskDomNode* node);
+  // Puts node in place of the section of its name. With records, those ready records go to the
+  // server in place of a record of the whole replacement.
+  void replaceSection(std::unique_ptr<TeskDomNode> node, const SettingChanges* records = nullptr);
+  void addToRoot(std::unique_ptr<TeskDomNode> node);
+  std::string getMisc(const std::string& name, const std::string& defaultValue = "") const;
+  void setMisc(const std::string& name, const std::string& value);
+  void removeMisc(const std::string& name);
+
+  // Merges an incoming section (import, upgrades). Returns the message of the check that stopped
+  // it ("carriage return not allowed", "missing required attribute"), empty otherwise.
+  std::string mergeSection(std::unique_ptr<TeskDomNode> node, bool overwrite);
+  static const SectionRule& ruleFor(const std::string& tag);
+
+  void loadDefaults();
+  void apply(std::uint32_t flags);
+  void activate();
+
+  // --- the local file and the server copy
+  // Empty while the settings folder or the player is unknown: then no file is read or written.
+  std::string filePath() const;
+  // A settings file's "settings" element; none when the file is missing (quietly) or unusable
+  // (reported in a box).
+  static std::unique_ptr<TeskDomNode> readFile(const std::string& path, const char* mode = "rb");
+  void saveLocal();
+  void flushChanges();
+  void upload();
+  // The tree as the server keeps it: server-kept sections whole, local ones as empty markers.
+  // Notes the largest server-kept section on the way.
+  std::string serverText(const TeskDomNode* tree);
+  // Moves sections to local storage, largest first, until the server text fits; true when any moved.
+  bool checkServerLimit();
+  void setSectionStorage(const std::string& name, bool server);
+  void compareWithServer(const TeskDomNode* info);
+  void setInstance(const std::string& name);
+
+  SettingChanges& changes() { return changes_; }
+  bool dirty() const { return dirty_; }
+  void setDirty() { dirty_ = true; }
+  bool serverSettingsReceived() const { return serverSettingsReceived_; }
+  const std::string& playerId() const { return playerId_; }
+  void setPlayerId(const std::string& id) { playerId_ = id; }
+  bool updateTimerRunning() const { return updateTimer_ != 0; }
+
+  // The running client's version, written into the root's "client" on activation.
+  static std::string clientVersion;
+
+  static constexpr std::size_t kServerLimit = 999888;
+  static constexpr std::int64_t kFlushInterval = 3000;
+
+ private:
+  Settings();
+  void recordOrSet(TeskDomNode* node, const std::string& name, const std::string& value);
+  void upgradeFrom(const std::string& oldVersion);
+  void stopUpdateTimer();
+
+  std::unique_ptr<TeskDomNode> root_;
+  SettingChanges changes_;
+  bool dirty_ = false;
+  bool serverSettingsReceived_ = false;
+  std::string playerId_;
+  std::string largestSection_;
+  bool flushing_ = false;
+  platform::TimerService::TimerId updateTimer_ = 0;
+};
+
+// The palette entry whose id is the decimal value of text, for 0 to 255; none otherwise. Looked
+// up in the current tree each time, so that a replaced palette never leaves a stale entry behind.
+TeskDomNode* paletteEntry(const std::string& text);
+
+}  // namespace kestrane

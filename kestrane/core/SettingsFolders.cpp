@@ -1,0 +1,129 @@
+#include "kestrane/core/SettingsFolders.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace fs = std::filesystem;
+namespace {
+
+std::optional<std::string> cachedSettingsDirectory;
+std::optional<std::string> cachedUserSettingsDirectory;
+std::string currentInstance;
+std::string currentFolder;
+
+std::string withSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+fs::file_type typeOf(const fs::directory_entry& entry) {
+  std::error_code ec;
+  return entry.symlink_status(ec).type();  // links are never followed out of the folder
+}
+
+// Moves a plain file, copying across file systems; an existing target is left as it is.
+void moveFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return;
+  fs::rename(from, to, ec);
+  if (ec && fs::copy_file(from, to, fs::copy_options::none, ec)) fs::remove(from, ec);
+}
+
+}  // namespace
+
+const std::string& settingsDirectory() {
+  if (!cachedSettingsDirectory) {
+    std::error_code ec;
+    cachedSettingsDirectory = withSlash(fs::current_path(ec).string()) + "settings/";
+  }
+  return *cachedSettingsDirectory;
+}
+
+const std::string& userSettingsDirectory() {
+  if (!cachedUserSettingsDirectory) {
+    fs::path folder = platform::Services::instance().userFolders().configFolder();
+    std::error_code ec;
+    // The folder of the client's former name, when only that one is there.
+    const fs::path former = folder.parent_path().parent_path() / "tidefall";
+    if (!fs::is_directory(folder, ec) && fs::is_directory(former, ec)) folder = former;
+    const bool created = fs::create_directories(folder, ec);
+    cachedUserSettingsDirectory = withSlash(folder.string());
+    if (created) migrateSettingsDirectory(*cachedUserSettingsDirectory, settingsDirectory());
+  }
+  return *cachedUserSettingsDirectory;
+}
+
+void migrateSettingsDirectory(const std::string& to, const std::string& from) {
+  std::error_code ec;
+  // A fresh machine has no old folder: nothing to move and nothing to say.
+  if (!fs::is_directory(from, ec)) return;
+  fs::directory_iterator entries(from, ec);
+  if (ec || entries == fs::directory_iterator()) {
+    showMessage("Error", "Odd, there were no files in your settings directory.");
+    return;
+  }
+  const fs::path target(to);
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (typeOf(entry) == fs::file_type::regular) {
+      moveFile(entry.path(), target / name);
+      continue;
+    }
+    if (typeOf(entry) != fs::file_type::directory) continue;
+    const fs::path sub = target / name;
+    fs::create_directory(sub, ec);
+    // The old folder keeps its command list cache.
+    const bool keep = name == "BV4";
+    for (const fs::directory_entry& file : fs::directory_iterator(entry.path(), ec)) {
+      if (typeOf(file) != fs::file_type::regular) continue;
+      const std::string fileName = file.path().filename().string();
+      if (keep && fileName == "cmdlist1.xml")
+        fs::copy_file(file.path(), sub / fileName, fs::copy_options::skip_existing, ec);
+      else
+        moveFile(file.path(), sub / fileName);
+    }
+    if (!keep) fs::remove(entry.path(), ec);  // succeeds only when emptied
+  }
+}
+
+const std::string& instanceName() { return currentInstance; }
+
+const std::string& settingsFolder() { return currentFolder; }
+
+void setSettingsFolder(const std::string& instance, const std::string& folder) {
+  currentInstance = instance;
+  currentFolder = folder;
+}
+
+bool isSafeSettingsName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxSettingsNameLength || name == "." || name.find("..") != std::string::npos)
+    return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+std::string printableName(const std::string& name) {
+  std::string shown = name.substr(0, kMaxSettingsNameLength);
+  for (char& c : shown) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+void resetSettingsFolders() {
+  cachedSettingsDirectory.reset();
+  cachedUserSettingsDirectory.reset();
+  currentInstance.clear();
+  currentFolder.clear();
+}
+
+}  // namespace kestrane

@@ -1,0 +1,54 @@
+#include "kestrane/core/SettingsHandlers.h"
+
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/Settings.h"
+#include "kestrane/core/SettingsFolders.h"
+#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/link/ServerInterface.h"
+
+namespace kestrane {
+namespace {
+
+SettingsInfoHandler settingsInfoHandler;
+SentSettingsHandler sentSettingsHandler;
+PlayerIdHandler playerIdHandler;
+ForceSaveHandler forceSaveHandler;
+
+}  // namespace
+
+TeskDomNode* SettingsInfoHandler::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
+  Settings* settings = Settings::instance();
+  settings->setInstance(element->getAttribute("instance"));
+  settings->compareWithServer(element);
+  return nullptr;
+}
+
+TeskDomNode* SentSettingsHandler::handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) {
+  Settings* settings = Settings::instance();
+  if (settings->serverSettingsReceived()) return nullptr;
+  showMessage("Error", "Didn't receive settings from the server");
+  settings->activate();
+  settings->checkServerLimit();
+  settings->upload();
+  return nullptr;
+}
+
+TeskDomNode* PlayerIdHandler::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
+  const std::string id = element->getAttribute("id");
+  // The id names a file: one that could lead out of the settings folder is refused.
+  if (!id.empty() && !isSafeSettingsName(id)) {
+    ServerInterface::instance().reportError("refused player id [" + printableName(id) + "]");
+    return nullptr;
+  }
+  Settings::instance()->setPlayerId(id);
+  return nullptr;
+}
+
+TeskDomNode* ForceSaveHandler::handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) {
+  Settings* settings = Settings::instance();
+  settings->checkServerLimit();
+  settings->upload();
+  return nullptr;
+}
+
+}  // namespace kestrane

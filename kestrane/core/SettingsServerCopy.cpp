@@ -1,0 +1,142 @@
+#include "kestrane/core/Crc32.h"
+#include "kestrane/core/DebugLog.h"
+#include "kestrane/core/LinkHooks.h"
+#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/Settings.h"
+#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/link/ServerInterface.h"
+
+namespace kestrane {
+namespace {
+
+bool isLocal(const TeskDomNode* section) { return section->queryAttribute("local").has_value(); }
+
+// What the server keeps of a local section: an empty element of its name marked "local".
+std::unique_ptr<TeskDomNode> localMarker(const std::string& name) {
+  auto marker = TeskDomNode::createElement(name);
+  marker->setAttribute("local", "");
+  return marker;
+}
+
+// Holds the flush guard for one flush, however it ends.
+class FlushGuard {
+ public:
+  explicit FlushGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlushGuard() { flag_ = false; }
+  FlushGuard(const FlushGuard&) = delete;
+  FlushGuard& operator=(const FlushGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::string Settings::serverText(const TeskDomNode* tree) {
+  std::string text;
+  std::size_t largest = 0;
+  largestSection_.clear();
+  for (const TeskDomNode* s = tree->firstChild(); s != nullptr; s = s->nextSibling()) {
+    if (!s->isElement()) continue;
+    if (isLocal(s)) {
+      text += localMarker(s->getName())->getMarkup();
+      continue;
+    }
+    const std::string markup = s->getMarkup();
+    if (markup.size() > largest) {
+      largest = markup.size();
+      largestSection_ = s->getName();
+    }
+    text += markup;
+  }
+  return text;
+}
+
+void Settings::setSectionStorage(const std::string& name, bool server) {
+  TeskDomNode* section = findSection(name);
+  if (section == nullptr) return;
+  const auto marker = localMarker(name);
+  if (!server && !isLocal(section)) {
+    // The server's copy of the section becomes the empty marker.
+    const std::string old = section->getTagMarkup();
+    section->setAttribute("local", "");
+    changes_.recordReplace(marker.get(), old);
+    dirty_ = true;
+  } else if (server && isLocal(section)) {
+    // The server's marker becomes the whole section.
+    section->removeAttribute("local");
+    changes_.recordReplace(section, marker->getMarkup());
+    dirty_ = true;
+  }
+}
+
+bool Settings::checkServerLimit() {
+  bool moved = false;
+  std::string text = serverText(root_.get());
+  // One section per round, largest first; with none left on the server the text cannot shrink.
+  while (text.size() > kServerLimit && !largestSection_.empty()) {
+    debugMessage("total size of settings on server=" + std::to_string(text.size()), true);
+    const std::string name = largestSection_;
+    setSectionStorage(name, false);
+    moved = true;
+    showMessage("Error", "Your settings have grown larger than the limit for storage on the server.  " + name +
+                             " has been switched to local.  This can be changed in the settings location dialog.");
+    text = serverText(root_.get());
+  }
+  return moved;
+}
+
+void Settings::upload() {
+  changes_.clear();
+  saveLocal();
+  const std::string text = root_->startTag() + serverText(root_.get()) + root_->endTag();
+  linkHooks().appendTextToWindow("uploading settings", "smain", true);
+  ServerInterface::instance().write("<db>" + text);
+}
+
+void Settings::flushChanges() {
+  if (!serverSettingsReceived_ || flushing_) return;
+  FlushGuard guard(flushing_);  // a box shown below runs timers, which must not flush again
+  if (!changes_.empty()) {
+    const std::string records = changes_.text();
+    dirty_ = true;
+    const bool moved = checkServerLimit();
+    changes_.clear();
+    if (moved)
+      upload();
+    else
+      ServerInterface::instance().write("<stgupd>" + records);
+  }
+  if (dirty_) {
+    saveLocal();
+    dirty_ = false;
+  }
+}
+
+void Settings::compareWithServer(const TeskDomNode* info) {
+  std::unique_ptr<TeskDomNode> fromFile = readFile(filePath());
+  const TeskDomNode* local = fromFile ? fromFile.get() : root_.get();
+
+  const std::string major = info->getAttribute("major");
+  if (!major.empty() && major != local->getAttribute("major")) {
+    ServerInterface::instance().write("<sendSettings/>");  // the server answers with its tree
+    return;
+  }
+
+  const std::uint32_t crc = crc32(serverText(local));
+  if (fromFile) {
+    root_ = std::move(fromFile);
+    changes_.clear();
+  }
+  ServerInterface::instance().sendCommand("", false, true);
+  activate();
+
+  if (info->getAttribute("crc") != std::to_string(crc)) {
+    checkServerLimit();
+    upload();
+  } else {
+    debugMessage("local and server settings match", true);
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SettingsFixture.h"
+#include "kestrane/core/SettingUser.h"
+
+namespace kestrane::test {
+namespace {
+
+class SettingsStoreTest : public SettingsFixture {
+ protected:
+  // A section as the server or an import would deliver it.
+  static std::unique_ptr<TeskDomNode> section(const std::string& markup) {
+    auto scratch = TeskDomNode::createElement("root");
+    EXPECT_EQ(scratch->parse(markup), "");
+    return TeskDomNode::detach(scratch->firstChild());
+  }
+
+  std::string markupOf(const std::string& name) { return Settings::instance()->findSection(name)->getMarkup(); }
+};
+
+TEST_F(SettingsStoreTest, AFreshStoreHoldsTheDefaultSectionsEachRecordedAsAnAdd) {
+  Settings* s = Settings::instance();
+  std::vector<std::string> names;
+  std::string expected;
+  for (TeskDomNode* c = s->root()->firstChild(); c != nullptr; c = c->nextSibling()) {
+    names.push_back(c->getName());
+    expected += "<<a>" + Settings::defaultSection(c->getName())->getMarkup() + "</<a>";
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"presets", "macros", "palette", "stream", "cmdline", "strings", "names",
+                                              "ignores", "vars", "scripts", "dialog", "builtin", "panels", "toggles",
+                                              "misc", "app", "display", "options"}));
+  EXPECT_EQ(s->changes().text(), expected);
+  EXPECT_TRUE(services.boxes->shown().empty());
+  EXPECT_EQ(s->findSection("scripts")->getAttribute("prefix"), ".");
+  EXPECT_EQ(s->findEntry("macros", "0")->childCount(), 63);
+  EXPECT_EQ(s->findSection("palette")->childCount(), 110);
+  EXPECT_EQ(s->getMisc("2chathelp"), "y");
+  EXPECT_EQ(s->getMisc("nothing", "dflt"), "dflt");
+}
+
+TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColourOnceAndKeepsAChosenOne) {
+  Settings* s = Settings::instance();
+  s->changes().clear();
+  s->apply(kSettingsAll);
+  EXPECT_EQ(s->findEntry("presets", "link")->getAttribute("ulcolor"), "skin");
+  EXPECT_EQ(s->changes().text(),
+            "<presets><<m><p id='link' color='skin' bgcolor='skin'/><p id='link' color='skin' bgcolor='skin' "
+            "ulcolor=\"skin\"/></<m></presets>");
+
+  s->changes().clear();
+  s->findEntry("presets", "link")->setAttribute("ulcolor", "#102030");
+  s->apply(kSettingsAll);
+  EXPECT_EQ(s->findEntry("presets", "link")->getAttribute("ulcolor"), "#102030");
+  EXPECT_TRUE(s->changes().empty());
+}
+
+TEST_F(SettingsStoreTest, PaletteIdsOutsideTheTableAreReportedAndNeverReached) {
+  Settings* s = Settings::instance();
+  s->addToSection("palette", section("<i id='256' color='#010101'/>"));
+  s->addToSection("palette", section("<i id='-1' color='#020202'/>"));
+  s->addToSection("palette", section("<i id='6' color='#030303'/>"));  // a later duplicate wins
+  s->apply(kSettingsPalette);
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"bad id in palette setting <i id='256' color='#010101'/>",
+                                                  "bad id in palette setting <i id='-1' color='#020202'/>"}));
+  EXPECT_EQ(paletteEntry("256"), nullptr);
+  EXPECT_EQ(paletteEntry("-1"), nullptr);
+  EXPECT_EQ(paletteEntry("6")->getAttribute("color"), "#030303");
+  EXPECT_EQ(paletteEntry("66")->getAttribute("color"), "#0000FF");
+
+  // A palette replaced between two applies is what the next lookup sees, never the freed one.
+  s->replaceSection(section("<palette><i id='6' color='#040404'/></palette>"));
+  EXPECT_EQ(paletteEntry("6")->getAttribute("color"), "#040404");
+  EXPECT_EQ(paletteEntry("66"), nullptr);
+}
+
+TEST_F(SettingsStoreTest, MergeChecksEveryIncomingChildBeforeMovingAny) {
+  Settings* s = Settings::instance();
+  struct Case {
+    const char* incoming;
+    const char* problem;
+  } cases[] = {
+      {"<macros><keys id='0' name='(default)'><k key='F1' action='a'/><k key='F2'/></keys></macros>",
+       "missing required attribute"},
+      {"<macros><keys id='0' name='(default)'><k key='F1' action='a'/><k key='F2' action='line\nfeed'/></keys></macros>",
+       "carriage return not allowed"},
+      {"<macros><keys id='5'/></macros>", "missing required attribute"},
+      {"<macros><keys id='5' name='x\ny'/></macros>", "carriage return not allowed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(s->mergeSection(section(c.incoming), true), c.problem) << c.incoming;
+    EXPECT_EQ(s->findSection("macros")->childCount(), 10) << c.incoming;
+    EXPECT_EQ(s->findEntry("macros", "0")->childCount(), 63) << c.incoming;
+    EXPECT_EQ(s->findEntry("macros", "0")->findChildByAttribute("key", "F1"), nullptr) << c.incoming;
+  }
+}
+
+TEST_F(SettingsStoreTest, MergeMatchesByKeyAttributesAndFollowsTheChildRule) {
+  Settings* s = Settings::instance();
+  s->addToSection("strings", section("<h text='orc' color='#FF0000'/>"));
+  s->changes().clear();
+
+  // Line feeds between the bindings of a key set are content, which a key set may hold.
+  EXPECT_EQ(s->mergeSection(section("<macros><keys id='3' name='Fights'>\n<k key='F1' action='kill\\r'/>\n</keys>"
+                                    "</macros>"),
+                            true),
+            "");
+  const TeskDomNode* set = s->findEntry("macros", "3");
+  EXPECT_EQ(set->getAttribute("name"), "Fights");
+  EXPECT_EQ(set->findChildByAttribute("key", "F1")->getAttribute("action"), "kill\\r");
+
+  // Without overwrite a matched entry stays, an unmatched one is added.
+  EXPECT_EQ(s->mergeSection(section("<strings><h text='orc' color='#00FF00'/><h text='orc' word='y'/></strings>"), false),
+            "");
+  EXPECT_EQ(markupOf("strings"), "<strings><h text='orc' color='#FF0000'/><h text='orc' word='y'/></strings>");
+  // With overwrite the matched entry takes the incoming attributes.
+  EXPECT_EQ(s->mergeSection(section("<strings><h text='orc' color='#00FF00'/></strings>"), true), "");
+  EXPECT_EQ(markupOf("strings"), "<strings><h text=\"orc\" color=\"#00FF00\"/><h text='orc' word='y'/></strings>");
+
+  // Windows replace their children wholesale.
+  EXPECT_EQ(s->mergeSection(section("<stream><w id='sSpells' frame='float'><font face='Arial'/></w></stream>"), true), "");
+  EXPECT_EQ(s->findEntry("stream", "sSpells")->getMarkup(),
+            "<w id=\"sSpells\" frame=\"float\"><font face='Arial'/></w>");
+
+  // "app" is only ever replaced whole.
+  s->changes().clear();
+  EXPECT_EQ(s->mergeSection(section("<app x='10'/>"), false), "");
+  EXPECT_EQ(markupOf("app"), "<app x='10'/>");
+  EXPECT_EQ(s->changes().text(), "<<r><app maximized='t'></app><app x='10'/></<r>");
+
+  // A merged server-kept section goes to the server whole.
+  s->changes().clear();
+  s->mergeSection(section("<vars><v name='a' value='1'/></vars>"), true);
+  EXPECT_EQ(s->changes().text(), "<<r><vars></vars><vars><v name='a' value='1'/></vars></<r>");
+}
+
+TEST_F(SettingsStoreTest, UsersOfNegativeOrderHearFirstAndChangesDuringThePassAreSafe) {
+  std::vector<std::string> heard;
+  struct User : SettingUser {
+    User(std::vector<std::string>& h, std::string n, int order) : SettingUser(order), heard(h), name(std::move(n)) {}
+    void settingsChanged(std::uint32_t flags) override {
+      heard.push_back(name + ":" + std::to_string(flags));
+      if (onChange) onChange();
+    }
+    std::vector<std::string>& heard;
+    std::string name;
+    std::function<void()> onChange;
+  };
+  User first(heard, "plain", 0);
+  auto late = std::make_unique<User>(heard, "late", 5);
+  User panel(heard, "panel", -10);
+  std::unique_ptr<User> born;
+  // A user that destroys another and creates a new one while being told.
+  first.onChange = [&] {
+    late.reset();
+    if (!born) born = std::make_unique<User>(heard, "born", 0);
+  };
+  notifySettingUsers(kSettingsMacros);
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel:2", "plain:2"}));
+  heard.clear();
+  notifySettingUsers(kSettingsAll);
+  EXPECT_EQ(heard, (std::vector<std::string>{"panel:255", "plain:255", "born:255"}));
+}
+
+TEST_F(SettingsStoreTest, ApplyFeedsHighlightsTogglesAndOptionsToTheClient) {
+  std::vector<std::string> seen;
+  auto& hooks = settingsHooks();
+  hooks.clearHighlights = [&] { seen.push_back("clear"); };
+  hooks.addHighlight = [&](const std::string& text, std::uint32_t flags, const std::optional<std::string>& colour,
+                           const std::optional<std::string>& background, const std::optional<std::string>& sound) {
+    seen.push_back(text + "|" + std::to_string(flags) + "|" + colour.value_or("-") + "|" + background.value_or("-") +
+                   "|" + sound.value_or("-"));
+  };
+  hooks.setToggle = [&](const std::string& id, bool checked) {
+    seen.push_back("toggle " + id + (checked ? " on" : " off"));
+    return id != "gone";
+  };
+  hooks.setScanForUrls = [&](bool on) { seen.push_back(on ? "urls on" : "urls off"); };
+  Settings* s = Settings::instance();
+  seen.clear();
+  s->addToSection("strings", section("<h text='a&lt;b' line='y' case='y' color='#112233'/>"));
+  s->addToSection("names", section("<h text='Ann' word='y' bgcolor=''/>"));
+  s->addToSection("ignores", section("<h text='spam' sound='x.wav'/>"));
+  s->addToSection("toggles", section("<t id='kept' state='t'/>"));
+  s->addToSection("toggles", section("<t id='gone' state='f'/>"));
+  s->apply(kSettingsPalette);
+  EXPECT_EQ(seen, (std::vector<std::string>{"clear", "a&lt;b|3|#112233|-|-", "Ann|12|-||-", "spam|16|-|-|x.wav",
+                                            "toggle kept on", "toggle gone off", "urls on"}));
+  EXPECT_EQ(markupOf("toggles"), "<toggles><t id='kept' state='t'/></toggles>");
+  EXPECT_TRUE(debugSaid("discarding unused setting <t id='gone' state='f'/>"));
+}
+
+TEST_F(SettingsStoreTest, NarrowScreensStartFromTheLowResolutionLayout) {
+  settingsHooks().primaryScreenWidth = [] { return 800; };
+  Settings* s = Settings::instance();
+  EXPECT_EQ(s->findEntry("panels", "Left")->getMarkup(), "<group id='Left' open='f'></group>");
+  EXPECT_EQ(s->findEntry("dialog", "expr"), nullptr);
+  EXPECT_EQ(s->findEntry("stream", "smain")->getAttribute("y"), "134");
+  EXPECT_EQ(s->findEntry("builtin", "windows")->getAttribute("panel"), "Right");
+  EXPECT_EQ(s->findSection("palette")->childCount(), 110);  // the rest is as usual
+}
+
+}  // namespace
+}  // namespace kestrane::test
