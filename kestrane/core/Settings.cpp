@@ -339,6 +339,27 @@ void Settings::activate() {
   }
 }
 
+void Settings::repairTags(TeskDomNode* tree) {
+  auto readable = [](const TeskDomNode* node) {
+    try {
+      auto scratch = TeskDomNode::createElement("scratch");
+      node->copyAttributes(*scratch);
+      return true;
+    } catch (const AttributeSyntaxError&) {
+      return false;
+    }
+  };
+  auto repair = [&](TeskDomNode* node) {
+    if (readable(node)) return;
+    debugMessage("unreadable settings tag dropped its attributes: " + node->startTag(), true);
+    node->rebuildStartTag();
+  };
+  repair(tree);
+  for (TeskDomNode* s = tree->firstChild(); s != nullptr; s = s->nextSibling()) {
+    if (s->isElement()) repair(s);
+  }
+}
+
 void Settings::stopUpdateTimer() {
   if (updateTimer_ == 0) return;
   platform::Services::instance().timers().stopTimer(updateTimer_);
@@ -354,6 +375,7 @@ TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   std::unique_ptr<TeskDomNode> local = std::move(root_);
 
   root_ = TeskDomNode::detach(element);
+  repairTags(root_.get());
 
   for (TeskDomNode* s = local->firstChild(); s != nullptr;) {
     TeskDomNode* next = s->nextSibling();

@@ -71,6 +71,9 @@ class Settings : public ServerCommandHandler {
   // A settings file's "settings" element; none when the file is missing (quietly) or unusable
   // (reported in a box).
   static std::unique_ptr<TeskDomNode> readFile(const std::string& path, const char* mode = "rb");
+  // Drops the attributes of the root or of a section whose start tag cannot be read, so that the
+  // store can always mark, version and move what it adopts from a file or the server.
+  static void repairTags(TeskDomNode* tree);
   void saveLocal();
   void flushChanges();
   void upload();

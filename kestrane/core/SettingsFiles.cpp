@@ -76,7 +76,9 @@ std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const c
     showMessage("Error", "settings file corrupt");
     return nullptr;
   }
-  return TeskDomNode::detach(settings);
+  auto tree = TeskDomNode::detach(settings);
+  repairTags(tree.get());
+  return tree;
 }
 
 void Settings::saveLocal() {

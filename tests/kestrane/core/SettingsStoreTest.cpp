@@ -191,6 +191,42 @@ TEST_F(SettingsStoreTest, ApplyFeedsHighlightsTogglesAndOptionsToTheClient) {
   EXPECT_TRUE(debugSaid("discarding unused setting <t id='gone' state='f'/>"));
 }
 
+TEST_F(SettingsStoreTest, OlderSettingsAreBroughtForwardByTheVersionThatWroteThem) {
+  struct Case {
+    const char* client;
+    bool defaultsMerged;
+    bool shiftEsc;
+  } cases[] = {{"1.0.1.5", true, true}, {"1.0.1.12", false, true}, {"1.0.1.20", false, false},
+               {"2.0.0.0", false, false}, {"", true, true}};
+  for (const auto& c : cases) {
+    writeText(userFolder() / "GS4" / "4711.xml",
+              std::string("<settings") + (*c.client ? std::string(" client='") + c.client + "'" : "") +
+                  "><macros><keys id='0' name='(default)'><k key='F1' action='hi'/></keys></macros></settings>");
+    serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+    const TeskDomNode* set = Settings::instance()->findEntry("macros", "0");
+    EXPECT_EQ(Settings::instance()->root()->getAttribute("client"), "1.0.1.28");
+    EXPECT_NE(set->findChildByAttribute("key", "F1"), nullptr) << c.client;
+    EXPECT_EQ(set->findChildByAttribute("key", "Alt-C") != nullptr, c.defaultsMerged) << c.client;
+    EXPECT_EQ(set->findChildByAttribute("key", "Shift-Esc") != nullptr, c.shiftEsc) << c.client;
+    Settings::destroyInstance();
+  }
+}
+
+TEST_F(SettingsStoreTest, KeysFromBeforeKeySetsBecomeTheFirstSet) {
+  writeText(userFolder() / "GS4" / "4711.xml",
+            "<settings client='1.0.0.3'><keys><k key='F1' action='hi'/><k key='Ctrl-R' action='sleep'/></keys>"
+            "</settings>");
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  Settings* s = Settings::instance();
+  EXPECT_EQ(s->findSection("keys"), nullptr);
+  const TeskDomNode* set = s->findEntry("macros", "0");
+  EXPECT_EQ(set->getAttribute("name"), "(default)");
+  EXPECT_EQ(set->findChildByAttribute("key", "F1")->getAttribute("action"), "hi");
+  EXPECT_EQ(set->findChildByAttribute("key", "Ctrl-R")->getAttribute("action"), "sleep");
+  EXPECT_EQ(set->childCount(), 64);
+  EXPECT_EQ(s->findSection("macros")->childCount(), 10);
+}
+
 TEST_F(SettingsStoreTest, NarrowScreensStartFromTheLowResolutionLayout) {
   settingsHooks().primaryScreenWidth = [] { return 800; };
   Settings* s = Settings::instance();

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "SettingsFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class SettingsFilesTest : public SettingsFixture {
+ protected:
+  // Every file below the scratch folder, relative to it.
+  std::vector<std::string> allFiles() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir).string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+TEST_F(SettingsFilesTest, ServerNamesThatCouldLeaveTheSettingsFolderAreRefused) {
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  const std::string folder = settingsFolder();
+  const char* unsafe[] = {"../evil", "a/b", "..", ".", "C:evil", "a\\b", "x\x01y", "/tmp/evil", "tab\there"};
+  for (const char* name : unsafe) {
+    ServerInterface::instance().sendCommand("look", false, true);  // keeps the report limit out of the way
+    lines.take();
+    auto info = TeskDomNode::createElement("settingsInfo");
+    info->setAttribute("instance", name);
+    info->setAttribute("crc", "1");
+    ServerInterface::instance().findHandler("settingsInfo")->handle(info.get(), nullptr);
+    const auto sent = lines.take();
+    ASSERT_FALSE(sent.empty()) << name;
+    EXPECT_EQ(sent[0], "<c>_error refused settings instance [" + printableName(name) + "]\n") << name;
+    EXPECT_EQ(settingsFolder(), folder) << name;
+
+    auto id = TeskDomNode::createElement("playerID");
+    id->setAttribute("id", name);
+    ServerInterface::instance().findHandler("playerID")->handle(id.get(), nullptr);
+    EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>_error refused player id [" + printableName(name) + "]\n"}))
+        << name;
+    EXPECT_EQ(Settings::instance()->playerId(), "4711") << name;
+  }
+  EXPECT_EQ(printableName("x\x01y"), "x?y");
+  EXPECT_FALSE(isSafeSettingsName(std::string(kMaxSettingsNameLength + 1, 'a')));
+  EXPECT_TRUE(isSafeSettingsName(std::string(kMaxSettingsNameLength, 'a')));
+  EXPECT_TRUE(isSafeSettingsName("GS4 Prime"));
+
+  Settings::instance()->setMisc("inputhelp", "n");
+  services.clock->advance(3000);
+  EXPECT_EQ(allFiles(), (std::vector<std::string>{"config/kestrane/GS4/4711.xml"}));
+}
+
+TEST_F(SettingsFilesTest, AFailedSaveLeavesTheOldFileWhole) {
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  const fs::path file = userFolder() / "GS4" / "4711.xml";
+  const std::string before = readText(file);
+  ASSERT_FALSE(before.empty());
+
+  fs::create_directory(file.string() + ".tmp");  // the temporary file cannot be made
+  Settings::instance()->setMisc("inputhelp", "n");
+  services.clock->advance(3000);
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Problem saving local settings file on open [Is a directory]"}));
+  EXPECT_EQ(readText(file), before);
+
+  fs::remove(file.string() + ".tmp");
+  Settings::instance()->setMisc("inputhelp", "y");
+  services.clock->advance(3000);
+  EXPECT_EQ(readText(file), Settings::instance()->root()->getMarkup());
+  EXPECT_EQ(allFiles(), (std::vector<std::string>{"config/kestrane/GS4/4711.xml"}));
+}
+
+TEST_F(SettingsFilesTest, ReadingReportsEveryUnusableFileButAMissingOne) {
+  const fs::path folder = dir / "files";
+  writeText(folder / "good.xml", "<settings major='3'><vars></vars></settings>");
+  writeText(folder / "broken.xml", "<settings><vars></settings>");
+  writeText(folder / "other.xml", "<options></options>");
+  fs::create_directories(folder / "folder.xml");
+  struct Case {
+    const char* name;
+    const char* box;  // empty: none
+  } cases[] = {
+      {"missing.xml", ""},
+      {"folder.xml", "Trouble reading settings file [Is a directory]"},
+      {"broken.xml", "error in settings: error at offset 16: Closing tag mismatch close=</settings> open=<vars>. "
+                     "error at offset 10: Ending tag not found for <settings>"},
+      {"other.xml", "settings file corrupt"},
+  };
+  for (const auto& c : cases) {
+    services.boxes->clear();
+    EXPECT_EQ(Settings::readFile((folder / c.name).string()), nullptr) << c.name;
+    EXPECT_EQ(boxTexts(), std::string(c.box).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box})
+        << c.name;
+  }
+  auto good = Settings::readFile((folder / "good.xml").string());
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->getMarkup(), "<settings major='3'><vars></vars></settings>");
+  EXPECT_EQ(good->parent(), nullptr);
+}
+
+TEST_F(SettingsFilesTest, MigrationMovesTheOldFolderAndKeepsTheCommandListCache) {
+  const fs::path from = dir / "old";
+  const fs::path to = dir / "new";
+  writeText(from / "12.xml", "a");
+  writeText(from / ".hidden", "h");
+  writeText(from / "GS3" / "12.xml", "b");
+  writeText(from / "BV4" / "cmdlist1.xml", "c");
+  writeText(from / "BV4" / "34.xml", "d");
+  fs::create_directories(to);
+
+  migrateSettingsDirectory(to.string() + "/", from.string() + "/");
+  EXPECT_EQ(allFiles(), (std::vector<std::string>{"new/12.xml", "new/BV4/34.xml", "new/BV4/cmdlist1.xml",
+                                                  "new/GS3/12.xml", "old/.hidden", "old/BV4/cmdlist1.xml"}));
+  EXPECT_FALSE(fs::exists(from / "GS3"));
+  EXPECT_TRUE(services.boxes->shown().empty());
+
+  // A fresh machine has no old folder: quiet. An old folder that is there but empty is odd.
+  migrateSettingsDirectory(to.string() + "/", (dir / "absent/").string());
+  EXPECT_TRUE(services.boxes->shown().empty());
+  fs::create_directories(dir / "empty");
+  migrateSettingsDirectory(to.string() + "/", (dir / "empty/").string());
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Odd, there were no files in your settings directory."}));
+}
+
+TEST_F(SettingsFilesTest, TheServerFolderMovesToTheNamedInstanceOrIsUsedItself) {
+  writeText(dir / "settings" / "game.example.com4900" / "cmdlist1.xml", "<cmdlist/>");
+  Settings::instance()->setInstance("");
+  EXPECT_EQ(settingsFolder(), (dir / "settings" / "game.example.com4900").string() + "/");
+  Settings::instance()->setInstance("GS4");
+  EXPECT_EQ(settingsFolder(), userFolder().string() + "/GS4/");
+  EXPECT_EQ(instanceName(), "GS4");
+  EXPECT_EQ(readText(userFolder() / "GS4" / "cmdlist1.xml"), "<cmdlist/>");
+
+  // Without a connection there is no server folder, and so no file at all.
+  ServerInterface::instance().setPerServerPrefix("");
+  Settings::instance()->setInstance("");
+  Settings::instance()->setPlayerId("4711");
+  EXPECT_EQ(Settings::instance()->filePath(), "");
+}
+
+}  // namespace
+}  // namespace kestrane::test
