@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,11 @@ fs::path scratchFolder() {
     static DiscardedLines lines;
     kestrane::ServerInterface::instance().setLineWriter(&lines);
     kestrane::ServerInterface::instance().setPerServerPrefix(pattern + "/server");
+    static const std::string removeAtExit = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(removeAtExit, ec);
+    });
     return fs::path(pattern);
   }();
   return folder;
