@@ -1,13 +1,13 @@
 #include "kestrane/core/Settings.h"
 
-#include <cstdlib>
-
+#include "kestrane/core/ColorSources.h"
 #include "kestrane/core/DebugLog.h"
 #include "kestrane/core/DefaultSettings.h"
 #include "kestrane/core/MessageBoxes.h"
 #include "kestrane/core/SettingUser.h"
 #include "kestrane/core/SettingsChange.h"
 #include "kestrane/core/SettingsHooks.h"
+#include "kestrane/core/StringHelpers.h"
 #include "kestrane/core/TeskDomNode.h"
 #include "kestrane/link/ServerInterface.h"
 #include "kestrane/platform/Services.h"
@@ -29,18 +29,18 @@ std::unique_ptr<TeskDomNode> parseBuiltIn(const char* text, const char* complain
   return scratch;
 }
 
-// "a.b.c.d" as one number, 16 bits per part.
-std::uint64_t versionNumber(const std::string& text) {
-  std::uint64_t result = 0;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = text.find('.', start);
-    const int part = std::atoi(text.substr(start, dot - start).c_str());
-    result = (result << 16) | static_cast<std::uint64_t>(static_cast<std::int64_t>(part));
-    if (dot == std::string::npos) return result;
-    start = dot + 1;
+// What colour resolution and the preset styles read of the store.
+class StoreLookup : public SettingsLookup {
+ public:
+  const TeskDomNode* findEntry(std::string_view section, std::string_view id) override {
+    return Settings::exists() ? Settings::instance()->findEntry(std::string(section), std::string(id)) : nullptr;
   }
-}
+  const TeskDomNode* paletteEntry(std::string_view indexText) override {
+    return kestrane::paletteEntry(std::string(indexText));
+  }
+};
+
+std::shared_ptr<SettingsLookup> previousLookup;
 
 }  // namespace
 
@@ -69,9 +69,14 @@ void Settings::destroyInstance() {
   theSettings = nullptr;
 }
 
-Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {}
+Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {
+  previousLookup = installSettingsLookup(std::make_shared<StoreLookup>());
+}
 
-Settings::~Settings() { stopUpdateTimer(); }
+Settings::~Settings() {
+  stopUpdateTimer();
+  installSettingsLookup(std::move(previousLookup));
+}
 
 TeskDomNode* Settings::findSection(const std::string& name) const { return root_->findChild(name); }
 
@@ -223,13 +228,13 @@ void Settings::loadDefaults() {
 
 TeskDomNode* paletteEntry(const std::string& text) {
   if (!Settings::exists()) return nullptr;
-  const int n = std::atoi(text.c_str());
+  const int n = stringToInt(text);
   if (n < 0 || n > 255) return nullptr;
   const TeskDomNode* palette = Settings::instance()->findSection("palette");
   if (palette == nullptr) return nullptr;
   TeskDomNode* found = nullptr;  // a later entry with the same id wins
   for (TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
-    if (c->isElement() && std::atoi(c->getAttribute("id").c_str()) == n) found = c;
+    if (c->isElement() && stringToInt(c->getAttribute("id")) == n) found = c;
   }
   return found;
 }
@@ -241,7 +246,7 @@ void Settings::apply(std::uint32_t flags) {
   if (const TeskDomNode* palette = findSection("palette")) {
     for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
       if (!c->isElement()) continue;
-      const int n = std::atoi(c->getAttribute("id").c_str());
+      const int n = stringToInt(c->getAttribute("id"));
       if (n < 0 || n >= 256) showMessage("Error", "bad id in palette setting " + c->getMarkup());
     }
   }
@@ -287,13 +292,13 @@ void Settings::apply(std::uint32_t flags) {
 }
 
 void Settings::upgradeFrom(const std::string& oldVersion) {
-  const std::uint64_t old = versionNumber(oldVersion.empty() ? "0.0.0.0" : oldVersion);
+  const std::uint64_t old = parseVersionNumber(oldVersion.empty() ? "0.0.0.0" : oldVersion);
   if ((old >> 32) > 0x00010000u) return;  // above 1.0: nothing to bring forward
-  if (old < versionNumber("1.0.1.9")) {
+  if (old < parseVersionNumber("1.0.1.9")) {
     const std::string problem = mergeSection(defaultSection("macros"), false);
     if (!problem.empty()) debugMessage(problem, true);
   }
-  if (old < versionNumber("1.0.1.18")) {
+  if (old < parseVersionNumber("1.0.1.18")) {
     TeskDomNode* set = findEntry("macros", "0");
     if (set != nullptr && set->findChildByAttribute("key", "Shift-Esc") == nullptr) {
       auto macros = defaultSection("macros");
@@ -332,7 +337,7 @@ void Settings::activate() {
       updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
         if (theSettings != nullptr) theSettings->flushChanges();
       });
-    const long major = std::atol(root_->getAttribute("major").c_str());
+    const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));
     dirty_ = true;
     if (settingsHooks().ensureMacrosButton) settingsHooks().ensureMacrosButton();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SettingsFixture.h"
+#include "kestrane/core/ParseColor.h"
 #include "kestrane/core/SettingUser.h"
 
 namespace kestrane::test {
@@ -68,6 +69,7 @@ TEST_F(SettingsStoreTest, PaletteIdsOutsideTheTableAreReportedAndNeverReached) {
   EXPECT_EQ(paletteEntry("-1"), nullptr);
   EXPECT_EQ(paletteEntry("6")->getAttribute("color"), "#030303");
   EXPECT_EQ(paletteEntry("66")->getAttribute("color"), "#0000FF");
+  EXPECT_EQ(parseColor("@66", "", true), 0xFF0000u);  // colour references resolve through the store
 
   // A palette replaced between two applies is what the next lookup sees, never the freed one.
   s->replaceSection(section("<palette><i id='6' color='#040404'/></palette>"));
