@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/Clock.h"
 #include "wirelace/core/Connection.h"
@@ -212,6 +213,15 @@ TEST_F(ConnectionPump, HandlerDestroyedFirstDestroysItsConnectionsSilently)
     std::vector<std::string> log = own->log;
     delete own; // deletes the connection without calling back
     EXPECT_EQ(log, (std::vector<std::string>{"established"}));
+}
+
+TEST_F(ConnectionPump, DeletedConnectionLeavesThePumpLoop)
+{
+    Connection* c = make(u"direct", 0, 0, 1000);
+    ApplicationStation::instance()->addPumpable(c);
+    ASSERT_TRUE(ApplicationStation::instance()->hasPumpable(c));
+    c->destroy();
+    EXPECT_FALSE(ApplicationStation::instance()->hasPumpable(c));
 }
 
 TEST_F(ConnectionPump, LongLinesArrivingInPiecesAreReassembled)
