@@ -63,6 +63,7 @@ SkinElement::~SkinElement() {
 }
 
 void SkinElement::enterCache() {
+  instance_ = object_ ? &object_->instance() : nullptr;
   if (object_) cache().elements[object_] = this;
 }
 
@@ -106,10 +107,11 @@ void SkinElement::deleteAll() {
   c.destroyingAll = false;
 }
 
-void SkinElement::instanceDropped(const skin::Instance& instance) {
+void SkinElement::instanceDropped(const skin::Instance* instance) {
+  if (!instance) return;
   std::vector<SkinElement*> inside;
   for (auto& [object, element] : cache().elements) {
-    if (&object->instance() == &instance) inside.push_back(element);
+    if (element->instance_ == instance) inside.push_back(element);
   }
   for (SkinElement* element : inside) element->setObject(nullptr);
 }

@@ -41,8 +41,10 @@ class SkinElement {
   static void deleteDescendants(const skin::Object& object);
   // Deletes every cached element (shut-down).
   static void deleteAll();
-  // Drops the object of every cached element inside `instance`: the engine is about to destroy it.
-  static void instanceDropped(const skin::Instance& instance);
+  // Drops the object of every cached element inside `instance`: the engine is about to destroy
+  // it, or has just done so (the instance is only compared, never read).
+  static void instanceDropped(const skin::Instance* instance);
+  static void instanceDropped(const skin::Instance& instance) { instanceDropped(&instance); }
 
   // The named descendant's element; a missing one gives null, or with report an element without
   // object after asking the user to revert the skin.
@@ -113,6 +115,7 @@ class SkinElement {
   std::string name_;
   SkinForm* owner_;
   skin::Object* object_ = nullptr;
+  const skin::Instance* instance_ = nullptr;  // the copy object_ lives in
   skin::WindowId window_ = 0;
   std::string tag_;
   bool visible_ = true;
