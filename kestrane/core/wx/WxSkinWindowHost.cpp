@@ -1,0 +1,76 @@
+#include "kestrane/core/wx/WxSkinWindowHost.h"
+
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "kestrane/core/SkinElement.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+
+namespace kestrane {
+
+WxSkinWindowHost::WxSkinWindowHost(skin::SkinRenderer& renderer) : renderer_(renderer) {}
+
+void WxSkinWindowHost::remember(skin::Engine& engine, skin::WindowId window) {
+  const bool known = bound_->count(window) != 0;
+  (*bound_)[window] = engine.instanceOf(window);
+  if (known) return;
+  std::weak_ptr<Bound> weak = bound_;
+  windowOf(window)->Bind(wxEVT_DESTROY, [weak, window](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != windowOf(window)) return;
+    auto bound = weak.lock();
+    if (!bound) return;
+    auto it = bound->find(window);
+    if (it == bound->end()) return;
+    SkinElement::instanceDropped(it->second);
+    bound->erase(it);
+  });
+}
+
+skin::Object* WxSkinWindowHost::bindForm(skin::Engine& engine, skin::WindowId window, std::string_view formName) {
+  if (!window) return nullptr;
+  skin::Object* object = renderer_.bind(windowOf(window), formName);
+  if (object) remember(engine, window);
+  return object;
+}
+
+skin::Object* WxSkinWindowHost::bindDefaultForm(skin::Engine& engine, skin::WindowId window) {
+  if (!window) return nullptr;
+  skin::Object* object = renderer_.bindDefault(windowOf(window));
+  if (object) remember(engine, window);
+  return object;
+}
+
+void WxSkinWindowHost::unbindForm(skin::Engine&, skin::WindowId window) {
+  if (!window) return;
+  renderer_.unbind(windowOf(window));
+  if (auto it = bound_->find(window); it != bound_->end()) it->second = nullptr;
+}
+
+skin::Size WxSkinWindowHost::screenSize() const {
+  const wxRect area = wxDisplay(0u).GetGeometry();
+  return {area.width, area.height};
+}
+
+skin::Point WxSkinWindowHost::cursorPosition(skin::WindowId window) const {
+  wxPoint at = wxGetMousePosition();
+  if (window) at = windowOf(window)->ScreenToClient(at);
+  return {at.x, at.y};
+}
+
+void WxSkinWindowHost::destroyWindow(skin::WindowId window) {
+  if (window) windowOf(window)->Destroy();
+}
+
+bool WxSkinWindowHost::controlKeyDown() const { return wxGetKeyState(WXK_CONTROL); }
+
+skin::Size WxSkinWindowHost::textExtent(const skin::Font& font, std::string_view utf8) const {
+  wxScreenDC dc;
+  dc.SetFont(renderer_.painter().fontOf(font));
+  const wxSize size = dc.GetTextExtent(wxString::FromUTF8(utf8.data(), utf8.size()));
+  return {size.x, size.y};
+}
+
+}  // namespace kestrane

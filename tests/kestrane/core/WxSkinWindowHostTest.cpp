@@ -1,0 +1,56 @@
+// The host on real wx windows: forms bound through the renderer, and a window that wx destroys
+// takes its elements' objects with it.
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include "kestrane/core/SkinElement.h"
+#include "kestrane/core/SkinHost.h"
+#include "kestrane/core/wx/WxSkinWindowHost.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+#include "support/kestrane/ClientTestServices.h"
+#include "support/kestrane/WxTestApp.h"
+#include "tests/kestrane/core/SkinHostFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
+  ASSERT_TRUE(ensureWxApp()) << "no display (run under xvfb-run -a)";
+  ClientTestServices services;
+  skin::Engine* engine = nullptr;
+  // The renderer needs the engine, the host needs the renderer: build them in that order.
+  struct Rig {
+    explicit Rig(FakeSkinWindows& fake) : host(&fake, fake), renderer(host.engine()), windows(renderer) {}
+    SkinHost host;
+    skin::SkinRenderer renderer;
+    WxSkinWindowHost windows;
+  };
+  FakeSkinWindows fake;
+  Rig rig(fake);
+  engine = &rig.host.engine();
+  auto file = skin::SkinFile::parse(kTestSkin, "test.skn", ".");
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const skin::SkinFile>>(file));
+  engine->use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
+  SkinForm form(*engine, rig.windows);
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "host");
+  auto* panel = new wxPanel(frame);
+  const auto id = skin::SkinRenderer::idOf(panel);
+  SkinElement* dialog = form.getElement(id, "Dialog");
+  SkinElement* title = dialog->findChild("Title", true);
+  ASSERT_TRUE(title->hasObject());
+  EXPECT_EQ(rig.renderer.windowOf(id), panel);
+
+  panel->Destroy();
+  EXPECT_EQ(engine->objectOf(id), nullptr);
+  EXPECT_FALSE(dialog->hasObject());
+  EXPECT_FALSE(title->hasObject());
+  title->setText("nothing happens");
+  delete title;
+  delete dialog;
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+}  // namespace
+}  // namespace kestrane::test
