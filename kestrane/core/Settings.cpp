@@ -335,7 +335,12 @@ void Settings::activate() {
     serverSettingsReceived_ = true;
     if (updateTimer_ == 0)
       updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
-        if (theSettings != nullptr) theSettings->flushChanges();
+        // Nothing may leave a timer callback; what failed is tried again on the next tick.
+        try {
+          if (theSettings != nullptr) theSettings->flushChanges();
+        } catch (const std::exception& e) {
+          debugMessage(std::string("settings flush failed: ") + e.what(), true);
+        }
       });
     const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));

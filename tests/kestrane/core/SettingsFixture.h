@@ -35,12 +35,14 @@ class SettingsFixture : public ::testing::Test {
     resetSettingsFolders();
     ServerInterface::instance().setPerServerPrefix((dir / "settings" / "game.example.com4900").string());
     clientFlags().debugOutput = true;
+    savedVersion_ = Settings::clientVersion;
     Settings::clientVersion = "1.0.1.28";
   }
 
   void TearDown() override {
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
+    Settings::clientVersion = savedVersion_;
     resetSettingsFolders();
     ServerInterface::instance().setPerServerPrefix("");
     std::error_code ec;
@@ -85,6 +87,9 @@ class SettingsFixture : public ::testing::Test {
   ClientTestServices services;
   RecordingServerLines lines;
   fs::path dir;
+
+ private:
+  std::string savedVersion_;
 };
 
 }  // namespace kestrane::test
