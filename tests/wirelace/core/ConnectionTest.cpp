@@ -10,6 +10,7 @@
 #include "wirelace/core/Clock.h"
 #include "wirelace/core/Connection.h"
 #include "wirelace/core/ConnectionEventHandler.h"
+#include "wirelace/core/FatalError.h"
 #include "wirelace/core/InternalException.h"
 #include "wirelace/core/TestTransport.h"
 
@@ -222,6 +223,18 @@ TEST_F(ConnectionPump, DeletedConnectionLeavesThePumpLoop)
     ASSERT_TRUE(ApplicationStation::instance()->hasPumpable(c));
     c->destroy();
     EXPECT_FALSE(ApplicationStation::instance()->hasPumpable(c));
+}
+
+TEST(ConnectionHandlerOwner, SameOrNoOwnerPassesAnotherFails)
+{
+    struct Owner : ConnectionOwner {
+        void forgetHandler(ConnectionEventHandler*) override {}
+    } first, second;
+    Recording handler;
+    handler.setOwner(&first);
+    handler.setOwner(&first);
+    EXPECT_THROW(handler.setOwner(&second), FatalError);
+    handler.setOwner(nullptr);
 }
 
 TEST_F(ConnectionPump, LongLinesArrivingInPiecesAreReassembled)
