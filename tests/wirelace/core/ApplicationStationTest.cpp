@@ -253,8 +253,8 @@ TEST_F(StationTest, ThousandsOfPumpables)
     EXPECT_FALSE(station->hasPumpable(&many[0]));
     EXPECT_TRUE(station->hasPumpable(&many[1]));
     EXPECT_EQ(many[4999].pumps, 1);
-    station->shutdownAll();
-    EXPECT_EQ(many[1].shutdowns, 1);
+    many.clear();
+    EXPECT_EQ(station->pumpableCount(), 0u) << "a deleted pumpable leaves the list";
 }
 
 TEST_F(StationTest, ApplicationShutdownTearsEverythingDown)
