@@ -233,6 +233,39 @@ void SkinPainter::drawPiece(wxGraphicsContext& gc, const std::string& path, cons
   gc.DrawBitmap(it->second, x, y, w, h);
 }
 
+void SkinPainter::drawArrows(wxGraphicsContext& gc, const Rect& inner, const Appearance& look, const wxString& text) {
+  // One glyph cell per character, as wide as the font is high.
+  const double cell = std::max(4, look.font.size);
+  const double width = cell * static_cast<double>(text.length());
+  double x = inner.x, y = inner.y;
+  switch (look.justification & justify::kHorizontalMask) {
+    case justify::kCenter: x = inner.x + std::floor((inner.width - width) / 2); break;
+    case justify::kRight: x = inner.right() - width; break;
+    default: break;
+  }
+  switch (look.justification & justify::kVerticalMask) {
+    case justify::kMiddle: y = inner.y + std::floor((inner.height - cell) / 2); break;
+    case justify::kBottom: y = inner.bottom() - cell; break;
+    default: break;
+  }
+  gc.SetPen(wxNullGraphicsPen);
+  gc.SetBrush(gc.CreateBrush(wxBrush(toWx(look.textColour))));
+  const double a = cell * 0.2, b = cell * 0.8, m = cell / 2, near = cell * 0.3, far = cell * 0.7;
+  for (wxUniChar ch : text) {
+    wxGraphicsPath path = gc.CreatePath();
+    switch (static_cast<char>(ch.GetValue())) {
+      case '5': path.MoveToPoint(x + a, y + far); path.AddLineToPoint(x + b, y + far); path.AddLineToPoint(x + m, y + near); break;
+      case '6': path.MoveToPoint(x + a, y + near); path.AddLineToPoint(x + b, y + near); path.AddLineToPoint(x + m, y + far); break;
+      case '3': path.MoveToPoint(x + far, y + a); path.AddLineToPoint(x + far, y + b); path.AddLineToPoint(x + near, y + m); break;
+      case '4': path.MoveToPoint(x + near, y + a); path.AddLineToPoint(x + near, y + b); path.AddLineToPoint(x + far, y + m); break;
+      default: break;
+    }
+    path.CloseSubpath();
+    gc.FillPath(path);
+    x += cell;
+  }
+}
+
 void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const std::string& text) {
   const wxString shown = wxString::FromUTF8(text);
   if (shown.empty()) return;
@@ -243,6 +276,11 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
 
   gc.PushState();
   gc.Clip(rect.x, rect.y, rect.width, rect.height);
+  if (look.font.face == kArrowFace) {
+    drawArrows(gc, inner, look, shown);
+    gc.PopState();
+    return;
+  }
   gc.SetFont(fontOf(look.font), toWx(look.textColour));
 
   const int justification = look.justification;

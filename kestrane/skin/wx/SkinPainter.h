@@ -15,6 +15,10 @@
 
 namespace kestrane::skin {
 
+// The font face that draws the digits "3", "4", "5", "6" as left, right, up and down triangles:
+// the client writes the sort arrows of its list headers as those digits.
+inline constexpr const char* kArrowFace = "arrows";
+
 // Draws skin objects exactly as the engine resolves them: fills with alpha and gradients,
 // rounded corners, borders, texts, PNG images and scroll-bar parts. Decides nothing itself;
 // keeps the wx fonts and pictures it made so repaints stay cheap.
@@ -39,6 +43,7 @@ private:
   void fillAndBorder(wxGraphicsContext& gc, const Rect& rect, const Appearance& look);
   void drawImage(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const SkinFile& skin);
   void drawText(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const std::string& text);
+  void drawArrows(wxGraphicsContext& gc, const Rect& inner, const Appearance& look, const wxString& text);
 
   // Draws the part `from` of the picture at `path` into the given box, at whole pixels.
   void drawPiece(wxGraphicsContext& gc, const std::string& path, const wxRect& from, int x, int y, int w, int h);

@@ -167,6 +167,24 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
   EXPECT_LE(wrapped.right(), 296);
 }
 
+TEST_F(SkinPainterTest, TheArrowFaceDrawsSortArrowsForTheDigitsTheClientWrites) {
+  Object* root = bind(parseSkin(R"skn(<skin><form name="F" size="40,40" color="#ffffff">
+      <static name="a" rect="0,0,40,40" text="5" font="arrows" font-size="40"/>
+    </form></skin>)skn"), Size{40, 40});
+  ASSERT_TRUE(root);
+  auto rowWidth = [](const wxImage& image, int y) {
+    int n = 0;
+    for (int x = 0; x < image.GetWidth(); ++x) n += image.GetRed(x, y) > 128;
+    return n;
+  };
+  wxImage up = draw();
+  EXPECT_LT(rowWidth(up, 14), rowWidth(up, 26));  // narrow at the top: pointing up
+  root->findDescendant("a")->setText("6");
+  wxImage down = draw();
+  EXPECT_GT(rowWidth(down, 14), rowWidth(down, 26));
+  EXPECT_EQ(rowWidth(down, 5), 0);  // a glyph, not the digit's outline
+}
+
 TEST_F(SkinPainterTest, DrawsPicturesAndOnlyShownObjects) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("skinpainter-" + std::to_string(::getpid()));
