@@ -1,6 +1,7 @@
 // The skin preview draws forms of the default skin into PNG files: the main window at 1280x800,
 // the splash and a dialog at their own sizes. Each file must exist, have the asked size and show
 // a real picture (not one flat colour).
+#include "kestrane/skin/Engine.h"
 #include "kestrane/skin/wx/SkinPreview.h"
 #include "support/kestrane/WxTestApp.h"
 
@@ -29,24 +30,27 @@ protected:
 };
 
 TEST_F(SkinPreviewTest, RendersTheMainWindowTheSplashAndADialogOfTheDefaultSkin) {
+  Engine engine;
+  ASSERT_FALSE(engine.load(kTide));
   struct Case {
     const char* form;
-    int width, height;    // asked
-    int wantW, wantH;     // the picture's size
+    int width, height;    // asked; 0 is the form's own
     std::size_t colours;  // at least this many distinct colours
-  } cases[] = {{"Form", 1280, 800, 1280, 800, 8},
-               {"Splash", 0, 0, 520, 300, 30},
-               {"SettingsLocationDialog", 0, 0, 460, 440, 30},
-               {"CommandInputDialog", 0, 0, 480, 520, 60}};
+  } cases[] = {{"Form", 1280, 800, 8}, {"Splash", 0, 0, 30}, {"SettingsLocationDialog", 0, 0, 30},
+               {"CommandInputDialog", 0, 0, 60}};
   for (const Case& c : cases) {
+    const ObjectDef* def = engine.skin()->form(c.form);
+    ASSERT_TRUE(def) << c.form;
+    const int wantW = c.width ? c.width : def->rect.width;
+    const int wantH = c.height ? c.height : def->rect.height;
     const std::string out = (dir / (std::string(c.form) + ".png")).string();
     auto failure = SkinPreview::renderToPng(kTide, c.form, c.width, c.height, out);
     ASSERT_FALSE(failure) << c.form << ": " << *failure;
     ASSERT_TRUE(std::filesystem::exists(out)) << out;
     wxImage image;
     ASSERT_TRUE(image.LoadFile(out, wxBITMAP_TYPE_PNG)) << out;
-    EXPECT_EQ(image.GetWidth(), c.wantW) << c.form;
-    EXPECT_EQ(image.GetHeight(), c.wantH) << c.form;
+    EXPECT_EQ(image.GetWidth(), wantW) << c.form;
+    EXPECT_EQ(image.GetHeight(), wantH) << c.form;
     std::set<unsigned long> colours;
     const unsigned char* p = image.GetData();
     for (long i = 0, n = static_cast<long>(image.GetWidth()) * image.GetHeight(); i < n; ++i, p += 3)
