@@ -50,6 +50,7 @@ Object* Engine::bind(WindowId window, std::string_view formName) {
   auto instance = std::make_unique<Instance>(file_, *def, this, window);
   Object* root = &instance->root();
   instances_[window] = std::move(instance);
+  if (windows_) windows_->windowBound(window);
   root->redraw();
   return root;
 }
@@ -64,6 +65,7 @@ void Engine::unbind(WindowId window) {
   if (it == instances_.end()) return;
   if (dispatchDepth_ > 0) unbound_.push_back(std::move(it->second));
   instances_.erase(it);
+  if (windows_) windows_->windowUnbound(window);
 }
 
 void Engine::unbindAll() {

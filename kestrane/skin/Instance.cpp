@@ -11,10 +11,12 @@ Instance::Instance(std::shared_ptr<const SkinFile> file, const ObjectDef& def, E
     : file_(std::move(file)), engine_(engine), window_(window) {
   root_ = std::make_unique<Object>(def, *this, nullptr);
   if (def.kind != ObjectKind::Root) {
-    // A bound copy fills its window from the origin.
+    // A bound copy fills its window from the origin, and is shown even where its template is
+    // hidden inside another form (a tab or a scroll bar bound by name).
     Rect r{0, 0, def.rect.width, def.rect.height};
     root_->rect_ = r;
     root_->setDesignRect(r);
+    root_->visible_ = true;
   }
   int counter = 0;
   index(*root_, counter);

@@ -24,6 +24,11 @@ public:
   virtual bool beginWindowMove(WindowId window, Point screen) = 0;
   // Closes `window` (an object with role "close" was clicked).
   virtual void closeWindow(WindowId window) = 0;
+  // A copy of a form was bound to `window` (also when it replaced the window's earlier copy): the
+  // window side starts drawing it and feeding its mouse.
+  virtual void windowBound(WindowId /*window*/) {}
+  // The copy bound to `window` is gone: the window side stops drawing it.
+  virtual void windowUnbound(WindowId /*window*/) {}
 };
 
 }  // namespace kestrane::skin

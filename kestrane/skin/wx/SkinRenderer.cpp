@@ -203,10 +203,12 @@ private:
 SkinRenderer::SkinRenderer(Engine& engine) : engine_(engine) { engine_.setWindowSystem(this); }
 
 SkinRenderer::~SkinRenderer() {
-  for (auto& [id, binding] : bindings_) engine_.unbind(id);
+  std::vector<WindowId> bound;
+  for (const auto& [id, binding] : bindings_) bound.push_back(id);
+  if (engine_.windowSystem() == this) engine_.setWindowSystem(nullptr);
+  for (WindowId id : bound) engine_.unbind(id);
   bindings_.clear();
   retired_.clear();
-  if (engine_.windowSystem() == this) engine_.setWindowSystem(nullptr);
 }
 
 WindowId SkinRenderer::idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
@@ -218,23 +220,32 @@ wxWindow* SkinRenderer::windowOf(WindowId id) const {
 
 Object* SkinRenderer::bind(wxWindow* window, std::string_view formName) {
   if (!window) return nullptr;
-  return attach(window, engine_.bind(idOf(window), formName));
+  Object* root = engine_.bind(idOf(window), formName);
+  if (root) attach(window);  // already done through windowBound while this is the window system
+  return root;
 }
 
 Object* SkinRenderer::bindDefault(wxWindow* window) {
   if (!window) return nullptr;
-  return attach(window, engine_.bindDefault(idOf(window)));
+  Object* root = engine_.bindDefault(idOf(window));
+  if (root) attach(window);
+  return root;
 }
 
-Object* SkinRenderer::attach(wxWindow* window, Object* root) {
-  if (!root) return nullptr;
+void SkinRenderer::windowBound(WindowId window) { attach(reinterpret_cast<wxWindow*>(window)); }
+
+void SkinRenderer::windowUnbound(WindowId window) { retire(window); }
+
+void SkinRenderer::attach(wxWindow* window) {
   const WindowId id = idOf(window);
-  if (bindings_.find(id) == bindings_.end()) bindings_[id] = std::make_unique<Binding>(*this, window);
-  Binding& binding = *bindings_[id];
+  Object* root = engine_.objectOf(id);
+  if (!root) return;
+  auto it = bindings_.find(id);
+  if (it == bindings_.end()) it = bindings_.emplace(id, std::make_unique<Binding>(*this, window)).first;
+  Binding& binding = *it->second;
   binding.layoutToWindow();
   binding.invalidate(root->windowRect());
   window->Refresh(false);
-  return root;
 }
 
 void SkinRenderer::unbind(wxWindow* window) {

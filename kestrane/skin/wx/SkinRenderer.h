@@ -16,6 +16,9 @@ namespace kestrane::skin {
 // The wx side of the skin engine: a window bound to a form is drawn from that form's copy, its
 // size lays the copy out, and its mouse input goes into the engine. Repaints are gathered and
 // asked for once per turn of the event loop. All decisions stay in the engine.
+// While a renderer is the engine's window system, every WindowId bound in the engine is a
+// wxWindow (idOf), so a plain Engine::bind makes the window a skinned surface. Destroy the
+// renderer before the engine.
 class SkinRenderer : public WindowSystem {
 public:
   // Becomes the engine's window system; the engine must outlive the renderer.
@@ -46,10 +49,12 @@ public:
   int showPopupMenu(WindowId window, const Menu& menu, Point screen) override;
   bool beginWindowMove(WindowId window, Point screen) override;
   void closeWindow(WindowId window) override;
+  void windowBound(WindowId window) override;
+  void windowUnbound(WindowId window) override;
 
 private:
   class Binding;
-  Object* attach(wxWindow* window, Object* root);
+  void attach(wxWindow* window);
   // Takes a binding out of service; it is deleted once no event of it can be running.
   void retire(WindowId id);
 

@@ -27,6 +27,7 @@ constexpr const char* kSkin = R"skn(<skin><form name="F" size="200,100" fill="#1
       <look when="hover" fill="#303030"/>
     </button>
     <button name="shut" rect="80,60,40,30" anchor="bottom" role="close"/>
+    <container name="Tab" rect="0,50,60,50" visible="no"><button name="inTab" rect="0,0,60,20"/></container>
   </form></skin>)skn";
 
 class SkinRendererTest : public ::testing::Test {
@@ -81,6 +82,29 @@ TEST_F(SkinRendererTest, TheFormFollowsTheWindowSize) {
   EXPECT_EQ(root->findDescendant("right")->rect(), (Rect{250, 10, 40, 30}));
   EXPECT_EQ(root->findDescendant("shut")->rect(), (Rect{130, 120, 40, 30}));
   EXPECT_FALSE(renderer.bind(panel, "NoSuchForm"));
+}
+
+TEST_F(SkinRendererTest, BindingThroughTheEngineAloneMakesASkinnedSurface) {
+  const WindowId id = SkinRenderer::idOf(panel);
+  ASSERT_TRUE(engine.bind(id, "F"));
+  EXPECT_EQ(renderer.windowOf(id), panel);
+  mouse(wxEVT_LEFT_DOWN, 160, 20);
+  mouse(wxEVT_LEFT_UP, 160, 20);
+  EXPECT_EQ(listener.events.back(), "click right");
+
+  // A nested object hidden in its form is bound by name and shown in its own window.
+  Object* tab = engine.bind(id, "Tab");
+  ASSERT_TRUE(tab);
+  EXPECT_TRUE(tab->visible());
+  EXPECT_EQ(tab->rect(), (Rect{0, 0, 200, 100}));
+  EXPECT_EQ(renderer.windowOf(id), panel);
+
+  engine.unbind(id);
+  EXPECT_EQ(renderer.windowOf(id), nullptr);
+  const std::size_t before = listener.events.size();
+  mouse(wxEVT_LEFT_DOWN, 20, 20);
+  EXPECT_EQ(listener.events.size(), before);
+  settle();
 }
 
 TEST_F(SkinRendererTest, MouseInputBecomesEngineEventsOnTheInnermostObject) {
