@@ -59,9 +59,8 @@ class SkinHostTest : public ::testing::Test {
     platform::Services::instance().install(
         std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>((folder_ / "config").string() + "/")));
     std::filesystem::current_path(folder_);
-    writeFile("tide.skn", kTestSkin);
     host = std::make_unique<SkinHost>(&windows, windows);
-    EXPECT_TRUE(form().loadSkin("tide.skn")) << form().lastLoadError();
+    useSkin(kTestSkin);
   }
   ~SkinHostTest() override {
     host.reset();
@@ -72,6 +71,11 @@ class SkinHostTest : public ::testing::Test {
   SkinForm& form() { return host->form(); }
   skin::Engine& engine() { return host->engine(); }
 
+  // Loads skin text as the default skin.
+  void useSkin(const std::string& text) {
+    writeFile("tide.skn", text);
+    EXPECT_TRUE(form().loadSkin("tide.skn")) << form().lastLoadError();
+  }
   void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }

@@ -1,0 +1,108 @@
+#include "kestrane/core/PaletteColors.h"
+
+#include <algorithm>
+
+#include "kestrane/core/Palette.h"
+#include "kestrane/core/Settings.h"
+#include "kestrane/core/TeskDomNode.h"
+
+namespace kestrane {
+namespace {
+
+PaletteColors*& table() {
+  static PaletteColors* colors = nullptr;
+  return colors;
+}
+
+// A decimal id of 0 to 109, else -1.
+int paletteId(const std::string& text) {
+  if (text.empty() || text.size() > 3) return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value < PaletteColors::kEntries ? value : -1;
+}
+
+}  // namespace
+
+void indexPaletteEntries(TeskDomNode* section, std::array<TeskDomNode*, PaletteColors::kEntries>& entries) {
+  entries.fill(nullptr);
+  if (!section) return;
+  for (TeskDomNode* child = section->firstChild(); child; child = child->nextSibling()) {
+    if (!child->isElement()) continue;
+    const int id = paletteId(child->getAttribute("id"));
+    if (id >= 0 && !entries[static_cast<std::size_t>(id)]) entries[static_cast<std::size_t>(id)] = child;
+  }
+}
+
+std::unique_ptr<TeskDomNode> copyPaletteSection() {
+  const TeskDomNode* section = Settings::instance()->findSection("palette");
+  return section ? section->clone(true) : TeskDomNode::createElement("palette");
+}
+
+PaletteColors* PaletteColors::instance() {
+  if (!table()) table() = new PaletteColors();
+  return table();
+}
+
+PaletteColors* PaletteColors::existing() { return table(); }
+
+PaletteColors::PaletteColors() : root_(TeskDomNode::createElement("fakeSettings")) { loadFromSettings(); }
+
+PaletteColors::~PaletteColors() {
+  if (table() == this) table() = nullptr;
+}
+
+void PaletteColors::addPicker(Palette* picker) { pickers_.push_back(picker); }
+
+void PaletteColors::removePicker(Palette* picker) {
+  PaletteColors* colors = table();
+  if (!colors) return;
+  std::erase(colors->pickers_, picker);
+  if (colors->pickers_.empty()) delete colors;
+}
+
+void PaletteColors::loadFromSettings() {
+  root_->deleteChildren();
+  section_ = root_->appendChild(copyPaletteSection());
+  indexPaletteEntries(section_, entries_);
+}
+
+TeskDomNode* PaletteColors::entry(int index) const {
+  return index >= 0 && index < kEntries ? entries_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void PaletteColors::setColor(int index, const std::string& colour) {
+  if (index < 0 || index >= kEntries) return;
+  if (TeskDomNode* node = entry(index)) {
+    changes_.setAttribute(node, "color", colour);
+  } else {
+    // A palette without this entry gains it, recorded like any edit.
+    auto added = TeskDomNode::createElement("i");
+    added->setAttribute("id", std::to_string(index));
+    added->setAttribute("color", colour);
+    entries_[static_cast<std::size_t>(index)] = added.get();
+    changes_.recordAdd(section_, std::move(added));
+  }
+  // A picker may close itself when told: tell a snapshot of those open now.
+  const std::vector<Palette*> pickers = pickers_;
+  for (Palette* picker : pickers) {
+    if (std::find(pickers_.begin(), pickers_.end(), picker) != pickers_.end()) picker->onColorChanged(index, colour);
+    if (table() != this) return;  // the last picker closed and took the table with it
+  }
+}
+
+void PaletteColors::reload() {
+  Settings* settings = Settings::instance();
+  settings->replaceSection(TeskDomNode::detach(section_), &changes_);
+  section_ = nullptr;
+  entries_.fill(nullptr);
+  // The records went to the server with that replacement: they must not go again.
+  changes_.clear();
+  settings->apply(1);
+  if (table() == this) loadFromSettings();
+}
+
+}  // namespace kestrane
