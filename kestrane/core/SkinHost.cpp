@@ -2,6 +2,7 @@
 
 #include "kestrane/core/SkinElement.h"
 #include "kestrane/core/SkinEventHandler.h"
+#include "kestrane/core/SettingsHooks.h"
 
 namespace kestrane {
 namespace {
@@ -27,11 +28,19 @@ SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
   engine_.setEventListener(&sink_);
   setSkinForm(&form_);
   previousColors_ = installSkinColorSource(std::make_shared<SkinColors>(form_));
+  // The settings' toggles name skin objects of the bound forms.
+  settingsHooks().setToggle = [this](const std::string& id, bool checked) {
+    SkinElement* element = form_.findElement(id, false);
+    if (!element) return false;
+    element->setChecked(checked);
+    return true;
+  };
 }
 
 SkinHost::~SkinHost() {
   engine_.setEventListener(nullptr);
   installSkinColorSource(previousColors_);
+  settingsHooks().setToggle = nullptr;
   SkinElement::deleteAll();
   SkinEventHandler::releaseAll();
   if (skinForm() == &form_) setSkinForm(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The client's skin host: the engine, the one skin form (installed as the global skin form while
-// the host lives), the sink of the engine's events, and the source of "skin" colours. The
-// application object keeps one.
+// the host lives), the sink of the engine's events, the source of "skin" colours and the skin
+// side of the settings' toggles. The application object keeps one.
 #include <memory>
 
 #include "kestrane/core/ColorSources.h"

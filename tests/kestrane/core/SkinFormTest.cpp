@@ -2,6 +2,7 @@
 
 #include "kestrane/core/MenuCallbackInterface.h"
 #include "kestrane/core/ParseColor.h"
+#include "kestrane/core/SettingsHooks.h"
 #include "kestrane/core/SkinElement.h"
 #include "tests/kestrane/core/SkinHostFixture.h"
 
@@ -113,6 +114,15 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
   EXPECT_EQ(form().dropHighlight(), "Drop");
   form().setDropHighlight("DropsOff");
   EXPECT_FALSE(drop->object()->visible());
+}
+
+TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
+  SkinElement* main = form().findClientArea(1);
+  ASSERT_TRUE(settingsHooks().setToggle);
+  EXPECT_TRUE(settingsHooks().setToggle("Toggle", true));
+  EXPECT_TRUE(main->findChild("Toggle", true)->isChecked());
+  EXPECT_FALSE(settingsHooks().setToggle("NoSuchToggle", true));
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(SkinHostTest, SkinColoursComeFromTheNamedObject) {
