@@ -45,7 +45,16 @@ std::string colorToString(ColorRef color) {
 
 Palette::Palette() { PaletteColors::instance()->addPicker(this); }
 
-Palette::~Palette() { PaletteColors::removePicker(this); }
+Palette::~Palette() {
+  standIns_.clear();
+  PaletteColors::removePicker(this);
+}
+
+SkinElement* Palette::findCell(const std::string& name, bool report) {
+  SkinElement* cell = container_->findChild(name, report);
+  if (cell && !cell->hasObject()) standIns_.emplace_back(cell);
+  return cell;
+}
 
 void Palette::applyExtraColor1(int, const std::string&) {}
 void Palette::applyExtraColor2(int, const std::string&) {}
@@ -78,7 +87,7 @@ void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindo
   loadColors();
   if (!container_) return;
   for (int i = 0; i < PaletteColors::kEntries; ++i) {
-    SkinElement* cell = container_->findChild(std::string(kCellPrefix) + std::to_string(i), true);
+    SkinElement* cell = findCell(std::string(kCellPrefix) + std::to_string(i), true);
     addElement(cell);
     const std::string colour = entryColor(i);
     cell->setBackgroundColor(resolveColor(colour, "", true));
@@ -86,7 +95,7 @@ void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindo
   }
   for (auto [name, report] : {std::pair{"pal-transparent", true}, {"pal-skin", false}, {"backgroundColor", true},
                               {"foregroundColor", true}, {"rtColor", false}, {"ctColor", false}, {"ulcolor", false}}) {
-    if (SkinElement* cell = container_->findChild(name, report)) addElement(cell);
+    if (SkinElement* cell = findCell(name, report)) addElement(cell);
   }
 }
 

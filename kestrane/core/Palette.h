@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrane/core/ColorRef.h"
 #include "kestrane/core/PaletteColors.h"
+#include "kestrane/core/SkinElement.h"
 #include "kestrane/core/SkinEventHandler.h"
 #include "kestrane/skin/WindowSystem.h"
 
@@ -60,8 +62,11 @@ class Palette : public SkinEventHandler {
   void applyToTarget(int index, const std::string& colour);
   void selectTarget(Target target);
   void setEntryColor(int index, const std::string& colour);
+  // A cell below the container; a stand-in for a missing one belongs to this picker.
+  SkinElement* findCell(const std::string& name, bool report);
 
   SkinElement* container_ = nullptr;
+  std::vector<std::unique_ptr<SkinElement>> standIns_;
   skin::WindowId ownerWindow_ = 0;
   std::unique_ptr<TeskDomNode> section_;
   std::array<TeskDomNode*, PaletteColors::kEntries> entries_{};
