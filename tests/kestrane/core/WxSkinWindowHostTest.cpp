@@ -5,6 +5,7 @@
 
 #include "kestrane/core/SkinElement.h"
 #include "kestrane/core/SkinHost.h"
+#include "kestrane/core/wx/SkinChildWindow.h"
 #include "kestrane/core/wx/WxSkinWindowHost.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/ClientTestServices.h"
@@ -48,6 +49,27 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   title->setText("nothing happens");
   delete title;
   delete dialog;
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+
+TEST(SkinChildWindow, APressInsideReachesTheParentWithTheChildsId) {
+  ASSERT_TRUE(ensureWxApp()) << "no display (run under xvfb-run -a)";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "rows");
+  auto* rows = new wxPanel(frame);
+  auto* label = new SkinChildWindow(rows, 1234, wxPoint(0, 0), wxSize(50, 20));
+  int heard = 0;
+  wxObject* from = nullptr;
+  rows->Bind(EVT_SKIN_CHILD_PRESS, [&](wxCommandEvent& event) {
+    heard = event.GetInt();
+    from = event.GetEventObject();
+  });
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetEventObject(label);
+  label->GetEventHandler()->ProcessEvent(press);
+  EXPECT_EQ(heard & 0xFFFF, 1234);
+  EXPECT_EQ(heard >> 16, 2);
+  EXPECT_EQ(from, label);
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }
