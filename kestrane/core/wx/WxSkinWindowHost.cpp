@@ -10,8 +10,6 @@
 
 namespace kestrane {
 
-WxSkinWindowHost::WxSkinWindowHost(skin::SkinRenderer& renderer) : renderer_(renderer) {}
-
 void WxSkinWindowHost::remember(skin::Engine& engine, skin::WindowId window) {
   const bool known = bound_->count(window) != 0;
   (*bound_)[window] = engine.instanceOf(window);
@@ -31,21 +29,27 @@ void WxSkinWindowHost::remember(skin::Engine& engine, skin::WindowId window) {
 
 skin::Object* WxSkinWindowHost::bindForm(skin::Engine& engine, skin::WindowId window, std::string_view formName) {
   if (!window) return nullptr;
-  skin::Object* object = renderer_.bind(windowOf(window), formName);
+  if (!renderer_) return SkinWindowHost::bindForm(engine, window, formName);
+  skin::Object* object = renderer_->bind(windowOf(window), formName);
   if (object) remember(engine, window);
   return object;
 }
 
 skin::Object* WxSkinWindowHost::bindDefaultForm(skin::Engine& engine, skin::WindowId window) {
   if (!window) return nullptr;
-  skin::Object* object = renderer_.bindDefault(windowOf(window));
+  if (!renderer_) return SkinWindowHost::bindDefaultForm(engine, window);
+  skin::Object* object = renderer_->bindDefault(windowOf(window));
   if (object) remember(engine, window);
   return object;
 }
 
-void WxSkinWindowHost::unbindForm(skin::Engine&, skin::WindowId window) {
+void WxSkinWindowHost::unbindForm(skin::Engine& engine, skin::WindowId window) {
   if (!window) return;
-  renderer_.unbind(windowOf(window));
+  if (renderer_) {
+    renderer_->unbind(windowOf(window));
+  } else {
+    SkinWindowHost::unbindForm(engine, window);
+  }
   if (auto it = bound_->find(window); it != bound_->end()) it->second = nullptr;
 }
 
@@ -68,7 +72,13 @@ bool WxSkinWindowHost::controlKeyDown() const { return wxGetKeyState(WXK_CONTROL
 
 skin::Size WxSkinWindowHost::textExtent(const skin::Font& font, std::string_view utf8) const {
   wxScreenDC dc;
-  dc.SetFont(renderer_.painter().fontOf(font));
+  wxFont made;
+  if (renderer_) {
+    dc.SetFont(renderer_->painter().fontOf(font));
+  } else {
+    made = wxFont(wxFontInfo(wxSize(0, font.size)).FaceName(wxString::FromUTF8(font.face)).Bold(font.weight >= 700));
+    dc.SetFont(made);
+  }
   const wxSize size = dc.GetTextExtent(wxString::FromUTF8(utf8.data(), utf8.size()));
   return {size.x, size.y};
 }

@@ -2,6 +2,10 @@
 // The skin host's window side on wx: forms are bound through the skin renderer (which draws
 // them and feeds their mouse input to the engine); a window id is the wxWindow's address. When
 // wx destroys a bound window, the skin elements of its form lose their objects with it.
+//
+// The renderer needs the engine, which the skin host owns, which needs this: make this first,
+// then the host on it, then the renderer on the host's engine, and hand the renderer over (and
+// take it back, setRenderer(nullptr), before the renderer goes).
 #include <map>
 #include <memory>
 
@@ -17,7 +21,9 @@ namespace kestrane {
 
 class WxSkinWindowHost : public SkinWindowHost {
  public:
-  explicit WxSkinWindowHost(skin::SkinRenderer& renderer);
+  WxSkinWindowHost() = default;
+  explicit WxSkinWindowHost(skin::SkinRenderer& renderer) : renderer_(&renderer) {}
+  void setRenderer(skin::SkinRenderer* renderer) { renderer_ = renderer; }
 
   static wxWindow* windowOf(skin::WindowId window) { return reinterpret_cast<wxWindow*>(window); }
 
@@ -35,7 +41,7 @@ class WxSkinWindowHost : public SkinWindowHost {
   using Bound = std::map<skin::WindowId, const skin::Instance*>;
   void remember(skin::Engine& engine, skin::WindowId window);
 
-  skin::SkinRenderer& renderer_;
+  skin::SkinRenderer* renderer_ = nullptr;
   // The copy each bound window shows; shared with the windows' destroy handlers, which may run
   // after this host is gone.
   std::shared_ptr<Bound> bound_ = std::make_shared<Bound>();

@@ -18,21 +18,16 @@ namespace {
 TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   ASSERT_TRUE(ensureWxApp()) << "no display (run under xvfb-run -a)";
   ClientTestServices services;
-  skin::Engine* engine = nullptr;
-  // The renderer needs the engine, the host needs the renderer: build them in that order.
-  struct Rig {
-    explicit Rig(FakeSkinWindows& fake) : host(&fake, fake), renderer(host.engine()), windows(renderer) {}
-    SkinHost host;
-    skin::SkinRenderer renderer;
-    WxSkinWindowHost windows;
-  };
-  FakeSkinWindows fake;
-  Rig rig(fake);
-  engine = &rig.host.engine();
+  // The order the program uses: window side, host, renderer on the host's engine.
+  WxSkinWindowHost windows;
+  SkinHost host(nullptr, windows);
+  skin::SkinRenderer renderer(host.engine());
+  windows.setRenderer(&renderer);
+  skin::Engine* engine = &host.engine();
   auto file = skin::SkinFile::parse(kTestSkin, "test.skn", ".");
   ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const skin::SkinFile>>(file));
   engine->use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
-  SkinForm form(*engine, rig.windows);
+  SkinForm& form = host.form();
 
   auto* frame = new wxFrame(nullptr, wxID_ANY, "host");
   auto* panel = new wxPanel(frame);
@@ -40,7 +35,7 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   SkinElement* dialog = form.getElement(id, "Dialog");
   SkinElement* title = dialog->findChild("Title", true);
   ASSERT_TRUE(title->hasObject());
-  EXPECT_EQ(rig.renderer.windowOf(id), panel);
+  EXPECT_EQ(renderer.windowOf(id), panel);
 
   panel->Destroy();
   EXPECT_EQ(engine->objectOf(id), nullptr);
@@ -51,6 +46,7 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   delete dialog;
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
+  windows.setRenderer(nullptr);
 }
 
 TEST(SkinChildWindow, APressInsideReachesTheParentWithTheChildsId) {
