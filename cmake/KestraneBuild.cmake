@@ -77,3 +77,13 @@ function(kestrane_fuzz_target name source)
   # One folder holds every fuzzer, so that scripts/fuzz-smoke.sh can find them.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
 endfunction()
+
+# kestrane_add_subfolders(): adds every subfolder of the current folder that has a CMakeLists.txt.
+function(kestrane_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d ${dirs})
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
