@@ -51,7 +51,8 @@ bool isFreeForm(const skin::Object* o) { return skin::isFreeForm(o->kind()); }
 SkinElement::SkinElement(SkinForm* owner, skin::Object* object) : owner_(owner), object_(object) { enterCache(); }
 
 SkinElement::~SkinElement() {
-  if (owner_) owner_->forgetWindowElement(this);
+  // Only the live skin form can still hold it; an element may outlive the form that made it.
+  if (SkinForm* form = skinForm()) form->forgetWindowElement(this);
   // Whether or not it has an object, no handler and no repeat may keep a deleted element.
   SkinEventHandler::elementGone(this);
   ScrollBarRepeat::forget(this);
@@ -274,7 +275,7 @@ void SkinElement::setStaticValue(int value) {
 }
 
 void SkinElement::textExtent(std::string_view text, int& width, int& height) const {
-  if (!object_ || !owner_) return;
+  if (!object_ || !owner_ || owner_ != skinForm()) return;
   skin::Font font;
   getFont(font);
   skin::Size size = owner_->windowHost().textExtent(font, platform::toUtf8(text));

@@ -83,6 +83,8 @@ skin::Object* SkinForm::bind(skin::WindowId window, std::string_view formName) {
 }
 
 void SkinForm::addWindowElement(SkinElement* element) {
+  // An element that skinned this window before no longer does: lookups must not find it.
+  std::erase_if(windowElements_, [&](SkinElement* e) { return e != element && e->window() == element->window(); });
   if (std::find(windowElements_.begin(), windowElements_.end(), element) == windowElements_.end())
     windowElements_.push_back(element);
 }
@@ -100,8 +102,8 @@ SkinElement* SkinForm::getElement(skin::WindowId window, std::string_view formNa
     object = bind(window, "missingElement");
   }
   SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
-  addWindowElement(element);
   element->setWindow(window);
+  addWindowElement(element);
   element->setName(std::string(formName));
   return element;
 }
@@ -114,8 +116,8 @@ SkinElement* SkinForm::getForm(skin::WindowId window) {
     platform::Services::instance().process().exit(1);
   }
   SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
-  addWindowElement(element);
   element->setWindow(window);
+  addWindowElement(element);
   return element;
 }
 
@@ -184,8 +186,8 @@ SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
     platform::Services::instance().process().exit(1);
   }
   mainForm_ = object ? wrap(object) : new SkinElement(this, nullptr);
-  addWindowElement(mainForm_);
   mainForm_->setWindow(mainWindow);
+  addWindowElement(mainForm_);
   clientArea_ = mainForm_->findChild("ClientArea", true);
   clientArea_->position(mainForm_, clientRect_);
   return mainForm_;

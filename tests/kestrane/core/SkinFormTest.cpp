@@ -54,6 +54,12 @@ TEST_F(SkinHostTest, BindingAMissingFormFallsBackToMissingElement) {
   SkinElement* tip = form().getForm(4);
   EXPECT_EQ(tip->object()->name(), "Tip");
   EXPECT_TRUE(reports().empty());
+
+  // Binding another form to a window: the element that skinned it before is no longer found.
+  std::unique_ptr<SkinElement> old(form().getElement(4, "Dialog") == tip ? nullptr : tip);
+  EXPECT_FALSE(old->hasObject());
+  EXPECT_EQ(form().findElement("Tip", false), nullptr);
+  EXPECT_EQ(form().windowElements().size(), 2u);
 }
 
 TEST_F(SkinHostTest, ACentredWindowUsesTheFormsSizeAndReleaseDestroysIt) {
