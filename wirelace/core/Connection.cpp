@@ -126,11 +126,15 @@ void Connection::applyInactivityDefault()
 bool Connection::isOpen()
 {
     checkAlive();
-    if (mClosed)
+    if (mClosed || mOpenFailPending)
         return false;
     try {
         return mTransport->finishOpen();
-    } catch (const CanNotOpenException&) {
+    } catch (const CanNotOpenException& e) {
+        // The socket reports a failed open only once: keep it for the pump, which tells the
+        // handler, or a program that asks before pumping would wait for ever.
+        if (!mOpenFailPending)
+            setOpenFailPending(std::make_unique<CanNotOpenException>(e));
         return false;
     }
 }

@@ -97,10 +97,32 @@ TCPSocket* TCPListeningSocket::accept()
     const int handle = ::accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (handle < 0) {
         const int error = errno;
-        // A connection that the peer dropped before we took it is no fault of ours.
-        if (error == EAGAIN || error == EWOULDBLOCK || error == ECONNABORTED || error == EINTR
-            || error == EPROTO)
+        // Transient: a connection that the peer dropped before we took it, a network error
+        // that Linux passes on from the pending connection, or descriptors or memory running
+        // out for a moment. The connection (if any) waits in the queue for the next pass.
+        switch (error) {
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENONET:
+        case ENOPROTOOPT:
+        case EOPNOTSUPP:
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
             return nullptr;
+        default:
+            break;
+        }
         mState = BAD_SOCKET;
         throw NetworkSocketException(formatSocketError(u"connect()", error));
     }

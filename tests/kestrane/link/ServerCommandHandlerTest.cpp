@@ -20,6 +20,8 @@ class NamedHandler : public ServerCommandHandler {
 class ServerCommandHandlerTest : public ::testing::Test {
  protected:
   test::ClientTestServices services;
+  // The server object frees itself when its last handler leaves; this one keeps it for the test.
+  NamedHandler keeper{"zzKeeper"};
   test::RecordingServerLines lines;
 };
 

@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,6 +265,36 @@ TEST_F(DomainTest, ResetBeforeAcceptLeavesTheListenerWorking)
     ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return serverSide.messages.size() == 1; }));
     EXPECT_EQ(serverSide.messages[0].text, "still here");
     EXPECT_EQ(server.connectionCount(), 1u) << "the reset connection is gone, the new one served";
+}
+
+TEST_F(DomainTest, RunningOutOfDescriptorsForAMomentLeavesTheListenerWorking)
+{
+    // One pass with descriptors free first: the sanitizers check each call site once, and
+    // need a descriptor of their own to do it.
+    server.pumpForTimeSlice();
+    connectClients(1); // waits in the accept queue
+
+    // Every descriptor below a lowered limit is taken, so the accept finds none free.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    std::vector<int> filler;
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+        filler.push_back(fd);
+    server.pumpForTimeSlice();
+    for (int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(acceptor.failedListeners.empty());
+    ASSERT_EQ(server.listenerCount(), 1u);
+    EXPECT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 1; }))
+        << "the queued connection is taken once descriptors are free";
 }
 
 TEST_F(DomainTest, ShutdownClosesListenersAndTellsServingHandlers)

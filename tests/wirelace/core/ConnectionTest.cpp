@@ -182,6 +182,16 @@ TEST_F(ConnectionPump, FailedOpenIsReportedThenDeleted)
     EXPECT_EQ(handler.log, (std::vector<std::string>{"failed:simulated exception", "discarded", "deleted"}));
 }
 
+TEST_F(ConnectionPump, FailedOpenSeenByIsOpenIsStillReportedByThePump)
+{
+    Connection* c = make(u"direct", 0, 0, 1000);
+    transport->mFailFinishOpen = true;
+    EXPECT_FALSE(c->isOpen());
+    EXPECT_FALSE(c->isOpen());
+    c->pump(0);
+    EXPECT_EQ(handler.log, (std::vector<std::string>{"failed:simulated exception", "discarded", "deleted"}));
+}
+
 TEST_F(ConnectionPump, DiscardPendingOnlyTellsTheHandler)
 {
     Connection* c = make(u"direct", 0, 0, 1000);
