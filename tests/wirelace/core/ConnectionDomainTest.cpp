@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -275,6 +276,9 @@ TEST_F(DomainTest, RunningOutOfDescriptorsForAMomentLeavesTheListenerWorking)
     connectClients(1); // waits in the accept queue
 
     // Every descriptor below a lowered limit is taken, so the accept finds none free.
+    // Standard input may be closed (as in CI): fill with copies of a descriptor we own.
+    const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(base, 0);
     rlimit saved{};
     ::getrlimit(RLIMIT_NOFILE, &saved);
     int highest = 0;
@@ -284,11 +288,12 @@ TEST_F(DomainTest, RunningOutOfDescriptorsForAMomentLeavesTheListenerWorking)
     lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
     ::setrlimit(RLIMIT_NOFILE, &lowered);
     std::vector<int> filler;
-    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+    for (int fd = ::dup(base); fd >= 0; fd = ::dup(base))
         filler.push_back(fd);
     server.pumpForTimeSlice();
     for (int fd : filler)
         ::close(fd);
+    ::close(base);
     ::setrlimit(RLIMIT_NOFILE, &saved);
 
     EXPECT_TRUE(acceptor.failedListeners.empty());
