@@ -22,6 +22,8 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
     dir = std::filesystem::temp_directory_path() / ("skin-preview-" + std::to_string(::getpid()));
+    // A folder left by an earlier process with the same id must not hold files we test for.
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
