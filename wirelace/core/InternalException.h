@@ -19,7 +19,8 @@ private:
     std::u16string mMessage;
 };
 
-// The subclasses carry nothing of their own: catch clauses tell them apart by class.
+// The subclasses carry nothing of their own: catch clauses tell them apart by class. Each
+// defines its out-of-line destructor in one source file, which anchors its type information.
 #define WIRELACE_DECLARE_EXCEPTION(Name)                                   \
     class Name : public InternalException {                                \
     public:                                                                \
@@ -28,6 +29,10 @@ private:
         Name(const Name& other) = default;                                 \
         Name& operator=(const Name& other) = default;                      \
         ~Name() override;                                                  \
+        static Name create(std::u16string message)                         \
+        {                                                                  \
+            return Name(std::move(message));                               \
+        }                                                                  \
     }
 
 WIRELACE_DECLARE_EXCEPTION(NetworkSocketException);
@@ -48,6 +53,5 @@ WIRELACE_DECLARE_EXCEPTION(ConfigValueException);
 WIRELACE_DECLARE_EXCEPTION(ConfigParseException);
 WIRELACE_DECLARE_EXCEPTION(ConfigDuplicateValueException);
 
-#undef WIRELACE_DECLARE_EXCEPTION
 
 } // namespace wirelace
