@@ -1,14 +1,14 @@
 // Receives 256 MiB over loopback several ways and reports the rates: a plain recv loop of
 // 8192-byte reads (polling like a pump loop, and blocking for comparison), pumpConnection
-// with "direct", and pumpConnection with "line:UNIX" (80-byte lines). Then the cost per line for several line lengths, which should not depend on how
-// many lines share one read. Report only: nothing here fails on a figure.
+// with "direct", and pumpConnection with "line:UNIX" (80-byte lines). Then the cost per line for several line lengths,
+// which should not depend on how many lines share one read. Report only: nothing here fails on a figure.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +43,7 @@ public:
     Sender(std::string pattern, long long total)
     {
         mListener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -58,7 +58,8 @@ public:
             const int peer = ::accept(mListener, nullptr, nullptr);
             long long sent = 0;
             while (sent < total) {
-                const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(block.size()), total - sent));
+                const size_t n =
+                    static_cast<size_t>(std::min<long long>(static_cast<long long>(block.size()), total - sent));
                 const ssize_t done = ::send(peer, block.data(), n, MSG_NOSIGNAL);
                 if (done <= 0)
                     break;
@@ -89,7 +90,7 @@ double plainRecv(bool polling)
 {
     Sender sender(std::string(80, 'p'), kTotal);
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(sender.port);
@@ -155,11 +156,14 @@ int main()
     const double mb = 1024.0 * 1024.0;
     std::printf("plain blocking recv (8192-byte reads): %8.1f MiB/s\n", blocking / mb);
     std::printf("plain polling recv (8192-byte reads):  %8.1f MiB/s\n", polling / mb);
-    std::printf("direct through pumpConnection: %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.80)\n", direct / mb, direct / plain);
-    std::printf("line:UNIX, 80-byte lines:     %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.50)\n", line / mb, line / plain);
+    std::printf("direct through pumpConnection: %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.80)\n",
+                direct / mb, direct / plain);
+    std::printf("line:UNIX, 80-byte lines:     %8.1f MiB/s  of the faster plain loop %.2f (target >= 0.50)\n",
+                line / mb, line / plain);
     std::printf("cost per line by line length (lines per 8192-byte read):\n");
-    for (int length : {20, 80, 800, 4000}) {
-        const double rate = best([&] { return throughLibrary(u"line:UNIX", std::string(static_cast<size_t>(length - 1), 'x') + "\n"); });
+    for (int length : { 20, 80, 800, 4000 }) {
+        const double rate = best(
+            [&] { return throughLibrary(u"line:UNIX", std::string(static_cast<size_t>(length - 1), 'x') + "\n"); });
         const double linesPerSecond = rate / (length - 1);
         std::printf("  %5d bytes (%6.1f per read): %8.1f ns per line, %6.1f MiB/s\n", length, 8192.0 / length,
                     1e9 / linesPerSecond, rate / mb);

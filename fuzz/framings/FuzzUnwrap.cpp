@@ -56,15 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     std::abort();
                 break;
             }
-            if (!expected || expected->consumed != frame.consumed || frame.consumed <= 0 || frame.consumed > buffer.size())
+            if (!expected || expected->consumed != frame.consumed || frame.consumed <= 0 ||
+                frame.consumed > buffer.size())
                 std::abort();
-            if (frame.payloadOffset < 0 || frame.payloadLength < 0
-                || frame.payloadOffset + frame.payloadLength > frame.consumed)
+            if (frame.payloadOffset < 0 || frame.payloadLength < 0 ||
+                frame.payloadOffset + frame.payloadLength > frame.consumed)
                 std::abort();
             if ((frame.kind == FrameScan::Message) != (expected->payload != nullptr))
                 std::abort();
-            if (expected->payload
-                && ByteArray(buffer.data() + frame.payloadOffset, frame.payloadLength, false) != *expected->payload)
+            if (expected->payload &&
+                ByteArray(buffer.data() + frame.payloadOffset, frame.payloadLength, false) != *expected->payload)
                 std::abort();
             buffer.consume(frame.consumed);
             resume = 0;

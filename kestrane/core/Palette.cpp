@@ -93,8 +93,13 @@ void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindo
     cell->setBackgroundColor(resolveColor(colour, "", true));
     cell->setToolTip("Color: " + colour);
   }
-  for (auto [name, report] : {std::pair{"pal-transparent", true}, {"pal-skin", false}, {"backgroundColor", true},
-                              {"foregroundColor", true}, {"rtColor", false}, {"ctColor", false}, {"ulcolor", false}}) {
+  for (auto [name, report] : {std::pair{"pal-transparent", true},
+                              {"pal-skin", false},
+                              {"backgroundColor", true},
+                              {"foregroundColor", true},
+                              {"rtColor", false},
+                              {"ctColor", false},
+                              {"ulcolor", false}}) {
     if (SkinElement* cell = findCell(name, report)) addElement(cell);
   }
 }
@@ -141,11 +146,21 @@ Palette::Target Palette::target() const {
 
 void Palette::applyToTarget(int index, const std::string& colour) {
   switch (target()) {
-    case Target::Foreground: applyForeground(index, colour); break;
-    case Target::Extra1: applyExtraColor1(index, colour); break;
-    case Target::Extra2: applyExtraColor2(index, colour); break;
-    case Target::Extra3: applyPresetColor(index, colour); break;
-    case Target::Background: applyBackground(index, colour); break;
+    case Target::Foreground:
+      applyForeground(index, colour);
+      break;
+    case Target::Extra1:
+      applyExtraColor1(index, colour);
+      break;
+    case Target::Extra2:
+      applyExtraColor2(index, colour);
+      break;
+    case Target::Extra3:
+      applyPresetColor(index, colour);
+      break;
+    case Target::Background:
+      applyBackground(index, colour);
+      break;
   }
 }
 

@@ -10,9 +10,8 @@ int clampScrollPosition(const ScrollBarState& bar, int position) {
 }
 
 int wheelScrollPosition(const ScrollBarState& bar, int delta, unsigned linesPerNotch, int lineUnit) {
-  double amount = linesPerNotch == kWheelPageAtATime
-                      ? static_cast<double>(delta) * bar.page / 120.0
-                      : static_cast<double>(delta) * linesPerNotch * lineUnit / 120.0;
+  double amount = linesPerNotch == kWheelPageAtATime ? static_cast<double>(delta) * bar.page / 120.0
+                                                     : static_cast<double>(delta) * linesPerNotch * lineUnit / 120.0;
   int position = bar.position - static_cast<int>(amount);
   // Close enough to the end, the view snaps to it.
   if (position + bar.page > bar.maximum - lineUnit / 2) position = bar.maximum;
@@ -22,14 +21,29 @@ int wheelScrollPosition(const ScrollBarState& bar, int delta, unsigned linesPerN
 int scrollBarCommandPosition(const ScrollBarState& bar, ScrollCommand command, int lineUnit) {
   int position = bar.position;
   switch (command) {
-    case ScrollCommand::LineUp: position -= lineUnit; break;
-    case ScrollCommand::LineDown: position += lineUnit; break;
-    case ScrollCommand::PageUp: position -= bar.page; break;
-    case ScrollCommand::PageDown: position += bar.page; break;
-    case ScrollCommand::ThumbTrack: position = bar.trackPosition; break;
-    case ScrollCommand::Top: position = bar.minimum; break;
-    case ScrollCommand::Bottom: position = bar.maximum; break;
-    case ScrollCommand::Other: break;
+    case ScrollCommand::LineUp:
+      position -= lineUnit;
+      break;
+    case ScrollCommand::LineDown:
+      position += lineUnit;
+      break;
+    case ScrollCommand::PageUp:
+      position -= bar.page;
+      break;
+    case ScrollCommand::PageDown:
+      position += bar.page;
+      break;
+    case ScrollCommand::ThumbTrack:
+      position = bar.trackPosition;
+      break;
+    case ScrollCommand::Top:
+      position = bar.minimum;
+      break;
+    case ScrollCommand::Bottom:
+      position = bar.maximum;
+      break;
+    case ScrollCommand::Other:
+      break;
   }
   return clampScrollPosition(bar, position);
 }

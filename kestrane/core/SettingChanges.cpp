@@ -46,8 +46,7 @@ void SettingChanges::recordReplace(const TeskDomNode* node, const std::string& o
   record(node, "r", oldText + node->getMarkup());
 }
 
-std::unique_ptr<TeskDomNode> SettingChanges::replaceChild(std::unique_ptr<TeskDomNode> newNode,
-                                                          TeskDomNode* oldNode) {
+std::unique_ptr<TeskDomNode> SettingChanges::replaceChild(std::unique_ptr<TeskDomNode> newNode, TeskDomNode* oldNode) {
   const std::string oldTags = oldNode->getTagMarkup();
   TeskDomNode* placed = newNode.get();
   std::unique_ptr<TeskDomNode> old = oldNode->parent()->replaceChild(newNode.release(), oldNode);

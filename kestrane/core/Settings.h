@@ -16,8 +16,8 @@ class TeskDomNode;
 struct SectionRule {
   std::vector<std::string> keyAttributes;       // together they identify a child
   std::vector<std::string> requiredAttributes;  // every incoming child must carry them
-  int childMode = 0;          // a matched child's children: 0 kept, 1 replaced, 2 merged
-  bool replaceWhole = false;  // the section is only ever replaced whole
+  int childMode = 0;                            // a matched child's children: 0 kept, 1 replaced, 2 merged
+  bool replaceWhole = false;                    // the section is only ever replaced whole
 };
 
 // Every user setting of the client as one tree per character, root element "settings", whose

@@ -313,14 +313,20 @@ void SkinElement::setDisabled(bool disabled) {
 std::string SkinElement::typeName() const {
   if (!object_) return "ERROR";
   switch (object_->kind()) {
-    case ObjectKind::Button: return "button";
-    case ObjectKind::Static: return "static";
-    case ObjectKind::ScrollBar: return "scrollBar";
+    case ObjectKind::Button:
+      return "button";
+    case ObjectKind::Static:
+      return "static";
+    case ObjectKind::ScrollBar:
+      return "scrollBar";
     case ObjectKind::Radio:
-    case ObjectKind::Check: return "radio";
+    case ObjectKind::Check:
+      return "radio";
     case ObjectKind::Form:
-    case ObjectKind::FreeForm: return "freeform";
-    default: break;
+    case ObjectKind::FreeForm:
+      return "freeform";
+    default:
+      break;
   }
   report("Unknown skin object type!");
   return "ERROR";
@@ -357,9 +363,12 @@ int SkinElement::scrollBarHitTest(int x, int y) const {
   if (object_->kind() != ObjectKind::ScrollBar) return 0;
   const skin::Rect bar = object_->windowRect();
   switch (object_->scrollBarLayout().partAt(skin::Point{x - bar.x, y - bar.y})) {
-    case skin::ScrollPart::Up: return 1;
-    case skin::ScrollPart::Down: return 2;
-    default: return 0;
+    case skin::ScrollPart::Up:
+      return 1;
+    case skin::ScrollPart::Down:
+      return 2;
+    default:
+      return 0;
   }
 }
 

@@ -61,8 +61,10 @@ void TeskDomNode::linkLast(TeskDomNode* child) {
   child->parent_ = this;
   child->previous_ = lastChild_;
   child->next_ = nullptr;
-  if (lastChild_ != nullptr) lastChild_->next_ = child;
-  else firstChild_ = child;
+  if (lastChild_ != nullptr)
+    lastChild_->next_ = child;
+  else
+    firstChild_ = child;
   lastChild_ = child;
 }
 
@@ -86,8 +88,10 @@ TeskDomNode* TeskDomNode::insertBefore(TeskDomNode* child, TeskDomNode* referenc
   child->parent_ = this;
   child->next_ = reference;
   child->previous_ = reference->previous_;
-  if (reference->previous_ != nullptr) reference->previous_->next_ = child;
-  else firstChild_ = child;
+  if (reference->previous_ != nullptr)
+    reference->previous_->next_ = child;
+  else
+    firstChild_ = child;
   reference->previous_ = child;
   return child;
 }
@@ -101,10 +105,14 @@ std::unique_ptr<TeskDomNode> TeskDomNode::replaceChild(TeskDomNode* newChild, Te
   newChild->parent_ = this;
   newChild->previous_ = oldChild->previous_;
   newChild->next_ = oldChild->next_;
-  if (oldChild->previous_ != nullptr) oldChild->previous_->next_ = newChild;
-  else firstChild_ = newChild;
-  if (oldChild->next_ != nullptr) oldChild->next_->previous_ = newChild;
-  else lastChild_ = newChild;
+  if (oldChild->previous_ != nullptr)
+    oldChild->previous_->next_ = newChild;
+  else
+    firstChild_ = newChild;
+  if (oldChild->next_ != nullptr)
+    oldChild->next_->previous_ = newChild;
+  else
+    lastChild_ = newChild;
   oldChild->parent_ = oldChild->previous_ = oldChild->next_ = nullptr;
   return std::unique_ptr<TeskDomNode>(oldChild);
 }
@@ -339,8 +347,10 @@ void TeskDomNode::setAttribute(std::string_view name, std::string_view value) {
   attribute += escaped;
   attribute += '"';
   std::size_t at = startTag_.size();
-  if (startTag_.ends_with("/>")) at -= 2;
-  else if (startTag_.ends_with(">")) at -= 1;
+  if (startTag_.ends_with("/>"))
+    at -= 2;
+  else if (startTag_.ends_with(">"))
+    at -= 1;
   startTag_.insert(at, attribute);
 }
 
@@ -373,12 +383,23 @@ std::string TeskDomNode::escape(std::string_view text) {
   out.reserve(text.size() + text.size() / 4);
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -452,7 +473,8 @@ std::size_t TeskDomNode::parseElement(std::string_view text, std::size_t positio
     if (text[gt - 1] == '/') continue;
     if (state.depth >= kMaxDepth) {
       state.tooDeep = true;
-      state.add("Nesting deeper than " + std::to_string(kMaxDepth) + " levels at " + child->startTag_.substr(0, 30), lt);
+      state.add("Nesting deeper than " + std::to_string(kMaxDepth) + " levels at " + child->startTag_.substr(0, 30),
+                lt);
       return std::string_view::npos;
     }
     child->endTag_.assign(kEndTagNotSet);

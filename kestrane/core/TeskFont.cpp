@@ -54,15 +54,20 @@ void TeskFont::readAttributes(const TeskDomNode& node) {
   auto charSet = node.queryAttribute("charSet");
   font_.charSet = static_cast<std::uint8_t>(charSet ? stringToInt(*charSet) : 1);
   if (auto face = node.queryAttribute("face")) {
-    if (face->size() < kFaceCapacity) font_.faceName = *face;
-    else showPopupMessage("face [" + *face + "] too long", "Error");
+    if (face->size() < kFaceCapacity)
+      font_.faceName = *face;
+    else
+      showPopupMessage("face [" + *face + "] too long", "Error");
   }
   // Minus the smallest int does not fit; the height is cut to 100 pixels anyway.
   if (auto size = node.queryAttribute("size")) font_.height = -std::max(stringToInt(*size), -INT32_MAX);
   if (auto weight = node.queryAttribute("weight")) {
-    if (*weight == "bold") font_.weight = 700;
-    else if (*weight == "normal") font_.weight = 400;
-    else showPopupMessage("weight [" + *weight + "] not found", "Error");
+    if (*weight == "bold")
+      font_.weight = 700;
+    else if (*weight == "normal")
+      font_.weight = 400;
+    else
+      showPopupMessage("weight [" + *weight + "] not found", "Error");
   }
   if (auto v = node.queryAttribute("italic")) font_.italic = *v == "t";
   if (auto v = node.queryAttribute("strike")) font_.strikeOut = *v == "t";
@@ -104,7 +109,8 @@ int TeskFont::textHeight() {
 }
 
 int TeskFont::pointSize() const {
-  return mulDiv(-static_cast<long long>(font_.height), 72, platform::Services::instance().fonts().screenPixelsPerInchY());
+  return mulDiv(-static_cast<long long>(font_.height), 72,
+                platform::Services::instance().fonts().screenPixelsPerInchY());
 }
 
 bool TeskFont::choose() {

@@ -66,14 +66,30 @@ ColorDialogService& Services::colorDialogs() {
   return *set_.colorDialogs;
 }
 
-std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) { return swapIn(set_.messageBoxes, std::move(s)); }
-std::shared_ptr<DebugOutput> Services::install(std::shared_ptr<DebugOutput> s) { return swapIn(set_.debugOutput, std::move(s)); }
+std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
+  return swapIn(set_.messageBoxes, std::move(s));
+}
+std::shared_ptr<DebugOutput> Services::install(std::shared_ptr<DebugOutput> s) {
+  return swapIn(set_.debugOutput, std::move(s));
+}
 std::shared_ptr<Clock> Services::install(std::shared_ptr<Clock> s) { return swapIn(set_.clock, std::move(s)); }
-std::shared_ptr<TimerService> Services::install(std::shared_ptr<TimerService> s) { return swapIn(set_.timers, std::move(s)); }
-std::shared_ptr<UserFolders> Services::install(std::shared_ptr<UserFolders> s) { return swapIn(set_.userFolders, std::move(s)); }
-std::shared_ptr<ProcessControl> Services::install(std::shared_ptr<ProcessControl> s) { return swapIn(set_.process, std::move(s)); }
-std::shared_ptr<FontService> Services::install(std::shared_ptr<FontService> s) { return swapIn(set_.fonts, std::move(s)); }
-std::shared_ptr<FileDialogService> Services::install(std::shared_ptr<FileDialogService> s) { return swapIn(set_.fileDialogs, std::move(s)); }
-std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialogService> s) { return swapIn(set_.colorDialogs, std::move(s)); }
+std::shared_ptr<TimerService> Services::install(std::shared_ptr<TimerService> s) {
+  return swapIn(set_.timers, std::move(s));
+}
+std::shared_ptr<UserFolders> Services::install(std::shared_ptr<UserFolders> s) {
+  return swapIn(set_.userFolders, std::move(s));
+}
+std::shared_ptr<ProcessControl> Services::install(std::shared_ptr<ProcessControl> s) {
+  return swapIn(set_.process, std::move(s));
+}
+std::shared_ptr<FontService> Services::install(std::shared_ptr<FontService> s) {
+  return swapIn(set_.fonts, std::move(s));
+}
+std::shared_ptr<FileDialogService> Services::install(std::shared_ptr<FileDialogService> s) {
+  return swapIn(set_.fileDialogs, std::move(s));
+}
+std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialogService> s) {
+  return swapIn(set_.colorDialogs, std::move(s));
+}
 
 }  // namespace kestrane::platform

@@ -64,9 +64,9 @@ void AppearanceOverride::inheritFrom(const Appearance& p) {
 }
 
 bool AppearanceOverride::empty() const {
-  return !fill && !border && !borderWidth && !radius && !textColour && !fontFace && !fontSize &&
-         !fontWeight && !italic && !underline && !strikeout && !horizontal && !vertical && !wrap &&
-         !padding && !image && !imageMode && !imageSlice;
+  return !fill && !border && !borderWidth && !radius && !textColour && !fontFace && !fontSize && !fontWeight &&
+         !italic && !underline && !strikeout && !horizontal && !vertical && !wrap && !padding && !image && !imageMode &&
+         !imageSlice;
 }
 
 }  // namespace kestrane::skin

@@ -24,10 +24,14 @@ std::optional<Colour> parseColour(std::string_view text) {
   auto pair = [&](int i) { return static_cast<std::uint8_t>(values[i] * 16 + values[i + 1]); };
   auto single = [&](int i) { return static_cast<std::uint8_t>(values[i] * 17); };
   switch (digits.size()) {
-    case 3: return Colour{single(0), single(1), single(2), 255};
-    case 6: return Colour{pair(0), pair(2), pair(4), 255};
-    case 8: return Colour{pair(0), pair(2), pair(4), pair(6)};
-    default: return std::nullopt;
+    case 3:
+      return Colour{single(0), single(1), single(2), 255};
+    case 6:
+      return Colour{pair(0), pair(2), pair(4), 255};
+    case 8:
+      return Colour{pair(0), pair(2), pair(4), pair(6)};
+    default:
+      return std::nullopt;
   }
 }
 

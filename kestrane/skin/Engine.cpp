@@ -3,7 +3,7 @@
 namespace kestrane::skin {
 
 class Engine::Dispatch {
-public:
+ public:
   explicit Dispatch(Engine& engine) : engine_(engine) { ++engine_.dispatchDepth_; }
   ~Dispatch() {
     if (--engine_.dispatchDepth_ == 0) engine_.unbound_.clear();
@@ -11,7 +11,7 @@ public:
   Dispatch(const Dispatch&) = delete;
   Dispatch& operator=(const Dispatch&) = delete;
 
-private:
+ private:
   Engine& engine_;
 };
 
@@ -270,14 +270,23 @@ void Engine::pressScrollBar(Object& bar, Point p) {
   ScrollPart part = layout.partAt(local);
   instance.pressedPart_ = part;
   switch (part) {
-    case ScrollPart::Up: scrolled(bar, ScrollCode::LineUp, 0); break;
-    case ScrollPart::Down: scrolled(bar, ScrollCode::LineDown, 0); break;
-    case ScrollPart::PageUp: scrolled(bar, ScrollCode::PageUp, 0); break;
-    case ScrollPart::PageDown: scrolled(bar, ScrollCode::PageDown, 0); break;
+    case ScrollPart::Up:
+      scrolled(bar, ScrollCode::LineUp, 0);
+      break;
+    case ScrollPart::Down:
+      scrolled(bar, ScrollCode::LineDown, 0);
+      break;
+    case ScrollPart::PageUp:
+      scrolled(bar, ScrollCode::PageUp, 0);
+      break;
+    case ScrollPart::PageDown:
+      scrolled(bar, ScrollCode::PageDown, 0);
+      break;
     case ScrollPart::Thumb:
       instance.thumbGrab_ = layout.vertical ? local.y - layout.thumb.y : local.x - layout.thumb.x;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

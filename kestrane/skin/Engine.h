@@ -7,8 +7,8 @@
 #include "kestrane/skin/WindowSystem.h"
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +19,7 @@ namespace kestrane::skin {
 // input of those windows turned into events. Platform-free: the window side draws what the
 // objects say and feeds the mouse in; tests feed it directly.
 class Engine {
-public:
+ public:
   explicit Engine(WindowSystem* windows = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -76,7 +76,7 @@ public:
   // Starts moving the window bound to a free-form object with the mouse; false when it cannot.
   bool beginMove(const Object& object, Point screen);
 
-private:
+ private:
   // Listeners may unbind windows while an event is delivered: an unbound copy is kept until
   // the outermost delivery has returned.
   class Dispatch;

@@ -17,7 +17,7 @@ enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbTrack, ThumbPos
 // Receives the events of the innermost object under the pointer; x and y are coordinates in the
 // bound window.
 class EventListener {
-public:
+ public:
   virtual ~EventListener() = default;
   virtual void onClick(Object& object) = 0;
   virtual void onDoubleClick(Object& object) = 0;

@@ -5,8 +5,8 @@ namespace kestrane::skin {
 namespace {
 
 // One axis: the start and length inside a parent that went from `designLength` to `length`.
-void layoutAxis(int start, int size, int designLength, int length, bool nearEdge, bool farEdge,
-                int& outStart, int& outSize) {
+void layoutAxis(int start, int size, int designLength, int length, bool nearEdge, bool farEdge, int& outStart,
+                int& outSize) {
   const long long change = static_cast<long long>(length) - designLength;
   long long s = start, n = size;
   if (nearEdge && farEdge) {
@@ -24,10 +24,8 @@ void layoutAxis(int start, int size, int designLength, int length, bool nearEdge
 
 Rect layoutRect(const Rect& design, Size designParent, Size parent, Anchors anchors) {
   Rect r;
-  layoutAxis(design.x, design.width, designParent.width, parent.width, anchors.left,
-             anchors.right, r.x, r.width);
-  layoutAxis(design.y, design.height, designParent.height, parent.height, anchors.top,
-             anchors.bottom, r.y, r.height);
+  layoutAxis(design.x, design.width, designParent.width, parent.width, anchors.left, anchors.right, r.x, r.width);
+  layoutAxis(design.y, design.height, designParent.height, parent.height, anchors.top, anchors.bottom, r.y, r.height);
   return r;
 }
 

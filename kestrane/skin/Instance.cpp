@@ -6,8 +6,7 @@
 
 namespace kestrane::skin {
 
-Instance::Instance(std::shared_ptr<const SkinFile> file, const ObjectDef& def, Engine* engine,
-                   WindowId window)
+Instance::Instance(std::shared_ptr<const SkinFile> file, const ObjectDef& def, Engine* engine, WindowId window)
     : file_(std::move(file)), engine_(engine), window_(window) {
   root_ = std::make_unique<Object>(def, *this, nullptr);
   if (def.kind != ObjectKind::Root) {
@@ -86,8 +85,8 @@ void Instance::invalidate(const Rect& area) const {
 void Instance::clearRadioGroup(const Object& radio) {
   for (Object* o : order_) {
     if (o == &radio || o->kind() != ObjectKind::Radio || !o->checked_) continue;
-    bool sameGroup = radio.group().empty() ? (o->group().empty() && o->parent_ == radio.parent_)
-                                           : o->group() == radio.group();
+    bool sameGroup =
+        radio.group().empty() ? (o->group().empty() && o->parent_ == radio.parent_) : o->group() == radio.group();
     if (!sameGroup) continue;
     o->checked_ = false;
     o->redraw();

@@ -17,10 +17,9 @@ class Engine;
 // A live copy of one object tree of a skin: the form bound to a window, or the skin's root
 // copy (window 0). Owns its objects, their name index and the pointer state of the window.
 class Instance {
-public:
+ public:
   // `window` 0 and `engine` null make an unbound copy (nothing is repainted).
-  Instance(std::shared_ptr<const SkinFile> file, const ObjectDef& def, Engine* engine,
-           WindowId window);
+  Instance(std::shared_ptr<const SkinFile> file, const ObjectDef& def, Engine* engine, WindowId window);
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 
@@ -63,7 +62,7 @@ public:
   // Clears every radio of `radio`'s group but `radio` itself.
   void clearRadioGroup(const Object& radio);
 
-private:
+ private:
   friend class Engine;
   void index(Object& object, int& counter);
 
@@ -71,12 +70,12 @@ private:
   Engine* engine_;
   WindowId window_;
   std::unique_ptr<Object> root_;
-  std::vector<Object*> order_;  // depth first
+  std::vector<Object*> order_;                                    // depth first
   std::unordered_map<std::string, std::vector<Object*>> byName_;  // each list depth first
   std::string highlight_;
 
   Object* hovered_ = nullptr;
-  Object* pressed_ = nullptr;   // the nearest interactive object at the press
+  Object* pressed_ = nullptr;     // the nearest interactive object at the press
   Object* pressedHit_ = nullptr;  // the innermost object at the press: mouse up and click go there
   int pressedButton_ = 0;
   Point pressedPoint_;

@@ -7,8 +7,8 @@ namespace kestrane::skin {
 
 // A pop-up menu as the client builds it; the window side shows it in the skin's style.
 struct MenuItem {
-  int id = 0;              // delivered when chosen; 0 is never a command
-  std::string text;        // UTF-8
+  int id = 0;        // delivered when chosen; 0 is never a command
+  std::string text;  // UTF-8
   bool enabled = true;
   bool checked = false;
   bool separator = false;

@@ -204,9 +204,12 @@ ScrollBarLayout Object::scrollBarLayout() const {
 Appearance Object::partAppearance(ScrollPart part) const {
   if (kind() != ObjectKind::ScrollBar) return appearance();
   int index = 3;
-  if (part == ScrollPart::Up) index = 0;
-  else if (part == ScrollPart::Down) index = 1;
-  else if (part == ScrollPart::Thumb) index = 2;
+  if (part == ScrollPart::Up)
+    index = 0;
+  else if (part == ScrollPart::Down)
+    index = 1;
+  else if (part == ScrollPart::Thumb)
+    index = 2;
   Appearance a = def_->scrollBar.parts[static_cast<std::size_t>(index)];
   const bool mine = instance_->hovered() == this;
   const bool hoveredPart = mine && instance_->hoveredPart() == part;

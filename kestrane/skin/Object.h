@@ -17,7 +17,7 @@ class Instance;
 // the skin's own root copy). Everything the client reads and sets lives here; every change that
 // shows asks the window side to repaint the object.
 class Object {
-public:
+ public:
   Object(const ObjectDef& def, Instance& instance, Object* parent);
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -108,7 +108,7 @@ public:
   // Asks the window side to repaint this object.
   void redraw() const;
 
-private:
+ private:
   friend class Instance;
   void layoutChildren();
   void setDesignRect(const Rect& rect);

@@ -4,8 +4,7 @@
 
 namespace kestrane::skin {
 
-ScrollBarLayout ScrollBarLayout::compute(Size size, bool vertical, int arrowSize, int thumbMin,
-                                         const ScrollState& s) {
+ScrollBarLayout ScrollBarLayout::compute(Size size, bool vertical, int arrowSize, int thumbMin, const ScrollState& s) {
   ScrollBarLayout l;
   l.vertical = vertical;
   const int length = vertical ? size.height : size.width;

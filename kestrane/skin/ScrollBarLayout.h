@@ -26,8 +26,7 @@ struct ScrollBarLayout {
   // The position that puts the thumb's leading edge at `along` pixels into the track.
   int positionForThumbAt(int along, const ScrollState& state) const;
 
-  static ScrollBarLayout compute(Size size, bool vertical, int arrowSize, int thumbMin,
-                                 const ScrollState& state);
+  static ScrollBarLayout compute(Size size, bool vertical, int arrowSize, int thumbMin, const ScrollState& state);
 };
 
 }  // namespace kestrane::skin

@@ -17,12 +17,13 @@ struct LoadError {
 
 // A loaded skin file: its forms as templates, the folder its images are relative to.
 class SkinFile {
-public:
+ public:
   // Reads and parses the file at `path`.
   static std::variant<std::shared_ptr<const SkinFile>, LoadError> load(const std::string& path);
   // Parses skin text; `displayName` goes into messages, `baseDirectory` resolves image names.
-  static std::variant<std::shared_ptr<const SkinFile>, LoadError> parse(
-      std::string_view text, const std::string& displayName, const std::string& baseDirectory);
+  static std::variant<std::shared_ptr<const SkinFile>, LoadError> parse(std::string_view text,
+                                                                        const std::string& displayName,
+                                                                        const std::string& baseDirectory);
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
@@ -36,7 +37,7 @@ public:
   // An image name of this skin as a path to open.
   std::string imagePath(const std::string& image) const;
 
-private:
+ private:
   friend class SkinFileParser;
   std::string name_;
   std::string path_;

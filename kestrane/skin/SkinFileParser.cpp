@@ -24,8 +24,10 @@ struct Failure {
 };
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -53,14 +55,13 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 const std::set<std::string_view> kAppearanceAttributes{
-    "fill", "border", "border-width", "radius", "color", "font", "font-size", "font-weight",
-    "italic", "underline", "strikeout", "align", "valign", "wrap", "padding", "image",
-    "image-mode", "image-slice"};
-const std::set<std::string_view> kInheritedAttributes{
-    "color", "font", "font-size", "font-weight", "italic", "underline", "strikeout"};
-const std::set<std::string_view> kObjectAttributes{
-    "name", "rect", "size", "anchor", "min", "visible", "disabled", "checked", "group",
-    "tooltip", "text", "transparent", "highlight", "role", "style"};
+    "fill",      "border",    "border-width", "radius", "color", "font",    "font-size", "font-weight", "italic",
+    "underline", "strikeout", "align",        "valign", "wrap",  "padding", "image",     "image-mode",  "image-slice"};
+const std::set<std::string_view> kInheritedAttributes{"color",  "font",      "font-size", "font-weight",
+                                                      "italic", "underline", "strikeout"};
+const std::set<std::string_view> kObjectAttributes{"name",    "rect",        "size",      "anchor", "min",
+                                                   "visible", "disabled",    "checked",   "group",  "tooltip",
+                                                   "text",    "transparent", "highlight", "role",   "style"};
 const std::set<std::string_view> kScrollBarAttributes{"orient", "arrow-size", "thumb-min"};
 
 struct StyleDef {
@@ -75,16 +76,14 @@ struct StyleDef {
 }  // namespace
 
 class SkinFileParser {
-public:
-  SkinFileParser(std::string_view text, std::string displayName)
-      : text_(text), displayName_(std::move(displayName)) {
+ public:
+  SkinFileParser(std::string_view text, std::string displayName) : text_(text), displayName_(std::move(displayName)) {
     for (std::size_t i = 0; i < text_.size(); ++i) {
       if (text_[i] == '\n') newlines_.push_back(static_cast<std::ptrdiff_t>(i));
     }
   }
 
-  std::variant<std::shared_ptr<const SkinFile>, LoadError> run(const std::string& baseDirectory,
-                                                               bool checkImages) {
+  std::variant<std::shared_ptr<const SkinFile>, LoadError> run(const std::string& baseDirectory, bool checkImages) {
     try {
       auto file = std::shared_ptr<SkinFile>(new SkinFile());
       file->path_ = displayName_;
@@ -100,7 +99,7 @@ public:
     }
   }
 
-private:
+ private:
   int lineAt(std::ptrdiff_t offset) const {
     auto it = std::lower_bound(newlines_.begin(), newlines_.end(), offset);
     return static_cast<int>(it - newlines_.begin()) + 1;
@@ -119,10 +118,8 @@ private:
   [[noreturn]] void fail(pugi::xml_node node, const std::string& message) const {
     throw Failure{message, lineOf(node)};
   }
-  [[noreturn]] void failAttribute(pugi::xml_node node, pugi::xml_attribute a,
-                                  const std::string& what) const {
-    fail(node, "bad value \"" + std::string(a.value()) + "\" of " + a.name() + " on <" +
-                   node.name() + ">: " + what);
+  [[noreturn]] void failAttribute(pugi::xml_node node, pugi::xml_attribute a, const std::string& what) const {
+    fail(node, "bad value \"" + std::string(a.value()) + "\" of " + a.name() + " on <" + node.name() + ">: " + what);
   }
 
   void parseDocument(SkinFile& file) {
@@ -141,7 +138,8 @@ private:
       skin = n;
     }
     if (!skin) throw Failure{"no <skin> element", 1};
-    if (std::string_view(skin.name()) != "skin") fail(skin, std::string("the root element must be <skin>, not <") + skin.name() + ">");
+    if (std::string_view(skin.name()) != "skin")
+      fail(skin, std::string("the root element must be <skin>, not <") + skin.name() + ">");
 
     for (pugi::xml_attribute a : skin.attributes()) {
       std::string_view n = a.name();
@@ -211,14 +209,17 @@ private:
     text = trim(text);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) failAttribute(node, a, "not a whole number");
-    if (value < low || value > high) failAttribute(node, a, "out of range " + std::to_string(low) + " .. " + std::to_string(high));
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+      failAttribute(node, a, "not a whole number");
+    if (value < low || value > high)
+      failAttribute(node, a, "out of range " + std::to_string(low) + " .. " + std::to_string(high));
     return value;
   }
 
   std::vector<int> numbers(pugi::xml_node node, pugi::xml_attribute a, std::size_t count, int low, int high) const {
     auto parts = split(a.value(), ',');
-    if (parts.size() != count) failAttribute(node, a, "expected " + std::to_string(count) + " numbers separated by commas");
+    if (parts.size() != count)
+      failAttribute(node, a, "expected " + std::to_string(count) + " numbers separated by commas");
     std::vector<int> out;
     for (auto p : parts) out.push_back(number(node, a, p, low, high));
     return out;
@@ -273,43 +274,70 @@ private:
     for (pugi::xml_attribute a : node.attributes()) {
       std::string_view n = a.name();
       std::string_view v = trim(a.value());
-      if (n == "fill") o.fill = fill(node, a);
-      else if (n == "border") o.border = colour(node, a, v);
-      else if (n == "border-width") o.borderWidth = number(node, a, v, 0, 1000);
-      else if (n == "radius") o.radius = number(node, a, v, 0, 1000);
-      else if (n == "color") o.textColour = colour(node, a, v);
+      if (n == "fill")
+        o.fill = fill(node, a);
+      else if (n == "border")
+        o.border = colour(node, a, v);
+      else if (n == "border-width")
+        o.borderWidth = number(node, a, v, 0, 1000);
+      else if (n == "radius")
+        o.radius = number(node, a, v, 0, 1000);
+      else if (n == "color")
+        o.textColour = colour(node, a, v);
       else if (n == "font") {
         if (v.empty()) failAttribute(node, a, "empty font name");
         o.fontFace = std::string(v);
-      } else if (n == "font-size") o.fontSize = number(node, a, v, 1, 1000);
+      } else if (n == "font-size")
+        o.fontSize = number(node, a, v, 1, 1000);
       else if (n == "font-weight") {
-        if (v == "normal") o.fontWeight = 400;
-        else if (v == "bold") o.fontWeight = 700;
-        else o.fontWeight = number(node, a, v, 100, 900);
-      } else if (n == "italic") o.italic = boolean(node, a);
-      else if (n == "underline") o.underline = boolean(node, a);
-      else if (n == "strikeout") o.strikeout = boolean(node, a);
+        if (v == "normal")
+          o.fontWeight = 400;
+        else if (v == "bold")
+          o.fontWeight = 700;
+        else
+          o.fontWeight = number(node, a, v, 100, 900);
+      } else if (n == "italic")
+        o.italic = boolean(node, a);
+      else if (n == "underline")
+        o.underline = boolean(node, a);
+      else if (n == "strikeout")
+        o.strikeout = boolean(node, a);
       else if (n == "align") {
-        if (v == "left") o.horizontal = justify::kLeft;
-        else if (v == "center") o.horizontal = justify::kCenter;
-        else if (v == "right") o.horizontal = justify::kRight;
-        else failAttribute(node, a, "expected left, center or right");
+        if (v == "left")
+          o.horizontal = justify::kLeft;
+        else if (v == "center")
+          o.horizontal = justify::kCenter;
+        else if (v == "right")
+          o.horizontal = justify::kRight;
+        else
+          failAttribute(node, a, "expected left, center or right");
       } else if (n == "valign") {
-        if (v == "top") o.vertical = justify::kTop;
-        else if (v == "middle") o.vertical = justify::kMiddle;
-        else if (v == "bottom") o.vertical = justify::kBottom;
-        else failAttribute(node, a, "expected top, middle or bottom");
-      } else if (n == "wrap") o.wrap = boolean(node, a);
-      else if (n == "padding") o.padding = insets(node, a);
+        if (v == "top")
+          o.vertical = justify::kTop;
+        else if (v == "middle")
+          o.vertical = justify::kMiddle;
+        else if (v == "bottom")
+          o.vertical = justify::kBottom;
+        else
+          failAttribute(node, a, "expected top, middle or bottom");
+      } else if (n == "wrap")
+        o.wrap = boolean(node, a);
+      else if (n == "padding")
+        o.padding = insets(node, a);
       else if (n == "image") {
         if (v.empty()) failAttribute(node, a, "empty file name");
         o.image = std::string(v);
       } else if (n == "image-mode") {
-        if (v == "stretch") o.imageMode = ImageMode::Stretch;
-        else if (v == "center") o.imageMode = ImageMode::Center;
-        else if (v == "tile") o.imageMode = ImageMode::Tile;
-        else if (v == "nine") o.imageMode = ImageMode::Nine;
-        else failAttribute(node, a, "expected stretch, center, tile or nine");
+        if (v == "stretch")
+          o.imageMode = ImageMode::Stretch;
+        else if (v == "center")
+          o.imageMode = ImageMode::Center;
+        else if (v == "tile")
+          o.imageMode = ImageMode::Tile;
+        else if (v == "nine")
+          o.imageMode = ImageMode::Nine;
+        else
+          failAttribute(node, a, "expected stretch, center, tile or nine");
       } else if (n == "image-slice") {
         auto s = numbers(node, a, 4, 0, kMaxCoordinate);
         o.imageSlice = Insets{s[0], s[1], s[2], s[3]};
@@ -321,14 +349,13 @@ private:
   // --- looks and styles ------------------------------------------------------------------
 
   static std::optional<LookState> lookState(std::string_view when) {
-    static const std::pair<std::string_view, LookState> kWhens[] = {
-        {"hover", LookState::Hover},
-        {"pressed", LookState::Pressed},
-        {"disabled", LookState::Disabled},
-        {"checked", LookState::Checked},
-        {"checked-hover", LookState::CheckedHover},
-        {"checked-pressed", LookState::CheckedPressed},
-        {"checked-disabled", LookState::CheckedDisabled}};
+    static const std::pair<std::string_view, LookState> kWhens[] = {{"hover", LookState::Hover},
+                                                                    {"pressed", LookState::Pressed},
+                                                                    {"disabled", LookState::Disabled},
+                                                                    {"checked", LookState::Checked},
+                                                                    {"checked-hover", LookState::CheckedHover},
+                                                                    {"checked-pressed", LookState::CheckedPressed},
+                                                                    {"checked-disabled", LookState::CheckedDisabled}};
     for (auto [w, s] : kWhens) {
       if (w == when) return s;
     }
@@ -344,7 +371,9 @@ private:
     pugi::xml_attribute when = look.attribute("when");
     if (!when) fail(look, "<look> needs a \"when\"");
     auto state = lookState(trim(when.value()));
-    if (!state) failAttribute(look, when, "expected hover, pressed, disabled, checked, checked-hover, checked-pressed or checked-disabled");
+    if (!state)
+      failAttribute(look, when,
+                    "expected hover, pressed, disabled, checked, checked-hover, checked-pressed or checked-disabled");
     int index = static_cast<int>(*state);
     if (!seen.insert(index).second) fail(look, "a second <look when=\"" + std::string(when.value()) + "\">");
     looks[index] = parseAppearance(look);
@@ -374,7 +403,8 @@ private:
     std::set<int> seen;
     for (pugi::xml_node c : node.children()) {
       if (c.type() == pugi::node_element) {
-        if (std::string_view(c.name()) != "look") fail(c, "<style> can hold only <look>, not <" + std::string(c.name()) + ">");
+        if (std::string_view(c.name()) != "look")
+          fail(c, "<style> can hold only <look>, not <" + std::string(c.name()) + ">");
         parseLook(c, style.looks, seen);
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && !trim(c.value()).empty()) {
         fail(c, "unexpected text inside <style>");
@@ -403,9 +433,8 @@ private:
 
   // --- objects ---------------------------------------------------------------------------
 
-  std::unique_ptr<ObjectDef> buildObject(pugi::xml_node node, ObjectKind kind,
-                                         const Appearance& parentAppearance, Size parentSize,
-                                         int depth) {
+  std::unique_ptr<ObjectDef> buildObject(pugi::xml_node node, ObjectKind kind, const Appearance& parentAppearance,
+                                         Size parentSize, int depth) {
     if (depth > kMaxDepth) fail(node, "objects nested deeper than " + std::to_string(kMaxDepth));
     auto def = std::make_unique<ObjectDef>();
     def->kind = kind;
@@ -432,7 +461,8 @@ private:
     std::set<std::string> seenStates, seenParts;
     for (pugi::xml_node c : node.children()) {
       if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-        if (!trim(c.value()).empty()) fail(c, "unexpected text inside <" + std::string(node.name()) + ">; use the text attribute");
+        if (!trim(c.value()).empty())
+          fail(c, "unexpected text inside <" + std::string(node.name()) + ">; use the text attribute");
         continue;
       }
       if (c.type() != pugi::node_element) continue;
@@ -489,7 +519,8 @@ private:
         continue;
       }
       if (!kObjectAttributes.count(n)) unknownAttribute(node, a);
-      if (n == "name") def.name = std::string(v);
+      if (n == "name")
+        def.name = std::string(v);
       else if (n == "rect") {
         auto r = numbers(node, a, 4, -kMaxCoordinate, kMaxCoordinate);
         if (r[2] < 0 || r[3] < 0) failAttribute(node, a, "negative width or height");
@@ -498,26 +529,36 @@ private:
         if (node.attribute("rect")) fail(node, "give either rect or size, not both");
         auto s = numbers(node, a, 2, 0, kMaxCoordinate);
         def.rect = Rect{0, 0, s[0], s[1]};
-      } else if (n == "anchor") def.anchors = anchors(node, a);
+      } else if (n == "anchor")
+        def.anchors = anchors(node, a);
       else if (n == "min") {
         auto s = numbers(node, a, 2, 0, kMaxCoordinate);
         def.minimumSize = Size{s[0], s[1]};
-      } else if (n == "visible") def.visible = boolean(node, a);
-      else if (n == "disabled") def.disabled = boolean(node, a);
+      } else if (n == "visible")
+        def.visible = boolean(node, a);
+      else if (n == "disabled")
+        def.disabled = boolean(node, a);
       else if (n == "checked") {
         if (!isCheckable(kind)) fail(node, "\"checked\" applies only to <radio> and <check>");
         def.checked = boolean(node, a);
       } else if (n == "group") {
         if (kind != ObjectKind::Radio) fail(node, "\"group\" applies only to <radio>");
         def.group = std::string(v);
-      } else if (n == "tooltip") def.tooltip = a.value();
-      else if (n == "text") def.text = a.value();
-      else if (n == "transparent") def.transparent = boolean(node, a);
-      else if (n == "highlight") def.highlight = boolean(node, a);
+      } else if (n == "tooltip")
+        def.tooltip = a.value();
+      else if (n == "text")
+        def.text = a.value();
+      else if (n == "transparent")
+        def.transparent = boolean(node, a);
+      else if (n == "highlight")
+        def.highlight = boolean(node, a);
       else if (n == "role") {
-        if (v == "caption") def.role = Role::Caption;
-        else if (v == "close") def.role = Role::Close;
-        else if (v != "none") failAttribute(node, a, "expected caption or close");
+        if (v == "caption")
+          def.role = Role::Caption;
+        else if (v == "close")
+          def.role = Role::Close;
+        else if (v != "none")
+          failAttribute(node, a, "expected caption or close");
       }
     }
     if (kind == ObjectKind::ScrollBar) {
@@ -525,9 +566,12 @@ private:
       s.vertical = def.rect.height >= def.rect.width;
       if (auto a = node.attribute("orient")) {
         std::string_view v = trim(a.value());
-        if (v == "vertical") s.vertical = true;
-        else if (v == "horizontal") s.vertical = false;
-        else failAttribute(node, a, "expected vertical or horizontal");
+        if (v == "vertical")
+          s.vertical = true;
+        else if (v == "horizontal")
+          s.vertical = false;
+        else
+          failAttribute(node, a, "expected vertical or horizontal");
       }
       s.arrowSize = s.vertical ? def.rect.width : def.rect.height;
       if (auto a = node.attribute("arrow-size")) s.arrowSize = number(node, a, a.value(), 0, kMaxCoordinate);
@@ -540,12 +584,18 @@ private:
     auto list = words(a.value());
     if (list.empty()) failAttribute(node, a, "expected left, top, right, bottom, all or none");
     for (auto w : list) {
-      if (w == "left") result.left = true;
-      else if (w == "top") result.top = true;
-      else if (w == "right") result.right = true;
-      else if (w == "bottom") result.bottom = true;
-      else if (w == "all") result = Anchors{true, true, true, true};
-      else if (w != "none") failAttribute(node, a, "expected left, top, right, bottom, all or none");
+      if (w == "left")
+        result.left = true;
+      else if (w == "top")
+        result.top = true;
+      else if (w == "right")
+        result.right = true;
+      else if (w == "bottom")
+        result.bottom = true;
+      else if (w == "all")
+        result = Anchors{true, true, true, true};
+      else if (w != "none")
+        failAttribute(node, a, "expected left, top, right, bottom, all or none");
     }
     return result;
   }
@@ -587,7 +637,8 @@ private:
     std::set<int> seenLooks;
     for (pugi::xml_node c : node.children()) {
       if (c.type() == pugi::node_element) {
-        if (std::string_view(c.name()) != "look") fail(c, "<part> can hold only <look>, not <" + std::string(c.name()) + ">");
+        if (std::string_view(c.name()) != "look")
+          fail(c, "<part> can hold only <look>, not <" + std::string(c.name()) + ">");
         parseLook(c, def.scrollBar.partLooks[index], seenLooks);
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && !trim(c.value()).empty()) {
         fail(c, "unexpected text inside <part>");
@@ -626,8 +677,9 @@ private:
   std::unordered_map<std::string, StyleDef> styles_;
 };
 
-std::variant<std::shared_ptr<const SkinFile>, LoadError> SkinFile::parse(
-    std::string_view text, const std::string& displayName, const std::string& baseDirectory) {
+std::variant<std::shared_ptr<const SkinFile>, LoadError> SkinFile::parse(std::string_view text,
+                                                                         const std::string& displayName,
+                                                                         const std::string& baseDirectory) {
   return SkinFileParser(text, displayName).run(baseDirectory, false);
 }
 

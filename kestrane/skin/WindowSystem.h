@@ -12,7 +12,7 @@ using WindowId = std::uintptr_t;
 
 // What the engine asks of the window side (the wx renderer implements it; tests fake it).
 class WindowSystem {
-public:
+ public:
   virtual ~WindowSystem() = default;
   // Part of a bound window needs repainting (window coordinates).
   virtual void invalidate(WindowId window, const Rect& area) = 0;

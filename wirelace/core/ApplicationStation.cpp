@@ -258,7 +258,8 @@ void ApplicationStation::initialize(int argc, const char16_t* const* argv, const
             text.clear(); // no answer in time: go on with no directory values
         }
         if (text == directoryIdNotFound()) {
-            writeLine(std::cout, mApplicationName + u": Could not find that application name in ConfigurationDirectory.");
+            writeLine(std::cout,
+                      mApplicationName + u": Could not find that application name in ConfigurationDirectory.");
             assertionFailed(text.c_str());
         }
         checkConfigVariables(argc, argv, text, connectToDaemon);
@@ -273,8 +274,9 @@ void ApplicationStation::useLocalConfiguration(int argc, const char16_t* const* 
         mApplicationName = applicationName;
         mConfigurationDirectory = u"N/A";
         readCommandLine(1, argc, argv);
-        const std::u16string text = loadConfigFile(onDataDrive(
-            localClient ? u"run/no_configuration_directory/local-client.cfg" : u"run/no_configuration_directory/quillon.cfg"));
+        const std::u16string text =
+            loadConfigFile(onDataDrive(localClient ? u"run/no_configuration_directory/local-client.cfg"
+                                                   : u"run/no_configuration_directory/quillon.cfg"));
         checkConfigVariables(argc, argv, text, connectToDaemon);
     });
 }

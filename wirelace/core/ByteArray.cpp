@@ -134,8 +134,7 @@ ByteArray::ByteArray(const std::string& text)
     }
 }
 
-ByteArray::ByteArray(ByteArray&& other) noexcept
-    : mLength(other.mLength), mData(other.mData), mOwned(other.mOwned)
+ByteArray::ByteArray(ByteArray&& other) noexcept : mLength(other.mLength), mData(other.mData), mOwned(other.mOwned)
 {
     other.mLength = 0;
     other.mData = nullptr;
@@ -246,8 +245,8 @@ const uint8_t* ByteArray::constPointerAt(int32_t offset) const
 uint32_t ByteArray::getUInt32BE(int32_t offset) const
 {
     const uint8_t* p = mData + offset;
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16)
-        | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+        (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 int32_t ByteArray::getInt16BE(int32_t offset) const
@@ -433,9 +432,8 @@ std::unique_ptr<ByteArray> ByteArray::deserializeFromFile(std::FILE* file)
         throw IOException(u"bad length found in ByteArray::deserializeFromFile");
     }
     std::vector<uint8_t> bytes;
-    bool complete = readExactly(length, bytes, [file](uint8_t* buffer, size_t n) {
-        return std::fread(buffer, 1, n, file);
-    });
+    bool complete =
+        readExactly(length, bytes, [file](uint8_t* buffer, size_t n) { return std::fread(buffer, 1, n, file); });
     if (!complete) {
         throw IOException(ioFailure);
     }

@@ -9,7 +9,7 @@ namespace wirelace {
 // next argument.
 class CommandLineParser {
 public:
-    explicit CommandLineParser(OptionCallback* callback) : mCallback(callback) {}
+    explicit CommandLineParser(OptionCallback* callback) : mCallback(callback) { }
 
     // Feeds argv[0] .. argv[argc - 1]; the caller decides whether the program name is in.
     void parse(int argc, const char16_t* const* argv);

@@ -48,7 +48,7 @@ std::u16string ConfigNode::getAttribute(const std::u16string& name, int index) c
 void ConfigNode::addChild(std::unique_ptr<ConfigNode> child)
 {
     mChildNames.insert(child->getName());
-    mChildren.push_back(Child{child->getName(), std::move(child)});
+    mChildren.push_back(Child { child->getName(), std::move(child) });
 }
 
 void ConfigNode::clearContents()

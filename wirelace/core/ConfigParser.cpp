@@ -8,9 +8,9 @@ namespace wirelace {
 
 namespace {
 
-constexpr std::initializer_list<char16_t> valueTerminators = {u'>', u' ', u'\t', u'\r', u'\n'};
+constexpr std::initializer_list<char16_t> valueTerminators = { u'>', u' ', u'\t', u'\r', u'\n' };
 // A name also stops at '/', so that "<a/>" is seen as the empty-element tag it is.
-constexpr std::initializer_list<char16_t> nameTerminators = {u'>', u'/', u' ', u'\t', u'\r', u'\n'};
+constexpr std::initializer_list<char16_t> nameTerminators = { u'>', u'/', u' ', u'\t', u'\r', u'\n' };
 
 } // namespace
 
@@ -57,7 +57,7 @@ bool ConfigParser::isCommentStart(ConfigTextStream& stream, char16_t current)
     if (current != u'<') {
         return false;
     }
-    static constexpr char16_t opening[] = {u'!', u'-', u'-'};
+    static constexpr char16_t opening[] = { u'!', u'-', u'-' };
     int matched = 0;
     char16_t c;
     while (matched < 3 && stream.get(c)) {
@@ -150,7 +150,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
 
     while (current != u'>' && current != u'/') {
         std::u16string key;
-        readUntil(stream, key, {u'='});
+        readUntil(stream, key, { u'=' });
         char16_t equals;
         if (!stream.get(equals)) {
             return false;
@@ -161,7 +161,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
             return false;
         }
         if (first == u'"') {
-            readUntil(stream, value, {u'"'});
+            readUntil(stream, value, { u'"' });
             char16_t quote;
             if (!stream.get(quote)) {
                 return false;
@@ -170,7 +170,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
             stream.putBack();
             readUntil(stream, value, valueTerminators);
         }
-        node.mAttributes.push_back(ConfigNode::Attribute{std::move(key), std::move(value)});
+        node.mAttributes.push_back(ConfigNode::Attribute { std::move(key), std::move(value) });
         if (!stream.get(current)) {
             return false;
         }
@@ -186,7 +186,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
 
     if (current != u'<') {
         stream.putBack();
-        readUntil(stream, node.mText, {u'<'});
+        readUntil(stream, node.mText, { u'<' });
         if (!stream.get(current)) {
             return false;
         }
@@ -205,7 +205,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
             }
             if (third == u'[') {
                 std::u16string word;
-                readUntil(stream, word, {u'['});
+                readUntil(stream, word, { u'[' });
                 if (word != u"CDATA") {
                     throw ConfigParseException(u"Expected CDATA, got something else");
                 }
@@ -213,7 +213,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
                 if (!stream.get(bracket)) {
                     return false;
                 }
-                readUntil(stream, node.mText, {u']'});
+                readUntil(stream, node.mText, { u']' });
                 // "]]>" closes the section; the character after it becomes current.
                 for (int i = 0; i < 4; ++i) {
                     if (!stream.get(current)) {
@@ -246,7 +246,7 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
         if (stream.get(next)) {
             if (next == u'/') {
                 std::u16string word;
-                readUntil(stream, word, {u'>'});
+                readUntil(stream, word, { u'>' });
                 char16_t gt;
                 if (!stream.get(gt)) {
                     return false;

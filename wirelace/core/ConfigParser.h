@@ -13,7 +13,7 @@ namespace wirelace {
 // reverse order they were read.
 class ConfigTextStream {
 public:
-    explicit ConfigTextStream(std::u16string_view text) : mText(text) {}
+    explicit ConfigTextStream(std::u16string_view text) : mText(text) { }
 
     // False at the end of the text, which then stays unread.
     bool get(char16_t& c);

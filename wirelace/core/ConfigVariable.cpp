@@ -57,7 +57,7 @@ void ConfigIntVariable::setFromString(const std::u16string& text)
         refuse();
     }
     // Beyond 32 bits is refused like any other text the variable cannot take.
-    const int64_t limit = negative ? int64_t{2147483648} : int64_t{2147483647};
+    const int64_t limit = negative ? int64_t { 2147483648 } : int64_t { 2147483647 };
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < u'0' || text[i] > u'9') {

@@ -5,13 +5,13 @@
 
 #include "wirelace/core/BuiltInConfigVariables.h"
 #include "wirelace/core/ByteArray.h"
+#include "wirelace/core/Clock.h"
 #include "wirelace/core/ConnectionEventHandler.h"
+#include "wirelace/core/DebugOutput.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/InternalException.h"
 #include "wirelace/core/PacketBuffer.h"
 #include "wirelace/core/Protocol.h"
-#include "wirelace/core/Clock.h"
-#include "wirelace/core/DebugOutput.h"
 #include "wirelace/core/TextConversion.h"
 #include "wirelace/core/Transport.h"
 
@@ -45,7 +45,8 @@ void growFor(PacketBuffer& buffer, int32_t extra)
 
 Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
                        ConnectionEventHandler* handler)
-    : Connection(transportSpec, protocolSpec, handler, -1, defaultHeartBeatMillis.getValue(), defaultWriteTimeoutMillis.getValue())
+    : Connection(transportSpec, protocolSpec, handler, -1, defaultHeartBeatMillis.getValue(),
+                 defaultWriteTimeoutMillis.getValue())
 {
 }
 
@@ -120,7 +121,8 @@ void Connection::checkAlive() const
 
 void Connection::applyInactivityDefault()
 {
-    mInactivityLimitMillis = mInboundProtocol->getHeartbeatPacket() != nullptr ? defaultInactivityLimitMillis.getValue() : 0;
+    mInactivityLimitMillis =
+        mInboundProtocol->getHeartbeatPacket() != nullptr ? defaultInactivityLimitMillis.getValue() : 0;
 }
 
 bool Connection::isOpen()
@@ -358,7 +360,8 @@ void Connection::processInput(int64_t deadline)
         const int64_t silent = mInactivityTimer.elapsedMillis();
         if (silent > mInactivityLimitMillis) {
             mTransport->close();
-            deliverClose(std::make_unique<TimeoutException>(u"no incoming bytes in " + decimal(silent) + u" milliseconds."));
+            deliverClose(
+                std::make_unique<TimeoutException>(u"no incoming bytes in " + decimal(silent) + u" milliseconds."));
         }
     }
 }

@@ -25,9 +25,8 @@ public:
     // nothing is registered with the handler then.
     Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
                ConnectionEventHandler* handler);
-    Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
-               ConnectionEventHandler* handler, int32_t inactivityLimitMillis, int32_t heartBeatMillis,
-               int32_t writeTimeoutMillis);
+    Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec, ConnectionEventHandler* handler,
+               int32_t inactivityLimitMillis, int32_t heartBeatMillis, int32_t writeTimeoutMillis);
     // Over a transport that a listener accepted (already open).
     Connection(std::unique_ptr<Transport> accepted, const std::u16string& protocolSpec,
                ConnectionEventHandler* handler);

@@ -71,8 +71,8 @@ ConnectionDomain::~ConnectionDomain()
         ApplicationStation::instance()->removePumpable(this);
 }
 
-Connection* ConnectionDomain::createConnection(const std::u16string& transportSpec,
-                                               const std::u16string& protocolSpec, ConnectionEventHandler* handler)
+Connection* ConnectionDomain::createConnection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
+                                               ConnectionEventHandler* handler)
 {
     WIRELACE_ASSERT(handler != NULL);
     Connection* connection = new Connection(transportSpec, protocolSpec, this);
@@ -178,16 +178,15 @@ void ConnectionDomain::pumpListeners(int64_t deadline)
 
 void ConnectionDomain::pumpConnections(int64_t deadline)
 {
-    sweep(mConnections, mConnectionCursor, mConnectionSweepEnd, deadline,
-          [deadline](ConnectionMap::value_type& entry) {
-              if (entry.second == nullptr)
-                  return;
-              try {
-                  entry.first->pump(deadline);
-              } catch (const InternalException& failure) {
-                  throw FatalError(failure.getMessage());
-              }
-          });
+    sweep(mConnections, mConnectionCursor, mConnectionSweepEnd, deadline, [deadline](ConnectionMap::value_type& entry) {
+        if (entry.second == nullptr)
+            return;
+        try {
+            entry.first->pump(deadline);
+        } catch (const InternalException& failure) {
+            throw FatalError(failure.getMessage());
+        }
+    });
 }
 
 void ConnectionDomain::shutdownListeners()

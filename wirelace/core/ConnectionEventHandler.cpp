@@ -29,9 +29,13 @@ void ConnectionEventHandler::connectionClosed(Connection* connection, const Inte
         connection->destroy();
 }
 
-void ConnectionEventHandler::connectionDiscarded(Connection*, const InternalException*) {}
+void ConnectionEventHandler::connectionDiscarded(Connection*, const InternalException*)
+{
+}
 
-void ConnectionEventHandler::connectionEstablished(Connection*) {}
+void ConnectionEventHandler::connectionEstablished(Connection*)
+{
+}
 
 void ConnectionEventHandler::connectionFailed(Connection* connection, const InternalException*)
 {

@@ -20,8 +20,8 @@ private:
     void notifyClient(int32_t type, Connection* connection, const InternalException* cause);
 
     // Reused for every call: a callback copies what it keeps.
-    ConnectionEventRecord mEventRecord{};
-    ConnectionDataRecord mDataRecord{};
+    ConnectionEventRecord mEventRecord {};
+    ConnectionDataRecord mDataRecord {};
     ConnectionEventCallback mEventCallback;
     ConnectionDataCallback mDataCallback;
 };

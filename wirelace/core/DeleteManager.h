@@ -17,7 +17,7 @@ public:
 
 protected:
     // Runs just before the object is deleted; may throw (the object is deleted all the same).
-    virtual void beforeDelete() {}
+    virtual void beforeDelete() { }
 
     int32_t mReferenceCount = 0;
     bool mDeleteRequested = false;

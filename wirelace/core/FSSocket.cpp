@@ -58,48 +58,73 @@ void FSSocket::setNonBlocking()
 void FSSocket::open(const std::u16string& host, uint16_t port)
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: connectRaw(host, port); return;
-    case OPEN_PENDING: throw NetworkSocketException(stateError(u"open", u"already pending_open"));
-    case OPEN: throw NetworkSocketException(stateError(u"open", u"already open"));
-    case CLOSED: throw NetworkSocketException(stateError(u"open", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"open", u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        connectRaw(host, port);
+        return;
+    case OPEN_PENDING:
+        throw NetworkSocketException(stateError(u"open", u"already pending_open"));
+    case OPEN:
+        throw NetworkSocketException(stateError(u"open", u"already open"));
+    case CLOSED:
+        throw NetworkSocketException(stateError(u"open", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"open", u"unknown state"));
     }
 }
 
 void FSSocket::close()
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
     case OPEN_PENDING:
-    case OPEN: closeRaw(); return;
-    case CLOSED: return;
-    default: throw NetworkSocketException(stateError(u"close", u"unknown state"));
+    case OPEN:
+        closeRaw();
+        return;
+    case CLOSED:
+        return;
+    default:
+        throw NetworkSocketException(stateError(u"close", u"unknown state"));
     }
 }
 
 int32_t FSSocket::give(const uint8_t* data, int32_t length)
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"give", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"give", u"VIRGIN_SOCKET"));
-    case OPEN_PENDING: return 0;
-    case OPEN: return sendRaw(data, length);
-    case CLOSED: throw AlreadyClosedException(stateError(u"give", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"give", u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"give", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(stateError(u"give", u"VIRGIN_SOCKET"));
+    case OPEN_PENDING:
+        return 0;
+    case OPEN:
+        return sendRaw(data, length);
+    case CLOSED:
+        throw AlreadyClosedException(stateError(u"give", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"give", u"unknown state"));
     }
 }
 
 int32_t FSSocket::receive(uint8_t* buffer, int32_t room)
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"receive", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"receive", u"VIRGIN_SOCKET"));
-    case OPEN_PENDING: return 0;
-    case OPEN: return recvRaw(buffer, room);
-    case CLOSED: throw AlreadyClosedException(stateError(u"receive", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"receive", u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"receive", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(stateError(u"receive", u"VIRGIN_SOCKET"));
+    case OPEN_PENDING:
+        return 0;
+    case OPEN:
+        return recvRaw(buffer, room);
+    case CLOSED:
+        throw AlreadyClosedException(stateError(u"receive", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"receive", u"unknown state"));
     }
 }
 
@@ -144,7 +169,7 @@ void FSSocket::closeRaw()
 
 void FSSocket::finishConnect()
 {
-    pollfd entry{mSocket, POLLOUT, 0};
+    pollfd entry { mSocket, POLLOUT, 0 };
     int ready = ::poll(&entry, 1, 0);
     if (ready < 0) {
         if (errno == EINTR)
@@ -212,7 +237,7 @@ std::optional<sockaddr_in> FSSocket::querySocketAddress(bool remote)
 {
     if (mState != OPEN)
         return std::nullopt;
-    sockaddr_in address{};
+    sockaddr_in address {};
     socklen_t size = sizeof address;
     const int rc = remote ? ::getpeername(mSocket, reinterpret_cast<sockaddr*>(&address), &size)
                           : ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size);
@@ -255,10 +280,10 @@ uint16_t FSSocket::getRemotePort()
 
 void FSSocket::getLocalAddressString(std::u16string& out)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     socklen_t size = sizeof address;
-    if (mState == OPEN && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0
-        && address.sin_family == AF_INET)
+    if (mState == OPEN && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+        address.sin_family == AF_INET)
         out = dottedAddress(address);
     else
         out = kUnknownAddress;

@@ -58,8 +58,8 @@ protected:
 
     int mSocket = -1;
     int32_t mState = VIRGIN_SOCKET;
-    sockaddr_in mRemoteAddress{};
-    sockaddr_in mLocalAddress{};
+    sockaddr_in mRemoteAddress {};
+    sockaddr_in mLocalAddress {};
 };
 
 } // namespace wirelace

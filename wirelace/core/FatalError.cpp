@@ -2,7 +2,9 @@
 
 namespace wirelace {
 
-FatalError::FatalError(std::u16string conditionText) : mConditionText(std::move(conditionText)) {}
+FatalError::FatalError(std::u16string conditionText) : mConditionText(std::move(conditionText))
+{
+}
 
 FatalError::~FatalError() = default;
 

@@ -34,5 +34,4 @@ inline void wirelaceAssert(bool condition, const char16_t* conditionText)
 } // namespace wirelace
 
 // The reported text is the condition exactly as written between the parentheses.
-#define WIRELACE_ASSERT(condition) \
-    ((condition) ? static_cast<void>(0) : ::wirelace::assertionFailed(u"" #condition))
+#define WIRELACE_ASSERT(condition) ((condition) ? static_cast<void>(0) : ::wirelace::assertionFailed(u"" #condition))

@@ -43,7 +43,7 @@ std::vector<std::u16string> getLocalHostAddress()
     if (!readHostName(name)) {
         return addresses;
     }
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
@@ -73,7 +73,7 @@ std::u16string getProcessIdentity()
 
 int32_t clusterSizeOfDrive(const std::u16string& path)
 {
-    struct statvfs facts {};
+    struct statvfs facts { };
     if (statvfs(wideToNarrow(path).c_str(), &facts) != 0) {
         return 16384;
     }

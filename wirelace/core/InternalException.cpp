@@ -2,7 +2,9 @@
 
 namespace wirelace {
 
-InternalException::InternalException(std::u16string message) : mMessage(std::move(message)) {}
+InternalException::InternalException(std::u16string message) : mMessage(std::move(message))
+{
+}
 
 // Out-of-line destructors anchor each class's type information in one object file.
 InternalException::~InternalException() = default;

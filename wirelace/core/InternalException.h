@@ -21,18 +21,14 @@ private:
 
 // The subclasses carry nothing of their own: catch clauses tell them apart by class. Each
 // defines its out-of-line destructor in one source file, which anchors its type information.
-#define WIRELACE_DECLARE_EXCEPTION(Name)                                   \
-    class Name : public InternalException {                                \
-    public:                                                                \
-        explicit Name(std::u16string message)                              \
-            : InternalException(std::move(message)) {}                     \
-        Name(const Name& other) = default;                                 \
-        Name& operator=(const Name& other) = default;                      \
-        ~Name() override;                                                  \
-        static Name create(std::u16string message)                         \
-        {                                                                  \
-            return Name(std::move(message));                               \
-        }                                                                  \
+#define WIRELACE_DECLARE_EXCEPTION(Name)                                                                               \
+    class Name : public InternalException {                                                                            \
+    public:                                                                                                            \
+        explicit Name(std::u16string message) : InternalException(std::move(message)) { }                              \
+        Name(const Name& other) = default;                                                                             \
+        Name& operator=(const Name& other) = default;                                                                  \
+        ~Name() override;                                                                                              \
+        static Name create(std::u16string message) { return Name(std::move(message)); }                                \
     }
 
 WIRELACE_DECLARE_EXCEPTION(NetworkSocketException);
@@ -52,6 +48,5 @@ WIRELACE_DECLARE_EXCEPTION(ListenerAcceptException);
 WIRELACE_DECLARE_EXCEPTION(ConfigValueException);
 WIRELACE_DECLARE_EXCEPTION(ConfigParseException);
 WIRELACE_DECLARE_EXCEPTION(ConfigDuplicateValueException);
-
 
 } // namespace wirelace

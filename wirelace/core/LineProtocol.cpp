@@ -9,8 +9,8 @@ namespace wirelace {
 
 namespace {
 
-const uint8_t kNetAscii[] = {0x0D, 0x0A};
-const uint8_t kUnix[] = {0x0A};
+const uint8_t kNetAscii[] = { 0x0D, 0x0A };
+const uint8_t kUnix[] = { 0x0A };
 
 } // namespace
 
@@ -29,9 +29,9 @@ LineProtocol::LineProtocol(const std::u16string& parameter)
 
 void LineProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out)
 {
-    if (length > 0
-        && (std::memchr(data, 0x0D, static_cast<size_t>(length)) != nullptr
-            || std::memchr(data, 0x0A, static_cast<size_t>(length)) != nullptr))
+    if (length > 0 &&
+        (std::memchr(data, 0x0D, static_cast<size_t>(length)) != nullptr ||
+         std::memchr(data, 0x0A, static_cast<size_t>(length)) != nullptr))
         throw InvalidProtocolDataException(u"input data contained [CR/LF] in LineProtocol::wrap()");
     out.appendRaw(data, length);
     out.appendRaw(terminator, terminatorLength);
@@ -50,8 +50,8 @@ FrameScan LineProtocol::scan(const uint8_t* data, int32_t length, int32_t& resum
         if (hit == nullptr)
             break;
         i = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - data);
-        if (terminatorLength == 1
-            || std::memcmp(data + i + 1, terminator + 1, static_cast<size_t>(terminatorLength - 1)) == 0) {
+        if (terminatorLength == 1 ||
+            std::memcmp(data + i + 1, terminator + 1, static_cast<size_t>(terminatorLength - 1)) == 0) {
             frame.kind = FrameScan::Message;
             frame.payloadLength = i;
             frame.consumed = i + terminatorLength;

@@ -11,8 +11,7 @@ Listener::Listener(const std::u16string& transportSpec, const std::u16string& pr
     : mDomain(domain), mTransportSpec(transportSpec), mProtocolSpec(protocolSpec)
 {
     if (!createTransport(transportSpec)) {
-        throw InvalidTransportSpecificationException(u"unrecognized transport specification [" + transportSpec
-                                                     + u"]");
+        throw InvalidTransportSpecificationException(u"unrecognized transport specification [" + transportSpec + u"]");
     }
     createProtocol(protocolSpec);
 }
@@ -28,8 +27,7 @@ std::unique_ptr<Listener> createListener(const std::u16string& transportSpec, co
         throw InvalidTransportSpecificationException(u"empty transport specification");
     const std::u16string scheme = transportSpec.substr(0, transportSpec.find(u':'));
     if (scheme != u"tcp") {
-        throw InvalidTransportSpecificationException(u"unrecognized transport specification [" + transportSpec
-                                                     + u"]");
+        throw InvalidTransportSpecificationException(u"unrecognized transport specification [" + transportSpec + u"]");
     }
     return std::make_unique<TCPListener>(transportSpec, protocolSpec, domain);
 }

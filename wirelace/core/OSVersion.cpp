@@ -25,7 +25,7 @@ OSFacts& detectedFacts()
     if (facts.initialised) {
         return facts;
     }
-    utsname names{};
+    utsname names {};
     if (uname(&names) != 0) {
         return facts;
     }
@@ -36,8 +36,8 @@ OSFacts& detectedFacts()
     facts.major = static_cast<int32_t>(major);
     facts.minor = static_cast<int32_t>(minor);
     facts.majorAbove4 = major > 4;
-    facts.description = narrowToWide(std::string(names.sysname) + " " + names.release + " " + names.version
-                                     + " " + names.machine);
+    facts.description =
+        narrowToWide(std::string(names.sysname) + " " + names.release + " " + names.version + " " + names.machine);
     facts.initialised = true;
     return facts;
 }

@@ -37,9 +37,8 @@ void PacketBuffer::clear(int32_t n)
 
 void PacketBuffer::reserve(int32_t n)
 {
-    int64_t target = n <= capacityStep
-        ? capacityStep
-        : (static_cast<int64_t>(n) + capacityStep - 1) / capacityStep * capacityStep;
+    int64_t target =
+        n <= capacityStep ? capacityStep : (static_cast<int64_t>(n) + capacityStep - 1) / capacityStep * capacityStep;
     if (mCapacity >= target) {
         return;
     }

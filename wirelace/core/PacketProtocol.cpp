@@ -31,7 +31,8 @@ void PacketProtocol::init(const std::u16string& digestMethod)
         throw InvalidProtocolSpecificationException(u"digestMethodString was blank");
     digest = createHashTransformation(digestMethod);
     if (!digest)
-        throw InvalidProtocolSpecificationException(u"specified digestMethodString was not a valid MessageDigest function");
+        throw InvalidProtocolSpecificationException(
+            u"specified digestMethodString was not a valid MessageDigest function");
     digestSize = digest->getDigestSize();
     overhead = digestSize + 16;
     header = std::make_unique<ByteArray>(4);

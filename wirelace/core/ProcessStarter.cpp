@@ -92,8 +92,7 @@ bool startProcess(const std::u16string& applicationPath, const std::u16string& c
     }
     close(report[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     int failure = 0;
     ssize_t got;
     do {

@@ -79,7 +79,7 @@ void SingletonList::addCleanupSlot(const void* address, std::function<void()> fr
     auto listed = std::find_if(mCleanupSlots.begin(), mCleanupSlots.end(),
                                [address](const CleanupSlot& slot) { return slot.address == address; });
     if (listed == mCleanupSlots.end()) {
-        mCleanupSlots.push_back(CleanupSlot{address, std::move(free)});
+        mCleanupSlots.push_back(CleanupSlot { address, std::move(free) });
     }
 }
 

@@ -34,7 +34,7 @@ std::u16string formatSocketError(const std::u16string& call, int32_t code)
 
 sockaddr_in resolveHostAddress(const std::u16string& host, uint16_t port)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     if (host.empty()) {
@@ -42,7 +42,7 @@ sockaddr_in resolveHostAddress(const std::u16string& host, uint16_t port)
         return address;
     }
     const std::string name = wideToAscii(host);
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;

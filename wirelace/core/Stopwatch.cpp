@@ -29,7 +29,7 @@ int64_t Stopwatch::elapsedMillis() const
 
 int64_t Stopwatch::nowMillis()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }

@@ -24,8 +24,7 @@ TCPListener::TCPListener(const std::u16string& transportSpec, const std::u16stri
         throw InvalidTransportSpecificationException(u"TCPListener called with non tcp: transport string");
     // A listener needs a host field (possibly empty) and a port field.
     if (fields.size() < 3) {
-        throw InvalidTransportSpecificationException(u"TCPListener needs tcp:host:port, got [" + transportSpec
-                                                     + u"]");
+        throw InvalidTransportSpecificationException(u"TCPListener needs tcp:host:port, got [" + transportSpec + u"]");
     }
     WinsockSupport* winsockSupport = WinsockSupport::instance();
     WIRELACE_ASSERT(winsockSupport != NULL);

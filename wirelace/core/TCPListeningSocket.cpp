@@ -49,18 +49,25 @@ void TCPListeningSocket::configure()
 void TCPListeningSocket::open(uint16_t port, const std::u16string& host)
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: bindAndListen(port, host); return;
-    case BOUND: throw NetworkSocketException(stateError(u"open", u"already bound"));
-    case OPEN: throw NetworkSocketException(stateError(u"open", u"already open"));
-    case CLOSED: throw NetworkSocketException(stateError(u"open", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"open", u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        bindAndListen(port, host);
+        return;
+    case BOUND:
+        throw NetworkSocketException(stateError(u"open", u"already bound"));
+    case OPEN:
+        throw NetworkSocketException(stateError(u"open", u"already open"));
+    case CLOSED:
+        throw NetworkSocketException(stateError(u"open", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"open", u"unknown state"));
     }
 }
 
 void TCPListeningSocket::bindAndListen(uint16_t port, const std::u16string& host)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     if (host.empty()) {
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
@@ -87,12 +94,18 @@ void TCPListeningSocket::bindAndListen(uint16_t port, const std::u16string& host
 TCPSocket* TCPListeningSocket::accept()
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"accept", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"accept", u"VIRGIN_SOCKET"));
-    case BOUND: throw NetworkSocketException(stateError(u"accept", u"BOUND"));
-    case OPEN: break;
-    case CLOSED: throw NetworkSocketException(stateError(u"accept", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"accept", u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"accept", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(stateError(u"accept", u"VIRGIN_SOCKET"));
+    case BOUND:
+        throw NetworkSocketException(stateError(u"accept", u"BOUND"));
+    case OPEN:
+        break;
+    case CLOSED:
+        throw NetworkSocketException(stateError(u"accept", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"accept", u"unknown state"));
     }
     const int handle = ::accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (handle < 0) {
@@ -139,23 +152,27 @@ TCPSocket* TCPListeningSocket::accept()
 void TCPListeningSocket::close()
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
     case BOUND:
     case OPEN:
         ::close(mSocket);
         mSocket = -1;
         mState = CLOSED;
         return;
-    case CLOSED: throw NetworkSocketException(stateError(u"close", u"already closed"));
-    default: throw NetworkSocketException(stateError(u"close", u"unknown state"));
+    case CLOSED:
+        throw NetworkSocketException(stateError(u"close", u"already closed"));
+    default:
+        throw NetworkSocketException(stateError(u"close", u"unknown state"));
     }
 }
 
 const sockaddr_in* TCPListeningSocket::localAddress()
 {
     if (mLocalAddress.sin_family == 0 && mState != CLOSED && mState != BAD_SOCKET) {
-        sockaddr_in address{};
+        sockaddr_in address {};
         socklen_t size = sizeof address;
         if (::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             mLocalAddress = address;

@@ -37,7 +37,7 @@ private:
 
     int mSocket = -1;
     int32_t mState = VIRGIN_SOCKET;
-    sockaddr_in mLocalAddress{};
+    sockaddr_in mLocalAddress {};
 };
 
 } // namespace wirelace

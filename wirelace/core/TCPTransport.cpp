@@ -21,8 +21,7 @@ TCPSocket* configured(TCPSocket* socket)
 
 } // namespace
 
-TCPTransport::TCPTransport(const std::u16string& host, uint16_t port)
-    : mSocket(nullptr), mHost(host), mPort(port)
+TCPTransport::TCPTransport(const std::u16string& host, uint16_t port) : mSocket(nullptr), mHost(host), mPort(port)
 {
     WinsockSupport* support = WinsockSupport::instance();
     mSocket = support->createTCPSocket();
@@ -36,8 +35,7 @@ TCPTransport::TCPTransport(const std::u16string& host, uint16_t port)
     }
 }
 
-TCPTransport::TCPTransport(TCPSocket* accepted)
-    : mSocket(accepted), mHost(kUnknownAddress), mPort(0)
+TCPTransport::TCPTransport(TCPSocket* accepted) : mSocket(accepted), mHost(kUnknownAddress), mPort(0)
 {
     ++instanceCount;
     try {

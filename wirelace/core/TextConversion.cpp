@@ -32,7 +32,7 @@ std::u16string narrowToWide(const std::string& text)
 {
     std::u16string out;
     out.reserve(text.size());
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     size_t pos = 0;
     while (pos < text.size()) {
         wchar_t wide = 0;
@@ -40,7 +40,7 @@ std::u16string narrowToWide(const std::string& text)
         if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
             // Undecodable or cut short: keep the byte as its own code point.
             appendCodePoint(out, static_cast<unsigned char>(text[pos]));
-            state = std::mbstate_t{};
+            state = std::mbstate_t {};
             ++pos;
             continue;
         }
@@ -62,19 +62,19 @@ std::string wideToNarrow(const std::u16string& text)
 {
     std::string out;
     out.reserve(text.size());
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     char buffer[MB_LEN_MAX];
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size()
-            && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
         size_t written = std::wcrtomb(buffer, static_cast<wchar_t>(codePoint), &state);
         if (written == static_cast<size_t>(-1)) {
             out.push_back('?');
-            state = std::mbstate_t{};
+            state = std::mbstate_t {};
         } else {
             out.append(buffer, written);
         }
@@ -176,8 +176,7 @@ std::vector<std::u16string> splitString(const std::u16string& text, const std::u
         return pieces;
     }
     size_t start = 0;
-    for (size_t found = text.find(delimiter); found != std::u16string::npos;
-         found = text.find(delimiter, start)) {
+    for (size_t found = text.find(delimiter); found != std::u16string::npos; found = text.find(delimiter, start)) {
         pieces.push_back(text.substr(start, found - start));
         start = found + delimiter.size();
     }

@@ -44,8 +44,7 @@ void Transport::describe(std::u16string& out)
     std::u16string local;
     getRemoteAddress(remote);
     getLocalAddress(local);
-    out = remote + u"." + intToWString(getRemotePort()) + u"." + local + u"."
-        + intToWString(getLocalPort());
+    out = remote + u"." + intToWString(getRemotePort()) + u"." + local + u"." + intToWString(getLocalPort());
 }
 
 uint16_t parsePortField(const std::u16string& field)

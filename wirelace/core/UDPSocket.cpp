@@ -83,8 +83,8 @@ void UDPSocket::connectToRemote()
 {
     if (!mRemoteAddressHasBeenSet)
         assertionFailed(u"mRemoteAddressHasBeenSet");
-    if (::connect(mSocket, reinterpret_cast<const sockaddr*>(&mDestination), sizeof mDestination) != 0
-        && errno != EWOULDBLOCK && errno != EINPROGRESS)
+    if (::connect(mSocket, reinterpret_cast<const sockaddr*>(&mDestination), sizeof mDestination) != 0 &&
+        errno != EWOULDBLOCK && errno != EINPROGRESS)
         throw ConnectionLostException(formatSocketError(u"connect()", errno));
 }
 
@@ -100,12 +100,18 @@ int32_t UDPSocket::sendRaw(const uint8_t* data, int32_t length)
 int32_t UDPSocket::receiveFrom(uint8_t* buffer, int32_t room)
 {
     switch (mState) {
-    case BAD_SOCKET: throw NetworkSocketException(receiveError(u"BAD_SOCKET"));
-    case VIRGIN_SOCKET: throw NetworkSocketException(receiveError(u"VIRGIN_SOCKET"));
-    case OPEN_PENDING: throw NetworkSocketException(receiveError(u"OPEN_PENDING"));
-    case OPEN: break;
-    case CLOSED: throw NetworkSocketException(receiveError(u"CLOSED"));
-    default: throw NetworkSocketException(receiveError(u"unknown state"));
+    case BAD_SOCKET:
+        throw NetworkSocketException(receiveError(u"BAD_SOCKET"));
+    case VIRGIN_SOCKET:
+        throw NetworkSocketException(receiveError(u"VIRGIN_SOCKET"));
+    case OPEN_PENDING:
+        throw NetworkSocketException(receiveError(u"OPEN_PENDING"));
+    case OPEN:
+        break;
+    case CLOSED:
+        throw NetworkSocketException(receiveError(u"CLOSED"));
+    default:
+        throw NetworkSocketException(receiveError(u"unknown state"));
     }
     mLastSender = std::make_unique<sockaddr_in>();
     socklen_t size = sizeof(sockaddr_in);

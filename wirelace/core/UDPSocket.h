@@ -31,7 +31,7 @@ protected:
 
 private:
     std::unique_ptr<sockaddr_in> mLastSender;
-    sockaddr_in mDestination{};
+    sockaddr_in mDestination {};
     bool mRemoteAddressHasBeenSet = false;
 };
 

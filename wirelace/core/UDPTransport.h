@@ -40,8 +40,8 @@ public:
 private:
     uint16_t mPort;
     std::unique_ptr<UDPSocket> mSocket;
-    sockaddr_in mLastSender{};
-    sockaddr_in mDestination{};
+    sockaddr_in mLastSender {};
+    sockaddr_in mDestination {};
 };
 
 } // namespace wirelace

@@ -1,6 +1,5 @@
 #include "wirelace/core/WinsockSupport.h"
 
-
 #include <algorithm>
 
 #include "wirelace/core/TCPListeningSocket.h"
@@ -17,7 +16,9 @@ WinsockSupport* WinsockSupport::instance()
     return sInstance;
 }
 
-WinsockSupport::WinsockSupport() : Singleton(u"WinsockSupport") {}
+WinsockSupport::WinsockSupport() : Singleton(u"WinsockSupport")
+{
+}
 
 void WinsockSupport::destroyInstance()
 {

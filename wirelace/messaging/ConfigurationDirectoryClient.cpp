@@ -97,8 +97,8 @@ void ConfigurationDirectoryClient::dataReceived(Connection* con, const ByteArray
     WIRELACE_ASSERT(con == mServerConnection);
     if (mReplyReceived) {
         // A directory that answers twice must not end the process: the first answer stands.
-        debugOutput(u"configuration directory at " + mDirectoryAddress
-                    + u" sent a second reply before the next request; dropped");
+        debugOutput(u"configuration directory at " + mDirectoryAddress +
+                    u" sent a second reply before the next request; dropped");
         return;
     }
     mReply = std::make_unique<ByteArray>(message.getData(), message.length(), true);

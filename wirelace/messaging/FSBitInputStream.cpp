@@ -45,7 +45,7 @@ int64_t FSBitInputStream::remainingBits() const
     if (mByteIndex >= length) {
         return 0;
     }
-    return int64_t{length - mByteIndex - 1} * 8 + mBitsLeft;
+    return int64_t { length - mByteIndex - 1 } * 8 + mBitsLeft;
 }
 
 uint64_t FSBitInputStream::readBits(int numBits)
@@ -58,12 +58,12 @@ uint64_t FSBitInputStream::readBits(int numBits)
         return 0;
     }
     int rem = numBits - mBitsLeft;
-    const int64_t lastNeeded = int64_t{mByteIndex} + (rem > 0 ? (rem + 7) / 8 : 0);
+    const int64_t lastNeeded = int64_t { mByteIndex } + (rem > 0 ? (rem + 7) / 8 : 0);
     if (lastNeeded >= length) {
         throw FSSerializationException(notEnoughBytes);
     }
     const uint8_t* bytes = sourceBytes();
-    uint64_t result = uint64_t{bytes[mByteIndex]} << (64 - mBitsLeft);
+    uint64_t result = uint64_t { bytes[mByteIndex] } << (64 - mBitsLeft);
     if (rem == 0) {
         ++mByteIndex;
         mBitsLeft = 8;
@@ -74,14 +74,14 @@ uint64_t FSBitInputStream::readBits(int numBits)
         while (shift >= 0 && rem > 0) {
             rem -= 8;
             ++mByteIndex;
-            result |= uint64_t{bytes[mByteIndex]} << shift;
+            result |= uint64_t { bytes[mByteIndex] } << shift;
             shift -= 8;
         }
         if (rem > 0) {
             // The last byte needed is used only in part.
             mBitsLeft = 8 - rem;
             ++mByteIndex;
-            result |= uint64_t{bytes[mByteIndex]} >> mBitsLeft;
+            result |= uint64_t { bytes[mByteIndex] } >> mBitsLeft;
         } else if (rem == 0) {
             ++mByteIndex;
             mBitsLeft = 8;
@@ -153,7 +153,7 @@ std::vector<uint8_t> FSBitInputStream::readBytes(int bitsPerByte)
     if (length < 0) {
         throw FSSerializationException(u"negative byte array length in stream");
     }
-    if (mSource->length() > 0 && int64_t{length} * bitsPerByte > remainingBits()) {
+    if (mSource->length() > 0 && int64_t { length } * bitsPerByte > remainingBits()) {
         throw FSSerializationException(notEnoughBytes);
     }
     std::vector<uint8_t> bytes;
@@ -196,7 +196,7 @@ ByteArray& FSBitInputStream::readByteArray(ByteArray& out, int bitsPerByte)
         ++mByteIndex;
         mBitsLeft = 8;
     }
-    if (int64_t{mByteIndex} + length > mSource->length()) {
+    if (int64_t { mByteIndex } + length > mSource->length()) {
         throw FSSerializationException(notEnoughBytes);
     }
     out = ByteArray(*mSource, mByteIndex, length);
@@ -248,7 +248,7 @@ const uint8_t* FSBitInputStream::readRawBytes(int& length)
     if (count < 0) {
         throw FSSerializationException(u"negative byte array length in stream");
     }
-    if (int64_t{mByteIndex} + count > mSource->length()) {
+    if (int64_t { mByteIndex } + count > mSource->length()) {
         throw FSSerializationException(notEnoughBytes);
     }
     length = count;

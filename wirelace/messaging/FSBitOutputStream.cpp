@@ -17,8 +17,8 @@ void checkSigned(int64_t value, int numBits, int maxBits, const char16_t* tooMan
         throw FSSerializationException(tooManyBits);
     }
     if (numBits >= 1 && numBits < maxBits) {
-        const int64_t highest = (int64_t{1} << (numBits - 1)) - 1;
-        const int64_t lowest = -(int64_t{1} << (numBits - 1));
+        const int64_t highest = (int64_t { 1 } << (numBits - 1)) - 1;
+        const int64_t lowest = -(int64_t { 1 } << (numBits - 1));
         if (value > highest || value < lowest) {
             throw FSSerializationException(u"numBits too low for specified value");
         }
@@ -30,7 +30,7 @@ void checkUnsigned(uint64_t value, int numBits, int maxBits, const char16_t* too
     if (numBits > maxBits) {
         throw FSSerializationException(tooManyBits);
     }
-    if (numBits >= 1 && numBits < maxBits && value > (uint64_t{1} << numBits) - 1) {
+    if (numBits >= 1 && numBits < maxBits && value > (uint64_t { 1 } << numBits) - 1) {
         throw FSSerializationException(tooSmall);
     }
 }
@@ -111,7 +111,7 @@ void FSBitOutputStream::writeChar(char16_t value, int numBits)
     if (numBits > 16) {
         throw FSSerializationException(u"FSBitOutputStream::writeChar: too many bits requested");
     }
-    if (numBits >= 1 && value > (uint32_t{1} << (numBits - 1)) - 1) {
+    if (numBits >= 1 && value > (uint32_t { 1 } << (numBits - 1)) - 1) {
         throw FSSerializationException(u"numBits too low for specified value");
     }
     writeBits(numBits, value);

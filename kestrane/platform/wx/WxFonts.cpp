@@ -24,7 +24,7 @@ const wxFont* wxFontOf(const FontHandle* handle) {
 wxFont WxFonts::toWxFont(const LogicalFont& f) {
   // A negative height is the character height in pixels, which is what a point size gives;
   // a positive one is the cell height, which is what a pixel size gives.
-  wxFontInfo info = f.height < 0 ? wxFontInfo(-static_cast<double>(f.height) * 72.0 / screenPixelsPerInchYStatic())
+  wxFontInfo info = f.height < 0   ? wxFontInfo(-static_cast<double>(f.height) * 72.0 / screenPixelsPerInchYStatic())
                     : f.height > 0 ? wxFontInfo(wxSize(0, f.height))
                                    : wxFontInfo(9.0);
   info.Weight(f.weight > 0 ? f.weight : wxFONTWEIGHT_NORMAL)
@@ -37,7 +37,8 @@ wxFont WxFonts::toWxFont(const LogicalFont& f) {
 
 LogicalFont WxFonts::fromWxFont(const wxFont& font, const LogicalFont& base) {
   LogicalFont f = base;
-  f.height = -static_cast<std::int32_t>(std::lround(font.GetFractionalPointSize() * screenPixelsPerInchYStatic() / 72.0));
+  f.height =
+      -static_cast<std::int32_t>(std::lround(font.GetFractionalPointSize() * screenPixelsPerInchYStatic() / 72.0));
   f.weight = font.GetNumericWeight();
   f.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
   f.underline = font.GetUnderlined();

@@ -11,10 +11,18 @@ long styleOf(const BoxRequest& r) {
   long style = wxSTAY_ON_TOP | wxCENTRE;
   style |= r.buttons == BoxButtons::YesNo ? wxYES_NO : wxOK;
   switch (r.icon) {
-    case BoxIcon::Information: style |= wxICON_INFORMATION; break;
-    case BoxIcon::Question: style |= wxICON_QUESTION; break;
-    case BoxIcon::Warning: style |= wxICON_WARNING; break;
-    case BoxIcon::Error: style |= wxICON_ERROR; break;
+    case BoxIcon::Information:
+      style |= wxICON_INFORMATION;
+      break;
+    case BoxIcon::Question:
+      style |= wxICON_QUESTION;
+      break;
+    case BoxIcon::Warning:
+      style |= wxICON_WARNING;
+      break;
+    case BoxIcon::Error:
+      style |= wxICON_ERROR;
+      break;
   }
   return style;
 }

@@ -69,7 +69,9 @@ const wxFont& SkinPainter::fontOf(const Font& font) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   wxFontInfo info(wxSize(0, std::max(1, font.size)));
-  info.FaceName(wxString::FromUTF8(font.face)).Italic(font.italic).Underlined(font.underline)
+  info.FaceName(wxString::FromUTF8(font.face))
+      .Italic(font.italic)
+      .Underlined(font.underline)
       .Strikethrough(font.strikeout);
   wxFont made(info);
   made.SetNumericWeight(std::clamp(font.weight, 1, 1000));
@@ -239,14 +241,24 @@ void SkinPainter::drawArrows(wxGraphicsContext& gc, const Rect& inner, const App
   const double width = cell * static_cast<double>(text.length());
   double x = inner.x, y = inner.y;
   switch (look.justification & justify::kHorizontalMask) {
-    case justify::kCenter: x = inner.x + std::floor((inner.width - width) / 2); break;
-    case justify::kRight: x = inner.right() - width; break;
-    default: break;
+    case justify::kCenter:
+      x = inner.x + std::floor((inner.width - width) / 2);
+      break;
+    case justify::kRight:
+      x = inner.right() - width;
+      break;
+    default:
+      break;
   }
   switch (look.justification & justify::kVerticalMask) {
-    case justify::kMiddle: y = inner.y + std::floor((inner.height - cell) / 2); break;
-    case justify::kBottom: y = inner.bottom() - cell; break;
-    default: break;
+    case justify::kMiddle:
+      y = inner.y + std::floor((inner.height - cell) / 2);
+      break;
+    case justify::kBottom:
+      y = inner.bottom() - cell;
+      break;
+    default:
+      break;
   }
   gc.SetPen(wxNullGraphicsPen);
   gc.SetBrush(gc.CreateBrush(wxBrush(toWx(look.textColour))));
@@ -254,11 +266,28 @@ void SkinPainter::drawArrows(wxGraphicsContext& gc, const Rect& inner, const App
   for (wxUniChar ch : text) {
     wxGraphicsPath path = gc.CreatePath();
     switch (static_cast<char>(ch.GetValue())) {
-      case '5': path.MoveToPoint(x + a, y + far); path.AddLineToPoint(x + b, y + far); path.AddLineToPoint(x + m, y + near); break;
-      case '6': path.MoveToPoint(x + a, y + near); path.AddLineToPoint(x + b, y + near); path.AddLineToPoint(x + m, y + far); break;
-      case '3': path.MoveToPoint(x + far, y + a); path.AddLineToPoint(x + far, y + b); path.AddLineToPoint(x + near, y + m); break;
-      case '4': path.MoveToPoint(x + near, y + a); path.AddLineToPoint(x + near, y + b); path.AddLineToPoint(x + far, y + m); break;
-      default: break;
+      case '5':
+        path.MoveToPoint(x + a, y + far);
+        path.AddLineToPoint(x + b, y + far);
+        path.AddLineToPoint(x + m, y + near);
+        break;
+      case '6':
+        path.MoveToPoint(x + a, y + near);
+        path.AddLineToPoint(x + b, y + near);
+        path.AddLineToPoint(x + m, y + far);
+        break;
+      case '3':
+        path.MoveToPoint(x + far, y + a);
+        path.AddLineToPoint(x + far, y + b);
+        path.AddLineToPoint(x + near, y + m);
+        break;
+      case '4':
+        path.MoveToPoint(x + near, y + a);
+        path.AddLineToPoint(x + near, y + b);
+        path.AddLineToPoint(x + far, y + m);
+        break;
+      default:
+        break;
     }
     path.CloseSubpath();
     gc.FillPath(path);
@@ -292,18 +321,28 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
 
   double y = inner.y;
   switch (justification & justify::kVerticalMask) {
-    case justify::kMiddle: y = inner.y + std::floor((inner.height - total) / 2); break;
-    case justify::kBottom: y = inner.bottom() - total; break;
-    default: break;
+    case justify::kMiddle:
+      y = inner.y + std::floor((inner.height - total) / 2);
+      break;
+    case justify::kBottom:
+      y = inner.bottom() - total;
+      break;
+    default:
+      break;
   }
   for (const wxString& line : lines) {
     double w = 0, h = 0;
     gc.GetTextExtent(line, &w, &h);
     double x = inner.x;
     switch (justification & justify::kHorizontalMask) {
-      case justify::kCenter: x = inner.x + std::floor((inner.width - w) / 2); break;
-      case justify::kRight: x = inner.right() - std::ceil(w); break;
-      default: break;
+      case justify::kCenter:
+        x = inner.x + std::floor((inner.width - w) / 2);
+        break;
+      case justify::kRight:
+        x = inner.right() - std::ceil(w);
+        break;
+      default:
+        break;
     }
     gc.DrawText(line, x, y);
     y += lineHeight;

@@ -23,7 +23,7 @@ inline constexpr const char* kArrowFace = "arrows";
 // rounded corners, borders, texts, PNG images and scroll-bar parts. Decides nothing itself;
 // keeps the wx fonts and pictures it made so repaints stay cheap.
 class SkinPainter {
-public:
+ public:
   // Draws `root` and every shown descendant whose rectangle meets `area` (window coordinates).
   void paint(wxGraphicsContext& gc, const Object& root, const Rect& area);
   // Draws one object alone (no children) at its window rectangle.
@@ -37,7 +37,7 @@ public:
   // The picture at `path` (cached); an invalid bitmap when it cannot be read.
   const wxBitmap& imageAt(const std::string& path);
 
-private:
+ private:
   void paintTree(wxGraphicsContext& gc, const Object& object, const Rect& area);
   void paintScrollBar(wxGraphicsContext& gc, const Object& bar, const Rect& at);
   void fillAndBorder(wxGraphicsContext& gc, const Rect& rect, const Appearance& look);

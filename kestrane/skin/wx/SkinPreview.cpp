@@ -12,8 +12,8 @@
 
 namespace kestrane::skin {
 
-std::optional<wxImage> SkinPreview::render(const std::string& skinPath, const std::string& form, int width,
-                                           int height, std::string& error) {
+std::optional<wxImage> SkinPreview::render(const std::string& skinPath, const std::string& form, int width, int height,
+                                           std::string& error) {
   if (width < 0 || height < 0 || width > kMaxPreviewSide || height > kMaxPreviewSide) {
     error = "width and height must lie within 0 .. " + std::to_string(kMaxPreviewSide);
     return std::nullopt;

@@ -17,7 +17,7 @@ namespace kestrane::skin {
 // One bound window: its event handlers, the area waiting to be repainted, and a window move in
 // progress. An event handler of its own, so a queued repaint dies with it.
 class SkinRenderer::Binding : public wxEvtHandler {
-public:
+ public:
   Binding(SkinRenderer& renderer, wxWindow* window)
       : renderer_(renderer), window_(window), id_(idOf(window)), oldStyle_(window->GetBackgroundStyle()) {
     window_->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -87,20 +87,22 @@ public:
     return true;
   }
 
-private:
+ private:
   static const std::vector<wxEventTypeTag<wxMouseEvent>>& mouseEvents() {
     static const std::vector<wxEventTypeTag<wxMouseEvent>> types{
-        wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,   wxEVT_LEFT_DCLICK,   wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
-        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,
-        wxEVT_LEAVE_WINDOW};
+        wxEVT_LEFT_DOWN,  wxEVT_LEFT_UP,  wxEVT_LEFT_DCLICK,  wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,   wxEVT_MIDDLE_DCLICK,
+        wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,      wxEVT_LEAVE_WINDOW};
     return types;
   }
 
   static int buttonOf(const wxMouseEvent& event) {
     switch (event.GetButton()) {
-      case wxMOUSE_BTN_RIGHT: return button::kRight;
-      case wxMOUSE_BTN_MIDDLE: return button::kMiddle;
-      default: return button::kLeft;
+      case wxMOUSE_BTN_RIGHT:
+        return button::kRight;
+      case wxMOUSE_BTN_MIDDLE:
+        return button::kMiddle;
+      default:
+        return button::kLeft;
     }
   }
 

@@ -20,7 +20,7 @@ namespace kestrane::skin {
 // wxWindow (idOf), so a plain Engine::bind makes the window a skinned surface. Destroy the
 // renderer before the engine.
 class SkinRenderer : public WindowSystem {
-public:
+ public:
   // Becomes the engine's window system; the engine must outlive the renderer.
   explicit SkinRenderer(Engine& engine);
   ~SkinRenderer() override;
@@ -52,7 +52,7 @@ public:
   void windowBound(WindowId window) override;
   void windowUnbound(WindowId window) override;
 
-private:
+ private:
   class Binding;
   void attach(wxWindow* window);
   // Takes a binding out of service; it is deleted once no event of it can be running.

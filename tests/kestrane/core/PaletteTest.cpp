@@ -21,7 +21,8 @@ std::string pickerSkin(int cells) {
   }
   text += R"(<static name="pal-transparent" rect="0,300,18,18"/><static name="pal-skin" rect="20,300,18,18"/>)";
   for (const char* target : {"backgroundColor", "foregroundColor"}) {
-    text += std::string("<container name=\"") + target + "\" rect=\"" + (target[0] == 'b' ? "0" : "30") + R"(,340,20,20">)" +
+    text += std::string("<container name=\"") + target + "\" rect=\"" + (target[0] == 'b' ? "0" : "30") +
+            R"(,340,20,20">)" +
             R"(<container name="selected" rect="0,0,5,5"/><container name="notSelected" rect="5,0,5,5"/></container>)";
   }
   return text + "</container></form></skin>";
@@ -104,7 +105,8 @@ TEST_F(PaletteTest, PicksGoToTheSelectedTargetAndRightClicksToTheBackground) {
   press("backgroundColor", skin::button::kLeft);
   press("pal-transparent", skin::button::kLeft);
   press("pal-0", skin::button::kLeft);
-  EXPECT_EQ(picker.calls, (std::vector<std::string>{"fg 1 #00FF00", "bg 1 #00FF00", "fg -2 skin", "bg -1 ", "bg 0 #FF0000"}));
+  EXPECT_EQ(picker.calls,
+            (std::vector<std::string>{"fg 1 #00FF00", "bg 1 #00FF00", "fg -2 skin", "bg -1 ", "bg 0 #FF0000"}));
   ASSERT_EQ(services.boxes->shown().size(), 1u);
   EXPECT_EQ(services.boxes->shown()[0].request.text, "Cannot use a transparent foreground color.");
   EXPECT_TRUE(cell(container, "backgroundColor")->findChild("selected", true)->object()->visible());

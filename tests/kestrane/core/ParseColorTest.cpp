@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ColorTestSources.h"
 #include "kestrane/core/ColorSources.h"
 #include "kestrane/core/ParseColor.h"
 #include "kestrane/core/RestartClient.h"
 #include "kestrane/core/TeskDomNode.h"
 #include "support/kestrane/ClientTestServices.h"
-#include "ColorTestSources.h"
 
 namespace kestrane {
 namespace {
@@ -16,11 +16,18 @@ TEST_F(ColorTest, Values) {
     bool text;
     ColorRef color;
   } cases[] = {
-      {"#FF0000", false, 0x000000FF}, {"00ff00", true, 0x0000FF00}, {"#0000FF", true, 0x00FF0000},
-      {"", true, kNoColor},           {"zzz", true, 0},             {"#", true, 0},
-      {"123", true, 0x00230100},      {"FFFFFFFFF", true, 0x00FFFFFF},
-      {"skin", true, 0x0000FF},       {"skin", false, 0x00FF00},
-      {"@1", true, 0x00302010},       {"@3", false, 0x00FF00},
+      {"#FF0000", false, 0x000000FF},
+      {"00ff00", true, 0x0000FF00},
+      {"#0000FF", true, 0x00FF0000},
+      {"", true, kNoColor},
+      {"zzz", true, 0},
+      {"#", true, 0},
+      {"123", true, 0x00230100},
+      {"FFFFFFFFF", true, 0x00FFFFFF},
+      {"skin", true, 0x0000FF},
+      {"skin", false, 0x00FF00},
+      {"@1", true, 0x00302010},
+      {"@3", false, 0x00FF00},
   };
   for (const auto& c : cases) EXPECT_EQ(parseColor(c.value, "presetlink", c.text), c.color) << c.value;
   EXPECT_EQ(parseColor("skin", "noSuchObject", true), kNoColor);

@@ -81,8 +81,9 @@ TEST_F(SettingsFilesTest, ReadingReportsEveryUnusableFileButAMissingOne) {
   } cases[] = {
       {"missing.xml", ""},
       {"folder.xml", "Trouble reading settings file [Is a directory]"},
-      {"broken.xml", "error in settings: error at offset 16: Closing tag mismatch close=</settings> open=<vars>. "
-                     "error at offset 10: Ending tag not found for <settings>"},
+      {"broken.xml",
+       "error in settings: error at offset 16: Closing tag mismatch close=</settings> open=<vars>. "
+       "error at offset 10: Ending tag not found for <settings>"},
       {"other.xml", "settings file corrupt"},
   };
   for (const auto& c : cases) {

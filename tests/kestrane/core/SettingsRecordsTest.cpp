@@ -27,8 +27,7 @@ TEST(SettingChangesTest, RecordsAreWrappedInTheirSectionsTags) {
   auto k = TeskDomNode::createElement("k");
   k->setAttribute("key", "F2");
   changes.recordAdd(keys, std::move(k));
-  EXPECT_EQ(changes.text(),
-            "<macros set='1'><keys id='0' name='(default)'><<a><k key=\"F2\"/></<a></keys></macros>");
+  EXPECT_EQ(changes.text(), "<macros set='1'><keys id='0' name='(default)'><<a><k key=\"F2\"/></<a></keys></macros>");
 
   changes.clear();
   changes.setAttribute(macros, "set", "2");
@@ -36,7 +35,8 @@ TEST(SettingChangesTest, RecordsAreWrappedInTheirSectionsTags) {
 
   changes.clear();
   auto removed = changes.recordDelete(keys, keys->firstChild());
-  EXPECT_EQ(changes.text(), "<macros set='2'><keys id='0' name='(default)'><<d><k key='F1' action='x'/></<d></keys></macros>");
+  EXPECT_EQ(changes.text(),
+            "<macros set='2'><keys id='0' name='(default)'><<d><k key='F1' action='x'/></<d></keys></macros>");
   EXPECT_EQ(keys->childCount(), 1);
   ASSERT_NE(removed, nullptr);
 
@@ -69,11 +69,8 @@ TEST_F(SettingsRecordsTest, EditsOfServerKeptSectionsAreRecordedAndLocalOnesAreN
     SettingsChange change(s->findEntry("options", "sound"));
     s->findEntry("options", "sound")->setAttribute("checked", "0");
   }
-  {
-    SettingsChange unchanged(s->findEntry("options", "music"));
-  }
-  EXPECT_EQ(s->changes().text(),
-            "<options><<r><o id='sound' checked='1'/><o id='sound' checked='0'/></<r></options>");
+  { SettingsChange unchanged(s->findEntry("options", "music")); }
+  EXPECT_EQ(s->changes().text(), "<options><<r><o id='sound' checked='1'/><o id='sound' checked='0'/></<r></options>");
   EXPECT_TRUE(debugSaid("Settings change: \n<o id='sound' checked='0'/>\n"));
 }
 

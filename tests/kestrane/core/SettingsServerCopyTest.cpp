@@ -102,8 +102,9 @@ TEST_F(SettingsServerCopyTest, OtherGenerationAsksForTheServerTreeAndMergesItWit
   serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major='7'/>");
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<sendSettings/>\n"}));
 
-  serverSends("<settings client='1.0.1.28' major='7'><strings><h text='theirs'/></strings><vars local=''/>"
-              "<options><o id='sound' checked='0'/></options></settings>");
+  serverSends(
+      "<settings client='1.0.1.28' major='7'><strings><h text='theirs'/></strings><vars local=''/>"
+      "<options><o id='sound' checked='0'/></options></settings>");
   s = Settings::instance();
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>\n"}));
   EXPECT_EQ(s->findSection("strings")->getMarkup(), "<strings><h text='theirs'/></strings>");
@@ -129,7 +130,8 @@ TEST_F(SettingsServerCopyTest, OtherGenerationAsksForTheServerTreeAndMergesItWit
 
 TEST_F(SettingsServerCopyTest, UnreadableTagsOfAnAdoptedTreeLoseTheirAttributes) {
   serverSends("<playerID id='4711'/>");
-  serverSends("<settings client=1.0 major='7'><vars local=x><v name='a' value='1'/></vars><names local=''/></settings>");
+  serverSends(
+      "<settings client=1.0 major='7'><vars local=x><v name='a' value='1'/></vars><names local=''/></settings>");
   Settings* s = Settings::instance();
   EXPECT_EQ(s->root()->startTag(), "<settings client=\"1.0.1.28\" major=\"1\">");
   EXPECT_EQ(s->findSection("vars")->getMarkup(), "<vars><v name='a' value='1'/></vars>");

@@ -30,8 +30,8 @@ TEST_F(SettingsStoreTest, AFreshStoreHoldsTheDefaultSectionsEachRecordedAsAnAdd)
     expected += "<<a>" + Settings::defaultSection(c->getName())->getMarkup() + "</<a>";
   }
   EXPECT_EQ(names, (std::vector<std::string>{"presets", "macros", "palette", "stream", "cmdline", "strings", "names",
-                                              "ignores", "vars", "scripts", "dialog", "builtin", "panels", "toggles",
-                                              "misc", "app", "display", "options"}));
+                                             "ignores", "vars", "scripts", "dialog", "builtin", "panels", "toggles",
+                                             "misc", "app", "display", "options"}));
   EXPECT_EQ(s->changes().text(), expected);
   EXPECT_TRUE(services.boxes->shown().empty());
   EXPECT_EQ(s->findSection("scripts")->getAttribute("prefix"), ".");
@@ -113,15 +113,17 @@ TEST_F(SettingsStoreTest, MergeMatchesByKeyAttributesAndFollowsTheChildRule) {
   EXPECT_EQ(set->findChildByAttribute("key", "F1")->getAttribute("action"), "kill\\r");
 
   // Without overwrite a matched entry stays, an unmatched one is added.
-  EXPECT_EQ(s->mergeSection(section("<strings><h text='orc' color='#00FF00'/><h text='orc' word='y'/></strings>"), false),
-            "");
+  EXPECT_EQ(
+      s->mergeSection(section("<strings><h text='orc' color='#00FF00'/><h text='orc' word='y'/></strings>"), false),
+      "");
   EXPECT_EQ(markupOf("strings"), "<strings><h text='orc' color='#FF0000'/><h text='orc' word='y'/></strings>");
   // With overwrite the matched entry takes the incoming attributes.
   EXPECT_EQ(s->mergeSection(section("<strings><h text='orc' color='#00FF00'/></strings>"), true), "");
   EXPECT_EQ(markupOf("strings"), "<strings><h text=\"orc\" color=\"#00FF00\"/><h text='orc' word='y'/></strings>");
 
   // Windows replace their children wholesale.
-  EXPECT_EQ(s->mergeSection(section("<stream><w id='sSpells' frame='float'><font face='Arial'/></w></stream>"), true), "");
+  EXPECT_EQ(s->mergeSection(section("<stream><w id='sSpells' frame='float'><font face='Arial'/></w></stream>"), true),
+            "");
   EXPECT_EQ(s->findEntry("stream", "sSpells")->getMarkup(),
             "<w id=\"sSpells\" frame=\"float\"><font face='Arial'/></w>");
 
@@ -198,8 +200,11 @@ TEST_F(SettingsStoreTest, OlderSettingsAreBroughtForwardByTheVersionThatWroteThe
     const char* client;
     bool defaultsMerged;
     bool shiftEsc;
-  } cases[] = {{"1.0.1.5", true, true}, {"1.0.1.12", false, true}, {"1.0.1.20", false, false},
-               {"2.0.0.0", false, false}, {"", true, true}};
+  } cases[] = {{"1.0.1.5", true, true},
+               {"1.0.1.12", false, true},
+               {"1.0.1.20", false, false},
+               {"2.0.0.0", false, false},
+               {"", true, true}};
   for (const auto& c : cases) {
     writeText(userFolder() / "GS4" / "4711.xml",
               std::string("<settings") + (*c.client ? std::string(" client='") + c.client + "'" : "") +

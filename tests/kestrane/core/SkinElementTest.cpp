@@ -74,7 +74,7 @@ TEST_F(SkinElementTest, AnObjectWithoutTheInterfaceReportsAndFallsBack) {
 TEST_F(SkinElementTest, ColoursConvertAndKeepAlphaAndTransparency) {
   EXPECT_EQ(child("Label")->backgroundColor(), 0x302010u);
   EXPECT_EQ(child("Label")->textColor(), 0x605040u);
-  EXPECT_EQ(child("Clear")->backgroundColor(), kNoColor);  // alpha 0 and transparent
+  EXPECT_EQ(child("Clear")->backgroundColor(), kNoColor);   // alpha 0 and transparent
   EXPECT_EQ(child("Faint")->backgroundColor(), 0x665544u);  // alpha 0 alone is still a colour
 
   SkinElement* clear = child("Clear");

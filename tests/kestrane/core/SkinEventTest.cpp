@@ -22,7 +22,10 @@ struct Recorder : SkinEventHandler {
   int onMouseDown(SkinElement* e, int, int, int) override { return note("down", e); }
   int onMouseUp(SkinElement* e, int, int, int) override { return note("up", e); }
   int onScroll(SkinElement* e, skin::ScrollCode code, int) override {
-    return note(code == skin::ScrollCode::LineUp ? "lineup" : code == skin::ScrollCode::LineDown ? "linedown" : "scroll", e);
+    return note(code == skin::ScrollCode::LineUp     ? "lineup"
+                : code == skin::ScrollCode::LineDown ? "linedown"
+                                                     : "scroll",
+                e);
   }
 };
 
@@ -84,7 +87,9 @@ class ScrollRepeatTest : public SkinEventTest {
     windows.cursor = at;
     engine().mouseDown(5, skin::button::kLeft, at);
   }
-  int lineUps() { return static_cast<int>(std::count(handler.calls.begin(), handler.calls.end(), "lineup VScrollBar")); }
+  int lineUps() {
+    return static_cast<int>(std::count(handler.calls.begin(), handler.calls.end(), "lineup VScrollBar"));
+  }
 
   SkinElement* bar = nullptr;
   Recorder handler{0};

@@ -64,11 +64,11 @@ TEST_F(SkinHostTest, BindingAMissingFormFallsBackToMissingElement) {
 
 TEST_F(SkinHostTest, ACentredWindowUsesTheFormsSizeAndReleaseDestroysIt) {
   std::vector<int> made;
-  SkinElement* element = form().createElementWindow("Tip", SkinForm::kUseDefault, SkinForm::kUseDefault,
-                                                    [&](int x, int y, int w, int h) {
-                                                      made = {x, y, w, h};
-                                                      return skin::WindowId{9};
-                                                    });
+  SkinElement* element =
+      form().createElementWindow("Tip", SkinForm::kUseDefault, SkinForm::kUseDefault, [&](int x, int y, int w, int h) {
+        made = {x, y, w, h};
+        return skin::WindowId{9};
+      });
   EXPECT_EQ(made, (std::vector<int>{490, 300, 300, 200}));
   EXPECT_EQ(engine().objectOf(9), element->object());
   form().releaseElement(element);

@@ -56,8 +56,8 @@ class SkinHostTest : public ::testing::Test {
         savedCwd_(std::filesystem::current_path()) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "config");
-    platform::Services::instance().install(
-        std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>((folder_ / "config").string() + "/")));
+    platform::Services::instance().install(std::shared_ptr<platform::UserFolders>(
+        std::make_shared<platform::FixedUserFolders>((folder_ / "config").string() + "/")));
     std::filesystem::current_path(folder_);
     host = std::make_unique<SkinHost>(&windows, windows);
     useSkin(kTestSkin);
@@ -91,7 +91,8 @@ class SkinHostTest : public ::testing::Test {
     std::vector<std::string> texts;
     for (const auto& shown : services.boxes->shown()) {
       std::string text = shown.request.text;
-      if (text.size() >= kMorePopups.size() && text.ends_with(kMorePopups)) text.resize(text.size() - kMorePopups.size());
+      if (text.size() >= kMorePopups.size() && text.ends_with(kMorePopups))
+        text.resize(text.size() - kMorePopups.size());
       texts.push_back(text);
     }
     services.boxes->clear();

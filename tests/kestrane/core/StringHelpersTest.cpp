@@ -24,8 +24,15 @@ TEST(StringHelpers, TextToNumbers) {
   struct Case {
     const char* text;
     std::int32_t value;
-  } cases[] = {{"42", 42}, {"  -17abc", -17}, {"+8", 8}, {"", 0}, {"x1", 0}, {"- 1", 0},
-               {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN}};
+  } cases[] = {{"42", 42},
+               {"  -17abc", -17},
+               {"+8", 8},
+               {"", 0},
+               {"x1", 0},
+               {"- 1", 0},
+               {"99999999999", INT32_MAX},
+               {"-99999999999", INT32_MIN},
+               {"-2147483648", INT32_MIN}};
   for (const auto& c : cases) {
     EXPECT_EQ(stringToInt(c.text), c.value) << c.text;
     EXPECT_EQ(stringToLong(c.text), c.value) << c.text;
@@ -57,7 +64,7 @@ TEST(StringHelpers, Misc) {
 
 TEST(ScrollArithmetic, WheelAndCommands) {
   ScrollBarState bar{0, 1000, 100, 500, 730};
-  EXPECT_EQ(wheelScrollPosition(bar, 120, 3, 16), 452);    // one notch up: 3 lines of 16
+  EXPECT_EQ(wheelScrollPosition(bar, 120, 3, 16), 452);  // one notch up: 3 lines of 16
   EXPECT_EQ(wheelScrollPosition(bar, -240, 3, 16), 596);
   EXPECT_EQ(wheelScrollPosition(bar, 120, kWheelPageAtATime, 16), 400);
   EXPECT_EQ(wheelScrollPosition(bar, 120 * 100, 3, 16), 0);

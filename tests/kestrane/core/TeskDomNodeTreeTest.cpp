@@ -16,7 +16,9 @@ TEST(TeskDomNodeTree, CreateAndAppendMakesContainers) {
   TeskDomNode root;
   ASSERT_EQ(root.parse("<b k='a/b'/>"), "");
   root.firstChild()->appendChild(TeskDomNode::createElement("c"));
-  EXPECT_EQ(root.getMarkup(), "<b k='a/b'>" "<c/></b>");
+  EXPECT_EQ(root.getMarkup(),
+            "<b k='a/b'>"
+            "<c/></b>");
   // A root stays a root: it gets no tags.
   root.appendChild(TeskDomNode::createElement("d"));
   EXPECT_EQ(root.getMarkup(), "<b k='a/b'><c/></b><d/>");

@@ -28,7 +28,8 @@ TEST_F(TeskFontTest, ReadsAttributesOverDefaults) {
   EXPECT_EQ(plain.logicalFont().charSet, 1);
   ASSERT_EQ(fonts->created.size(), 1u);
 
-  TeskFont font(*node("<font charSet='0' face='Courier New' size='14' weight='bold' italic='t' strike='f' underline='t'/>"));
+  TeskFont font(
+      *node("<font charSet='0' face='Courier New' size='14' weight='bold' italic='t' strike='f' underline='t'/>"));
   const auto& lf = font.logicalFont();
   EXPECT_EQ(lf.charSet, 0);
   EXPECT_EQ(lf.faceName, "Courier New");
@@ -74,14 +75,16 @@ TEST_F(TeskFontTest, WritesAttributesInOrder) {
   TeskFont font(*node("<font face='Arial' size='12' weight='bold' italic='t'/>"));
   auto out = TeskDomNode::createElement("font");
   font.writeAttributes(*out);
-  EXPECT_EQ(out->startTag(),
-            "<font charSet=\"1\" face=\"Arial\" size=\"12\" weight=\"bold\" italic=\"t\" strike=\"f\" underline=\"f\"/>");
+  EXPECT_EQ(
+      out->startTag(),
+      "<font charSet=\"1\" face=\"Arial\" size=\"12\" weight=\"bold\" italic=\"t\" strike=\"f\" underline=\"f\"/>");
   // Round trip, and existing values are replaced in place.
   TeskFont again(*out);
   EXPECT_EQ(again.logicalFont(), font.logicalFont());
   again.writeAttributes(*out);
-  EXPECT_EQ(out->startTag(),
-            "<font charSet=\"1\" face=\"Arial\" size=\"12\" weight=\"bold\" italic=\"t\" strike=\"f\" underline=\"f\"/>");
+  EXPECT_EQ(
+      out->startTag(),
+      "<font charSet=\"1\" face=\"Arial\" size=\"12\" weight=\"bold\" italic=\"t\" strike=\"f\" underline=\"f\"/>");
 }
 
 TEST_F(TeskFontTest, HandlesAreOwnedPerCopy) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "support/kestrane/ClientTestServices.h"
-#include "support/kestrane/RecordingServerLines.h"
 #include "kestrane/core/ClientFlags.h"
 #include "kestrane/link/ServerCommandHandler.h"
 #include "kestrane/link/ServerInterface.h"
+#include "support/kestrane/ClientTestServices.h"
+#include "support/kestrane/RecordingServerLines.h"
 
 namespace kestrane {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(ServerCommandHandlerTest, WriteAddsALineFeedAndCommandsAreCut) {
   server.write("<sendSettings/>");
   server.sendCommand("", false, true);
   server.sendCommand(std::string(1200, 'x'), false, true);
-  EXPECT_EQ(lines.take(), (std::vector<std::string>{"<sendSettings/>\n", "<c>\n", "<c>" + std::string(1000, 'x') + "\n"}));
+  EXPECT_EQ(lines.take(),
+            (std::vector<std::string>{"<sendSettings/>\n", "<c>\n", "<c>" + std::string(1000, 'x') + "\n"}));
 
   server.setLineWriter(nullptr);  // no connection: nothing goes anywhere
   server.write("<db>lost");
@@ -69,8 +70,8 @@ TEST_F(ServerCommandHandlerTest, ErrorReportsAreLimitedToFourBetweenCommands) {
   server.sendCommand("look", false, true);
   server.reportError("again");
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>look\n", "<c>_error bad 1&#xd;line\n",
-                                                     "<c>_error bad 2&#xd;line\n", "<c>_error bad 3&#xd;line\n",
-                                                     "<c>_error bad 4&#xd;line\n", "<c>look\n", "<c>_error again\n"}));
+                                                    "<c>_error bad 2&#xd;line\n", "<c>_error bad 3&#xd;line\n",
+                                                    "<c>_error bad 4&#xd;line\n", "<c>look\n", "<c>_error again\n"}));
   EXPECT_NE(services.debug->text().find("ERROR LIMIT - bad 5&#xd;line"), std::string::npos);
 }
 

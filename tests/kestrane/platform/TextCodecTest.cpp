@@ -20,8 +20,8 @@ TEST(TextCodec, EveryByteSurvivesBothRoundTrips) {
 }
 
 TEST(TextCodec, HighBytesAreWindows1252NotLatin1) {
-  EXPECT_EQ(toUtf8("\x80"), "\xE2\x82\xAC");         // euro sign
-  EXPECT_EQ(toUtf8("\x9F"), "\xC5\xB8");             // Y diaeresis
+  EXPECT_EQ(toUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+  EXPECT_EQ(toUtf8("\x9F"), "\xC5\xB8");      // Y diaeresis
   EXPECT_EQ(toUtf8("caf\xE9"), "caf\xC3\xA9");
   EXPECT_EQ(toUtf16("\x93q\x94"), u"\u201Cq\u201D");
   EXPECT_EQ(fromUtf16(u"\u2014\u00FF"), "\x97\xFF");
@@ -32,12 +32,12 @@ TEST(TextCodec, WhatTheCodePageCannotHoldBecomesQuestionMark) {
     const char* utf8;
     const char* bytes;
   } cases[] = {
-      {"\xE6\x97\xA5x", "?x"},          // a CJK character
-      {"\xF0\x9F\x98\x80", "?"},        // outside the BMP: one character, one "?"
-      {"a\xC3", "a?"},                  // truncated sequence
-      {"\xC0\xAF", "??"},               // overlong form
-      {"\xED\xA0\x80", "???"},          // encoded surrogate
-      {"\x80z", "?z"},                  // stray continuation byte
+      {"\xE6\x97\xA5x", "?x"},    // a CJK character
+      {"\xF0\x9F\x98\x80", "?"},  // outside the BMP: one character, one "?"
+      {"a\xC3", "a?"},            // truncated sequence
+      {"\xC0\xAF", "??"},         // overlong form
+      {"\xED\xA0\x80", "???"},    // encoded surrogate
+      {"\x80z", "?z"},            // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.bytes) << c.utf8;
   EXPECT_EQ(fromUtf16(u"\U0001F600!"), "?!");

@@ -12,7 +12,7 @@ namespace kestrane::skin::testing {
 
 // Records what the engine asks of the window side; pop-up menus answer with `menuAnswer`.
 class FakeWindowSystem : public WindowSystem {
-public:
+ public:
   void invalidate(WindowId window, const Rect& area) override { invalidated.push_back({window, area}); }
   int showPopupMenu(WindowId window, const Menu& menu, Point screen) override {
     menus.push_back({window, screen, menu});
@@ -46,7 +46,7 @@ public:
 
 // Writes each event as one line ("up Ok 1 10,20 checked=1"), so a test compares a sequence.
 class RecordingListener : public EventListener {
-public:
+ public:
   void onClick(Object& o) override { add("click " + o.name() + state(o)); }
   void onDoubleClick(Object& o) override { add("dblclick " + o.name()); }
   void onMouseDown(Object& o, int button, int x, int y) override {
@@ -63,7 +63,7 @@ public:
   // Runs after each event is recorded (a handler that closes its dialog, for instance).
   std::function<void(const std::string&)> after;
 
-private:
+ private:
   static std::string state(Object& o) {
     return isCheckable(o.kind()) ? std::string(" checked=") + (o.checked() ? "1" : "0") : std::string();
   }

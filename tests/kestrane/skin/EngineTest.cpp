@@ -4,8 +4,8 @@ namespace kestrane::skin {
 namespace {
 
 using testing::FakeWindowSystem;
-using testing::RecordingListener;
 using testing::parseSkin;
+using testing::RecordingListener;
 
 // A dialog of 200 by 100 with objects anchored each way, radios, checks, highlights, states.
 constexpr std::string_view kSkin = R"SKN(
@@ -54,7 +54,7 @@ constexpr std::string_view kSkin = R"SKN(
 </skin>)SKN";
 
 class EngineTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     engine.use(parseSkin(kSkin));
     engine.setEventListener(&listener);
@@ -134,15 +134,13 @@ TEST_F(EngineTest, GeometryFollowsTheWindowSizeByAnchors) {
     Rect expected;
   };
   const Case cases[] = {
-      {{200, 100}, "Title", {10, 5, 180, 20}},
-      {{300, 150}, "Title", {10, 5, 280, 20}},    // left and right: stretches
-      {{300, 150}, "Okay", {210, 120, 80, 20}},   // right bottom: moves
-      {{300, 150}, "Middle", {140, 65, 20, 10}},  // none: stays centred
-      {{300, 150}, "Body", {10, 30, 280, 85}},    // all
-      {{300, 150}, "Local", {0, 0, 40, 10}},      // left top inside Body
-      {{10, 10}, "Title", {10, 5, 0, 20}},        // never below zero
-      {{10, 10}, "Okay", {-80, -20, 80, 20}},
-      {{200, 100}, "Title", {10, 5, 180, 20}},    // and back again, unchanged
+      {{200, 100}, "Title", {10, 5, 180, 20}},   {{300, 150}, "Title", {10, 5, 280, 20}},  // left and right: stretches
+      {{300, 150}, "Okay", {210, 120, 80, 20}},                                            // right bottom: moves
+      {{300, 150}, "Middle", {140, 65, 20, 10}},                                           // none: stays centred
+      {{300, 150}, "Body", {10, 30, 280, 85}},                                             // all
+      {{300, 150}, "Local", {0, 0, 40, 10}},                                               // left top inside Body
+      {{10, 10}, "Title", {10, 5, 0, 20}},                                                 // never below zero
+      {{10, 10}, "Okay", {-80, -20, 80, 20}},    {{200, 100}, "Title", {10, 5, 180, 20}},  // and back again, unchanged
       {{200, 100}, "Okay", {110, 70, 80, 20}},
   };
   for (const Case& c : cases) {
@@ -321,10 +319,18 @@ TEST_F(EngineTest, ChecksFlipAndRadiosCheckAfterTheMouseUpEvent) {
   engine.click(find(1, "Server"));
   engine.click(find(1, "B"));
   EXPECT_EQ(listener.events, (std::vector<std::string>{
-                                 "down Toggle 1 120,35", "up Toggle 1 120,35 checked=0", "click Toggle checked=1",
-                                 "down Server 1 80,35", "up Server 1 80,35 checked=0", "click Server checked=1",
-                                 "down Server 1 80,35", "up Server 1 80,35 checked=1", "click Server checked=1",
-                                 "down B 1 50,55", "up B 1 50,55 checked=0", "click B checked=1",
+                                 "down Toggle 1 120,35",
+                                 "up Toggle 1 120,35 checked=0",
+                                 "click Toggle checked=1",
+                                 "down Server 1 80,35",
+                                 "up Server 1 80,35 checked=0",
+                                 "click Server checked=1",
+                                 "down Server 1 80,35",
+                                 "up Server 1 80,35 checked=1",
+                                 "click Server checked=1",
+                                 "down B 1 50,55",
+                                 "up B 1 50,55 checked=0",
+                                 "click B checked=1",
                              }));
   EXPECT_FALSE(find(1, "Local").checked());
   EXPECT_TRUE(find(1, "Server").checked());
@@ -405,7 +411,7 @@ TEST(EngineQueries, CaptionAndToolTipUnderThePointer) {
   </form></skin>)"));
   engine.bind(1, "Win");
   Instance& win = *engine.instanceOf(1);
-  EXPECT_TRUE(win.isCaption({10, 10}));   // through the title
+  EXPECT_TRUE(win.isCaption({10, 10}));  // through the title
   EXPECT_TRUE(win.isCaption({60, 10}));
   EXPECT_FALSE(win.isCaption({90, 10}));  // the close button is not for dragging
   EXPECT_FALSE(win.isCaption({10, 50}));

@@ -35,10 +35,9 @@ TEST(FormKind, ARootFormTakesTheKindItNames) {
 }
 
 TEST(FormKind, KindIsRefusedWhereItDoesNotBelong) {
-  for (const char* text : {
-           R"skn(<skin><form name="F" kind="container" size="1,1"/></skin>)skn",
-           R"skn(<skin><form name="F" kind="sprocket" size="1,1"/></skin>)skn",
-           R"skn(<skin><form name="F" size="9,9"><button name="b" kind="static"/></form></skin>)skn"}) {
+  for (const char* text : {R"skn(<skin><form name="F" kind="container" size="1,1"/></skin>)skn",
+                           R"skn(<skin><form name="F" kind="sprocket" size="1,1"/></skin>)skn",
+                           R"skn(<skin><form name="F" size="9,9"><button name="b" kind="static"/></form></skin>)skn"}) {
     auto result = SkinFile::parse(text, "kind.skn", ".");
     ASSERT_TRUE(std::holds_alternative<LoadError>(result)) << text;
     EXPECT_NE(std::get<LoadError>(result).message.find("kind.skn:1"), std::string::npos)

@@ -4,8 +4,8 @@ namespace kestrane::skin {
 namespace {
 
 using testing::FakeWindowSystem;
-using testing::RecordingListener;
 using testing::parseSkin;
+using testing::RecordingListener;
 
 TEST(ScrollBarLayout, PartsAndThumbFollowTheRange) {
   ScrollState s{0, 99, 10, 0};
@@ -41,7 +41,8 @@ TEST(ScrollBar, ArrowsTrackAndThumbAskTheOwnerToScroll) {
   Engine engine(&windows);
   RecordingListener listener;
   engine.setEventListener(&listener);
-  engine.use(parseSkin(R"(<skin><form name="F" size="10,50"><scrollbar name="Bar" size="10,50" thumb-min="8"/></form></skin>)"));
+  engine.use(parseSkin(
+      R"(<skin><form name="F" size="10,50"><scrollbar name="Bar" size="10,50" thumb-min="8"/></form></skin>)"));
   engine.bind(1, "F");
   Object& bar = *engine.instanceOf(1)->find("Bar");
   bar.setScrollState({0, 99, 10, 0});
@@ -56,13 +57,14 @@ TEST(ScrollBar, ArrowsTrackAndThumbAskTheOwnerToScroll) {
   engine.mouseMove(1, {5, 23});
   bar.setScrollState({0, 99, 10, 45});
   engine.mouseUp(1, button::kLeft, {5, 23});
-  EXPECT_EQ(listener.events, (std::vector<std::string>{
-                                 "down Bar 1 5,5", "scroll Bar 0 0", "scroll Bar 6 0", "up Bar 1 5,5", "click Bar",
-                                 "down Bar 1 5,45", "scroll Bar 1 0", "scroll Bar 6 0", "up Bar 1 5,45", "click Bar",
-                                 "down Bar 1 5,30", "scroll Bar 3 0", "scroll Bar 6 0", "up Bar 1 5,30", "click Bar",
-                                 "down Bar 1 5,12", "scroll Bar 4 45", "scroll Bar 5 45", "scroll Bar 6 0",
-                                 "up Bar 1 5,23", "click Bar",
-                             }));
+  EXPECT_EQ(
+      listener.events,
+      (std::vector<std::string>{
+          "down Bar 1 5,5", "scroll Bar 0 0", "scroll Bar 6 0", "up Bar 1 5,5",    "click Bar",       "down Bar 1 5,45",
+          "scroll Bar 1 0", "scroll Bar 6 0", "up Bar 1 5,45",  "click Bar",       "down Bar 1 5,30", "scroll Bar 3 0",
+          "scroll Bar 6 0", "up Bar 1 5,30",  "click Bar",      "down Bar 1 5,12", "scroll Bar 4 45", "scroll Bar 5 45",
+          "scroll Bar 6 0", "up Bar 1 5,23",  "click Bar",
+      }));
 }
 
 TEST(ScrollBar, PartLooksFollowHoverAndPress) {

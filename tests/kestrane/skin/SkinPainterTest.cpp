@@ -28,7 +28,7 @@ struct Rgb {
 };
 
 class SkinPainterTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)"; }
 
   Object* bind(std::shared_ptr<const SkinFile> skin, Size size) {
@@ -79,12 +79,12 @@ protected:
   SkinPainter painter;
 };
 
-#define EXPECT_RGB_NEAR(actual, R, G, B)       \
-  do {                                         \
-    Rgb c_ = (actual);                         \
-    EXPECT_NEAR(c_.r, R, 3) << "red";          \
-    EXPECT_NEAR(c_.g, G, 3) << "green";        \
-    EXPECT_NEAR(c_.b, B, 3) << "blue";         \
+#define EXPECT_RGB_NEAR(actual, R, G, B) \
+  do {                                   \
+    Rgb c_ = (actual);                   \
+    EXPECT_NEAR(c_.r, R, 3) << "red";    \
+    EXPECT_NEAR(c_.g, G, 3) << "green";  \
+    EXPECT_NEAR(c_.b, B, 3) << "blue";   \
   } while (0)
 
 TEST_F(SkinPainterTest, FillsWithAlphaCornersBordersAndGradients) {
@@ -93,11 +93,12 @@ TEST_F(SkinPainterTest, FillsWithAlphaCornersBordersAndGradients) {
       <static name="round" rect="30,0,40,40" fill="#00ff00" radius="20"/>
       <static name="boxed" rect="0,30,30,30" fill="#0000ff" border="#ffffff" border-width="2"/>
       <static name="fade" rect="75,0,20,60" fill="vertical(#000000, #ffffff)"/>
-    </form></skin>)skn"), Size{100, 60}));
+    </form></skin>)skn"),
+                   Size{100, 60}));
   wxImage image = draw();
 
-  EXPECT_RGB_NEAR(at(image, 10, 10), 128, 0, 0);   // half-transparent red over black
-  EXPECT_RGB_NEAR(at(image, 31, 1), 0, 0, 0);      // outside the rounded corner
+  EXPECT_RGB_NEAR(at(image, 10, 10), 128, 0, 0);  // half-transparent red over black
+  EXPECT_RGB_NEAR(at(image, 31, 1), 0, 0, 0);     // outside the rounded corner
   EXPECT_RGB_NEAR(at(image, 50, 20), 0, 255, 0);
   // A whole-pixel border: both of its columns are pure white, the next one is fill.
   EXPECT_RGB_NEAR(at(image, 0, 45), 255, 255, 255);
@@ -117,7 +118,8 @@ TEST_F(SkinPainterTest, DrawsTheLookOfHoverPressedDisabledAndChecked) {
         <look when="disabled" fill="#404040"/>
       </button>
       <check name="c" rect="60,0,40,40" fill="#111111"><look when="checked" fill="#505050"/></check>
-    </form></skin>)skn"), Size{100, 40});
+    </form></skin>)skn"),
+                      Size{100, 40});
   ASSERT_TRUE(root);
   EXPECT_RGB_NEAR(at(draw(), 20, 20), 0x10, 0x10, 0x10);
   engine.mouseMove(kWindow, Point{20, 20});
@@ -133,9 +135,11 @@ TEST_F(SkinPainterTest, DrawsTheLookOfHoverPressedDisabledAndChecked) {
 }
 
 TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
-  Object* root = bind(parseSkin(R"skn(<skin><form name="F" size="300,120" font="DejaVu Sans" font-size="16" color="#ffffff">
+  Object* root =
+      bind(parseSkin(R"skn(<skin><form name="F" size="300,120" font="DejaVu Sans" font-size="16" color="#ffffff">
       <static name="t" rect="0,0,300,120" text="Tide" padding="4"/>
-    </form></skin>)skn"), Size{300, 120});
+    </form></skin>)skn"),
+           Size{300, 120});
   ASSERT_TRUE(root);
   Object* text = root->findDescendant("t");
 
@@ -170,7 +174,8 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
 TEST_F(SkinPainterTest, TheArrowFaceDrawsSortArrowsForTheDigitsTheClientWrites) {
   Object* root = bind(parseSkin(R"skn(<skin><form name="F" size="40,40" color="#ffffff">
       <static name="a" rect="0,0,40,40" text="5" font="arrows" font-size="40"/>
-    </form></skin>)skn"), Size{40, 40});
+    </form></skin>)skn"),
+                      Size{40, 40});
   ASSERT_TRUE(root);
   auto rowWidth = [](const wxImage& image, int y) {
     int n = 0;
@@ -186,8 +191,8 @@ TEST_F(SkinPainterTest, TheArrowFaceDrawsSortArrowsForTheDigitsTheClientWrites) 
 }
 
 TEST_F(SkinPainterTest, DrawsPicturesAndOnlyShownObjects) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("skinpainter-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("skinpainter-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   wxImage red(4, 4);
   red.SetRGB(wxRect(0, 0, 4, 4), 255, 0, 0);
@@ -199,14 +204,15 @@ TEST_F(SkinPainterTest, DrawsPicturesAndOnlyShownObjects) {
       <static name="stretched" rect="20,0,20,20" image="red.png"/>
       <static name="hidden" rect="40,0,20,20" fill="#ffffff" visible="no"/>
       <static name="Glow" rect="60,0,20,20" fill="#ffffff" highlight="yes"/>
-    </form></skin>)skn", "fixture.skn", dir.string());
+    </form></skin>)skn",
+                                "fixture.skn", dir.string());
   ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const SkinFile>>(parsed));
   ASSERT_TRUE(bind(std::get<std::shared_ptr<const SkinFile>>(parsed), Size{100, 40}));
 
   wxImage image = draw();
   EXPECT_RGB_NEAR(at(image, 10, 10), 255, 0, 0);  // natural size, in the middle
   EXPECT_RGB_NEAR(at(image, 1, 1), 0, 0, 255);
-  EXPECT_RGB_NEAR(at(image, 21, 1), 255, 0, 0);   // stretched over the whole object
+  EXPECT_RGB_NEAR(at(image, 21, 1), 255, 0, 0);  // stretched over the whole object
   EXPECT_RGB_NEAR(at(image, 50, 10), 0, 0, 0);
   EXPECT_RGB_NEAR(at(image, 70, 10), 0, 0, 0);
   engine.setHighlight(kWindow, "Glow");
@@ -224,7 +230,8 @@ TEST_F(SkinPainterTest, DrawsTheThumbWhereTheScrollStatePutsIt) {
         <part name="up" fill="#ff0000"/>
         <part name="down" fill="#00ff00"/>
       </scrollbar>
-    </form></skin>)skn"), Size{16, 100});
+    </form></skin>)skn"),
+                      Size{16, 100});
   ASSERT_TRUE(root);
   Object* bar = root->findDescendant("v");
   bar->setScrollState(ScrollState{0, 100, 50, 0});

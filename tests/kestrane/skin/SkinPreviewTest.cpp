@@ -18,7 +18,7 @@ namespace {
 const std::string kTide = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn";
 
 class SkinPreviewTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
     dir = std::filesystem::temp_directory_path() / ("skin-preview-" + std::to_string(::getpid()));
@@ -38,7 +38,9 @@ TEST_F(SkinPreviewTest, RendersTheMainWindowTheSplashAndADialogOfTheDefaultSkin)
     const char* form;
     int width, height;    // asked; 0 is the form's own
     std::size_t colours;  // at least this many distinct colours
-  } cases[] = {{"Form", 1280, 800, 8}, {"Splash", 0, 0, 30}, {"SettingsLocationDialog", 0, 0, 30},
+  } cases[] = {{"Form", 1280, 800, 8},
+               {"Splash", 0, 0, 30},
+               {"SettingsLocationDialog", 0, 0, 30},
                {"CommandInputDialog", 0, 0, 60}};
   for (const Case& c : cases) {
     const ObjectDef* def = engine.skin()->form(c.form);

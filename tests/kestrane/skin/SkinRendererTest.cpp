@@ -31,7 +31,7 @@ constexpr const char* kSkin = R"skn(<skin><form name="F" size="200,100" fill="#1
   </form></skin>)skn";
 
 class SkinRendererTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
     engine.use(parseSkin(kSkin));
@@ -117,11 +117,10 @@ TEST_F(SkinRendererTest, MouseInputBecomesEngineEventsOnTheInnermostObject) {
   mouse(wxEVT_LEFT_UP, 160, 20);
   mouse(wxEVT_LEFT_DCLICK, 160, 20);
   mouse(wxEVT_LEFT_UP, 160, 20);
-  EXPECT_EQ(listener.events, (std::vector<std::string>{
-                                 "down label 1 20,20", "up label 1 20,20", "click label",
-                                 "down right 2 160,20", "up right 2 160,20",
-                                 "down right 1 160,20", "up right 1 160,20", "click right",
-                                 "down right 1 160,20", "dblclick right", "up right 1 160,20", "click right"}));
+  EXPECT_EQ(listener.events,
+            (std::vector<std::string>{"down label 1 20,20", "up label 1 20,20", "click label", "down right 2 160,20",
+                                      "up right 2 160,20", "down right 1 160,20", "up right 1 160,20", "click right",
+                                      "down right 1 160,20", "dblclick right", "up right 1 160,20", "click right"}));
   EXPECT_FALSE(panel->HasCapture());
 }
 

@@ -61,7 +61,7 @@ void collectStates(const Object& o, std::set<std::string>& names) {
 }
 
 class TideSkinTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     auto error = engine.load(kSkin);
     ASSERT_FALSE(error) << error->message;
@@ -103,14 +103,22 @@ TEST_F(TideSkinTest, EveryNameTheClientLooksUpIsThereAndOfTheRightKind) {
     for (const std::string& kind : e.kinds) {
       if (kind == "form" || kind == "visual") continue;
       bool ok = false;
-      if (kind == "freeform") ok = isFreeForm(o->kind());
-      else if (kind == "button") ok = o->kind() == ObjectKind::Button;
-      else if (kind == "static") ok = hasStaticText(o->kind());
-      else if (kind == "check") ok = o->kind() == ObjectKind::Check;
-      else if (kind == "radio") ok = o->kind() == ObjectKind::Radio;
-      else if (kind == "checkable") ok = isCheckable(o->kind());
-      else if (kind == "scrollbar") ok = o->kind() == ObjectKind::ScrollBar;
-      else if (kind == "highlight") ok = o->isHighlight();
+      if (kind == "freeform")
+        ok = isFreeForm(o->kind());
+      else if (kind == "button")
+        ok = o->kind() == ObjectKind::Button;
+      else if (kind == "static")
+        ok = hasStaticText(o->kind());
+      else if (kind == "check")
+        ok = o->kind() == ObjectKind::Check;
+      else if (kind == "radio")
+        ok = o->kind() == ObjectKind::Radio;
+      else if (kind == "checkable")
+        ok = isCheckable(o->kind());
+      else if (kind == "scrollbar")
+        ok = o->kind() == ObjectKind::ScrollBar;
+      else if (kind == "highlight")
+        ok = o->isHighlight();
       else if (kind == "states") {
         std::set<std::string> found;
         collectStates(*o, found);
@@ -130,15 +138,29 @@ TEST_F(TideSkinTest, EveryNameTheClientLooksUpIsThereAndOfTheRightKind) {
 
 TEST_F(TideSkinTest, NamesFoundFromTheRootAreTheIntendedOnes) {
   // Looked up from the root or among all bound forms: the first match must be the one meant.
-  const std::map<std::string, std::string> home{
-      {"AnnotationColor", "Form"}, {"AnnotationColor2", "Form"}, {"skin_version", "Form"},
-      {"PresetStreamWindow", "Form"}, {"PresetRoundTime", "Form"}, {"PresetCastTime", "Form"},
-      {"presetroomName", "Form"}, {"presetlink", "Form"}, {"presetlinkUnderline", "Form"},
-      {"presetselectedLinkUnderline", "Form"}, {"TopArea", "Form"}, {"Options Button", "Form"},
-      {"MacrosDropDownBox", "Form"}, {"MacroSetSelection", "Form"}, {"PresetInputBox", "BottomBar"},
-      {"CommandInputMode", "BottomBar"}, {"StatBar", "BottomBar"}, {"IconDEAD", "BottomBar"},
-      {"IconSTANDING", "BottomBar"}, {"musicToggle", "Options"}, {"soundToggle", "Options"},
-      {"imagesToggle", "Options"}, {"InnerRunPrefixEditBox", "Scripts"}};
+  const std::map<std::string, std::string> home{{"AnnotationColor", "Form"},
+                                                {"AnnotationColor2", "Form"},
+                                                {"skin_version", "Form"},
+                                                {"PresetStreamWindow", "Form"},
+                                                {"PresetRoundTime", "Form"},
+                                                {"PresetCastTime", "Form"},
+                                                {"presetroomName", "Form"},
+                                                {"presetlink", "Form"},
+                                                {"presetlinkUnderline", "Form"},
+                                                {"presetselectedLinkUnderline", "Form"},
+                                                {"TopArea", "Form"},
+                                                {"Options Button", "Form"},
+                                                {"MacrosDropDownBox", "Form"},
+                                                {"MacroSetSelection", "Form"},
+                                                {"PresetInputBox", "BottomBar"},
+                                                {"CommandInputMode", "BottomBar"},
+                                                {"StatBar", "BottomBar"},
+                                                {"IconDEAD", "BottomBar"},
+                                                {"IconSTANDING", "BottomBar"},
+                                                {"musicToggle", "Options"},
+                                                {"soundToggle", "Options"},
+                                                {"imagesToggle", "Options"},
+                                                {"InnerRunPrefixEditBox", "Scripts"}};
   for (const auto& [name, form] : home) {
     const Object* o = engine.findObject(name);
     ASSERT_TRUE(o) << name;

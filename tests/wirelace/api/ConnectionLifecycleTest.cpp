@@ -38,7 +38,7 @@ TEST_F(ConnectionLifecycle, EstablishedDataThenPeerCloseGivesClosedAndDeletedInO
     peer.closePeer();
     ASSERT_TRUE(pumpUntilEvent(c, EventDeleted));
 
-    EXPECT_EQ(rec().typesOf(c), (std::vector<int32_t>{EventEstablished, EventClosed, EventDeleted}));
+    EXPECT_EQ(rec().typesOf(c), (std::vector<int32_t> { EventEstablished, EventClosed, EventDeleted }));
     const Event* closed = rec().find(c, EventClosed);
     EXPECT_EQ(closed->message, "noMessage");
     EXPECT_EQ(closed->pump, rec().find(c, EventDeleted)->pump);
@@ -63,7 +63,7 @@ TEST_F(ConnectionLifecycle, RefusedConnectGivesOpenFailedThenDeletedInOnePump)
     ConnectionHandle c = connect(u"tcp:127.0.0.1:" + widen(std::to_string(refusedPort())), u"direct");
     ASSERT_NE(c, nullptr) << narrow(getLastError());
     ASSERT_TRUE(pumpUntilEvent(c, EventDeleted));
-    EXPECT_EQ(rec().typesOf(c), (std::vector<int32_t>{EventFailed, EventDeleted}));
+    EXPECT_EQ(rec().typesOf(c), (std::vector<int32_t> { EventFailed, EventDeleted }));
     EXPECT_EQ(rec().find(c, EventFailed)->message, "open failed");
     EXPECT_EQ(rec().find(c, EventFailed)->pump, rec().find(c, EventDeleted)->pump);
 }
@@ -113,7 +113,9 @@ TEST_F(ConnectionLifecycle, StalledPeerClosesWithTheWriteTimeoutText)
     ASSERT_EQ(setConnectionWriteTimeout(c, 100), 1u);
     const std::string chunk(1 << 20, 's');
     for (int i = 0; i < 64 && !rec().has(c, EventClosed); ++i) {
-        ASSERT_EQ(writeToConnection(c, reinterpret_cast<const uint8_t*>(chunk.data()), static_cast<int32_t>(chunk.size())), 1u);
+        ASSERT_EQ(
+            writeToConnection(c, reinterpret_cast<const uint8_t*>(chunk.data()), static_cast<int32_t>(chunk.size())),
+            1u);
         ++rec().pumps;
         pumpConnection(c);
     }
@@ -127,7 +129,8 @@ TEST_F(ConnectionLifecycle, IdleConnectionIsNeverClosedByTheWriteTimeout)
     ConnectionHandle c = established(peer);
     ASSERT_EQ(setConnectionWriteTimeout(c, 20), 1u);
     const std::string line = "sent at once";
-    ASSERT_EQ(writeToConnection(c, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size())), 1u);
+    ASSERT_EQ(writeToConnection(c, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size())),
+              1u);
     EXPECT_EQ(peer.receive(line.size()), line);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (std::chrono::steady_clock::now() < until) {

@@ -59,7 +59,7 @@ public:
     // The first line of its standard output, without the line end.
     std::string firstLine()
     {
-        char line[256] = {0};
+        char line[256] = { 0 };
         if (mOutput == nullptr || std::fgets(line, sizeof line, mOutput) == nullptr)
             return std::string();
         std::string text(line);
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
 {
-    EchoProcess echo({"0"});
+    EchoProcess echo({ "0" });
     const std::string announced = echo.firstLine();
     ASSERT_EQ(announced.rfind("listening on ", 0), 0u) << announced;
     const std::u16string address = u"tcp:127.0.0.1:" + wltest::widen(announced.substr(13));
@@ -122,7 +122,7 @@ TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
     // A client that connects and leaves at once must not disturb the others.
     {
         int quitter = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in to{};
+        sockaddr_in to {};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(static_cast<uint16_t>(std::stoi(announced.substr(13))));
@@ -132,7 +132,8 @@ TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
 
     std::vector<ConnectionHandle> clients;
     for (int i = 0; i < 3; ++i) {
-        ConnectionHandle client = createConnection(address.c_str(), u"line:UNIX", &Recorder::onEvent, &Recorder::onData);
+        ConnectionHandle client =
+            createConnection(address.c_str(), u"line:UNIX", &Recorder::onEvent, &Recorder::onData);
         ASSERT_NE(client, nullptr);
         clients.push_back(client);
     }
@@ -153,16 +154,17 @@ TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
     ASSERT_TRUE(pumpUntil(clients, [&] { return Recorder::get().messages.size() == 6; }));
     for (size_t i = 0; i < clients.size(); ++i) {
         const std::string prefix = "client " + std::to_string(i) + " line ";
-        EXPECT_EQ(echoesFor(clients[i]), (std::vector<std::string>{prefix + "0", prefix + "1"}));
+        EXPECT_EQ(echoesFor(clients[i]), (std::vector<std::string> { prefix + "0", prefix + "1" }));
     }
 }
 
 TEST_F(EchoTool, RefusesABadPortAndAnUnreachableDirectory)
 {
-    EXPECT_EQ(EchoProcess({"port"}).waitForExit(), 2);
+    EXPECT_EQ(EchoProcess({ "port" }).waitForExit(), 2);
     // With an application id it asks the configuration directory, which is not there.
     const uint16_t nobody = wltest::refusedPort();
-    EchoProcess echo({"0", "--application-id=echo", "--configuration-directory=tcp:127.0.0.1:" + std::to_string(nobody)});
+    EchoProcess echo(
+        { "0", "--application-id=echo", "--configuration-directory=tcp:127.0.0.1:" + std::to_string(nobody) });
     EXPECT_EQ(echo.waitForExit(), 1);
 }
 

@@ -25,16 +25,21 @@ protected:
 
 // Runs body in a freshly started copy of this program, where the library has not yet seen
 // a first call; body exits with 0 when every check held.
-#define IN_FRESH_PROCESS(body)                                                       \
-    do {                                                                              \
-        ::testing::FLAGS_gtest_death_test_style = "threadsafe";                       \
-        EXPECT_EXIT({ body; std::exit(0); }, ::testing::ExitedWithCode(0), "");       \
+#define IN_FRESH_PROCESS(body)                                                                                         \
+    do {                                                                                                               \
+        ::testing::FLAGS_gtest_death_test_style = "threadsafe";                                                        \
+        EXPECT_EXIT(                                                                                                   \
+            {                                                                                                          \
+                body;                                                                                                  \
+                std::exit(0);                                                                                          \
+            },                                                                                                         \
+            ::testing::ExitedWithCode(0), "");                                                                         \
     } while (0)
 
-#define REQUIRE(condition)                                     \
-    if (!(condition)) {                                        \
-        std::fprintf(stderr, "failed: %s\n", #condition);      \
-        std::exit(1);                                          \
+#define REQUIRE(condition)                                                                                             \
+    if (!(condition)) {                                                                                                \
+        std::fprintf(stderr, "failed: %s\n", #condition);                                                              \
+        std::exit(1);                                                                                                  \
     }
 
 TEST_F(Exports, FirstCallbacksRule)
@@ -64,12 +69,12 @@ TEST_F(Exports, CreationFailuresReturnNullWithTheirTexts)
         std::u16string transport;
         std::u16string protocol;
     } cases[] = {
-        {u"bogus:127.0.0.1:1", u"direct"},
-        {u"tcp:127.0.0.1", u"direct"},      // no port field
-        {u"udp", u"direct"},                // no port field
-        {u"tcp:127.0.0.1:1", u"Direct"},    // names are case-sensitive
-        {u"tcp:127.0.0.1:1", u"line"},      // line needs its terminator
-        {u"tcp:127.0.0.1:1", u"packet:sha1"},
+        { u"bogus:127.0.0.1:1", u"direct" },
+        { u"tcp:127.0.0.1", u"direct" }, // no port field
+        { u"udp", u"direct" }, // no port field
+        { u"tcp:127.0.0.1:1", u"Direct" }, // names are case-sensitive
+        { u"tcp:127.0.0.1:1", u"line" }, // line needs its terminator
+        { u"tcp:127.0.0.1:1", u"packet:sha1" },
     };
     for (const Case& c : cases) {
         clearLastError();
@@ -83,7 +88,7 @@ TEST_F(Exports, CreationFailuresReturnNullWithTheirTexts)
 TEST_F(Exports, HandlesThatAreNotLiveConnectionsAreRefused)
 {
     int notAConnection = 0;
-    const ConnectionHandle bogus[] = {nullptr, reinterpret_cast<ConnectionHandle>(&notAConnection)};
+    const ConnectionHandle bogus[] = { nullptr, reinterpret_cast<ConnectionHandle>(&notAConnection) };
     const uint8_t byte = 'x';
     for (ConnectionHandle h : bogus) {
         clearLastError();

@@ -9,13 +9,12 @@ using namespace wltest;
 namespace {
 
 // "abc" framed by the packet framing with each digest, and an empty packet with SHA-1.
-const std::string kPacketAbcSha = hexToBytes(
-    "feedbeef00000003fffffffd616263deadfacefecde8be876d2b517ef13eefe7cd9d27589dfbed");
-const std::string kPacketAbcMd5 = hexToBytes(
-    "feedbeef00000003fffffffd616263deadface5939623885ec18e722f9b7f8ccd3fede");
+const std::string kPacketAbcSha =
+    hexToBytes("feedbeef00000003fffffffd616263deadfacefecde8be876d2b517ef13eefe7cd9d27589dfbed");
+const std::string kPacketAbcMd5 = hexToBytes("feedbeef00000003fffffffd616263deadface5939623885ec18e722f9b7f8ccd3fede");
 const std::string kPacketAbcCrc32 = hexToBytes("feedbeef00000003fffffffd616263deadface0f41a5ad");
-const std::string kPacketEmptySha = hexToBytes(
-    "feedbeef0000000000000000deadfacefbb8ddacc2c61860a6d5bd95e22c18d7c0f4a82a");
+const std::string kPacketEmptySha =
+    hexToBytes("feedbeef0000000000000000deadfacefbb8ddacc2c61860a6d5bd95e22c18d7c0f4a82a");
 const std::string kHeartbeat = hexToBytes("feedc0de0000000000000000");
 // "abc" as an unreliable datagram: total length 21, payload, MD5 of both.
 const std::string kUnreliableAbc = hexToBytes("00156162637d063d0f2c004ab759b6cfe7f9861c7c");
@@ -35,7 +34,9 @@ protected:
     }
     void write(ConnectionHandle c, const std::string& bytes)
     {
-        ASSERT_EQ(writeToConnection(c, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())), 1u);
+        ASSERT_EQ(
+            writeToConnection(c, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())),
+            1u);
     }
     std::vector<std::string> messages(ConnectionHandle c)
     {
@@ -56,17 +57,17 @@ TEST_F(Framing, OutgoingBytesOfEachFraming)
         std::string message;
         std::string wire;
     } cases[] = {
-        {u"direct", std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
-        {u"direct:", "plain", "plain"},
-        {u"line:NETASCII", "look", "look\r\n"},
-        {u"line:UNIX", "look", "look\n"},
-        {u"line:UNIX", "", "\n"},
-        {u"packet", "abc", kPacketAbcSha},
-        {u"packet:SHA1", "abc", kPacketAbcSha},
-        {u"packet:MD5", "abc", kPacketAbcMd5},
-        {u"packet:CRC32", "abc", kPacketAbcCrc32},
-        {u"packet", "", kPacketEmptySha},
-        {u"unreliable", "abc", kUnreliableAbc},
+        { u"direct", std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5) },
+        { u"direct:", "plain", "plain" },
+        { u"line:NETASCII", "look", "look\r\n" },
+        { u"line:UNIX", "look", "look\n" },
+        { u"line:UNIX", "", "\n" },
+        { u"packet", "abc", kPacketAbcSha },
+        { u"packet:SHA1", "abc", kPacketAbcSha },
+        { u"packet:MD5", "abc", kPacketAbcMd5 },
+        { u"packet:CRC32", "abc", kPacketAbcCrc32 },
+        { u"packet", "", kPacketEmptySha },
+        { u"unreliable", "abc", kUnreliableAbc },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(narrow(k.protocol.c_str()));
@@ -89,7 +90,7 @@ TEST_F(Framing, LinesAreCutAtTheirTerminatorAcrossReads)
     peer.send("ee\r");
     peer.send("\n\r\nlast\n\r\n");
     ASSERT_TRUE(pumpUntil(c, [&] { return messages(c).size() == 5; }));
-    EXPECT_EQ(messages(c), (std::vector<std::string>{"one", "two", "three", "", "last\n"}));
+    EXPECT_EQ(messages(c), (std::vector<std::string> { "one", "two", "three", "", "last\n" }));
 }
 
 TEST_F(Framing, UnixLinesKeepACarriageReturn)
@@ -97,7 +98,7 @@ TEST_F(Framing, UnixLinesKeepACarriageReturn)
     ConnectionHandle c = open(u"line:UNIX");
     peer.send("dos\r\nunix\n");
     ASSERT_TRUE(pumpUntil(c, [&] { return messages(c).size() == 2; }));
-    EXPECT_EQ(messages(c), (std::vector<std::string>{"dos\r", "unix"}));
+    EXPECT_EQ(messages(c), (std::vector<std::string> { "dos\r", "unix" }));
 }
 
 TEST_F(Framing, PacketsAreReassembledAndHeartbeatsSwallowed)
@@ -111,7 +112,7 @@ TEST_F(Framing, PacketsAreReassembledAndHeartbeatsSwallowed)
         pumpConnection(c);
     }
     ASSERT_TRUE(pumpUntil(c, [&] { return messages(c).size() == 2; }));
-    EXPECT_EQ(messages(c), (std::vector<std::string>{"abc", ""}));
+    EXPECT_EQ(messages(c), (std::vector<std::string> { "abc", "" }));
     EXPECT_FALSE(rec().has(c, EventClosed));
 }
 
@@ -128,16 +129,16 @@ TEST_F(Framing, BadFramesCloseTheConnectionWithTheirText)
         std::string bytes;
         std::string text;
     } cases[] = {
-        {u"packet", hexToBytes("feedbeee00000003fffffffd"), "header problem"},
-        {u"packet", hexToBytes("feedbeef00000003fffffffc"), "corrupted length"},
-        {u"packet", hexToBytes("feedc0de0000000100000000"), "unknown command packet type"},
-        {u"packet", footerBroken, "footer problem"},
-        {u"packet", digestBroken, "digests do not match"},
-        {u"packet", hexToBytes("feedbeef8000000080000000"), "negative packet length"},
-        {u"packet", hexToBytes("feedbeeffffffff000000010"), "negative packet length"},
-        {u"unreliable", hexToBytes("0015616263"), "packet was too short to unwrap"},
-        {u"unreliable", kUnreliableAbc + "z", "packet has invalid length"},
-        {u"unreliable", unreliableBroken, "checksum does not match data"},
+        { u"packet", hexToBytes("feedbeee00000003fffffffd"), "header problem" },
+        { u"packet", hexToBytes("feedbeef00000003fffffffc"), "corrupted length" },
+        { u"packet", hexToBytes("feedc0de0000000100000000"), "unknown command packet type" },
+        { u"packet", footerBroken, "footer problem" },
+        { u"packet", digestBroken, "digests do not match" },
+        { u"packet", hexToBytes("feedbeef8000000080000000"), "negative packet length" },
+        { u"packet", hexToBytes("feedbeeffffffff000000010"), "negative packet length" },
+        { u"unreliable", hexToBytes("0015616263"), "packet was too short to unwrap" },
+        { u"unreliable", kUnreliableAbc + "z", "packet has invalid length" },
+        { u"unreliable", unreliableBroken, "checksum does not match data" },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);

@@ -48,10 +48,11 @@ public:
         mListener = ::socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0)
             ::setsockopt(mListener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(mListener, 4) != 0)
+        if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(mListener, 4) != 0)
             throw std::runtime_error("cannot listen on loopback");
         socklen_t size = sizeof address;
         ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &size);
@@ -70,7 +71,7 @@ public:
     // Accepts the connection, waiting up to five seconds.
     bool accept()
     {
-        pollfd entry{mListener, POLLIN, 0};
+        pollfd entry { mListener, POLLIN, 0 };
         if (::poll(&entry, 1, 5000) != 1)
             return false;
         mPeer = ::accept(mListener, nullptr, nullptr);
@@ -92,7 +93,7 @@ public:
         std::string got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (got.size() < count && std::chrono::steady_clock::now() < until) {
-            pollfd entry{mPeer, POLLIN, 0};
+            pollfd entry { mPeer, POLLIN, 0 };
             if (::poll(&entry, 1, 50) != 1)
                 continue;
             char buffer[65536];
@@ -163,16 +164,16 @@ struct Recorder {
     static void onEvent(ConnectionEventRecord* record)
     {
         Recorder& r = get();
-        r.events.push_back({record->type, record->connection, narrow(record->message), r.pumps});
+        r.events.push_back({ record->type, record->connection, narrow(record->message), r.pumps });
         if (r.throwOnEvent)
             throw std::runtime_error("host event callback failed");
     }
     static void onData(ConnectionDataRecord* record)
     {
         Recorder& r = get();
-        r.messages.push_back({record->connection,
-                              std::string(reinterpret_cast<const char*>(record->data), static_cast<size_t>(record->length)),
-                              r.pumps});
+        r.messages.push_back(
+            { record->connection,
+              std::string(reinterpret_cast<const char*>(record->data), static_cast<size_t>(record->length)), r.pumps });
         if (r.throwOnData)
             throw std::runtime_error("host data callback failed");
     }

@@ -92,9 +92,12 @@ TEST_F(StationTest, OptionsAndTheirWarnings)
     writeFile(drive / "run/no_configuration_directory/quillon.cfg", "<config><greeting>hello</greeting></config>");
     writeFile(drive / "override.cfg", "<config><greeting>bye</greeting></config>");
     ConfigStringVariable greeting(u"greeting");
-    const Arguments arguments{u"--application-id=echo", u"--configuration-directory=tcp:dir:1",
-                              u"--config-file=" + wide(drive / "override.cfg"), u"--application-uname=echo-1",
-                              u"--verbose", u"=oops"};
+    const Arguments arguments { u"--application-id=echo",
+                                u"--configuration-directory=tcp:dir:1",
+                                u"--config-file=" + wide(drive / "override.cfg"),
+                                u"--application-uname=echo-1",
+                                u"--verbose",
+                                u"=oops" };
 
     testing::internal::CaptureStderr();
     station->useLocalConfiguration(arguments.count(), arguments.vector(), u"given", false, false);
@@ -106,9 +109,10 @@ TEST_F(StationTest, OptionsAndTheirWarnings)
     EXPECT_EQ(greeting.getValue(), u"bye") << "the --config-file values replace the others";
     EXPECT_EQ(LogCentral::getApplicationName(), u"echo");
     // Unknown names are reported by both readings of the command line, the unnamed value once.
-    EXPECT_EQ(warnings, "WARNING: unprocessed command line argument for '--verbose'\n"
-                        "WARNING: missing left-hand option while processing command line argument '=oops'\n"
-                        "WARNING: unprocessed command line argument for '--verbose'\n");
+    EXPECT_EQ(warnings,
+              "WARNING: unprocessed command line argument for '--verbose'\n"
+              "WARNING: missing left-hand option while processing command line argument '=oops'\n"
+              "WARNING: unprocessed command line argument for '--verbose'\n");
 }
 
 TEST_F(StationTest, LocalConfigurationFiles)
@@ -131,11 +135,11 @@ TEST_F(StationTest, LocalConfigurationFiles)
     };
     const std::u16string folder = wide(drive) + u"/";
     const Case cases[] = {
-        {"narrow.cfg", "<c><g>x</g></c>", u"<c><g>x</g></c>"},
-        {"bom.cfg", "\xFF\xFE<\0c\0>\0", u"File [" + folder + u"bom.cfg] is not valid XML."},
-        {"empty.cfg", "", u"File [" + folder + u"empty.cfg] is not valid XML."},
-        {"text.cfg", "greeting=1", u"File [" + folder + u"text.cfg] is not valid XML."},
-        {"missing.cfg", "-", u"File [" + folder + u"missing.cfg] not found."},
+        { "narrow.cfg", "<c><g>x</g></c>", u"<c><g>x</g></c>" },
+        { "bom.cfg", "\xFF\xFE<\0c\0>\0", u"File [" + folder + u"bom.cfg] is not valid XML." },
+        { "empty.cfg", "", u"File [" + folder + u"empty.cfg] is not valid XML." },
+        { "text.cfg", "greeting=1", u"File [" + folder + u"text.cfg] is not valid XML." },
+        { "missing.cfg", "-", u"File [" + folder + u"missing.cfg] not found." },
     };
     for (const Case& c : cases) {
         if (c.bytes != "-")
@@ -168,7 +172,7 @@ TEST_F(StationTest, ConfigurationChecks)
 
     // "--OFFLINE--" skips the directory and every check.
     ConfigStringVariable unset(u"unsetName");
-    const Arguments offline{u"--application-id=--OFFLINE--"};
+    const Arguments offline { u"--application-id=--OFFLINE--" };
     station->initialize(offline.count(), offline.vector(), u"app", false, false);
     EXPECT_EQ(station->getApplicationName(), u"--OFFLINE--");
 }
@@ -180,15 +184,16 @@ TEST_F(StationTest, CentralOfficeDaemonListensOnItsPortOnly)
         std::u16string expected;
     };
     const Case cases[] = {
-        {u"tcp:office.example:5000", u"tcp::5000"},
-        {u"udp:a:b:c", u"tcp::b:c"},
-        {u"tcp:nohost", u"tcp:nohost"}, // fewer than two ':' stays as it is
+        { u"tcp:office.example:5000", u"tcp::5000" },
+        { u"udp:a:b:c", u"tcp::b:c" },
+        { u"tcp:nohost", u"tcp:nohost" }, // fewer than two ':' stays as it is
     };
-    const Arguments daemon{u"--application-id=CentralOfficeDaemon"};
+    const Arguments daemon { u"--application-id=CentralOfficeDaemon" };
     for (const Case& c : cases) {
         ConfigStringVariable transport(u"CentralOfficeTransport");
-        station->checkConfigVariables(daemon.count(), daemon.vector(), u"<c><CentralOfficeTransport>" + c.value
-                                                      + u"</CentralOfficeTransport></c>", false);
+        station->checkConfigVariables(daemon.count(), daemon.vector(),
+                                      u"<c><CentralOfficeTransport>" + c.value + u"</CentralOfficeTransport></c>",
+                                      false);
         EXPECT_EQ(transport.getValue(), c.expected);
         ConfigManager::instance().destroyInstance();
     }

@@ -28,7 +28,7 @@ public:
 
 TEST(CommandLineParser, SplitsEveryArgumentAtTheFirstEquals)
 {
-    const char16_t* argv[] = {u"server", u"--config-file=a=b", u"--verbose", u"=orphan", u"", u"name=", u"x=y"};
+    const char16_t* argv[] = { u"server", u"--config-file=a=b", u"--verbose", u"=orphan", u"", u"name=", u"x=y" };
     RecordingCallback callback;
     CommandLineParser(&callback).parse(7, argv);
     const std::vector<std::u16string> expected = {
@@ -45,7 +45,7 @@ TEST(CommandLineParser, SplitsEveryArgumentAtTheFirstEquals)
 
 TEST(CommandLineParser, NullArgumentIsAnAssertionAfterTheEarlierOnes)
 {
-    const char16_t* argv[] = {u"a=1", nullptr, u"b=2"};
+    const char16_t* argv[] = { u"a=1", nullptr, u"b=2" };
     RecordingCallback callback;
     try {
         CommandLineParser(&callback).parse(3, argv);
@@ -53,5 +53,5 @@ TEST(CommandLineParser, NullArgumentIsAnAssertionAfterTheEarlierOnes)
     } catch (const FatalError& error) {
         EXPECT_EQ(error.getMessage(), u"argv[ii] != 0");
     }
-    EXPECT_EQ(callback.calls, std::vector<std::u16string>{u"option[a][1]"});
+    EXPECT_EQ(callback.calls, std::vector<std::u16string> { u"option[a][1]" });
 }

@@ -43,14 +43,17 @@ TEST_F(ConfigManagerTest, IntegerTextsAcceptedAndRefused)
         const char16_t* text;
         int32_t value;
     };
-    const Case accepted[] = {{u" 42", 42},        {u"-7", -7},          {u"+0", 0},
-                             {u"\t2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1}};
+    const Case accepted[] = { { u" 42", 42 },
+                              { u"-7", -7 },
+                              { u"+0", 0 },
+                              { u"\t2147483647", 2147483647 },
+                              { u"-2147483648", -2147483647 - 1 } };
     for (const Case& c : accepted) {
         variable.setFromString(c.text);
         EXPECT_EQ(variable.getValue(), c.value);
     }
     // Numbers beyond 32 bits are refused like any other text the variable cannot take.
-    for (const char16_t* text : {u"", u"+", u"42 ", u"4x2", u"2147483648", u"-2147483649", u"99999999999999999999"}) {
+    for (const char16_t* text : { u"", u"+", u"42 ", u"4x2", u"2147483648", u"-2147483649", u"99999999999999999999" }) {
         EXPECT_EQ(valueError([&] { variable.setFromString(text); }),
                   u"Integer config variable limit cannot accept " + std::u16string(text) + u".");
     }
@@ -74,7 +77,7 @@ TEST_F(ConfigManagerTest, ConfigurationTextInValuesOut)
     // Only CJK characters: no zero byte in the stored UTF-16, still read back intact.
     EXPECT_TRUE(name.hasValue());
     EXPECT_EQ(name.getValue(), u"\u4E2D\u6587");
-    EXPECT_EQ(ConfigManager::instance().unsetVariables(), ConfigManager::VariableSet{&never});
+    EXPECT_EQ(ConfigManager::instance().unsetVariables(), ConfigManager::VariableSet { &never });
 
     // A value stored before its variable exists reaches it at construction; the default
     // is then not applied.

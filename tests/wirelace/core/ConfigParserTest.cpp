@@ -19,14 +19,13 @@ std::u16string parseError(std::u16string_view text, bool allowDuplicates = false
 
 TEST(ConfigParser, ReadsValuesTextCdataAndAttributes)
 {
-    auto root = ConfigParser::parse(
-        u"<?xml version=\"1.0\"?><config>\n"
-        u"<!-- limits -->\n"
-        u"<a>1</a>\n"
-        u"<b><![CDATA[x<y]]></b>\n"
-        u"<c x=\"1 2\" y=2>text &amp; more\r\n  </c>\n"
-        u"</config>",
-        false);
+    auto root = ConfigParser::parse(u"<?xml version=\"1.0\"?><config>\n"
+                                    u"<!-- limits -->\n"
+                                    u"<a>1</a>\n"
+                                    u"<b><![CDATA[x<y]]></b>\n"
+                                    u"<c x=\"1 2\" y=2>text &amp; more\r\n  </c>\n"
+                                    u"</config>",
+                                    false);
     EXPECT_EQ(root->getName(), u"config");
     ASSERT_EQ(root->childCount(), 3);
     EXPECT_EQ(root->childAt(0)->getName(), u"a");
@@ -65,14 +64,14 @@ TEST(ConfigParser, ErrorsCarryTheirTexts)
         const char16_t* message;
     };
     const Case cases[] = {
-        {u"", u"Unspecified Parse Error"},
-        {u"<r><a/></r>", u"Unspecified Parse Error"},
-        {u"<r><a x=\"1\"/></r>", u"Unspecified Parse Error"},
-        {u"<r><a>1</a>", u"Closing Tag not found: r"},
-        {u"<r><a>1</b></r>", u"Closing Tag not found: a"},
-        {u"<r><a>1</a><!-- open", u"Closing Comment Tag not found: -->"},
-        {u"<r><![CDATX[1]]></r>", u"Expected CDATA, got something else"},
-        {u"<r><a>1</a><a>2</a></r>", u"Duplicate Key: a"},
+        { u"", u"Unspecified Parse Error" },
+        { u"<r><a/></r>", u"Unspecified Parse Error" },
+        { u"<r><a x=\"1\"/></r>", u"Unspecified Parse Error" },
+        { u"<r><a>1</a>", u"Closing Tag not found: r" },
+        { u"<r><a>1</b></r>", u"Closing Tag not found: a" },
+        { u"<r><a>1</a><!-- open", u"Closing Comment Tag not found: -->" },
+        { u"<r><![CDATX[1]]></r>", u"Expected CDATA, got something else" },
+        { u"<r><a>1</a><a>2</a></r>", u"Duplicate Key: a" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseError(c.text), c.message) << std::string(c.text, c.text + std::u16string_view(c.text).size());

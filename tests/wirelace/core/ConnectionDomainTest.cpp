@@ -41,7 +41,7 @@ public:
 
     void dataReceived(Connection* connection, const ByteArray& message) override
     {
-        messages.push_back({connection, std::string(message.getData(), message.getData() + message.length())});
+        messages.push_back({ connection, std::string(message.getData(), message.getData() + message.length()) });
         if (onData)
             onData(connection);
     }
@@ -86,7 +86,7 @@ public:
 // Serves every accepted connection with one handler (or refuses it with null).
 class Acceptor : public ListenerEventHandler {
 public:
-    explicit Acceptor(ConnectionEventHandler* serving) : mServing(serving) {}
+    explicit Acceptor(ConnectionEventHandler* serving) : mServing(serving) { }
 
     ConnectionEventHandler* connectionAccepted(Connection* connection, Listener*) override
     {
@@ -143,15 +143,15 @@ protected:
         std::vector<Connection*> made;
         for (int i = 0; i < count; ++i)
             made.push_back(clients.createConnection(loopback(port), u"line:UNIX", &clientSide));
-        EXPECT_TRUE(pumpUntil({&clients}, [&] { return clientSide.established.size() == made.size(); }));
+        EXPECT_TRUE(pumpUntil({ &clients }, [&] { return clientSide.established.size() == made.size(); }));
         return made;
     }
 
     Recorder serverSide;
     Recorder clientSide;
-    Acceptor acceptor{&serverSide};
-    ConnectionDomain server{u"server", false};
-    ConnectionDomain clients{u"clients", false};
+    Acceptor acceptor { &serverSide };
+    ConnectionDomain server { u"server", false };
+    ConnectionDomain clients { u"clients", false };
     Listener* listener = nullptr;
     uint16_t port = 0;
 };
@@ -159,25 +159,25 @@ protected:
 TEST_F(DomainTest, AcceptsDeliversAndRemovesClosedConnections)
 {
     std::vector<Connection*> made = connectClients(2);
-    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 2; }));
+    ASSERT_TRUE(pumpUntil({ &server }, [&] { return server.connectionCount() == 2; }));
     EXPECT_EQ(server.getName(), u"server");
     EXPECT_EQ(server.handlerOf(acceptor.accepted[0]), &serverSide);
 
     send(made[0], "hello");
     send(made[1], "world");
-    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return serverSide.messages.size() == 2; }));
-    std::vector<std::string> texts{serverSide.messages[0].text, serverSide.messages[1].text};
+    ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return serverSide.messages.size() == 2; }));
+    std::vector<std::string> texts { serverSide.messages[0].text, serverSide.messages[1].text };
     std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"hello", "world"}));
+    EXPECT_EQ(texts, (std::vector<std::string> { "hello", "world" }));
 
     // The server answers through the accepted connection; the client hears it.
     send(serverSide.messages[0].connection, "back");
-    ASSERT_TRUE(pumpUntil({&server, &clients}, [&] { return clientSide.messages.size() == 1; }));
+    ASSERT_TRUE(pumpUntil({ &server, &clients }, [&] { return clientSide.messages.size() == 1; }));
     EXPECT_EQ(clientSide.messages[0].text, "back");
 
     // A client that goes away: the domain tells the serving handler and forgets the connection.
     made[0]->destroy();
-    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return server.connectionCount() == 1; }));
+    ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return server.connectionCount() == 1; }));
     ASSERT_EQ(serverSide.closed.size(), 1u);
     EXPECT_EQ(clients.connectionCount(), 1u);
 }
@@ -193,7 +193,7 @@ TEST_F(DomainTest, EveryPumpServesEachConnectionOnceInRotation)
 
     std::vector<Connection*> order = acceptor.accepted;
     std::sort(order.begin(), order.end()); // the domain keeps them in address order
-    const std::vector<Connection*> rotation{order[1], order[2], order[0]};
+    const std::vector<Connection*> rotation { order[1], order[2], order[0] };
 
     auto everyoneSends = [&] {
         for (Connection* client : made)
@@ -217,11 +217,11 @@ TEST_F(DomainTest, EveryPumpServesEachConnectionOnceInRotation)
             sleepMillis(30);
     };
     server.pump(currentTimeMillis() + 15);
-    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*>{order[1]}));
+    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[1] }));
     serverSide.onData = nullptr;
     serverSide.messages.clear();
     server.pumpForTimeSlice();
-    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*>{order[2], order[0]}));
+    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[2], order[0] }));
 }
 
 TEST_F(DomainTest, RefusedConnectionIsClosedAtOnce)
@@ -229,7 +229,7 @@ TEST_F(DomainTest, RefusedConnectionIsClosedAtOnce)
     Acceptor refusing(nullptr);
     Listener* refusingListener = server.addListener(u"tcp:127.0.0.1:0", u"line:UNIX", &refusing);
     Connection* client = clients.createConnection(loopback(portOf(refusingListener)), u"line:UNIX", &clientSide);
-    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return !clientSide.closed.empty(); }))
+    ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return !clientSide.closed.empty(); }))
         << "the peer of a refused connection must see it close";
     EXPECT_EQ(clientSide.closed[0], client);
     EXPECT_EQ(refusing.accepted.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(DomainTest, FailedAcceptRemovesTheListenerGracefully)
     // A listening socket that stopped working makes the next accept fail.
     static_cast<TCPListener*>(listener)->getSocket()->close();
     server.pumpForTimeSlice();
-    EXPECT_EQ(acceptor.failedListeners, (std::vector<Listener*>{listener}));
+    EXPECT_EQ(acceptor.failedListeners, (std::vector<Listener*> { listener }));
     EXPECT_EQ(server.listenerCount(), 0u);
 }
 
@@ -249,12 +249,12 @@ TEST_F(DomainTest, ResetBeforeAcceptLeavesTheListenerWorking)
 {
     // A peer that connects and resets before the domain gets round to accepting.
     const int quitter = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
+    sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(port);
     ASSERT_EQ(::connect(quitter, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-    const linger abortive{1, 0};
+    const linger abortive { 1, 0 };
     ::setsockopt(quitter, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     ::close(quitter);
 
@@ -263,7 +263,7 @@ TEST_F(DomainTest, ResetBeforeAcceptLeavesTheListenerWorking)
     ASSERT_EQ(server.listenerCount(), 1u);
     Connection* client = connectClients(1)[0];
     send(client, "still here");
-    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return serverSide.messages.size() == 1; }));
+    ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return serverSide.messages.size() == 1; }));
     EXPECT_EQ(serverSide.messages[0].text, "still here");
     EXPECT_EQ(server.connectionCount(), 1u) << "the reset connection is gone, the new one served";
 }
@@ -279,7 +279,7 @@ TEST_F(DomainTest, RunningOutOfDescriptorsForAMomentLeavesTheListenerWorking)
     // Standard input may be closed (as in CI): fill with copies of a descriptor we own.
     const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(base, 0);
-    rlimit saved{};
+    rlimit saved {};
     ::getrlimit(RLIMIT_NOFILE, &saved);
     int highest = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
@@ -298,18 +298,18 @@ TEST_F(DomainTest, RunningOutOfDescriptorsForAMomentLeavesTheListenerWorking)
 
     EXPECT_TRUE(acceptor.failedListeners.empty());
     ASSERT_EQ(server.listenerCount(), 1u);
-    EXPECT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 1; }))
+    EXPECT_TRUE(pumpUntil({ &server }, [&] { return server.connectionCount() == 1; }))
         << "the queued connection is taken once descriptors are free";
 }
 
 TEST_F(DomainTest, ShutdownClosesListenersAndTellsServingHandlers)
 {
     connectClients(2);
-    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.connectionCount() == 2; }));
+    ASSERT_TRUE(pumpUntil({ &server }, [&] { return server.connectionCount() == 2; }));
     server.shutdown();
     EXPECT_EQ(server.listenerCount(), 0u);
     EXPECT_EQ(server.connectionCount(), 0u);
-    EXPECT_EQ(serverSide.closedWithCause, (std::vector<bool>{false, false}));
+    EXPECT_EQ(serverSide.closedWithCause, (std::vector<bool> { false, false }));
     // The handler it served no longer has an owner: another domain may take it.
     ConnectionDomain other(u"other", false);
     EXPECT_NO_THROW(serverSide.setOwner(&other));
@@ -322,7 +322,7 @@ TEST_F(DomainTest, ConnectionsOfADestroyedHandlerAreForgotten)
     Acceptor toShortLived(shortLived);
     Listener* second = server.addListener(u"tcp:127.0.0.1:0", u"line:UNIX", &toShortLived);
     clients.createConnection(loopback(portOf(second)), u"line:UNIX", &clientSide);
-    ASSERT_TRUE(pumpUntil({&clients, &server}, [&] { return server.connectionCount() == 1; }));
+    ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return server.connectionCount() == 1; }));
     delete shortLived;
     EXPECT_EQ(server.connectionCount(), 0u);
 }
@@ -350,15 +350,15 @@ TEST(Listener, BadSpecificationsAreRefused)
         std::u16string message; // the start of the message
     };
     const Case cases[] = {
-        {u"", u"direct", u"empty transport specification"},
-        {u"udp:1234", u"direct", u"unrecognized transport specification [udp:1234]"},
-        {u"tcp:127.0.0.1", u"direct", u"unrecognized transport specification [tcp:127.0.0.1]"},
-        {u"tcp:127.0.0.1:0", u"morse", u""},
-        {u"tcp:192.0.2.1:0", u"direct", u"bind()"},
+        { u"", u"direct", u"empty transport specification" },
+        { u"udp:1234", u"direct", u"unrecognized transport specification [udp:1234]" },
+        { u"tcp:127.0.0.1", u"direct", u"unrecognized transport specification [tcp:127.0.0.1]" },
+        { u"tcp:127.0.0.1:0", u"morse", u"" },
+        { u"tcp:192.0.2.1:0", u"direct", u"bind()" },
     };
     for (const Case& c : cases) {
-        const std::u16string message = thrownMessage<InternalException>(
-            [&] { createListener(c.transport, c.protocol, nullptr); });
+        const std::u16string message =
+            thrownMessage<InternalException>([&] { createListener(c.transport, c.protocol, nullptr); });
         EXPECT_NE(message, u"<nothing thrown>") << wideToNarrow(c.transport);
         EXPECT_EQ(message.substr(0, c.message.size()), c.message) << wideToNarrow(message);
     }
@@ -381,9 +381,9 @@ TEST(Listener, WithoutADomainItClosesAndRefusesWhatItAccepts)
     Recorder clientSide;
     ConnectionDomain clients(u"clients", false);
     clients.createConnection(loopback(port), u"direct", &clientSide);
-    ASSERT_TRUE(pumpUntil({&clients}, [&] { return clientSide.established.size() == 1; }));
+    ASSERT_TRUE(pumpUntil({ &clients }, [&] { return clientSide.established.size() == 1; }));
     alone->acceptConnections(currentTimeMillis() + 1000);
-    EXPECT_TRUE(pumpUntil({&clients}, [&] { return clientSide.closed.size() == 1; }));
+    EXPECT_TRUE(pumpUntil({ &clients }, [&] { return clientSide.closed.size() == 1; }));
 
     EXPECT_TRUE(alone->isOpen());
     alone->close();

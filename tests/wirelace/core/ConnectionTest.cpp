@@ -76,10 +76,7 @@ protected:
         registerTransport(u"pumptest", transport);
         return new Connection(u"pumptest", protocol, &handler, inactivity, heartbeat, writeTimeout);
     }
-    void feed(const std::string& bytes)
-    {
-        transport->queueIncoming(ByteArray(bytes));
-    }
+    void feed(const std::string& bytes) { transport->queueIncoming(ByteArray(bytes)); }
 
     Recording handler;
     TestTransport* transport = nullptr;
@@ -91,7 +88,7 @@ TEST_F(ConnectionPump, HeartbeatsGoOutAfterTheInterval)
     ByteArray capture(64);
     transport->setCaptureArray(&capture);
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "established" }));
     sleepMs(120);
     c->pump(0);
     auto sent = transport->getCapturedBytes();
@@ -130,14 +127,15 @@ TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
     sleepMs(250);
     c->pump(0); // nothing to send: no stall however long it idles
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "established" }));
     const std::string bytes = "stuck";
     c->write(reinterpret_cast<const uint8_t*>(bytes.data()), 5); // takes 0: the stall begins
     c->pump(0);
     EXPECT_EQ(handler.log.size(), 1u);
     sleepMs(250);
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:write timeout after 100ms", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log,
+              (std::vector<std::string> { "established", "closed:write timeout after 100ms", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, PastDeadlineStillDeliversOneMessage)
@@ -146,9 +144,9 @@ TEST_F(ConnectionPump, PastDeadlineStillDeliversOneMessage)
     c->pump(0);
     feed("a\nb\nc\n");
     c->pump(1); // a deadline long past
-    EXPECT_EQ(handler.messages, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(handler.messages, (std::vector<std::string> { "a" }));
     c->pump(0);
-    EXPECT_EQ(handler.messages, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(handler.messages, (std::vector<std::string> { "a", "b", "c" }));
     c->destroy();
 }
 
@@ -160,7 +158,8 @@ TEST_F(ConnectionPump, DestroyFromDataCallbackWaitsForTheStepToEnd)
     feed("one\ntwo\n");
     c->pump(0);
     // The connection stays ours during the callback; the second line is not delivered.
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "data", "still served", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log,
+              (std::vector<std::string> { "established", "data", "still served", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, PeerCloseIsDeliveredAtTheEndOfTheStep)
@@ -171,7 +170,7 @@ TEST_F(ConnectionPump, PeerCloseIsDeliveredAtTheEndOfTheStep)
     transport->queuePeerClose();
     c->pump(0);
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "data", "closed", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "established", "data", "closed", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, FailedOpenIsReportedThenDeleted)
@@ -179,7 +178,7 @@ TEST_F(ConnectionPump, FailedOpenIsReportedThenDeleted)
     Connection* c = make(u"direct", 0, 0, 1000);
     transport->mFailFinishOpen = true;
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"failed:simulated exception", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "failed:simulated exception", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, FailedOpenSeenByIsOpenIsStillReportedByThePump)
@@ -189,7 +188,7 @@ TEST_F(ConnectionPump, FailedOpenSeenByIsOpenIsStillReportedByThePump)
     EXPECT_FALSE(c->isOpen());
     EXPECT_FALSE(c->isOpen());
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"failed:simulated exception", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "failed:simulated exception", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, DiscardPendingOnlyTellsTheHandler)
@@ -200,7 +199,7 @@ TEST_F(ConnectionPump, DiscardPendingOnlyTellsTheHandler)
     c->destroy(); // deletion waits for the reference
     c->pump(0);
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "discarded", "discarded"}));
+    EXPECT_EQ(handler.log, (std::vector<std::string> { "established", "discarded", "discarded" }));
     c->release();
     EXPECT_EQ(handler.log.back(), "deleted");
 }
@@ -211,7 +210,8 @@ TEST_F(ConnectionPump, BadFrameClosesWithItsText)
     c->pump(0);
     feed(std::string(12, '\0'));
     c->pump(0);
-    EXPECT_EQ(handler.log, (std::vector<std::string>{"established", "closed:header problem", "discarded", "deleted"}));
+    EXPECT_EQ(handler.log,
+              (std::vector<std::string> { "established", "closed:header problem", "discarded", "deleted" }));
 }
 
 TEST_F(ConnectionPump, HandlerDestroyedFirstDestroysItsConnectionsSilently)
@@ -223,7 +223,7 @@ TEST_F(ConnectionPump, HandlerDestroyedFirstDestroysItsConnectionsSilently)
     c->pump(0);
     std::vector<std::string> log = own->log;
     delete own; // deletes the connection without calling back
-    EXPECT_EQ(log, (std::vector<std::string>{"established"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "established" }));
 }
 
 TEST_F(ConnectionPump, DeletedConnectionLeavesThePumpLoop)
@@ -238,7 +238,7 @@ TEST_F(ConnectionPump, DeletedConnectionLeavesThePumpLoop)
 TEST(ConnectionHandlerOwner, SameOrNoOwnerPassesAnotherFails)
 {
     struct Owner : ConnectionOwner {
-        void forgetHandler(ConnectionEventHandler*) override {}
+        void forgetHandler(ConnectionEventHandler*) override { }
     } first, second;
     Recording handler;
     handler.setOwner(&first);
@@ -260,7 +260,7 @@ TEST_F(ConnectionPump, LongLinesArrivingInPiecesAreReassembled)
     }
     feed("\r\nnext\r\n");
     c->pump(0);
-    EXPECT_EQ(handler.messages, (std::vector<std::string>{expected, "next"}));
+    EXPECT_EQ(handler.messages, (std::vector<std::string> { expected, "next" }));
     c->destroy();
 }
 

@@ -36,7 +36,9 @@ TEST(Exceptions, AssertionCarriesConditionTextAndIsNoInternalException)
     // Odd spacing inside the condition is kept as written.
     bool registered = true;
     try {
+        // clang-format off
         WIRELACE_ASSERT(! registered);
+        // clang-format on
         FAIL() << "no throw";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.getMessage(), u"! registered");

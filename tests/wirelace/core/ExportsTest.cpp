@@ -18,7 +18,9 @@ void onEvent(ConnectionEventRecord* record)
     events.push_back(record->type);
 }
 
-void onData(ConnectionDataRecord*) {}
+void onData(ConnectionDataRecord*)
+{
+}
 
 std::u16string lastError()
 {
@@ -76,7 +78,7 @@ TEST(ExportClassification, LostConnectionOnWriteIsAnEventNotAFailure)
     EXPECT_EQ(writeToConnection(c, &byte, 1), 1u); // the loss waits for the next pump
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(pumpConnection(c), 1u);
-    EXPECT_EQ(events, (std::vector<int32_t>{EventClosed, EventDeleted}));
+    EXPECT_EQ(events, (std::vector<int32_t> { EventClosed, EventDeleted }));
 }
 
 } // namespace

@@ -31,7 +31,8 @@ TEST(PacketBuffer, CapacityGrowsInSteps)
     struct Case {
         int32_t requested, capacity;
     };
-    for (Case c : {Case{1000, 1024}, Case{1024, 1024}, Case{1025, 2048}, Case{0, 1024}, Case{-5, 1024}}) {
+    for (Case c :
+         { Case { 1000, 1024 }, Case { 1024, 1024 }, Case { 1025, 2048 }, Case { 0, 1024 }, Case { -5, 1024 } }) {
         EXPECT_EQ(PacketBuffer(c.requested).capacity(), c.capacity) << c.requested;
     }
 
@@ -58,17 +59,17 @@ TEST(PacketBuffer, ConsumeAndTakeFromTheFront)
     PacketBuffer buffer(&array);
 
     buffer.consume(3);
-    EXPECT_EQ(contentsOf(buffer), (Bytes{3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(bytesOf(*buffer.take(4)), (Bytes{3, 4, 5, 6}));
+    EXPECT_EQ(contentsOf(buffer), (Bytes { 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(bytesOf(*buffer.take(4)), (Bytes { 3, 4, 5, 6 }));
     EXPECT_EQ(buffer.take(0)->length(), 0);
-    EXPECT_EQ(contentsOf(buffer), (Bytes{7, 8, 9}));
-    EXPECT_EQ(bytesOf(buffer.getBytes()), (Bytes{7, 8, 9}));
+    EXPECT_EQ(contentsOf(buffer), (Bytes { 7, 8, 9 }));
+    EXPECT_EQ(bytesOf(buffer.getBytes()), (Bytes { 7, 8, 9 }));
 
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(4); }), u"size <= mBufferSize");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(-1); }), u"size >= 0");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.consume(4); }), u"size <= mBufferSize");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.consume(-1); }), u"size >= 0");
-    EXPECT_EQ(contentsOf(buffer), (Bytes{7, 8, 9}));
+    EXPECT_EQ(contentsOf(buffer), (Bytes { 7, 8, 9 }));
 
     buffer.consume(3);
     EXPECT_EQ(buffer.size(), 0);
@@ -82,7 +83,7 @@ TEST(PacketBuffer, AppendsAndTheirChecks)
     buffer.appendSlice(&abc, 1, 2);
     buffer.appendBuffer(&buffer);
     buffer.appendRaw(abc.getData(), -1);
-    EXPECT_EQ(contentsOf(buffer), (Bytes{'a', 'b', 'c', 'b', 'c', 'a', 'b', 'c', 'b', 'c'}));
+    EXPECT_EQ(contentsOf(buffer), (Bytes { 'a', 'b', 'c', 'b', 'c', 'a', 'b', 'c', 'b', 'c' }));
     EXPECT_EQ(buffer.ensure(5000), 10);
     EXPECT_EQ(buffer.capacity(), 5120);
     EXPECT_EQ(bytesOf(*buffer.toByteArray()), contentsOf(buffer));
@@ -90,8 +91,10 @@ TEST(PacketBuffer, AppendsAndTheirChecks)
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.append(nullptr); }), u"inBytes != NULL");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, -1, 1); }), u"offset >= 0");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, 2, 2); }), u"offset + len <= inBytes->length()");
-    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, 1, INT32_MAX); }), u"offset + len <= inBytes->length()");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, 1, INT32_MAX); }),
+              u"offset + len <= inBytes->length()");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendBuffer(nullptr); }), u"inBuffer != NULL");
-    EXPECT_EQ(thrownMessage<FatalError>([] { PacketBuffer(static_cast<const ByteArray*>(nullptr)); }), u"inBytes != NULL");
+    EXPECT_EQ(thrownMessage<FatalError>([] { PacketBuffer(static_cast<const ByteArray*>(nullptr)); }),
+              u"inBytes != NULL");
     EXPECT_EQ(buffer.size(), 10);
 }

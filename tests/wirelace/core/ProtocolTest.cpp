@@ -43,7 +43,8 @@ std::unique_ptr<UnwrapResult> unwrapped(Protocol& protocol, const std::string& i
 
 std::string payloadOf(const UnwrapResult& result)
 {
-    return std::string(reinterpret_cast<const char*>(result.payload->getData()), static_cast<size_t>(result.payload->length()));
+    return std::string(reinterpret_cast<const char*>(result.payload->getData()),
+                       static_cast<size_t>(result.payload->length()));
 }
 
 const std::string kAbcSha = hex("feedbeef00000003fffffffd616263deadfacefecde8be876d2b517ef13eefe7cd9d27589dfbed");
@@ -56,21 +57,21 @@ TEST(Protocol, SpecificationsAndTheirFailureTexts)
         std::u16string name; // empty: construction fails with text
         std::u16string text;
     } cases[] = {
-        {u"direct", u"direct", u""},
-        {u"direct:", u"direct", u""},
-        {u"direct:x", u"", u"parameter was not blank"},
-        {u"line:NETASCII", u"line", u""},
-        {u"line:UNIX", u"line", u""},
-        {u"line", u"", u"LineProtocol did not recognize parameter: "},
-        {u"line:unix", u"", u"LineProtocol did not recognize parameter: unix"},
-        {u"unreliable", u"unreliable", u""},
-        {u"unreliable:MD5", u"", u"paramaters not valid for UnreliableProtocol"},
-        {u"packet", u"packet", u""},
-        {u"packet:SHA256", u"packet", u""},
-        {u"packet:RIPEMD160", u"packet", u""},
-        {u"packet:md5", u"", u"specified digestMethodString was not a valid MessageDigest function"},
-        {u"Packet", u"", u"unrecognized protocol specification: Packet"},
-        {u"", u"", u"unrecognized protocol specification: "},
+        { u"direct", u"direct", u"" },
+        { u"direct:", u"direct", u"" },
+        { u"direct:x", u"", u"parameter was not blank" },
+        { u"line:NETASCII", u"line", u"" },
+        { u"line:UNIX", u"line", u"" },
+        { u"line", u"", u"LineProtocol did not recognize parameter: " },
+        { u"line:unix", u"", u"LineProtocol did not recognize parameter: unix" },
+        { u"unreliable", u"unreliable", u"" },
+        { u"unreliable:MD5", u"", u"paramaters not valid for UnreliableProtocol" },
+        { u"packet", u"packet", u"" },
+        { u"packet:SHA256", u"packet", u"" },
+        { u"packet:RIPEMD160", u"packet", u"" },
+        { u"packet:md5", u"", u"specified digestMethodString was not a valid MessageDigest function" },
+        { u"Packet", u"", u"unrecognized protocol specification: Packet" },
+        { u"", u"", u"unrecognized protocol specification: " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.spec.begin(), c.spec.end()));
@@ -102,8 +103,8 @@ TEST(Protocol, FrameSizesFollowTheDigest)
     struct Case {
         std::u16string spec;
         size_t emptyFrame;
-    } cases[] = {{u"packet", 36}, {u"packet:MD5", 32}, {u"packet:SHA256", 48}, {u"packet:RIPEMD160", 36},
-                 {u"packet:CRC32", 20}, {u"unreliable", 18}};
+    } cases[] = { { u"packet", 36 },           { u"packet:MD5", 32 },   { u"packet:SHA256", 48 },
+                  { u"packet:RIPEMD160", 36 }, { u"packet:CRC32", 20 }, { u"unreliable", 18 } };
     for (const Case& c : cases)
         EXPECT_EQ(wrapped(c.spec, "").size(), c.emptyFrame);
     EXPECT_EQ(wrapped(u"packet", "abc"), kAbcSha);
@@ -204,8 +205,9 @@ TEST(Protocol, HugeAnnouncedLengthWaitsAndNegativeLengthIsBadData)
     // 0x7FFFFFF0 + 0x80000010 wraps to 0: a length no buffer here can complete.
     EXPECT_EQ(unwrapped(*packet, hex("feedbeef7ffffff080000010")), nullptr);
     EXPECT_EQ(unwrapped(*packet, hex("feedbeef7fffffff80000001") + std::string(100, 'x')), nullptr);
-    for (const char* header : {"feedbeefffffffff00000001", "feedbeef8000000080000000", "feedbeeffffffff000000010"})
-        EXPECT_EQ(thrownMessage<InvalidProtocolDataException>([&] { unwrapped(*packet, hex(header) + std::string(64, 'x')); }),
+    for (const char* header : { "feedbeefffffffff00000001", "feedbeef8000000080000000", "feedbeeffffffff000000010" })
+        EXPECT_EQ(thrownMessage<InvalidProtocolDataException>(
+                      [&] { unwrapped(*packet, hex(header) + std::string(64, 'x')); }),
                   u"negative packet length");
 }
 
@@ -223,16 +225,16 @@ TEST(Protocol, BadFrameTexts)
         std::string input;
         std::u16string text;
     } cases[] = {
-        {u"packet", hex("feedc0de0000000000000001"), u"unknown command packet type"},
-        {u"packet", hex("feedc0de0000000100000000"), u"unknown command packet type"},
-        {u"packet", hex("000000000000000000000000"), u"header problem"},
-        {u"packet", hex("feedbeef0000000300000003"), u"corrupted length"},
-        {u"packet", footer, u"footer problem"},
-        {u"packet", digest, u"digests do not match"},
-        {u"unreliable", "", u"packet was too short to unwrap"},
-        {u"unreliable", unreliable.substr(0, 17), u"packet was too short to unwrap"},
-        {u"unreliable", unreliable + unreliable, u"packet has invalid length"},
-        {u"unreliable", sum, u"checksum does not match data"},
+        { u"packet", hex("feedc0de0000000000000001"), u"unknown command packet type" },
+        { u"packet", hex("feedc0de0000000100000000"), u"unknown command packet type" },
+        { u"packet", hex("000000000000000000000000"), u"header problem" },
+        { u"packet", hex("feedbeef0000000300000003"), u"corrupted length" },
+        { u"packet", footer, u"footer problem" },
+        { u"packet", digest, u"digests do not match" },
+        { u"unreliable", "", u"packet was too short to unwrap" },
+        { u"unreliable", unreliable.substr(0, 17), u"packet was too short to unwrap" },
+        { u"unreliable", unreliable + unreliable, u"packet has invalid length" },
+        { u"unreliable", sum, u"checksum does not match data" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

@@ -18,8 +18,7 @@ std::vector<std::string> gLog;
 // A singleton that logs its destruction; onDestroy runs inside destroyInstance.
 class LoggedSingleton : public Singleton {
 public:
-    LoggedSingleton(std::string name, bool early = true)
-        : Singleton(u"test"), mName(std::move(name)), mEarly(early) {}
+    LoggedSingleton(std::string name, bool early = true) : Singleton(u"test"), mName(std::move(name)), mEarly(early) { }
     ~LoggedSingleton() override { gLog.push_back(mName); }
     void destroyInstance() override
     {
@@ -91,8 +90,9 @@ TEST_F(SingletonListTest, TeardownOrder)
     SingletonList::instance().registerCleanup(&unusedStream); // null: skipped
 
     SingletonList::destroyAll();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"station", "ConfigManager", "LocalPostOffice", "newcomer",
-                                              "cleanup", "WinsockSupport"}));
+    EXPECT_EQ(gLog,
+              (std::vector<std::string> { "station", "ConfigManager", "LocalPostOffice", "newcomer", "cleanup",
+                                          "WinsockSupport" }));
     EXPECT_EQ(sharedStream, nullptr);
     EXPECT_EQ(SingletonList::instance().size(), 0u); // a fresh registry after teardown
 }
@@ -102,7 +102,8 @@ TEST_F(SingletonListTest, RegistrationRules)
     auto* single = new LoggedSingleton("single");
     SingletonList& list = SingletonList::instance();
     EXPECT_TRUE(list.isRegistered(single));
-    EXPECT_EQ(thrownMessage<FatalError>([&] { list.registerInstance(single, u"again"); }), u"! isRegistered( instance)");
+    EXPECT_EQ(thrownMessage<FatalError>([&] { list.registerInstance(single, u"again"); }),
+              u"! isRegistered( instance)");
     EXPECT_EQ(list.size(), 1u);
 
     list.unregisterInstance(single);

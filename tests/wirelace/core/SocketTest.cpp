@@ -72,7 +72,7 @@ TEST(Socket, ConnectAcceptExchangeAndPeerClose)
     client.getRemoteAddressString(address);
     EXPECT_EQ(address, u"127.0.0.1");
 
-    const uint8_t hello[] = {'h', 'i'};
+    const uint8_t hello[] = { 'h', 'i' };
     EXPECT_EQ(client.give(hello, 2), 2);
     uint8_t buffer[16];
     int32_t got = 0;
@@ -117,7 +117,7 @@ TEST(Socket, RefusedConnectIsAnOpenFailure)
 TEST(Socket, PendingConnectOnAHighDescriptorIsPolledSafely)
 {
     // Descriptors at or above 1024 do not fit a select set; polling them must still work.
-    rlimit limit{};
+    rlimit limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     if (limit.rlim_cur < 1100 && limit.rlim_max >= 1100) {
         limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2048);
@@ -154,8 +154,10 @@ TEST(Socket, StateChecks)
     TCPSocket virgin;
     const uint8_t byte = 0;
     uint8_t buffer[4];
-    EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { virgin.close(); }), u"attempt to FSSocket::close() VIRGIN_SOCKET");
-    EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { virgin.give(&byte, 1); }), u"attempt to FSSocket::give() VIRGIN_SOCKET");
+    EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { virgin.close(); }),
+              u"attempt to FSSocket::close() VIRGIN_SOCKET");
+    EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { virgin.give(&byte, 1); }),
+              u"attempt to FSSocket::give() VIRGIN_SOCKET");
     EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { virgin.receive(buffer, 4); }),
               u"attempt to FSSocket::receive() VIRGIN_SOCKET");
     // Addresses of a socket that is not open.
@@ -193,7 +195,7 @@ TEST(Socket, DatagramSocketRetargetsAndReceives)
     UDPSocket receiver;
     receiver.configure();
     receiver.bind(0, u"127.0.0.1");
-    sockaddr_in bound{};
+    sockaddr_in bound {};
     socklen_t size = sizeof bound;
     ASSERT_EQ(::getsockname(receiver.handle(), reinterpret_cast<sockaddr*>(&bound), &size), 0);
 
@@ -201,7 +203,7 @@ TEST(Socket, DatagramSocketRetargetsAndReceives)
     sender.configure();
     sender.open(u"127.0.0.1", 1);
     sender.open(u"127.0.0.1", ntohs(bound.sin_port)); // open again re-targets
-    const uint8_t datagram[] = {'d', 'g'};
+    const uint8_t datagram[] = { 'd', 'g' };
     EXPECT_EQ(sender.give(datagram, 2), 2);
     uint8_t buffer[16];
     int32_t got = 0;

@@ -23,10 +23,13 @@ TEST(StringMap, SerializedBytesAndRoundTrip)
 {
     StringMap map;
     map.put(u"a", u"x");
-    map.putCopy(u"B", bytesOf({1, 2}));
+    map.putCopy(u"B", bytesOf({ 1, 2 }));
     // Upper-case names sort before lower-case ones: plain code-unit order.
     EXPECT_EQ(map.toByteArray().toHexString(),
-              u"0002000000024200" u"0000000201020000" u"0002610000000002" u"7800");
+              u"0002000000024200"
+              u"0000000201020000"
+              u"0002610000000002"
+              u"7800");
 
     map.put(u"\u4E2D\u6587", u"\u6570\u636E");
     map.putCopy(u"empty", ByteArray(0));
@@ -34,13 +37,14 @@ TEST(StringMap, SerializedBytesAndRoundTrip)
     std::unique_ptr<ByteArray> bytes(map.serializeToNewArray());
     const StringMap back(*bytes);
     ASSERT_EQ(back.size(), 5);
-    EXPECT_EQ(*back.getByteArray(u"B"), bytesOf({1, 2}));
+    EXPECT_EQ(*back.getByteArray(u"B"), bytesOf({ 1, 2 }));
     EXPECT_EQ(*back.getByteArray(u"a"), ByteArray(std::u16string(u"x")));
     EXPECT_EQ(*back.getByteArray(u"\u4E2D\u6587"), ByteArray(std::u16string(u"\u6570\u636E")));
     EXPECT_EQ(back.getByteArray(u"empty")->length(), 0);
     EXPECT_EQ(back.getByteArray(u"unfilled")->length(), 0);
-    EXPECT_EQ(back.toString(), u"<B>\u0201</B><a>x</a><empty></empty><unfilled></unfilled><\u4E2D\u6587>"
-                               u"\u6570\u636E</\u4E2D\u6587>");
+    EXPECT_EQ(back.toString(),
+              u"<B>\u0201</B><a>x</a><empty></empty><unfilled></unfilled><\u4E2D\u6587>"
+              u"\u6570\u636E</\u4E2D\u6587>");
 }
 
 TEST(StringMap, EmptyMapIsTheCountAlone)
@@ -115,10 +119,10 @@ TEST(StringMap, MoreEntriesThanTheCountHoldsRefuseToSerialize)
 
 TEST(StringMap, MalformedBytesAreSerializationErrors)
 {
-    const ByteArray negativeNameLength = bytesOf({0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00});
-    const ByteArray nameBeyondEnd = bytesOf({0x00, 0x01, 0x00, 0x00, 0x10, 0x00, 0x41, 0x00});
-    const ByteArray missingValue = bytesOf({0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x41, 0x00});
-    for (const ByteArray* bytes : {&negativeNameLength, &nameBeyondEnd, &missingValue}) {
+    const ByteArray negativeNameLength = bytesOf({ 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00 });
+    const ByteArray nameBeyondEnd = bytesOf({ 0x00, 0x01, 0x00, 0x00, 0x10, 0x00, 0x41, 0x00 });
+    const ByteArray missingValue = bytesOf({ 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x41, 0x00 });
+    for (const ByteArray* bytes : { &negativeNameLength, &nameBeyondEnd, &missingValue }) {
         EXPECT_THROW(StringMap map(*bytes), FSSerializationException);
     }
 }

@@ -64,11 +64,11 @@ TEST(TextConversion, SplitString)
         std::u16string text;
         std::vector<std::u16string> pieces;
     };
-    for (const Case& c : {Case{u"a\\b", {u"a", u"b"}}, Case{u"a\\", {u"a", u""}}, Case{u"", {u""}},
-                          Case{u"\\\\x", {u"", u"", u"x"}}, Case{u"abc", {u"abc"}}}) {
+    for (const Case& c : { Case { u"a\\b", { u"a", u"b" } }, Case { u"a\\", { u"a", u"" } }, Case { u"", { u"" } },
+                           Case { u"\\\\x", { u"", u"", u"x" } }, Case { u"abc", { u"abc" } } }) {
         EXPECT_EQ(splitString(c.text, u"\\"), c.pieces);
     }
-    EXPECT_EQ(splitString(u"a, b, c", u", "), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    EXPECT_EQ(splitString(u"a, b, c", u", "), (std::vector<std::u16string> { u"a", u"b", u"c" }));
 }
 
 TEST(TextConversion, Numbers)
@@ -83,8 +83,8 @@ TEST(TextConversion, Numbers)
         std::u16string text;
         uint32_t value;
     };
-    for (const Hex& h : {Hex{u"ff", 255}, Hex{u"0xC0DEFACE", 0xC0DEFACE}, Hex{u" 1a!2", 0x1A}, Hex{u"", 0},
-                         Hex{u"123456789", 0xFFFFFFFF}, Hex{u"zz", 0}}) {
+    for (const Hex& h : { Hex { u"ff", 255 }, Hex { u"0xC0DEFACE", 0xC0DEFACE }, Hex { u" 1a!2", 0x1A }, Hex { u"", 0 },
+                          Hex { u"123456789", 0xFFFFFFFF }, Hex { u"zz", 0 } }) {
         EXPECT_EQ(hexToUInt32(h.text), h.value);
     }
     EXPECT_LT(compareNoCase(u"Apple", u"banana"), 0);

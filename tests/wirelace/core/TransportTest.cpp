@@ -19,10 +19,18 @@ TEST(Transport, FactoryKnowsFourSchemesAndNeedsTheirFields)
         std::u16string spec;
         const char16_t* type; // null: no transport
     } cases[] = {
-        {u"tcp:127.0.0.1:80", u"tcp"}, {u"tcpencrypt:127.0.0.1:80", u"tcp"}, {u"udp:0", u"udp"},
-        {u"test", u"test"},            {u"test:ignored:fields", u"test"},    {u"tcp:127.0.0.1", nullptr},
-        {u"tcp", nullptr},             {u"tcpencrypt:host", nullptr},        {u"udp", nullptr},
-        {u"TCP:127.0.0.1:80", nullptr}, {u"", nullptr},                      {u"http:x:80", nullptr},
+        { u"tcp:127.0.0.1:80", u"tcp" },
+        { u"tcpencrypt:127.0.0.1:80", u"tcp" },
+        { u"udp:0", u"udp" },
+        { u"test", u"test" },
+        { u"test:ignored:fields", u"test" },
+        { u"tcp:127.0.0.1", nullptr },
+        { u"tcp", nullptr },
+        { u"tcpencrypt:host", nullptr },
+        { u"udp", nullptr },
+        { u"TCP:127.0.0.1:80", nullptr },
+        { u"", nullptr },
+        { u"http:x:80", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.spec.begin(), c.spec.end()));
@@ -43,8 +51,8 @@ TEST(Transport, PortFieldsReadLikeTheStandardConversion)
     struct Case {
         std::u16string field;
         uint16_t port;
-    } cases[] = {{u"80", 80}, {u"80x", 80}, {u"  443", 443}, {u"+21", 21}, {u"", 0}, {u"abc", 0},
-                 {u"65536", 0}, {u"65537", 1}, {u"-1", 65535}};
+    } cases[] = { { u"80", 80 }, { u"80x", 80 },  { u"  443", 443 }, { u"+21", 21 },  { u"", 0 },
+                  { u"abc", 0 }, { u"65536", 0 }, { u"65537", 1 },   { u"-1", 65535 } };
     for (const Case& c : cases)
         EXPECT_EQ(parsePortField(c.field), c.port) << std::string(c.field.begin(), c.field.end());
 }
@@ -67,7 +75,7 @@ TEST(Transport, TestTransportCapturesQueuesAndDescribesItself)
     std::u16string description;
     transport.describe(description);
     EXPECT_EQ(description, u"2.3.4.5.1.6.7.8.0.9");
-    const uint8_t six[6] = {1, 2, 3, 4, 5, 6};
+    const uint8_t six[6] = { 1, 2, 3, 4, 5, 6 };
     EXPECT_EQ(thrownMessage<AlreadyClosedException>([&] { transport.write(six, 6); }), u"simulated exception");
     transport.open();
     EXPECT_TRUE(transport.finishOpen());

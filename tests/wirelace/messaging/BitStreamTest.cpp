@@ -55,7 +55,10 @@ TEST(BitOutputStream, LaysBitsOutMostSignificantFirstAndPadsTheLastGroup)
     FSBitOutputStream d;
     d.writeFloat(1.0f);
     d.writeDouble(-2.0);
-    EXPECT_EQ(finishedHex(d), u"3F800000" u"C000000000000000" u"00000000");
+    EXPECT_EQ(finishedHex(d),
+              u"3F800000"
+              u"C000000000000000"
+              u"00000000");
 }
 
 TEST(BitOutputStream, FlushesEveryFullGroupOfSixtyFourBits)
@@ -69,11 +72,16 @@ TEST(BitOutputStream, FlushesEveryFullGroupOfSixtyFourBits)
     offset.writeBits(3, 0b111);
     offset.writeBits(64, 0);
     EXPECT_EQ(offset.getByteCount(), 8); // three bits still wait in the accumulator
-    EXPECT_EQ(finishedHex(offset), u"E000000000000000" u"0000000000000000");
+    EXPECT_EQ(finishedHex(offset),
+              u"E000000000000000"
+              u"0000000000000000");
 
     // Finishing does not reset: a later finish includes the earlier bytes.
     offset.writeUINT8(0xFF, 8);
-    EXPECT_EQ(finishedHex(offset), u"E000000000000000" u"0000000000000000" u"FF00000000000000");
+    EXPECT_EQ(finishedHex(offset),
+              u"E000000000000000"
+              u"0000000000000000"
+              u"FF00000000000000");
 }
 
 // After the accumulator empties, the rest of a byte array goes to the buffer in one piece.
@@ -81,8 +89,10 @@ TEST(BitOutputStream, ByteArraysAlignAndTheirBytesStandAsTheyAre)
 {
     FSBitOutputStream out;
     out.writeBits(3, 0b101);
-    out.writeByteArray(bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 8);
-    EXPECT_EQ(finishedHex(out), u"A00000018001020304050607" u"08090A0B0C");
+    out.writeByteArray(bytesOf({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }), 8);
+    EXPECT_EQ(finishedHex(out),
+              u"A00000018001020304050607"
+              u"08090A0B0C");
 }
 
 TEST(BitOutputStream, RangeChecksOfTheTypedWriters)
@@ -92,32 +102,35 @@ TEST(BitOutputStream, RangeChecksOfTheTypedWriters)
         const char16_t* error; // null: accepted
     };
     const Case cases[] = {
-        {[](auto& s) { s.writeUINT8(15, 4); }, nullptr},
-        {[](auto& s) { s.writeUINT8(16, 4); }, u"FSBitOutputStream::writeUINT8: numBits is too small to contain the value"},
-        {[](auto& s) { s.writeUINT16(256, 8); }, u"FSBitOutputStream::writeUINT16: numBits is too small to contain the value"},
-        {[](auto& s) { s.writeUINT32(0x10000, 16); }, u"FSBitOutputStream::writeUINT32: numBits is too small to contain the value"},
-        {[](auto& s) { s.writeINT8(7, 4); }, nullptr},
-        {[](auto& s) { s.writeINT8(8, 4); }, u"numBits too low for specified value"},
-        {[](auto& s) { s.writeINT8(-8, 4); }, nullptr},
-        {[](auto& s) { s.writeINT8(-9, 4); }, u"numBits too low for specified value"},
-        {[](auto& s) { s.writeINT8(-128, 8); }, nullptr},
-        {[](auto& s) { s.writeINT32(0x7FFFFFFF, 32); }, nullptr},
-        {[](auto& s) { s.writeINT64(std::numeric_limits<int64_t>::min(), 64); }, nullptr},
-        {[](auto& s) { s.writeINT64(-1, 1); }, nullptr},
-        {[](auto& s) { s.writeINT64(1, 1); }, u"numBits too low for specified value"},
-        {[](auto& s) { s.writeChar(0x7FFF, 16); }, nullptr},
-        {[](auto& s) { s.writeChar(0x8000, 16); }, u"numBits too low for specified value"},
-        {[](auto& s) { s.writeINT8(0, 9); }, u"FSBitOutputStream::writeINT8: too many bits requested (max 8)"},
-        {[](auto& s) { s.writeUINT8(0, 9); }, u"FSBitOutputStream::writeUINT8: too many bits requested (max 8)"},
-        {[](auto& s) { s.writeINT16(0, 17); }, u"FSBitOutputStream::writeINT16: too many bits requested (max 16)"},
-        {[](auto& s) { s.writeUINT16(0, 17); }, u"FSBitOutputStream::writeUINT16: too many bits requested (max 16)"},
-        {[](auto& s) { s.writeINT32(0, 33); }, u"FSBitOutputStream::writeINT32: too many bits requested (max 32)"},
-        {[](auto& s) { s.writeUINT32(0, 33); }, u"FSBitOutputStream::writeUINT32: too many bits requested (max 32)"},
-        {[](auto& s) { s.writeINT64(0, 65); }, u"FSBitOutputStream::writeINT64: too many bits requested (max 64)"},
-        {[](auto& s) { s.writeChar(0, 17); }, u"FSBitOutputStream::writeChar: too many bits requested"},
+        { [](auto& s) { s.writeUINT8(15, 4); }, nullptr },
+        { [](auto& s) { s.writeUINT8(16, 4); },
+          u"FSBitOutputStream::writeUINT8: numBits is too small to contain the value" },
+        { [](auto& s) { s.writeUINT16(256, 8); },
+          u"FSBitOutputStream::writeUINT16: numBits is too small to contain the value" },
+        { [](auto& s) { s.writeUINT32(0x10000, 16); },
+          u"FSBitOutputStream::writeUINT32: numBits is too small to contain the value" },
+        { [](auto& s) { s.writeINT8(7, 4); }, nullptr },
+        { [](auto& s) { s.writeINT8(8, 4); }, u"numBits too low for specified value" },
+        { [](auto& s) { s.writeINT8(-8, 4); }, nullptr },
+        { [](auto& s) { s.writeINT8(-9, 4); }, u"numBits too low for specified value" },
+        { [](auto& s) { s.writeINT8(-128, 8); }, nullptr },
+        { [](auto& s) { s.writeINT32(0x7FFFFFFF, 32); }, nullptr },
+        { [](auto& s) { s.writeINT64(std::numeric_limits<int64_t>::min(), 64); }, nullptr },
+        { [](auto& s) { s.writeINT64(-1, 1); }, nullptr },
+        { [](auto& s) { s.writeINT64(1, 1); }, u"numBits too low for specified value" },
+        { [](auto& s) { s.writeChar(0x7FFF, 16); }, nullptr },
+        { [](auto& s) { s.writeChar(0x8000, 16); }, u"numBits too low for specified value" },
+        { [](auto& s) { s.writeINT8(0, 9); }, u"FSBitOutputStream::writeINT8: too many bits requested (max 8)" },
+        { [](auto& s) { s.writeUINT8(0, 9); }, u"FSBitOutputStream::writeUINT8: too many bits requested (max 8)" },
+        { [](auto& s) { s.writeINT16(0, 17); }, u"FSBitOutputStream::writeINT16: too many bits requested (max 16)" },
+        { [](auto& s) { s.writeUINT16(0, 17); }, u"FSBitOutputStream::writeUINT16: too many bits requested (max 16)" },
+        { [](auto& s) { s.writeINT32(0, 33); }, u"FSBitOutputStream::writeINT32: too many bits requested (max 32)" },
+        { [](auto& s) { s.writeUINT32(0, 33); }, u"FSBitOutputStream::writeUINT32: too many bits requested (max 32)" },
+        { [](auto& s) { s.writeINT64(0, 65); }, u"FSBitOutputStream::writeINT64: too many bits requested (max 64)" },
+        { [](auto& s) { s.writeChar(0, 17); }, u"FSBitOutputStream::writeChar: too many bits requested" },
         // The reader takes 1 to 8 bits per byte only, so the writer refuses the rest.
-        {[](auto& s) { s.writeBytes(nullptr, 0, 9); }, u"FSBitOutputStream: bits per byte must be 1 to 8"},
-        {[](auto& s) { s.writeByteArray(ByteArray(1), 0); }, u"FSBitOutputStream: bits per byte must be 1 to 8"},
+        { [](auto& s) { s.writeBytes(nullptr, 0, 9); }, u"FSBitOutputStream: bits per byte must be 1 to 8" },
+        { [](auto& s) { s.writeByteArray(ByteArray(1), 0); }, u"FSBitOutputStream: bits per byte must be 1 to 8" },
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -150,7 +163,7 @@ TEST(BitOutputStream, BitCountOutsideOneToSixtyFourIsAnAssertion)
 
 TEST(BitStreams, EveryTypeRoundTripsAtOddOffsets)
 {
-    const std::vector<std::u16string> list = {u"one", u"", u"\u4E2D\u6587"};
+    const std::vector<std::u16string> list = { u"one", u"", u"\u4E2D\u6587" };
     FSBitOutputStream out;
     out.writeBool(true);
     out.writeINT8(-128, 8);
@@ -160,10 +173,10 @@ TEST(BitStreams, EveryTypeRoundTripsAtOddOffsets)
     out.writeINT64(-5, 64);
     out.writeUINT64(0xFEDCBA9876543210ull);
     out.writeFloat(-1.5f);
-    out.writeByteArray(bytesOf({0x00, 0x1F, 0x10}), 5);
+    out.writeByteArray(bytesOf({ 0x00, 0x1F, 0x10 }), 5);
     out.writeBool(false);
     out.writeDouble(3.25);
-    out.writeByteArray(bytesOf({0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7}), 8);
+    out.writeByteArray(bytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }), 8);
     out.writeStringList(list);
     out.writeUINT8(3, 2);
     const ByteArray bytes = out.toByteArray();
@@ -178,12 +191,12 @@ TEST(BitStreams, EveryTypeRoundTripsAtOddOffsets)
     EXPECT_EQ(static_cast<uint64_t>(in.readINT64()), 0xFEDCBA9876543210ull);
     EXPECT_EQ(in.readFloat(), -1.5f);
     std::unique_ptr<ByteArray> fiveBit(in.readNewByteArray(5));
-    EXPECT_EQ(*fiveBit, bytesOf({0x00, 0x1F, 0x10}));
+    EXPECT_EQ(*fiveBit, bytesOf({ 0x00, 0x1F, 0x10 }));
     EXPECT_FALSE(in.readBool());
     EXPECT_EQ(in.readDouble(), 3.25);
     ByteArray eightBit(0);
     in.readByteArray(eightBit, 8);
-    EXPECT_EQ(eightBit, bytesOf({0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(eightBit, bytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }));
     std::vector<std::u16string> readList;
     in.readStringList(readList);
     EXPECT_EQ(readList, list);
@@ -207,7 +220,7 @@ TEST(BitInputStream, SignedReadersDoNotSignExtendAndBoolsNeedZeroOne)
 
 TEST(BitInputStream, ReadsStopAtTheEndOfTheSource)
 {
-    const ByteArray one = bytesOf({0xAB});
+    const ByteArray one = bytesOf({ 0xAB });
     FSBitInputStream whole(&one);
     EXPECT_EQ(whole.readBits(8), 0xABu);
     EXPECT_EQ(serializationError([&] { whole.readBits(1); }), u"attempt to read more bytes than available");
@@ -241,15 +254,15 @@ TEST(BitInputStream, EmptySourceReadsAsEndlessZeros)
 TEST(BitInputStream, BadLengthsAreSerializationErrors)
 {
     auto withLength = [](int32_t length, std::vector<uint8_t> tail) {
-        std::vector<uint8_t> bytes = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                                      static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+        std::vector<uint8_t> bytes = { static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+                                       static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length) };
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         return bytesOf(bytes);
     };
-    const ByteArray negative = withLength(-1, {1, 2, 3});
-    const ByteArray tooLong = withLength(9, {1, 2, 3}); // 9 bytes, or 27 bits at 3 bits per byte
-    const ByteArray huge = withLength(0x7FFFFFFF, {1, 2, 3});
-    for (int bitsPerByte : {8, 3}) {
+    const ByteArray negative = withLength(-1, { 1, 2, 3 });
+    const ByteArray tooLong = withLength(9, { 1, 2, 3 }); // 9 bytes, or 27 bits at 3 bits per byte
+    const ByteArray huge = withLength(0x7FFFFFFF, { 1, 2, 3 });
+    for (int bitsPerByte : { 8, 3 }) {
         FSBitInputStream a(&negative);
         EXPECT_EQ(serializationError([&] { delete a.readNewByteArray(bitsPerByte); }),
                   u"negative byte array length in stream");
@@ -268,7 +281,7 @@ TEST(BitInputStream, BadLengthsAreSerializationErrors)
     EXPECT_EQ(serializationError([&] { raw.readRawBytes(length); }), u"attempt to read more bytes than available");
     FSBitInputStream rawNegative(&negative);
     EXPECT_EQ(serializationError([&] { rawNegative.readRawBytes(length); }), u"negative byte array length in stream");
-    const ByteArray exact = withLength(3, {7, 8, 9});
+    const ByteArray exact = withLength(3, { 7, 8, 9 });
     FSBitInputStream rawExact(&exact);
     const uint8_t* p = rawExact.readRawBytes(length);
     ASSERT_EQ(length, 3);

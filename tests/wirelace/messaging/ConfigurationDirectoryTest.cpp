@@ -60,12 +60,12 @@ TEST_F(DirectoryTest, RequestAndReplyInEitherTextForm)
     DirectoryStandIn directory([](const std::string& request) {
         // The second request is answered in narrow text; the client reads both forms.
         if (request == DirectoryStandIn::utf16(u"GET\tx"))
-            return std::vector<std::string>{DirectoryStandIn::utf16(u"<c>\u00E9</c>")};
-        return std::vector<std::string>{"<c>narrow</c>"};
+            return std::vector<std::string> { DirectoryStandIn::utf16(u"<c>\u00E9</c>") };
+        return std::vector<std::string> { "<c>narrow</c>" };
     });
     ConfigurationDirectoryClient client(directory.address());
     EXPECT_EQ(client.getConfiguration(u"x"), u"<c>\u00E9</c>");
-    EXPECT_EQ(directory.requests(), (std::vector<std::string>{std::string("G\0E\0T\0\t\0x\0", 10)}));
+    EXPECT_EQ(directory.requests(), (std::vector<std::string> { std::string("G\0E\0T\0\t\0x\0", 10) }));
     EXPECT_EQ(client.getConfiguration(u"other.cfg"), u"<c>narrow</c>");
     EXPECT_EQ(thrownMessage<FatalError>([&] { client.sendRequest(u""); }), u"ID != FS_T(\"\")");
     EXPECT_EQ(directory.requests().size(), 2u) << "nothing is sent for an empty id";
@@ -76,7 +76,7 @@ TEST_F(DirectoryTest, SecondReplyIsDroppedNotFatal)
     int asked = 0;
     DirectoryStandIn directory([&asked](const std::string&) {
         ++asked;
-        return asked == 1 ? std::vector<std::string>{"one", "two"} : std::vector<std::string>{"three"};
+        return asked == 1 ? std::vector<std::string> { "one", "two" } : std::vector<std::string> { "three" };
     });
     ConfigurationDirectoryClient client(directory.address());
     EXPECT_EQ(client.getConfiguration(u"a"), u"one");
@@ -102,19 +102,19 @@ TEST_F(DirectoryTest, SilenceAndUnreachableDirectory)
 
 TEST_F(DirectoryTest, StationTakesItsConfigurationFromTheDirectory)
 {
-    DirectoryStandIn directory(replies({DirectoryStandIn::utf16(u"<config><greeting>hi</greeting></config>")}));
+    DirectoryStandIn directory(replies({ DirectoryStandIn::utf16(u"<config><greeting>hi</greeting></config>") }));
     ConfigStringVariable greeting(u"greeting");
-    const StationArguments arguments{u"--configuration-directory=" + directory.address(), u"--application-id=echo"};
+    const StationArguments arguments { u"--configuration-directory=" + directory.address(), u"--application-id=echo" };
     ApplicationStation::instance()->initialize(arguments.count(), arguments.vector(), u"given", false, false);
     EXPECT_EQ(greeting.getValue(), u"hi");
-    EXPECT_EQ(directory.requests(), (std::vector<std::string>{DirectoryStandIn::utf16(u"GET\techo.cfg")}));
+    EXPECT_EQ(directory.requests(), (std::vector<std::string> { DirectoryStandIn::utf16(u"GET\techo.cfg") }));
 }
 
 TEST_F(DirectoryTest, StationWithAnUnknownIdOrNoAnswer)
 {
     {
-        DirectoryStandIn directory(replies({"ID NOT FOUND"}));
-        const StationArguments arguments{u"--configuration-directory=" + directory.address()};
+        DirectoryStandIn directory(replies({ "ID NOT FOUND" }));
+        const StationArguments arguments { u"--configuration-directory=" + directory.address() };
         testing::internal::CaptureStdout();
         const std::u16string failure = thrownMessage<FatalError>([&] {
             ApplicationStation::instance()->initialize(arguments.count(), arguments.vector(), u"ghost", false, false);
@@ -129,7 +129,7 @@ TEST_F(DirectoryTest, StationWithAnUnknownIdOrNoAnswer)
         DirectoryStandIn silent(replies({}));
         ConfigStringVariable greeting(u"greeting");
         ConfigManager::instance().setValue(u"greeting", u"local");
-        const StationArguments arguments{u"--configuration-directory=" + silent.address()};
+        const StationArguments arguments { u"--configuration-directory=" + silent.address() };
         ApplicationStation::instance()->initialize(arguments.count(), arguments.vector(), u"quiet", false, false);
         EXPECT_EQ(greeting.getValue(), u"local");
     }

@@ -31,7 +31,7 @@ public:
     explicit DirectoryStandIn(Answer answer) : mAnswer(std::move(answer))
     {
         mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -69,7 +69,7 @@ public:
 private:
     bool waitReadable(int socket)
     {
-        pollfd wanted{socket, POLLIN, 0};
+        pollfd wanted { socket, POLLIN, 0 };
         while (!mStop) {
             if (::poll(&wanted, 1, 20) > 0)
                 return true;
@@ -115,7 +115,7 @@ private:
     Answer mAnswer;
     int mListener = -1;
     uint16_t mPort = 0;
-    std::atomic<bool> mStop{false};
+    std::atomic<bool> mStop { false };
     std::mutex mMutex;
     std::vector<std::string> mRequests;
     std::thread mThread;

@@ -33,7 +33,7 @@ TEST_F(VantorClientTest, DaemonCommands)
         std::u16string packet;
         bool shutdown;
     };
-    const Case cases[] = {{u"X\t", false}, {u"S", false}, {u"S\t", true}};
+    const Case cases[] = { { u"X\t", false }, { u"S", false }, { u"S\t", true } };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         client.dataReceived(from, ByteArray(c.packet));

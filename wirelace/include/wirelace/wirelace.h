@@ -28,9 +28,9 @@ typedef struct WirelaceConnection* ConnectionHandle;
 /* ConnectionEventRecord.type */
 enum ConnectionEventType {
     EventEstablished = 0, /* the transport finished opening */
-    EventClosed = 1,      /* the connection was closed; message says why */
-    EventFailed = 2,      /* the connection could not be opened; message says why */
-    EventDeleted = 3      /* the connection is being destroyed; the handle dies after this call */
+    EventClosed = 1, /* the connection was closed; message says why */
+    EventFailed = 2, /* the connection could not be opened; message says why */
+    EventDeleted = 3 /* the connection is being destroyed; the handle dies after this call */
 };
 
 /* Result codes of pumpConnection, writeToConnection and setConnectionWriteTimeout. */
@@ -40,14 +40,14 @@ enum ConnectionEventType {
 
 /* Both records belong to the library and are valid only during the callback. */
 typedef struct ConnectionEventRecord {
-    int32_t type;               /* a ConnectionEventType */
+    int32_t type; /* a ConnectionEventType */
     ConnectionHandle connection;
-    const char16_t* message;    /* NUL-terminated UTF-16; "noMessage" when there is no cause */
+    const char16_t* message; /* NUL-terminated UTF-16; "noMessage" when there is no cause */
 } ConnectionEventRecord;
 
 typedef struct ConnectionDataRecord {
     ConnectionHandle connection;
-    const uint8_t* data;        /* one received message */
+    const uint8_t* data; /* one received message */
     int32_t length;
 } ConnectionDataRecord;
 
@@ -57,8 +57,7 @@ typedef void (*ConnectionDataCallback)(ConnectionDataRecord* record);
 /* Returns the new connection, or null (see getLastError). The first call with two non-null
  * callbacks fixes them for every later connection of the library. */
 WIRELACE_API ConnectionHandle createConnection(const char16_t* transport, const char16_t* protocol,
-                                               ConnectionEventCallback onEvent,
-                                               ConnectionDataCallback onData);
+                                               ConnectionEventCallback onEvent, ConnectionDataCallback onData);
 /* One pump step: 1, ErrorAlreadyClosed or ErrorOperationFailed. */
 WIRELACE_API uint32_t pumpConnection(ConnectionHandle connection);
 /* Frames and sends length bytes: 1 or ErrorOperationFailed. */
