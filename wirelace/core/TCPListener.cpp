@@ -28,31 +28,20 @@ TCPListener::TCPListener(const std::u16string& transportSpec, const std::u16stri
     }
     WinsockSupport* winsockSupport = WinsockSupport::instance();
     WIRELACE_ASSERT(winsockSupport != NULL);
-    mSocket = winsockSupport->createListeningSocket();
+    mSocket = std::make_unique<TCPListeningSocket>();
     WIRELACE_ASSERT(mSocket != NULL);
-    try {
-        mSocket->configure();
-        mSocket->open(parsePortField(fields[2]), fields[1]);
-    } catch (...) {
-        delete mSocket;
-        mSocket = nullptr;
-        throw;
-    }
+    mSocket->configure();
+    mSocket->open(parsePortField(fields[2]), fields[1]);
 }
 
-TCPListener::~TCPListener()
-{
-    // The socket layer deletes the sockets it still holds when it is torn down first.
-    if (WinsockSupport::isAlive())
-        delete mSocket;
-}
+TCPListener::~TCPListener() = default;
 
 void TCPListener::acceptConnections(int64_t deadline)
 {
     for (;;) {
         if (currentTimeMillis() > deadline)
             return;
-        TCPSocket* accepted = nullptr;
+        std::unique_ptr<TCPSocket> accepted;
         try {
             accepted = mSocket->accept();
         } catch (const NetworkSocketException& failure) {
@@ -61,7 +50,7 @@ void TCPListener::acceptConnections(int64_t deadline)
         }
         if (accepted == nullptr)
             return;
-        std::unique_ptr<Transport> transport = wrapAcceptedSocket(accepted);
+        std::unique_ptr<Transport> transport = wrapAcceptedSocket(std::move(accepted));
         Connection* connection = new Connection(std::move(transport), mProtocolSpec, mDomain);
         if (mDomain != nullptr)
             mDomain->acceptConnection(connection, this);

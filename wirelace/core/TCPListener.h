@@ -1,5 +1,7 @@
 #pragma once
 // A listener over one non-blocking listening TCP socket.
+#include <memory>
+
 #include "wirelace/core/Listener.h"
 
 namespace wirelace {
@@ -22,10 +24,12 @@ public:
     // "tcp:" + address + ":" + port for every local address, joined with "|".
     void describe(std::u16string& out) override;
 
-    TCPListeningSocket* getSocket() const { return mSocket; }
+    // Still owned by the listener.
+    TCPListeningSocket* getSocket() const { return mSocket.get(); }
 
 private:
-    TCPListeningSocket* mSocket = nullptr;
+    // The listener makes its socket itself and is its one owner.
+    std::unique_ptr<TCPListeningSocket> mSocket;
 };
 
 } // namespace wirelace

@@ -24,10 +24,10 @@ std::u16string stateError(const char16_t* operation, const char16_t* word)
 
 TCPListeningSocket::TCPListeningSocket()
 {
-    WinsockSupport::instance();
     mSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (mSocket < 0)
         throw NetworkSocketException(u"could not create socket: " + formatSocketError(u"socket()", errno));
+    WinsockSupport::instance()->noteListeningSocket(this);
 }
 
 TCPListeningSocket::~TCPListeningSocket()
@@ -91,7 +91,7 @@ void TCPListeningSocket::bindAndListen(uint16_t port, const std::u16string& host
     mState = OPEN;
 }
 
-TCPSocket* TCPListeningSocket::accept()
+std::unique_ptr<TCPSocket> TCPListeningSocket::accept()
 {
     switch (mState) {
     case BAD_SOCKET:
@@ -139,13 +139,8 @@ TCPSocket* TCPListeningSocket::accept()
         mState = BAD_SOCKET;
         throw NetworkSocketException(formatSocketError(u"connect()", error));
     }
-    TCPSocket* accepted = new TCPSocket(handle);
-    try {
-        accepted->configure();
-    } catch (...) {
-        delete accepted;
-        throw;
-    }
+    auto accepted = std::make_unique<TCPSocket>(handle);
+    accepted->configure();
     return accepted;
 }
 

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "wirelace/core/SocketSupport.h"
@@ -22,7 +23,7 @@ public:
     void open(uint16_t port, const std::u16string& host);
     void openAnyAddress(uint16_t port) { open(port, std::u16string()); }
     // A new configured socket for one waiting connection, or null when none waits.
-    TCPSocket* accept();
+    std::unique_ptr<TCPSocket> accept();
     void close();
     void configure();
     bool isOpen() const { return mState == OPEN; }

@@ -16,12 +16,14 @@ TCPSocket::TCPSocket()
     if (mSocket < 0)
         throw NetworkSocketException(u"could not create socket: " + formatSocketError(u"socket()", errno));
     mState = VIRGIN_SOCKET;
+    WinsockSupport::instance()->noteTCPSocket(this);
 }
 
 TCPSocket::TCPSocket(int acceptedHandle)
 {
     mSocket = acceptedHandle;
     mState = OPEN;
+    WinsockSupport::instance()->noteTCPSocket(this);
 }
 
 TCPSocket::~TCPSocket()

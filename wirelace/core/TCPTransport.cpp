@@ -13,46 +13,25 @@ namespace {
 
 int32_t instanceCount = 0;
 
-TCPSocket* configured(TCPSocket* socket)
-{
-    socket->configure();
-    return socket;
-}
-
 } // namespace
 
-TCPTransport::TCPTransport(const std::u16string& host, uint16_t port) : mSocket(nullptr), mHost(host), mPort(port)
+TCPTransport::TCPTransport(const std::u16string& host, uint16_t port)
+    : mSocket(WinsockSupport::instance()->createTCPSocket()), mHost(host), mPort(port)
 {
-    WinsockSupport* support = WinsockSupport::instance();
-    mSocket = support->createTCPSocket();
+    mSocket->configure();
     ++instanceCount;
-    try {
-        mSocket->configure();
-    } catch (...) {
-        --instanceCount;
-        delete mSocket;
-        throw;
-    }
 }
 
-TCPTransport::TCPTransport(TCPSocket* accepted) : mSocket(accepted), mHost(kUnknownAddress), mPort(0)
+TCPTransport::TCPTransport(std::unique_ptr<TCPSocket> accepted)
+    : mSocket(std::move(accepted)), mHost(kUnknownAddress), mPort(0)
 {
+    mSocket->configure();
     ++instanceCount;
-    try {
-        configured(mSocket);
-    } catch (...) {
-        --instanceCount;
-        delete mSocket;
-        throw;
-    }
 }
 
 TCPTransport::~TCPTransport()
 {
     --instanceCount;
-    // Once the socket registry is gone it has already deleted every socket it made.
-    if (WinsockSupport::isAlive())
-        delete mSocket;
 }
 
 int32_t TCPTransport::getInstanceCount()
@@ -143,9 +122,9 @@ void TCPTransport::getTypeName(std::u16string& out)
     out = u"tcp";
 }
 
-std::unique_ptr<Transport> wrapAcceptedSocket(TCPSocket* accepted)
+std::unique_ptr<Transport> wrapAcceptedSocket(std::unique_ptr<TCPSocket> accepted)
 {
-    return std::make_unique<TCPTransport>(accepted);
+    return std::make_unique<TCPTransport>(std::move(accepted));
 }
 
 } // namespace wirelace

@@ -9,8 +9,8 @@ class TCPSocket;
 class TCPTransport : public Transport {
 public:
     TCPTransport(const std::u16string& host, uint16_t port);
-    // Over a socket that a listening socket accepted; takes ownership.
-    explicit TCPTransport(TCPSocket* accepted);
+    // Over a socket that a listening socket accepted.
+    explicit TCPTransport(std::unique_ptr<TCPSocket> accepted);
     ~TCPTransport() override;
 
     int32_t write(const uint8_t* data, int32_t length) override;
@@ -32,7 +32,8 @@ public:
     static constexpr int32_t kReadRoom = 8192;
 
 private:
-    TCPSocket* mSocket;
+    // The transport is the socket's one owner.
+    std::unique_ptr<TCPSocket> mSocket;
     std::u16string mHost;
     uint16_t mPort;
     uint8_t mReadBuffer[kReadRoom];
@@ -45,6 +46,6 @@ public:
 };
 
 // A new transport over a socket that a listening socket accepted.
-std::unique_ptr<Transport> wrapAcceptedSocket(TCPSocket* accepted);
+std::unique_ptr<Transport> wrapAcceptedSocket(std::unique_ptr<TCPSocket> accepted);
 
 } // namespace wirelace

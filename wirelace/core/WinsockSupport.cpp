@@ -7,6 +7,18 @@
 
 namespace wirelace {
 
+namespace {
+
+template <class Socket>
+void forget(std::vector<Socket*>& sockets, Socket* socket)
+{
+    auto found = std::find(sockets.begin(), sockets.end(), socket);
+    if (found != sockets.end())
+        sockets.erase(found);
+}
+
+} // namespace
+
 WinsockSupport* WinsockSupport::sInstance = nullptr;
 
 WinsockSupport* WinsockSupport::instance()
@@ -28,39 +40,40 @@ void WinsockSupport::destroyInstance()
 
 WinsockSupport::~WinsockSupport()
 {
-    while (!mTCPSockets.empty())
-        delete mTCPSockets.back(); // each socket's destructor removes itself
-    while (!mListeningSockets.empty())
-        delete mListeningSockets.back();
-    sInstance = nullptr;
+    // The sockets still listed belong to live transports and listeners: they are closed
+    // and freed by those owners, which may outlive this registry.
+    if (sInstance == this)
+        sInstance = nullptr;
 }
 
-TCPSocket* WinsockSupport::createTCPSocket()
+std::unique_ptr<TCPSocket> WinsockSupport::createTCPSocket()
 {
-    TCPSocket* socket = new TCPSocket();
+    return std::make_unique<TCPSocket>();
+}
+
+std::unique_ptr<TCPListeningSocket> WinsockSupport::createListeningSocket()
+{
+    return std::make_unique<TCPListeningSocket>();
+}
+
+void WinsockSupport::noteTCPSocket(TCPSocket* socket)
+{
     mTCPSockets.push_back(socket);
-    return socket;
 }
 
-TCPListeningSocket* WinsockSupport::createListeningSocket()
+void WinsockSupport::noteListeningSocket(TCPListeningSocket* socket)
 {
-    TCPListeningSocket* socket = new TCPListeningSocket();
     mListeningSockets.push_back(socket);
-    return socket;
 }
 
 void WinsockSupport::forgetTCPSocket(TCPSocket* socket)
 {
-    auto found = std::find(mTCPSockets.begin(), mTCPSockets.end(), socket);
-    if (found != mTCPSockets.end())
-        mTCPSockets.erase(found);
+    forget(mTCPSockets, socket);
 }
 
 void WinsockSupport::forgetListeningSocket(TCPListeningSocket* socket)
 {
-    auto found = std::find(mListeningSockets.begin(), mListeningSockets.end(), socket);
-    if (found != mListeningSockets.end())
-        mListeningSockets.erase(found);
+    forget(mListeningSockets, socket);
 }
 
 void WinsockSupport::forgetTCPSocketIfAlive(TCPSocket* socket)

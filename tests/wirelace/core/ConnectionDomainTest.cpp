@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EventRecorder.h"
 #include "support/ThrownMessage.h"
 #include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/ByteArray.h"
@@ -28,106 +29,9 @@
 
 using namespace wirelace;
 using testsupport::thrownMessage;
+using namespace testsupport;
 
 namespace {
-
-// Records what a connection handler is told.
-class Recorder : public ConnectionEventHandler {
-public:
-    struct Message {
-        Connection* connection;
-        std::string text;
-    };
-
-    void dataReceived(Connection* connection, const ByteArray& message) override
-    {
-        messages.push_back({ connection, std::string(message.getData(), message.getData() + message.length()) });
-        if (onData)
-            onData(connection);
-    }
-    void connectionClosed(Connection* connection, const InternalException* cause) override
-    {
-        ConnectionEventHandler::connectionClosed(connection, cause);
-        closed.push_back(connection);
-        closedWithCause.push_back(cause != nullptr);
-    }
-    void connectionDiscarded(Connection* connection, const InternalException*) override
-    {
-        discarded.push_back(connection);
-    }
-    void connectionEstablished(Connection* connection) override
-    {
-        ConnectionEventHandler::connectionEstablished(connection);
-        established.push_back(connection);
-    }
-    void connectionFailed(Connection* connection, const InternalException* cause) override
-    {
-        ConnectionEventHandler::connectionFailed(connection, cause);
-        failed.push_back(connection);
-    }
-
-    std::vector<Connection*> senders() const
-    {
-        std::vector<Connection*> out;
-        for (const Message& message : messages)
-            out.push_back(message.connection);
-        return out;
-    }
-
-    std::vector<Message> messages;
-    std::vector<Connection*> closed;
-    std::vector<bool> closedWithCause;
-    std::vector<Connection*> discarded;
-    std::vector<Connection*> established;
-    std::vector<Connection*> failed;
-    std::function<void(Connection*)> onData;
-};
-
-// Serves every accepted connection with one handler (or refuses it with null).
-class Acceptor : public ListenerEventHandler {
-public:
-    explicit Acceptor(ConnectionEventHandler* serving) : mServing(serving) { }
-
-    ConnectionEventHandler* connectionAccepted(Connection* connection, Listener*) override
-    {
-        accepted.push_back(connection);
-        return mServing;
-    }
-    void acceptException(Listener* listener) override { failedListeners.push_back(listener); }
-
-    std::vector<Connection*> accepted;
-    std::vector<Listener*> failedListeners;
-
-private:
-    ConnectionEventHandler* mServing;
-};
-
-uint16_t portOf(Listener* listener)
-{
-    return static_cast<TCPListener*>(listener)->getSocket()->getLocalPort();
-}
-
-std::u16string loopback(uint16_t port)
-{
-    return u"tcp:127.0.0.1:" + intToWString(port);
-}
-
-// Pumps the domains until the condition holds; gives up after a few seconds so a fault
-// fails the test instead of hanging it.
-bool pumpUntil(std::initializer_list<ConnectionDomain*> domains, const std::function<bool()>& condition)
-{
-    for (int round = 0; round < 5000 && !condition(); ++round) {
-        for (ConnectionDomain* domain : domains)
-            domain->pumpForTimeSlice();
-        sleepMillis(1);
-    }
-    return condition();
-}
-
-void send(Connection* connection, const std::string& text)
-{
-    connection->write(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-}
 
 // A listening domain and a domain of clients that connect to it over loopback.
 class DomainTest : public ::testing::Test {
@@ -248,12 +152,8 @@ TEST_F(DomainTest, FailedAcceptRemovesTheListenerGracefully)
 TEST_F(DomainTest, ResetBeforeAcceptLeavesTheListenerWorking)
 {
     // A peer that connects and resets before the domain gets round to accepting.
-    const int quitter = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to {};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    ASSERT_EQ(::connect(quitter, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int quitter = connectPlainClient(port);
+    ASSERT_GE(quitter, 0);
     const linger abortive { 1, 0 };
     ::setsockopt(quitter, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     ::close(quitter);

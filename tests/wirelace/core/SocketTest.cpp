@@ -61,11 +61,10 @@ TEST(Socket, ConnectAcceptExchangeAndPeerClose)
     client.open(u"127.0.0.1", port);
     settle(client);
     ASSERT_TRUE(client.isOpen());
-    TCPSocket* served = nullptr;
-    for (int i = 0; i < 5000 && served == nullptr; ++i)
-        served = listener.accept();
-    ASSERT_NE(served, nullptr);
-    std::unique_ptr<TCPSocket> server(served);
+    std::unique_ptr<TCPSocket> server;
+    for (int i = 0; i < 5000 && server == nullptr; ++i)
+        server = listener.accept();
+    ASSERT_NE(server, nullptr);
 
     EXPECT_EQ(client.getRemotePort(), port);
     std::u16string address;
