@@ -1,6 +1,7 @@
 #include "wirelace/core/ConnectionDomain.h"
 
 #include <iterator>
+#include <vector>
 
 #include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/ByteArray.h"
@@ -120,23 +121,32 @@ void ConnectionDomain::removeListener(Listener* listener)
 void ConnectionDomain::forgetHandler(ConnectionEventHandler* handler)
 {
     mOwnedHandlers.erase(handler);
-    bool erased = false;
-    for (auto entry = mConnections.begin(); entry != mConnections.end();) {
-        if (entry->second == handler) {
-            entry = mConnections.erase(entry);
-            erased = true;
-        } else {
-            ++entry;
-        }
+    std::vector<Connection*> orphans;
+    for (const auto& [connection, serving] : mConnections) {
+        if (serving == handler)
+            orphans.push_back(connection);
     }
-    if (erased)
-        resetCursor(mConnections, mConnectionCursor, mConnectionSweepEnd);
+    for (Connection* connection : orphans)
+        eraseConnection(connection);
+    // Nobody serves them any more: close them, as a refused connection is closed, so that
+    // their peers see the close instead of a silent socket.
+    for (Connection* connection : orphans) {
+        if (serves(connection))
+            connection->destroy();
+    }
 }
 
 ConnectionEventHandler* ConnectionDomain::handlerOf(Connection* connection) const
 {
     auto found = mConnections.find(connection);
     return found == mConnections.end() ? nullptr : found->second;
+}
+
+ConnectionEventHandler* ConnectionDomain::forwardTo(Connection* connection) const
+{
+    ConnectionEventHandler* handler = handlerOf(connection);
+    // A connection the domain serves itself has nobody further to tell.
+    return handler == this ? nullptr : handler;
 }
 
 void ConnectionDomain::eraseConnection(Connection* connection)
@@ -210,8 +220,7 @@ void ConnectionDomain::shutdown()
     shutdownListeners();
     while (!mConnections.empty()) {
         Connection* connection = mConnections.begin()->first;
-        ConnectionEventHandler* handler = mConnections.begin()->second;
-        if (handler != nullptr && handler != this)
+        if (ConnectionEventHandler* handler = forwardTo(connection))
             handler->connectionClosed(connection, nullptr);
         eraseConnection(connection);
     }
@@ -223,14 +232,13 @@ void ConnectionDomain::shutdown()
 
 void ConnectionDomain::dataReceived(Connection* connection, const ByteArray& message)
 {
-    if (ConnectionEventHandler* handler = handlerOf(connection))
+    if (ConnectionEventHandler* handler = forwardTo(connection))
         handler->dataReceived(connection, message);
 }
 
 void ConnectionDomain::connectionClosed(Connection* connection, const InternalException* cause)
 {
-    ConnectionEventHandler* handler = handlerOf(connection);
-    if (handler != nullptr && handler != this)
+    if (ConnectionEventHandler* handler = forwardTo(connection))
         handler->connectionClosed(connection, cause);
     eraseConnection(connection);
     ConnectionEventHandler::connectionClosed(connection, cause);
@@ -238,25 +246,23 @@ void ConnectionDomain::connectionClosed(Connection* connection, const InternalEx
 
 void ConnectionDomain::connectionDiscarded(Connection* connection, const InternalException*)
 {
-    auto found = mConnections.find(connection);
-    if (found == mConnections.end())
+    if (mConnections.count(connection) == 0)
         return;
-    ConnectionEventHandler* handler = found->second;
-    if (handler != nullptr)
+    if (ConnectionEventHandler* handler = forwardTo(connection))
         handler->connectionDiscarded(connection, nullptr);
     eraseConnection(connection);
 }
 
 void ConnectionDomain::connectionEstablished(Connection* connection)
 {
-    if (ConnectionEventHandler* handler = handlerOf(connection))
+    if (ConnectionEventHandler* handler = forwardTo(connection))
         handler->connectionEstablished(connection);
     ConnectionEventHandler::connectionEstablished(connection);
 }
 
 void ConnectionDomain::connectionFailed(Connection* connection, const InternalException* cause)
 {
-    if (ConnectionEventHandler* handler = handlerOf(connection))
+    if (ConnectionEventHandler* handler = forwardTo(connection))
         handler->connectionFailed(connection, cause);
     eraseConnection(connection);
     ConnectionEventHandler::connectionFailed(connection, cause);

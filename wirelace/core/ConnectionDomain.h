@@ -32,6 +32,7 @@ public:
     void acceptConnection(Connection* connection, Listener* listener);
     // Forgets the listener and deletes it.
     void removeListener(Listener* listener);
+    // Called by a handler that goes away: forgets it and closes the connections it served.
     void forgetHandler(ConnectionEventHandler* handler) override;
 
     size_t connectionCount() const { return mConnections.size(); }
@@ -59,6 +60,9 @@ private:
     void pumpConnections(int64_t deadline);
     void shutdownListeners();
     void eraseConnection(Connection* connection);
+    // The handler to tell about the connection: null when it is not attached or when the
+    // domain serves it itself.
+    ConnectionEventHandler* forwardTo(Connection* connection) const;
 
     int64_t mTimeSlice = 100000;
     ConnectionMap mConnections;

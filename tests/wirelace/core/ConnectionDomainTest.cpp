@@ -25,7 +25,9 @@
 #include "wirelace/core/InternalException.h"
 #include "wirelace/core/TCPListener.h"
 #include "wirelace/core/TCPListeningSocket.h"
+#include "wirelace/core/TestTransport.h"
 #include "wirelace/core/TextConversion.h"
+#include "wirelace/core/Transport.h"
 
 using namespace wirelace;
 using testsupport::thrownMessage;
@@ -225,6 +227,33 @@ TEST_F(DomainTest, ConnectionsOfADestroyedHandlerAreForgotten)
     ASSERT_TRUE(pumpUntil({ &clients, &server }, [&] { return server.connectionCount() == 1; }));
     delete shortLived;
     EXPECT_EQ(server.connectionCount(), 0u);
+    // Nobody serves the connection any more: it is closed, as a refused one is.
+    EXPECT_TRUE(pumpUntil({ &clients, &server }, [&] { return clientSide.closed.size() == 1; }))
+        << "the peer of a connection whose handler went away must see it close";
+}
+
+TEST(DomainServingItself, EventsOfItsOwnConnectionsEndAtTheDomain)
+{
+    struct Case {
+        const char* name;
+        void (*arm)(TestTransport&);
+        size_t connectionsLeft;
+    };
+    const Case cases[] = {
+        { "established, then a message", [](TestTransport& t) { t.queueIncoming(ByteArray(std::string("m"))); }, 1 },
+        { "open fails", [](TestTransport& t) { t.mFailFinishOpen = true; }, 0 },
+        { "peer closes", [](TestTransport& t) { t.queuePeerClose(); }, 0 },
+    };
+    for (const Case& c : cases) {
+        ConnectionDomain domain(u"self", false);
+        auto transport = std::make_unique<TestTransport>();
+        c.arm(*transport);
+        registerTransport(u"self-served", transport.release());
+        domain.createConnection(u"self-served", u"direct", &domain);
+        for (int i = 0; i < 3; ++i)
+            domain.pumpForTimeSlice();
+        EXPECT_EQ(domain.connectionCount(), c.connectionsLeft) << c.name;
+    }
 }
 
 TEST(DomainStation, RegisteredDomainIsPumpedByTheStationUntilDestroyed)
