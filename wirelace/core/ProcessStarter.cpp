@@ -1,9 +1,12 @@
 #include "wirelace/core/ProcessStarter.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "wirelace/core/TextConversion.h"
@@ -39,9 +42,40 @@ std::vector<std::string> splitArguments(const std::string& line)
     return arguments;
 }
 
+// Marks every descriptor above the standard three close-on-exec, so the program inherits
+// none of the host's sockets and files. Runs in the forked child: system calls only.
+void closeHostDescriptorsOnExec()
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    rlimit limit {};
+    const int highest = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        ? static_cast<int>(limit.rlim_cur)
+        : 65536;
+    for (int fd = 3; fd < highest; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+void reportFailure(int to)
+{
+    const int failure = errno;
+    const ssize_t ignored = ::write(to, &failure, sizeof failure);
+    (void)ignored;
+}
+
+pid_t plainFork()
+{
+    return ::fork();
+}
+
 } // namespace
 
 bool startProcess(const std::u16string& applicationPath, const std::u16string& commandLine)
+{
+    return startProcess(applicationPath, commandLine, &plainFork);
+}
+
+bool startProcess(const std::u16string& applicationPath, const std::u16string& commandLine, ForkCall fork)
 {
     std::string program = wideToNarrow(applicationPath);
     std::vector<std::string> arguments = splitArguments(wideToNarrow(commandLine));
@@ -62,12 +96,13 @@ bool startProcess(const std::u16string& applicationPath, const std::u16string& c
     }
     argv.push_back(nullptr);
 
-    // The grandchild reports a failed exec through this pipe; a successful exec closes it.
+    // The children report a failed fork or exec through this pipe; a successful exec
+    // closes it, so reading it to the end with nothing in it means the program runs.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         return false;
     }
-    pid_t child = fork();
+    const pid_t child = fork();
     if (child < 0) {
         close(report[0]);
         close(report[1]);
@@ -76,18 +111,22 @@ bool startProcess(const std::u16string& applicationPath, const std::u16string& c
     if (child == 0) {
         // The intermediate child exits at once, so the program is never our zombie.
         close(report[0]);
-        if (fork() != 0) {
+        const pid_t grandchild = fork();
+        if (grandchild < 0) {
+            reportFailure(report[1]);
+            _exit(127);
+        }
+        if (grandchild > 0) {
             _exit(0);
         }
         setsid();
+        closeHostDescriptorsOnExec();
         if (searchPath) {
             execvp(program.c_str(), argv.data());
         } else {
             execv(program.c_str(), argv.data());
         }
-        int failure = errno;
-        ssize_t ignored = write(report[1], &failure, sizeof failure);
-        (void)ignored;
+        reportFailure(report[1]);
         _exit(127);
     }
     close(report[1]);
@@ -99,7 +138,8 @@ bool startProcess(const std::u16string& applicationPath, const std::u16string& c
         got = read(report[0], &failure, sizeof failure);
     } while (got < 0 && errno == EINTR);
     close(report[0]);
-    return got == 0;
+    const bool childWentWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return got == 0 && childWentWell;
 }
 
 } // namespace wirelace

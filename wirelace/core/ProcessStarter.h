@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace wirelace {
@@ -10,5 +12,10 @@ namespace wirelace {
 // empty applicationPath runs the first argument, looked up in PATH. True when the
 // program was started.
 bool startProcess(const std::u16string& applicationPath, const std::u16string& commandLine);
+
+// The same, forking through fork (called once here and once in the child), so that a test
+// can make either fork fail.
+using ForkCall = pid_t (*)();
+bool startProcess(const std::u16string& applicationPath, const std::u16string& commandLine, ForkCall fork);
 
 } // namespace wirelace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <clocale>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -148,4 +153,58 @@ TEST(ProcessStarter, StartsWithoutWaitingAndReportsFailure)
     EXPECT_FALSE(startProcess(u"/no/such/program", u"program"));
     EXPECT_FALSE(startProcess(u"", u"no-such-program-anywhere"));
     EXPECT_FALSE(startProcess(u"", u""));
+}
+
+namespace {
+
+// Starts the shell command through startProcess (forking with fork) and returns the line
+// it writes, or an empty text when none came.
+std::string lineFromStartedShell(const std::string& command, ForkCall fork = nullptr)
+{
+    const auto marker = std::filesystem::temp_directory_path() / ("wirelace-start-line-" + std::to_string(getpid()));
+    std::filesystem::remove(marker);
+    const std::u16string line = u"sh -c \"" +
+        narrowToWide(command + " > " + marker.string() + ".tmp && mv " + marker.string() + ".tmp " + marker.string()) +
+        u"\"";
+    if (!(fork ? startProcess(u"/bin/sh", line, fork) : startProcess(u"/bin/sh", line)))
+        return "<not started>";
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+        sleepMillis(10);
+    std::ifstream in(marker);
+    std::string text;
+    std::getline(in, text);
+    std::filesystem::remove(marker);
+    return text;
+}
+
+int forkCalls = 0;
+
+// The first fork (in the caller) works; the second (in the child) fails.
+pid_t secondForkFails()
+{
+    if (++forkCalls == 2) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return ::fork();
+}
+
+} // namespace
+
+TEST(ProcessStarter, ChildInheritsNoDescriptorsOfTheHost)
+{
+    // A descriptor the host opened without close-on-exec, at a number the shell leaves alone.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(opened, 0);
+    ASSERT_EQ(::dup2(opened, 200), 200);
+    ::close(opened);
+    EXPECT_EQ(lineFromStartedShell("if [ -e /proc/self/fd/200 ]; then echo inherited; else echo clean; fi"), "clean");
+    ::close(200);
+}
+
+TEST(ProcessStarter, FailedSecondForkIsReportedAsFailure)
+{
+    forkCalls = 0;
+    EXPECT_EQ(lineFromStartedShell("echo started", &secondForkFails), "<not started>");
+    EXPECT_EQ(forkCalls, 1) << "the caller forked once; the child's count is its own";
 }
