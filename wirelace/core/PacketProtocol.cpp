@@ -1,5 +1,6 @@
 #include "wirelace/core/PacketProtocol.h"
 
+#include <climits>
 #include <cstring>
 
 #include "wirelace/core/ByteArray.h"
@@ -85,8 +86,11 @@ FrameScan PacketProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
     // -2147483648 is its own negation, and any negative length passes the check above.
     if (n < 0)
         throw InvalidProtocolDataException(u"negative packet length");
-    // In 64 bits, so that a huge announced length cannot wrap around.
-    if (static_cast<int64_t>(length) < static_cast<int64_t>(n) + overhead)
+    // A frame's whole length must fit in 32 signed bits: a longer one can never arrive, so
+    // waiting for it would stall the connection for good.
+    if (n > INT32_MAX - overhead)
+        throw InvalidProtocolDataException(u"packet length exceeds the largest frame");
+    if (length < n + overhead)
         return frame;
     if (readUInt32BE(data + 12 + n) != kFooter)
         throw InvalidProtocolDataException(u"footer problem");

@@ -159,11 +159,20 @@ TEST_F(Framing, BadFramesCloseTheConnectionWithTheirText)
 TEST_F(Framing, HugeAnnouncedPacketLengthWaitsWithoutCopying)
 {
     ConnectionHandle c = open(u"packet");
-    // A length and check word that sum to zero in 32 bits; it can never complete here.
-    peer.send(hexToBytes("feedbeef7ffffff080000010"));
+    // The largest length a frame can have with SHA's 36 bytes of overhead: it waits.
+    peer.send(hexToBytes("feedbeef7fffffdb80000025"));
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(pumpConnection(c), 1u);
     EXPECT_FALSE(rec().has(c, EventClosed));
+    EXPECT_EQ(rec().messageCount(c), 0u);
+}
+
+TEST_F(Framing, PacketLengthPastTheLargestFrameClosesAtOnce)
+{
+    ConnectionHandle c = open(u"packet");
+    // A length and check word that sum to zero in 32 bits, but no frame can be that long.
+    peer.send(hexToBytes("feedbeef7ffffff080000010"));
+    EXPECT_TRUE(pumpUntilEvent(c, EventClosed));
     EXPECT_EQ(rec().messageCount(c), 0u);
 }
 

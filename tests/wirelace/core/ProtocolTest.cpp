@@ -199,16 +199,35 @@ TEST(Protocol, PacketUnwrapping)
     EXPECT_EQ(payloadOf(*same), "abc");
 }
 
-TEST(Protocol, HugeAnnouncedLengthWaitsAndNegativeLengthIsBadData)
+TEST(Protocol, PacketLengthsThatCanNeverBeAFrameAreBadDataAtOnce)
 {
-    auto packet = createProtocol(u"packet");
-    // 0x7FFFFFF0 + 0x80000010 wraps to 0: a length no buffer here can complete.
-    EXPECT_EQ(unwrapped(*packet, hex("feedbeef7ffffff080000010")), nullptr);
-    EXPECT_EQ(unwrapped(*packet, hex("feedbeef7fffffff80000001") + std::string(100, 'x')), nullptr);
-    for (const char* header : { "feedbeefffffffff00000001", "feedbeef8000000080000000", "feedbeeffffffff000000010" })
-        EXPECT_EQ(thrownMessage<InvalidProtocolDataException>(
-                      [&] { unwrapped(*packet, hex(header) + std::string(64, 'x')); }),
-                  u"negative packet length");
+    // A frame's length must fit in 32 signed bits with its overhead (36 bytes with SHA, 32
+    // with MD5): the largest announced length waits for its bytes, one more is bad data.
+    struct Case {
+        std::u16string spec;
+        const char* header;
+        const char16_t* text; // null: waits for more bytes
+    };
+    const Case cases[] = {
+        { u"packet", "feedbeef7fffffdb80000025", nullptr },
+        { u"packet", "feedbeef7fffffdc80000024", u"packet length exceeds the largest frame" },
+        { u"packet", "feedbeef7ffffff080000010", u"packet length exceeds the largest frame" },
+        { u"packet", "feedbeef7fffffff80000001", u"packet length exceeds the largest frame" },
+        { u"packet:MD5", "feedbeef7fffffdf80000021", nullptr },
+        { u"packet:MD5", "feedbeef7fffffe080000020", u"packet length exceeds the largest frame" },
+        { u"packet", "feedbeefffffffff00000001", u"negative packet length" },
+        { u"packet", "feedbeef8000000080000000", u"negative packet length" },
+        { u"packet", "feedbeeffffffff000000010", u"negative packet length" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        auto packet = createProtocol(c.spec);
+        const std::string input = hex(c.header) + std::string(64, 'x');
+        if (c.text == nullptr)
+            EXPECT_EQ(unwrapped(*packet, input), nullptr);
+        else
+            EXPECT_EQ(thrownMessage<InvalidProtocolDataException>([&] { unwrapped(*packet, input); }), c.text);
+    }
 }
 
 TEST(Protocol, BadFrameTexts)
