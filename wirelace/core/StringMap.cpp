@@ -1,7 +1,6 @@
 #include "wirelace/core/StringMap.h"
 
 #include "wirelace/core/SingletonList.h"
-#include "wirelace/core/Utf16Bytes.h"
 #include "wirelace/messaging/FSBitInputStream.h"
 #include "wirelace/messaging/FSBitOutputStream.h"
 #include "wirelace/messaging/FSSerializationException.h"
@@ -87,7 +86,7 @@ ByteArray* StringMap::getByteArray(const std::u16string& name) const
 std::u16string StringMap::getString(const std::u16string& name) const
 {
     const ByteArray* value = getByteArray(name);
-    return value ? utf16FromBytes(*value) : std::u16string();
+    return value ? value->toWString() : std::u16string();
 }
 
 std::unique_ptr<ByteArray>& StringMap::operator[](const std::u16string& name)
@@ -147,7 +146,7 @@ std::u16string StringMap::toString() const
 {
     std::u16string text;
     for (const auto& [name, value] : mEntries) {
-        text += u"<" + name + u">" + (value ? utf16FromBytes(*value) : std::u16string()) + u"</" + name + u">";
+        text += u"<" + name + u">" + (value ? value->toWString() : std::u16string()) + u"</" + name + u">";
     }
     return text;
 }

@@ -33,8 +33,8 @@ public:
     bool contains(const std::u16string& name) const;
     // Still owned by the map; null when absent.
     ByteArray* getByteArray(const std::u16string& name) const;
-    // The stored bytes as UTF-16 text, the inverse of put (so text of CJK characters only,
-    // which holds no zero byte, is not mistaken for narrow text); empty when absent.
+    // The stored bytes as text (ByteArray::toWString: UTF-16 when they hold a zero byte,
+    // else narrow text), as the directory's replies come in either form; empty when absent.
     std::u16string getString(const std::u16string& name) const;
     // The value slot of the entry, made with no value when absent.
     std::unique_ptr<ByteArray>& operator[](const std::u16string& name);

@@ -42,9 +42,33 @@ TEST(StringMap, SerializedBytesAndRoundTrip)
     EXPECT_EQ(*back.getByteArray(u"\u4E2D\u6587"), ByteArray(std::u16string(u"\u6570\u636E")));
     EXPECT_EQ(back.getByteArray(u"empty")->length(), 0);
     EXPECT_EQ(back.getByteArray(u"unfilled")->length(), 0);
+    // Values read as text by the zero-byte rule: none in 01 02 or in the UTF-16 bytes of
+    // these two CJK characters (70 65 6E 63), so both are narrow text.
     EXPECT_EQ(back.toString(),
-              u"<B>\u0201</B><a>x</a><empty></empty><unfilled></unfilled><\u4E2D\u6587>"
-              u"\u6570\u636E</\u4E2D\u6587>");
+              u"<B>\u0001\u0002</B><a>x</a><empty></empty><unfilled></unfilled><\u4E2D\u6587>"
+              u"penc</\u4E2D\u6587>");
+}
+
+TEST(StringMap, ValuesReadAsTextByTheZeroByteRule)
+{
+    struct Case {
+        const char* name;
+        ByteArray stored;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        { "text put as text", ByteArray(std::u16string(u"xy")), u"xy" },
+        { "narrow bytes, no zero byte", ByteArray(std::string("abc")), u"abc" },
+        { "UTF-16 ends at its first NUL", bytesOf({ 'a', 0, 0, 0, 'b', 0 }), u"a" },
+        { "an odd last byte pairs with a NUL", bytesOf({ 'a', 0, 'b' }), u"ab" },
+        { "empty", ByteArray(0), u"" },
+    };
+    for (const Case& c : cases) {
+        StringMap map;
+        map.putCopy(u"k", c.stored);
+        EXPECT_EQ(map.getString(u"k"), c.text) << c.name;
+        EXPECT_EQ(map.toString(), u"<k>" + c.text + u"</k>") << c.name;
+    }
 }
 
 TEST(StringMap, EmptyMapIsTheCountAlone)
