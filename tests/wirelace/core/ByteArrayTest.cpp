@@ -33,7 +33,9 @@ ByteArray arrayOf(Bytes bytes)
 std::FILE* fileWith(const Bytes& bytes)
 {
     std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // An empty vector's data() may be null, which fwrite must not be given.
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     return file;
 }
