@@ -164,11 +164,6 @@ ByteArray& ByteArray::operator=(ByteArray&& other) noexcept
     return *this;
 }
 
-ByteArray::~ByteArray()
-{
-    release();
-}
-
 void ByteArray::release() noexcept
 {
     if (mOwned) {
@@ -196,11 +191,13 @@ void ByteArray::allocate(int32_t n)
     mOwned = true;
 }
 
-bool ByteArray::checkSentinel() const
+void ByteArray::sentinelFailed()
 {
-    if (!mOwned) {
-        return true;
-    }
+    assertionFailed(u"checkSentinel()");
+}
+
+bool ByteArray::ownedSentinelHolds() const
+{
     if (mData == nullptr) {
         return false;
     }
@@ -214,18 +211,6 @@ void ByteArray::checkRange(int32_t offset, int32_t width) const
     if (offset < 0 || width < 0 || static_cast<int64_t>(offset) + width > mLength) {
         throw ArrayBoundsExceededException(u"");
     }
-}
-
-uint8_t* ByteArray::getData()
-{
-    WIRELACE_ASSERT(checkSentinel());
-    return mData;
-}
-
-const uint8_t* ByteArray::getData() const
-{
-    WIRELACE_ASSERT(checkSentinel());
-    return mData;
 }
 
 uint8_t* ByteArray::pointerAt(int32_t offset)

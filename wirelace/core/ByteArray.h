@@ -30,14 +30,31 @@ public:
     ByteArray(ByteArray&& other) noexcept;
     ByteArray& operator=(const ByteArray& other);
     ByteArray& operator=(ByteArray&& other) noexcept;
-    ~ByteArray();
+    ~ByteArray()
+    {
+        if (mOwned)
+            release();
+    }
+
+    // A view of n bytes that the caller has already checked, made without any checks: one
+    // per received message.
+    static ByteArray view(const uint8_t* bytes, int32_t n) noexcept { return ByteArray(bytes, n); }
 
     int32_t length() const { return mLength; }
     bool isOwned() const { return mOwned; }
-    bool checkSentinel() const;
+    // Views are never checked: they have no guard word.
+    bool checkSentinel() const { return !mOwned || ownedSentinelHolds(); }
 
-    uint8_t* getData();
-    const uint8_t* getData() const;
+    uint8_t* getData()
+    {
+        checkSentinelForData();
+        return mData;
+    }
+    const uint8_t* getData() const
+    {
+        checkSentinelForData();
+        return mData;
+    }
     uint8_t* pointerAt(int32_t offset);
     const uint8_t* constPointerAt(int32_t offset) const;
 
@@ -75,6 +92,14 @@ public:
     static std::unique_ptr<ByteArray> readFromStream(std::istream& in);
 
 private:
+    ByteArray(const uint8_t* bytes, int32_t n) noexcept : mLength(n), mData(const_cast<uint8_t*>(bytes)) { }
+    bool ownedSentinelHolds() const;
+    void checkSentinelForData() const
+    {
+        if (mOwned && !ownedSentinelHolds())
+            sentinelFailed();
+    }
+    [[noreturn]] static void sentinelFailed();
     void allocate(int32_t n);
     void checkRange(int32_t offset, int32_t width) const;
     void release() noexcept;

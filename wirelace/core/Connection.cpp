@@ -22,6 +22,10 @@ namespace {
 // What one read of a stream transport may bring.
 constexpr int32_t kReadRoomHint = 8192;
 
+// Messages handed out between two looks at the clock while a deadline runs: one message
+// costs far less than reading the clock.
+constexpr int32_t kMessagesPerClockCheck = 64;
+
 // Numbers connection descriptions.
 int32_t descriptionCounter = 0;
 
@@ -373,6 +377,9 @@ void Connection::deliverInput(int64_t deadline)
     // messages that share one read.
     mDelivering = true;
     int32_t offset = 0;
+    // The first message is followed by a look at the clock (a deadline already past lets
+    // exactly one through), then every kMessagesPerClockCheck-th.
+    int32_t sinceClockCheck = kMessagesPerClockCheck - 1;
     const auto finish = [&] {
         mDelivering = false;
         if (mInputBuffer)
@@ -381,7 +388,8 @@ void Connection::deliverInput(int64_t deadline)
     try {
         for (;;) {
             const int32_t size = mInputBuffer->size();
-            if (offset >= size || mTransport->isClosed())
+            // The transport is closed only through this connection, which marks itself.
+            if (offset >= size || mClosed)
                 break;
             const uint8_t* start = mInputBuffer->data() + offset;
             FrameScan frame;
@@ -396,12 +404,13 @@ void Connection::deliverInput(int64_t deadline)
                 break;
             offset += frame.consumed;
             mScanResume = 0;
-            if (frame.kind == FrameScan::Message && mCallback) {
-                ByteArray message(start + frame.payloadOffset, frame.payloadLength, false);
-                mCallback->dataReceived(this, message);
+            if (frame.kind == FrameScan::Message && mCallback)
+                mCallback->dataReceived(this, ByteArray::view(start + frame.payloadOffset, frame.payloadLength));
+            if (deadline != 0 && ++sinceClockCheck == kMessagesPerClockCheck) {
+                sinceClockCheck = 0;
+                if (currentTimeMillis() > deadline)
+                    break;
             }
-            if (deadline != 0 && currentTimeMillis() > deadline)
-                break;
         }
     } catch (...) {
         finish();

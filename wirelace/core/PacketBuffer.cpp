@@ -1,5 +1,7 @@
 #include "wirelace/core/PacketBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -76,6 +78,20 @@ void PacketBuffer::appendRaw(const uint8_t* bytes, int32_t n)
     wirelaceAssert(needed <= INT32_MAX, u"mBufferTemp != NULL");
     reserve(static_cast<int32_t>(needed));
     std::memcpy(mBuffer + mBufferSize, bytes, static_cast<size_t>(n));
+    mBufferSize += n;
+}
+
+uint8_t* PacketBuffer::spaceFor(int32_t n)
+{
+    const int64_t needed = static_cast<int64_t>(mBufferSize) + std::max(n, 0);
+    wirelaceAssert(needed <= INT32_MAX, u"mBufferTemp != NULL");
+    reserve(static_cast<int32_t>(needed));
+    return mBuffer + mBufferSize;
+}
+
+void PacketBuffer::commit(int32_t n)
+{
+    WIRELACE_ASSERT(n >= 0 && n <= mCapacity - mBufferSize);
     mBufferSize += n;
 }
 

@@ -27,6 +27,10 @@ public:
     int32_t ensure(int32_t n);
 
     void appendRaw(const uint8_t* bytes, int32_t n);
+    // Room for n more bytes at the back, to be filled in place (by a socket read) and then
+    // counted with commit: received bytes are copied once, by the kernel.
+    uint8_t* spaceFor(int32_t n);
+    void commit(int32_t n);
     void append(const ByteArray* inBytes);
     void appendSlice(const ByteArray* inBytes, int32_t offset, int32_t len);
     void appendBuffer(const PacketBuffer* inBuffer);

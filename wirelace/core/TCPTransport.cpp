@@ -63,11 +63,12 @@ std::unique_ptr<ByteArray> TCPTransport::read()
 
 int32_t TCPTransport::readInto(PacketBuffer& into)
 {
-    // Straight from the read buffer into the connection's input: no array in between.
-    const int32_t got = mSocket->receive(mReadBuffer, kReadRoom);
-    if (got > 0)
-        into.appendRaw(mReadBuffer, got);
-    return got > 0 ? got : 0;
+    // Straight into the connection's input: the kernel's copy is the only one.
+    const int32_t got = mSocket->receive(into.spaceFor(kReadRoom), kReadRoom);
+    if (got <= 0)
+        return 0;
+    into.commit(got);
+    return got;
 }
 
 void TCPTransport::close()
