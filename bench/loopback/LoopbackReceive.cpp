@@ -1,4 +1,4 @@
-// Receives 256 MiB over loopback several ways and reports the rates: a plain recv loop of
+// Receives 256 MiB over loopback several ways, side by side in rounds, and reports the rates: a plain recv loop of
 // 8192-byte reads (polling like a pump loop, and blocking for comparison), pumpConnection
 // with "direct", and pumpConnection with "line:UNIX" (80-byte lines). Then the cost per line for several line lengths,
 // which should not depend on how many lines share one read. Report only: nothing here fails on a figure.
@@ -147,12 +147,20 @@ double best(Run run)
 
 int main()
 {
-    const double blocking = best([] { return plainRecv(false); });
-    const double polling = best([] { return plainRecv(true); });
+    // Side by side: every round runs each way once, so a stretch of load elsewhere on the
+    // machine slows all of them alike; each keeps its best round.
+    double blocking = 0;
+    double polling = 0;
+    double direct = 0;
+    double line = 0;
+    for (int round = 0; round < 5; ++round) {
+        blocking = std::max(blocking, plainRecv(false));
+        polling = std::max(polling, plainRecv(true));
+        direct = std::max(direct, throughLibrary(u"direct", std::string(80, 'd')));
+        line = std::max(line, throughLibrary(u"line:UNIX", std::string(79, 'l') + "\n"));
+    }
     // The reference is the faster of the two plain loops.
     const double plain = std::max(blocking, polling);
-    const double direct = best([] { return throughLibrary(u"direct", std::string(80, 'd')); });
-    const double line = best([] { return throughLibrary(u"line:UNIX", std::string(79, 'l') + "\n"); });
     const double mb = 1024.0 * 1024.0;
     std::printf("plain blocking recv (8192-byte reads): %8.1f MiB/s\n", blocking / mb);
     std::printf("plain polling recv (8192-byte reads):  %8.1f MiB/s\n", polling / mb);

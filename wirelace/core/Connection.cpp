@@ -26,6 +26,9 @@ constexpr int32_t kReadRoomHint = 8192;
 // costs far less than reading the clock.
 constexpr int32_t kMessagesPerClockCheck = 64;
 
+// Frames the inbound framing finds in one call.
+constexpr int32_t kFramesPerScan = 32;
+
 // Numbers connection descriptions.
 int32_t descriptionCounter = 0;
 
@@ -374,7 +377,8 @@ void Connection::deliverInput(int64_t deadline)
 {
     // Frames are handed out as views into the input buffer and the consumed bytes are
     // dropped once at the end, so the cost per message does not grow with the number of
-    // messages that share one read.
+    // messages that share one read. Nothing else touches the input buffer meanwhile: a pump
+    // started from a callback leaves the input to this step.
     mDelivering = true;
     int32_t offset = 0;
     // The first message is followed by a look at the clock (a deadline already past lets
@@ -385,34 +389,47 @@ void Connection::deliverInput(int64_t deadline)
         if (mInputBuffer)
             mInputBuffer->consume(offset);
     };
+    FrameScan frames[kFramesPerScan];
     try {
         for (;;) {
             const int32_t size = mInputBuffer->size();
             // The transport is closed only through this connection, which marks itself.
             if (offset >= size || mClosed)
                 break;
-            const uint8_t* start = mInputBuffer->data() + offset;
-            FrameScan frame;
+            const uint8_t* const input = mInputBuffer->data();
+            int32_t found = 0;
             try {
-                frame = mInboundProtocol->scan(start, size - offset, mScanResume);
+                found =
+                    mInboundProtocol->scanFrames(input + offset, size - offset, mScanResume, frames, kFramesPerScan);
             } catch (const InvalidProtocolDataException& e) {
                 finish();
                 deliverClose(std::make_unique<InvalidProtocolDataException>(e));
                 return;
             }
-            if (frame.kind == FrameScan::Incomplete)
+            if (found == 0)
                 break;
-            offset += frame.consumed;
-            mScanResume = 0;
-            if (frame.kind == FrameScan::Message && mCallback)
-                mCallback->dataReceived(this, ByteArray::view(start + frame.payloadOffset, frame.payloadLength));
-            if (deadline != 0 && ++sinceClockCheck == kMessagesPerClockCheck) {
-                sinceClockCheck = 0;
-                if (currentTimeMillis() > deadline)
-                    break;
+            int32_t handed = 0;
+            bool stop = false;
+            while (handed < found && !stop) {
+                const FrameScan& frame = frames[handed++];
+                const uint8_t* const start = input + offset;
+                offset += frame.consumed;
+                if (frame.kind == FrameScan::Message && mCallback)
+                    mCallback->dataReceived(this, ByteArray::view(start + frame.payloadOffset, frame.payloadLength));
+                if (deadline != 0 && ++sinceClockCheck == kMessagesPerClockCheck) {
+                    sinceClockCheck = 0;
+                    stop = currentTimeMillis() > deadline;
+                }
+                stop = stop || mClosed;
             }
+            // Where the framing stopped looking holds only after the last frame it found.
+            if (handed < found)
+                mScanResume = 0;
+            if (stop)
+                break;
         }
     } catch (...) {
+        mScanResume = 0; // a callback threw between frames: look at the rest afresh
         finish();
         throw;
     }

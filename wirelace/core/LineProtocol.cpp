@@ -40,29 +40,40 @@ void LineProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& ou
 FrameScan LineProtocol::scan(const uint8_t* data, int32_t length, int32_t& resumeAt)
 {
     FrameScan frame;
-    if (length < terminatorLength)
-        return frame;
-    const uint8_t first = terminator[0];
-    int32_t i = resumeAt > 0 && resumeAt < length ? resumeAt : 0;
-    const int32_t lastStart = length - terminatorLength; // last i whose terminator fits
-    while (i <= lastStart) {
-        const void* hit = std::memchr(data + i, first, static_cast<size_t>(lastStart - i + 1));
-        if (hit == nullptr)
-            break;
-        i = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - data);
-        if (terminatorLength == 1 ||
-            std::memcmp(data + i + 1, terminator + 1, static_cast<size_t>(terminatorLength - 1)) == 0) {
-            frame.kind = FrameScan::Message;
-            frame.payloadLength = i;
-            frame.consumed = i + terminatorLength;
-            resumeAt = 0;
-            return frame;
-        }
-        ++i;
-    }
-    // Positions before this one cannot start a terminator, whatever arrives later.
-    resumeAt = lastStart + 1;
+    scanFrames(data, length, resumeAt, &frame, 1);
     return frame;
+}
+
+int32_t LineProtocol::scanFrames(const uint8_t* data, int32_t length, int32_t& resumeAt, FrameScan* frames,
+                                 int32_t room)
+{
+    const uint8_t first = terminator[0];
+    const int32_t lastStart = length - terminatorLength; // last position whose terminator fits
+    int32_t found = 0;
+    int32_t at = 0; // where the frame being looked for starts
+    int32_t from = resumeAt > 0 && resumeAt < length ? resumeAt : 0;
+    while (found < room && from <= lastStart) {
+        const auto* hit = static_cast<const uint8_t*>(std::memchr(data + from, first, size_t(lastStart - from + 1)));
+        if (hit == nullptr) {
+            // Positions before this one cannot start a terminator, whatever arrives later.
+            from = lastStart + 1;
+            break;
+        }
+        const int32_t i = static_cast<int32_t>(hit - data);
+        if (terminatorLength == 2 && hit[1] != terminator[1]) {
+            from = i + 1;
+            continue;
+        }
+        FrameScan& frame = frames[found++];
+        frame.kind = FrameScan::Message;
+        frame.payloadOffset = 0;
+        frame.payloadLength = i - at;
+        frame.consumed = i + terminatorLength - at;
+        at = i + terminatorLength;
+        from = at;
+    }
+    resumeAt = from - at;
+    return found;
 }
 
 } // namespace wirelace

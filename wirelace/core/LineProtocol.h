@@ -12,6 +12,9 @@ public:
     bool acceptsBinaryData() override { return acceptsBinary; }
     void getName(std::u16string& out) override { out = u"line"; }
     FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) override;
+    // Many lines per call: a line framing never finds bad data.
+    int32_t scanFrames(const uint8_t* data, int32_t length, int32_t& resumeAt, FrameScan* frames,
+                       int32_t room) override;
 
 private:
     bool acceptsBinary = false;

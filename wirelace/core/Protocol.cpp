@@ -40,6 +40,14 @@ std::unique_ptr<UnwrapResult> Protocol::unwrapBytes(const uint8_t* data, int32_t
     return result;
 }
 
+int32_t Protocol::scanFrames(const uint8_t* data, int32_t length, int32_t& resumeAt, FrameScan* frames, int32_t room)
+{
+    if (room < 1)
+        return 0;
+    frames[0] = scan(data, length, resumeAt);
+    return frames[0].kind == FrameScan::Incomplete ? 0 : 1;
+}
+
 std::unique_ptr<Protocol> createProtocol(const std::u16string& spec)
 {
     const size_t colon = spec.find(u':');

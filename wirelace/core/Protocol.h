@@ -45,6 +45,12 @@ public:
     // resumeAt carries how far an earlier look at the same unconsumed bytes got, so that a
     // partial frame is not searched again from its start; 0 when unknown.
     virtual FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) = 0;
+    // Up to room complete frames lying one after another from the start of data, as scan
+    // would find them one by one; stops at the first incomplete frame. Returns how many.
+    // resumeAt then refers to the bytes after the last frame found. A framing whose frames
+    // can be bad data finds one at a time (the default), so that the frames before a bad
+    // one are all handed out first.
+    virtual int32_t scanFrames(const uint8_t* data, int32_t length, int32_t& resumeAt, FrameScan* frames, int32_t room);
 
 protected:
     std::unique_ptr<UnwrapResult> unwrapBytes(const uint8_t* data, int32_t length);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/ThrownMessage.h"
 #include "wirelace/core/ByteArray.h"
@@ -166,6 +168,41 @@ TEST(Protocol, LineScanResumesWhereItStoppedWithTheSameResult)
     EXPECT_EQ(frame.kind, FrameScan::Message);
     EXPECT_EQ(frame.payloadLength, 6);
     EXPECT_EQ(frame.consumed, 8);
+}
+
+TEST(Protocol, ManyFramesAtOnceAreTheFramesFoundOneByOne)
+{
+    const std::string text = "a\r\n\r\nb\rc\r\n\n\rd\r\nincomplete\r";
+    for (const std::u16string spec : { u"line:NETASCII", u"line:UNIX", u"direct", u"packet" }) {
+        auto protocol = createProtocol(spec);
+        const std::string input = spec == u"packet" ? kAbcSha + kHeartbeat + kAbcSha.substr(0, 20) : text;
+        const auto length = static_cast<int32_t>(input.size());
+        // One by one, as scan finds them.
+        std::vector<std::pair<int32_t, int32_t>> single;
+        int32_t at = 0;
+        int32_t resume = 0;
+        for (FrameScan f; (f = protocol->scan(bytes(input) + at, length - at, resume)).kind != FrameScan::Incomplete;) {
+            single.emplace_back(at + f.payloadOffset, f.payloadLength);
+            at += f.consumed;
+        }
+        for (int32_t room : { 1, 2, 3, 32 }) {
+            SCOPED_TRACE(std::string(spec.begin(), spec.end()) + " room " + std::to_string(room));
+            std::vector<std::pair<int32_t, int32_t>> batched;
+            int32_t offset = 0;
+            int32_t resumeAt = 0;
+            FrameScan frames[32];
+            for (int32_t found;
+                 (found = protocol->scanFrames(bytes(input) + offset, length - offset, resumeAt, frames, room)) > 0;) {
+                ASSERT_LE(found, room);
+                for (int32_t k = 0; k < found; ++k) {
+                    batched.emplace_back(offset + frames[k].payloadOffset, frames[k].payloadLength);
+                    offset += frames[k].consumed;
+                }
+            }
+            EXPECT_EQ(batched, single);
+            EXPECT_EQ(offset, at) << "the incomplete tail is left";
+        }
+    }
 }
 
 TEST(Protocol, DirectTakesEverythingBuffered)
