@@ -1,8 +1,11 @@
 #include "wirelace/core/FatalError.h"
 
+#include "wirelace/core/TextConversion.h"
+
 namespace wirelace {
 
-FatalError::FatalError(std::u16string conditionText) : mConditionText(std::move(conditionText))
+FatalError::FatalError(std::u16string conditionText)
+    : mConditionText(std::move(conditionText)), mUtf8(utf16ToUtf8(mConditionText))
 {
 }
 

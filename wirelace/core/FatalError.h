@@ -1,23 +1,27 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace wirelace {
 
 // A broken internal rule, as opposed to a condition of the outside world: deliberately
-// not an InternalException, so the ordinary catch clauses do not swallow it.
-class FatalError {
+// not an InternalException, so the ordinary catch clauses do not swallow it. what() is
+// the condition text in UTF-8.
+class FatalError : public std::exception {
 public:
     explicit FatalError(std::u16string conditionText);
     FatalError(const FatalError& other) = default;
     FatalError& operator=(const FatalError& other) = default;
-    virtual ~FatalError();
+    ~FatalError() override;
 
     // The failed condition as written at the assertion.
     std::u16string getMessage() const { return mConditionText; }
+    const char* what() const noexcept override { return mUtf8.c_str(); }
 
 private:
     std::u16string mConditionText;
+    std::string mUtf8;
 };
 
 // Throws FatalError carrying conditionText.

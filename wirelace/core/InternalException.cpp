@@ -1,8 +1,11 @@
 #include "wirelace/core/InternalException.h"
 
+#include "wirelace/core/TextConversion.h"
+
 namespace wirelace {
 
-InternalException::InternalException(std::u16string message) : mMessage(std::move(message))
+InternalException::InternalException(std::u16string message)
+    : mMessage(std::move(message)), mUtf8(utf16ToUtf8(mMessage))
 {
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace wirelace {
 
 // Base of every recoverable failure the library throws. Thrown by value, caught by
-// reference; the exports turn these into result codes and the last-error text.
-class InternalException {
+// reference; the exports turn these into result codes and the last-error text. A program
+// may also catch it as a std::exception, whose what() is the message in UTF-8.
+class InternalException : public std::exception {
 public:
     explicit InternalException(std::u16string message);
     InternalException(const InternalException& other) = default;
     InternalException& operator=(const InternalException& other) = default;
-    virtual ~InternalException();
+    ~InternalException() override;
 
     std::u16string getMessage() const { return mMessage; }
+    const char* what() const noexcept override { return mUtf8.c_str(); }
 
 private:
     std::u16string mMessage;
+    std::string mUtf8;
 };
 
 // The subclasses carry nothing of their own: catch clauses tell them apart by class. Each

@@ -15,6 +15,9 @@ std::u16string narrowToWide(const std::string& text);
 std::string wideToNarrow(const char16_t* text);
 std::string wideToNarrow(const std::u16string& text);
 
+// UTF-8, whatever the locale; an unpaired surrogate becomes U+FFFD.
+std::string utf16ToUtf8(const std::u16string& text);
+
 // Case-insensitive comparison: negative, 0 or positive.
 int compareNoCase(const std::u16string& a, const std::u16string& b);
 

@@ -48,3 +48,19 @@ TEST(Exceptions, AssertionCarriesConditionTextAndIsNoInternalException)
     EXPECT_NO_THROW(WIRELACE_ASSERT(mReferenceCount < 0));
     static_assert(!std::is_base_of_v<InternalException, FatalError>);
 }
+
+TEST(Exceptions, EveryLibraryFailureIsAStdExceptionWithTheMessageInUtf8)
+{
+    try {
+        throw ConfigParseException(u"Closing Tag not found: caf\u00E9 \U0001F600");
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Closing Tag not found: caf\xC3\xA9 \xF0\x9F\x98\x80");
+    }
+    try {
+        WIRELACE_ASSERT(1 + 1 == 3);
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "1 + 1 == 3");
+    }
+    EXPECT_STREQ(NetworkSocketException(std::u16string(1, char16_t(0xD800))).what(), "\xEF\xBF\xBD")
+        << "an unpaired surrogate";
+}
