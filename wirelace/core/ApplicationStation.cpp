@@ -41,20 +41,6 @@ void writeLine(std::ostream& out, const std::u16string& text)
     out << wideToNarrow(text) << std::endl;
 }
 
-// Runs body under a hold; any exception releases the hold and passes on.
-template <class Body>
-void underHold(ApplicationStation* station, Body body)
-{
-    station->holdOffDeletion();
-    try {
-        body();
-    } catch (...) {
-        station->allowDeletion();
-        throw;
-    }
-    station->allowDeletion();
-}
-
 } // namespace
 
 ApplicationStation* ApplicationStation::instance()
@@ -114,25 +100,24 @@ void ApplicationStation::destroyInstance()
 
 void ApplicationStation::shutdownAll()
 {
-    underHold(this, [this] {
-        if (mApplication != nullptr) {
-            VantorClient* application = mApplication;
-            mApplication = nullptr;
-            application->requestShutdown();
+    const Hold hold(*this);
+    if (mApplication != nullptr) {
+        VantorClient* application = mApplication;
+        mApplication = nullptr;
+        application->requestShutdown();
+    }
+    while (!mPumpList.empty()) {
+        Pumpable* first = mPumpList.front();
+        first->registered = false;
+        if (first->isPumpable())
+            first->shutdown(); // may delete it: only its address is used below
+        auto listed = mPumpIndex.find(first);
+        if (listed != mPumpIndex.end()) {
+            mPumpList.erase(listed->second);
+            mPumpIndex.erase(listed);
         }
-        while (!mPumpList.empty()) {
-            Pumpable* first = mPumpList.front();
-            first->registered = false;
-            if (first->isPumpable())
-                first->shutdown(); // may delete it: only its address is used below
-            auto listed = mPumpIndex.find(first);
-            if (listed != mPumpIndex.end()) {
-                mPumpList.erase(listed->second);
-                mPumpIndex.erase(listed);
-            }
-            mPumpCursor = mPumpList.begin();
-        }
-    });
+        mPumpCursor = mPumpList.begin();
+    }
 }
 
 void ApplicationStation::registerApplication(VantorClient* application)
@@ -177,39 +162,30 @@ bool ApplicationStation::hasPumpable(Pumpable* pumpable) const
 
 int32_t ApplicationStation::run()
 {
-    holdOffDeletion();
-    try {
-        wirelaceAssert(!mPumpList.empty(), u"!pumpList.empty()");
-        while (mRunning)
-            pumpCycle(currentTimeMillis() + 9999);
-    } catch (...) {
-        allowDeletion();
-        throw;
-    }
-    const int32_t code = mExitCode;
-    allowDeletion();
-    return code;
+    // The hold ends after the code is taken: it may delete the station.
+    const Hold hold(*this);
+    wirelaceAssert(!mPumpList.empty(), u"!pumpList.empty()");
+    while (mRunning)
+        pumpCycle(currentTimeMillis() + 9999);
+    return mExitCode;
 }
 
 void ApplicationStation::exit(int32_t code)
 {
     // The hold keeps this station alive through the teardown, even outside run.
-    holdOffDeletion();
-    try {
-        SingletonList::destroyAll();
-    } catch (...) {
-        allowDeletion();
-        throw;
-    }
+    const Hold hold(*this);
+    SingletonList::destroyAll();
     mRunning = false;
     mExitCode = code;
-    allowDeletion();
 }
 
 void ApplicationStation::pumpCycle(int64_t deadline)
 {
     Stopwatch cycle;
-    underHold(this, [this, deadline] { pumpAll(deadline); });
+    {
+        const Hold hold(*this);
+        pumpAll(deadline);
+    }
     const int64_t remaining = static_cast<int64_t>(minimumCycleTime.getValue()) - cycle.elapsedMillis();
     if (currentTimeMillis() >= deadline)
         return;
@@ -220,7 +196,8 @@ void ApplicationStation::pumpCycle(int64_t deadline)
 void ApplicationStation::pumpAll(int64_t deadline)
 {
     VantorClient* application = nullptr;
-    underHold(this, [this, deadline, &application] {
+    {
+        const Hold hold(*this);
         mPumpCursor = mPumpList.begin();
         for (;;) {
             if (currentTimeMillis() >= deadline || mPumpCursor == mPumpList.end())
@@ -230,7 +207,7 @@ void ApplicationStation::pumpAll(int64_t deadline)
                 ++mPumpCursor;
         }
         application = mApplication;
-    });
+    }
     if (application != nullptr && application->isShutdownRequested())
         SingletonList::destroyAll();
 }
@@ -244,41 +221,38 @@ void ApplicationStation::readCommandLine(int pass, int argc, const char16_t* con
 void ApplicationStation::initialize(int argc, const char16_t* const* argv, const std::u16string& applicationName,
                                     bool useAlternateDirectory, bool connectToDaemon)
 {
-    underHold(this, [&] {
-        mApplicationName = applicationName;
-        mConfigurationDirectory = useAlternateDirectory ? alternateDirectoryAddress() : defaultDirectoryAddress();
-        readCommandLine(1, argc, argv);
-        if (mApplicationName == u"--OFFLINE--")
-            return;
-        ConfigurationDirectoryClient directory(mConfigurationDirectory);
-        std::u16string text;
-        try {
-            text = directory.getConfiguration(mApplicationName + u".cfg");
-        } catch (const FSConfigurationDirectoryResponseTimeout&) {
-            text.clear(); // no answer in time: go on with no directory values
-        }
-        if (text == directoryIdNotFound()) {
-            writeLine(std::cout,
-                      mApplicationName + u": Could not find that application name in ConfigurationDirectory.");
-            assertionFailed(text.c_str());
-        }
-        checkConfigVariables(argc, argv, text, connectToDaemon);
-    });
+    const Hold hold(*this);
+    mApplicationName = applicationName;
+    mConfigurationDirectory = useAlternateDirectory ? alternateDirectoryAddress() : defaultDirectoryAddress();
+    readCommandLine(1, argc, argv);
+    if (mApplicationName == u"--OFFLINE--")
+        return;
+    ConfigurationDirectoryClient directory(mConfigurationDirectory);
+    std::u16string text;
+    try {
+        text = directory.getConfiguration(mApplicationName + u".cfg");
+    } catch (const FSConfigurationDirectoryResponseTimeout&) {
+        text.clear(); // no answer in time: go on with no directory values
+    }
+    if (text == directoryIdNotFound()) {
+        writeLine(std::cout, mApplicationName + u": Could not find that application name in ConfigurationDirectory.");
+        assertionFailed(text.c_str());
+    }
+    checkConfigVariables(argc, argv, text, connectToDaemon);
 }
 
 void ApplicationStation::useLocalConfiguration(int argc, const char16_t* const* argv,
                                                const std::u16string& applicationName, bool localClient,
                                                bool connectToDaemon)
 {
-    underHold(this, [&] {
-        mApplicationName = applicationName;
-        mConfigurationDirectory = u"N/A";
-        readCommandLine(1, argc, argv);
-        const std::u16string text =
-            loadConfigFile(onDataDrive(localClient ? u"run/no_configuration_directory/local-client.cfg"
-                                                   : u"run/no_configuration_directory/quillon.cfg"));
-        checkConfigVariables(argc, argv, text, connectToDaemon);
-    });
+    const Hold hold(*this);
+    mApplicationName = applicationName;
+    mConfigurationDirectory = u"N/A";
+    readCommandLine(1, argc, argv);
+    const std::u16string text =
+        loadConfigFile(onDataDrive(localClient ? u"run/no_configuration_directory/local-client.cfg"
+                                               : u"run/no_configuration_directory/quillon.cfg"));
+    checkConfigVariables(argc, argv, text, connectToDaemon);
 }
 
 void ApplicationStation::checkConfigVariables(int argc, const char16_t* const* argv,

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "wirelace/core/OptionCallback.h"
+#include "wirelace/core/ScopedHold.h"
 #include "wirelace/core/Singleton.h"
 
 namespace wirelace {
@@ -26,6 +27,9 @@ public:
     // Holds keep the station alive while it pumps or configures; they nest up to nine deep.
     void holdOffDeletion();
     void allowDeletion();
+    // One hold for the length of a scope.
+    using Hold =
+        ScopedHold<ApplicationStation, &ApplicationStation::holdOffDeletion, &ApplicationStation::allowDeletion>;
     // Deletes the station now, or at the last allowDeletion while a hold is active.
     void requestDelete();
     void destroyInstance() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 #include "wirelace/core/BuiltInConfigVariables.h"
 #include "wirelace/core/ByteArray.h"
@@ -233,30 +234,24 @@ void Connection::setOpenFailPending(std::unique_ptr<InternalException> cause)
 void Connection::pump(int64_t deadline)
 {
     checkAlive();
-    ++mReferenceCount;
-    try {
-        if (mDiscardPending) {
-            if (mCallback)
-                mCallback->connectionDiscarded(this, nullptr);
-        } else if (mClosePending) {
-            deliverPendingClose();
-        } else if (mOpenFailPending) {
-            deliverOpenFailure(std::move(mPendingOpenFailException));
-        } else if (!mOpenPending || finishOpen()) {
-            if (!mClosed) {
-                heartbeatCheck();
-                flushOutput();
-                if (!mClosed)
-                    processInput(deadline);
-            }
-            if (mClosePending)
-                deliverPendingClose();
+    const Hold hold(*this);
+    if (mDiscardPending) {
+        if (mCallback)
+            mCallback->connectionDiscarded(this, nullptr);
+    } else if (mClosePending) {
+        deliverPendingClose();
+    } else if (mOpenFailPending) {
+        deliverOpenFailure(std::move(mPendingOpenFailException));
+    } else if (!mOpenPending || finishOpen()) {
+        if (!mClosed) {
+            heartbeatCheck();
+            flushOutput();
+            if (!mClosed)
+                processInput(deadline);
         }
-    } catch (...) {
-        release();
-        throw;
+        if (mClosePending)
+            deliverPendingClose();
     }
-    release();
 }
 
 void Connection::deliverPendingClose()
@@ -373,24 +368,46 @@ void Connection::processInput(int64_t deadline)
     }
 }
 
+// While a connection hands out its input: a pump started from a callback leaves the input
+// to the step already delivering it; at the end the bytes handed out are dropped at once.
+class Connection::Delivery {
+public:
+    explicit Delivery(Connection& connection) : mConnection(connection), mExceptionsAtStart(std::uncaught_exceptions())
+    {
+        mConnection.mDelivering = true;
+    }
+    ~Delivery()
+    {
+        // A callback threw between frames: the rest is looked at afresh next time.
+        if (std::uncaught_exceptions() != mExceptionsAtStart)
+            mConnection.mScanResume = 0;
+        mConnection.mDelivering = false;
+        if (mConnection.mInputBuffer)
+            mConnection.mInputBuffer->consume(handedOut);
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+    int32_t handedOut = 0;
+
+private:
+    Connection& mConnection;
+    int mExceptionsAtStart;
+};
+
 void Connection::deliverInput(int64_t deadline)
 {
     // Frames are handed out as views into the input buffer and the consumed bytes are
     // dropped once at the end, so the cost per message does not grow with the number of
-    // messages that share one read. Nothing else touches the input buffer meanwhile: a pump
-    // started from a callback leaves the input to this step.
-    mDelivering = true;
-    int32_t offset = 0;
-    // The first message is followed by a look at the clock (a deadline already past lets
-    // exactly one through), then every kMessagesPerClockCheck-th.
-    int32_t sinceClockCheck = kMessagesPerClockCheck - 1;
-    const auto finish = [&] {
-        mDelivering = false;
-        if (mInputBuffer)
-            mInputBuffer->consume(offset);
-    };
-    FrameScan frames[kFramesPerScan];
-    try {
+    // messages that share one read.
+    std::unique_ptr<InvalidProtocolDataException> badData;
+    {
+        Delivery delivery(*this);
+        int32_t& offset = delivery.handedOut;
+        // The first message is followed by a look at the clock (a deadline already past lets
+        // exactly one through), then every kMessagesPerClockCheck-th.
+        int32_t sinceClockCheck = kMessagesPerClockCheck - 1;
+        FrameScan frames[kFramesPerScan];
         for (;;) {
             const int32_t size = mInputBuffer->size();
             // The transport is closed only through this connection, which marks itself.
@@ -402,9 +419,8 @@ void Connection::deliverInput(int64_t deadline)
                 found =
                     mInboundProtocol->scanFrames(input + offset, size - offset, mScanResume, frames, kFramesPerScan);
             } catch (const InvalidProtocolDataException& e) {
-                finish();
-                deliverClose(std::make_unique<InvalidProtocolDataException>(e));
-                return;
+                badData = std::make_unique<InvalidProtocolDataException>(e);
+                break;
             }
             if (found == 0)
                 break;
@@ -428,12 +444,9 @@ void Connection::deliverInput(int64_t deadline)
             if (stop)
                 break;
         }
-    } catch (...) {
-        mScanResume = 0; // a callback threw between frames: look at the rest afresh
-        finish();
-        throw;
     }
-    finish();
+    if (badData)
+        deliverClose(std::move(badData));
 }
 
 void Connection::deliverClose(std::unique_ptr<InternalException> cause)
@@ -468,17 +481,11 @@ void Connection::write(const ByteArray& message)
 void Connection::write(const uint8_t* data, int32_t length)
 {
     checkAlive();
-    ++mReferenceCount;
-    try {
-        growFor(*mOutputBuffer, std::max(length, 0) + 64);
-        mOutboundProtocol->wrapRaw(data, length, *mOutputBuffer);
-        if (!mClosePending && !mOpenFailPending && !mOpenPending && !mClosed)
-            flushOutput();
-    } catch (...) {
-        release();
-        throw;
-    }
-    release();
+    const Hold hold(*this);
+    growFor(*mOutputBuffer, std::max(length, 0) + 64);
+    mOutboundProtocol->wrapRaw(data, length, *mOutputBuffer);
+    if (!mClosePending && !mOpenFailPending && !mOpenPending && !mClosed)
+        flushOutput();
 }
 
 bool Connection::flushWithTimeLimit(int32_t millis)

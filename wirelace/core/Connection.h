@@ -77,6 +77,7 @@ private:
     void heartbeatCheck();
     void flushOutput();
     void processInput(int64_t deadline);
+    class Delivery;
     void deliverInput(int64_t deadline);
     void deliverClose(std::unique_ptr<InternalException> cause);
     void deliverOpenFailure(std::unique_ptr<InternalException> cause);

@@ -3,6 +3,8 @@
 // own callbacks and still be valid until the running step ends.
 #include <cstdint>
 
+#include "wirelace/core/ScopedHold.h"
+
 namespace wirelace {
 
 class DeleteManager {
@@ -14,6 +16,9 @@ public:
     void release();
     void addReference() { ++mReferenceCount; }
     int32_t referenceCount() const { return mReferenceCount; }
+
+    // Keeps the object alive for a scope; a deletion requested meanwhile happens at its end.
+    using Hold = ScopedHold<DeleteManager, &DeleteManager::addReference, &DeleteManager::release>;
 
 protected:
     // Runs just before the object is deleted; may throw (the object is deleted all the same).

@@ -22,6 +22,7 @@ struct Recording : ConnectionEventHandler {
     std::vector<std::string> log;
     std::vector<std::string> messages;
     bool destroyOnData = false;
+    bool throwOnData = false;
 
     static std::string text(const InternalException* cause)
     {
@@ -38,6 +39,8 @@ struct Recording : ConnectionEventHandler {
             c->destroy();
             log.push_back(serves(c) ? "still served" : "gone");
         }
+        if (throwOnData)
+            throw ClientGeneratedException(u"from the handler");
     }
     void connectionClosed(Connection* c, const InternalException* cause) override
     {
@@ -160,6 +163,19 @@ TEST_F(ConnectionPump, DestroyFromDataCallbackWaitsForTheStepToEnd)
     // The connection stays ours during the callback; the second line is not delivered.
     EXPECT_EQ(handler.log,
               (std::vector<std::string> { "established", "data", "still served", "discarded", "deleted" }));
+}
+
+TEST_F(ConnectionPump, HandlerThatDestroysAndThrowsStillHasItsConnectionDeleted)
+{
+    Connection* c = make(u"line:UNIX", 0, 0, 60000);
+    handler.destroyOnData = true;
+    handler.throwOnData = true;
+    feed("a\nb\n");
+    EXPECT_THROW(c->pump(0), ClientGeneratedException);
+    // The hold of the pump step ends as the exception leaves it: the connection is gone.
+    EXPECT_EQ(handler.log,
+              (std::vector<std::string> { "established", "data", "still served", "discarded", "deleted" }));
+    EXPECT_TRUE(handler.getConnections().empty());
 }
 
 TEST_F(ConnectionPump, PeerCloseIsDeliveredAtTheEndOfTheStep)
