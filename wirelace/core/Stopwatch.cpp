@@ -1,6 +1,6 @@
 #include "wirelace/core/Stopwatch.h"
 
-#include <ctime>
+#include "wirelace/core/Clock.h"
 
 namespace wirelace {
 
@@ -29,9 +29,7 @@ int64_t Stopwatch::elapsedMillis() const
 
 int64_t Stopwatch::nowMillis()
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return libraryClock().monotonicMillis();
 }
 
 } // namespace wirelace

@@ -4,8 +4,8 @@
 
 namespace wirelace {
 
-// Measures intervals for the library's polled time-outs. It runs on the monotonic clock,
-// so a change of the wall clock neither fires nor postpones a time-out.
+// Measures intervals for the library's polled time-outs. It runs on the library clock's
+// monotonic time, so a change of the wall clock neither fires nor postpones a time-out.
 class Stopwatch {
 public:
     // Started.

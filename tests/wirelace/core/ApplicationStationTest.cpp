@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeClock.h"
 #include "support/StationArguments.h"
 #include "support/ThrownMessage.h"
 #include "wirelace/core/ApplicationStation.h"
@@ -244,6 +245,31 @@ TEST_F(StationTest, PumpLoopRunsUntilExit)
     EXPECT_EQ(ApplicationStation::existingInstance(), nullptr) << "exit tears the station down";
     EXPECT_EQ(first.shutdowns, 1);
     EXPECT_FALSE(first.registered);
+}
+
+TEST_F(StationTest, ACycleLastsAtLeastTheMinimumCycleTime)
+{
+    testsupport::FakeClock clock;
+    CountingPumpable pumped;
+    station->addPumpable(&pumped);
+    struct Case {
+        int64_t passMillis;
+        std::vector<int64_t> slept;
+    };
+    // minimumCycleTime is 7 by default.
+    const Case cases[] = { { 2, { 5 } }, { 6, { 1 } }, { 7, {} }, { 30, {} } };
+    for (const Case& c : cases) {
+        pumped.onPump = [&] { clock.advance(c.passMillis); };
+        clock.slept.clear();
+        station->pumpCycle(currentTimeMillis() + 9999);
+        EXPECT_EQ(clock.slept, c.slept) << "a pass of " << c.passMillis << " ms";
+    }
+    // A pass that runs past the deadline returns at once.
+    pumped.onPump = [&] { clock.advance(2); };
+    clock.slept.clear();
+    station->pumpCycle(currentTimeMillis() + 1);
+    EXPECT_TRUE(clock.slept.empty());
+    station->removePumpable(&pumped);
 }
 
 TEST_F(StationTest, ThousandsOfPumpables)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EventRecorder.h"
+#include "FakeClock.h"
 #include "support/ThrownMessage.h"
 #include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/ByteArray.h"
@@ -118,16 +119,19 @@ TEST_F(DomainTest, EveryPumpServesEachConnectionOnceInRotation)
     // A deadline that passes during the second turn stops the sweep there; the next pump
     // goes on with the third.
     everyoneSends();
-    serverSide.onData = [&](Connection* connection) {
-        if (connection == order[1])
-            sleepMillis(30);
-    };
-    server.pump(currentTimeMillis() + 15);
-    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[1] }));
-    serverSide.onData = nullptr;
-    serverSide.messages.clear();
-    server.pumpForTimeSlice();
-    EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[2], order[0] }));
+    {
+        FakeClock clock;
+        serverSide.onData = [&](Connection* connection) {
+            if (connection == order[1])
+                clock.advance(30);
+        };
+        server.pump(currentTimeMillis() + 15);
+        EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[1] }));
+        serverSide.onData = nullptr;
+        serverSide.messages.clear();
+        server.pumpForTimeSlice();
+        EXPECT_EQ(serverSide.senders(), (std::vector<Connection*> { order[2], order[0] }));
+    }
 }
 
 TEST_F(DomainTest, RefusedConnectionIsClosedAtOnce)

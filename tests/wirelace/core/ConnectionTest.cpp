@@ -2,8 +2,7 @@
 // deferred deletion and discards.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include "FakeClock.h"
 
 #include "wirelace/core/ApplicationStation.h"
 #include "wirelace/core/ByteArray.h"
@@ -65,11 +64,6 @@ struct Recording : ConnectionEventHandler {
     }
 };
 
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 class ConnectionPump : public ::testing::Test {
 protected:
     // A connection over a test transport that the test keeps a pointer to.
@@ -81,6 +75,8 @@ protected:
     }
     void feed(const std::string& bytes) { transport->queueIncoming(ByteArray(bytes)); }
 
+    // Time moves only when a test advances it.
+    testsupport::FakeClock clock;
     Recording handler;
     TestTransport* transport = nullptr;
 };
@@ -92,7 +88,10 @@ TEST_F(ConnectionPump, HeartbeatsGoOutAfterTheInterval)
     transport->setCaptureArray(&capture);
     c->pump(0);
     EXPECT_EQ(handler.log, (std::vector<std::string> { "established" }));
-    sleepMs(120);
+    clock.advance(50);
+    c->pump(0);
+    EXPECT_EQ(transport->getCapturedBytes()->length(), 0) << "not before the interval has passed";
+    clock.advance(1);
     c->pump(0);
     auto sent = transport->getCapturedBytes();
     ASSERT_EQ(sent->length(), 12);
@@ -105,11 +104,13 @@ TEST_F(ConnectionPump, SilenceBeyondTheLimitCloses)
     Connection* c = make(u"packet", 100, 0, 60000);
     c->pump(0);
     ASSERT_EQ(handler.log.size(), 1u);
-    sleepMs(250);
+    clock.advance(100);
+    c->pump(0);
+    ASSERT_EQ(handler.log.size(), 1u) << "the limit itself is not beyond it";
+    clock.advance(150);
     c->pump(0);
     ASSERT_EQ(handler.log.size(), 4u);
-    EXPECT_EQ(handler.log[1].rfind("closed:no incoming bytes in ", 0), 0u);
-    EXPECT_EQ(handler.log[1].substr(handler.log[1].size() - 14), " milliseconds.");
+    EXPECT_EQ(handler.log[1], "closed:no incoming bytes in 250 milliseconds.");
     EXPECT_EQ(handler.log[3], "deleted");
 }
 
@@ -127,7 +128,7 @@ TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
 {
     Connection* c = make(u"direct", 0, 0, 100);
     c->pump(0);
-    sleepMs(250);
+    clock.advance(250);
     c->pump(0); // nothing to send: no stall however long it idles
     c->pump(0);
     EXPECT_EQ(handler.log, (std::vector<std::string> { "established" }));
@@ -135,7 +136,10 @@ TEST_F(ConnectionPump, WriteStallClosesOnlyAfterTheLimitAndOnlyWithBytesWaiting)
     c->write(reinterpret_cast<const uint8_t*>(bytes.data()), 5); // takes 0: the stall begins
     c->pump(0);
     EXPECT_EQ(handler.log.size(), 1u);
-    sleepMs(250);
+    clock.advance(100);
+    c->pump(0);
+    EXPECT_EQ(handler.log.size(), 1u) << "the limit itself is not beyond it";
+    clock.advance(1);
     c->pump(0);
     EXPECT_EQ(handler.log,
               (std::vector<std::string> { "established", "closed:write timeout after 100ms", "discarded", "deleted" }));
@@ -146,7 +150,7 @@ TEST_F(ConnectionPump, PastDeadlineStillDeliversOneMessage)
     Connection* c = make(u"line:UNIX", 0, 0, 1000);
     c->pump(0);
     feed("a\nb\nc\n");
-    c->pump(1); // a deadline long past
+    c->pump(currentTimeMillis() - 1); // a deadline already past
     EXPECT_EQ(handler.messages, (std::vector<std::string> { "a" }));
     c->pump(0);
     EXPECT_EQ(handler.messages, (std::vector<std::string> { "a", "b", "c" }));
