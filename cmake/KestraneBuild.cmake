@@ -47,17 +47,47 @@ function(kestrane_object_library name dir)
   endif()
 endfunction()
 
-# kestrane_test_program(NAME DIR LIBS ...): one GoogleTest program of the .cpp files in DIR.
-# A main.cpp in DIR replaces gtest_main (for programs that need their own set-up, such as wx).
+# kestrane_layer(NAME DIR [EXCLUDE regex] [BELOW layers...] [LIBS ...]): the object library of
+# a layer's folder, built on the layers BELOW. Object files only reach the programs that link an
+# object library directly, so each layer also records itself with everything below it;
+# kestrane_layer_libs hands that list to the programs (and a symbol of a higher layer used
+# from a lower one stays undefined in the lower layer's tests).
+function(kestrane_layer name dir)
+  cmake_parse_arguments(A "" "EXCLUDE" "BELOW;LIBS" ${ARGN})
+  kestrane_layer_libs(closure ${A_BELOW})
+  list(APPEND closure ${name})
+  set_property(GLOBAL PROPERTY KESTRANE_LAYER_${name} ${closure})
+  kestrane_object_library(${name} ${dir} EXCLUDE "${A_EXCLUDE}" LIBS ${A_BELOW} ${A_LIBS})
+endfunction()
+
+# kestrane_layer_libs(OUT layers...): the object libraries of the layers and of all below them.
+function(kestrane_layer_libs out)
+  set(all)
+  foreach(layer ${ARGN})
+    get_property(closure GLOBAL PROPERTY KESTRANE_LAYER_${layer})
+    if(NOT closure)
+      message(FATAL_ERROR "unknown layer ${layer}")
+    endif()
+    list(APPEND all ${closure})
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# kestrane_test_program(NAME DIR [WX] LIBS ...): one GoogleTest program of the .cpp files in DIR.
+# WX programs start through the shared wx test start-up (they run under Xvfb) instead of
+# gtest_main.
 function(kestrane_test_program name dir)
-  cmake_parse_arguments(A "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "WX" "" "LIBS;ENV" ${ARGN})
   kestrane_sources(files ${dir})
   if(NOT files)
     return()
   endif()
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
-  if(NOT EXISTS ${dir}/main.cpp)
+  if(A_WX)
+    target_link_libraries(${name} PRIVATE kestrane_wx_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace {
 

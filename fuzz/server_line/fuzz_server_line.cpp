@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
 
 namespace {

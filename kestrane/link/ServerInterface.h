@@ -1,22 +1,15 @@
 #pragma once
 #include <string>
-#include <unordered_map>
+
+#include "kestrane/core/linkseam/ServerLineWriter.h"
 
 namespace kestrane {
 
 class ServerCommandHandler;
 
-// Where the lines written to the game server go: the game connection, or a test that captures
-// them. Each call carries one whole line, its line feed included.
-class ServerLineWriter {
- public:
-  virtual ~ServerLineWriter() = default;
-  virtual void writeLine(const std::string& bytes) = 0;
-};
-
-// The one link to the game server: the registry of tag handlers and the sending of lines.
-// Created on first use (the first handler that registers); it frees itself when the last handler
-// unregisters, so that handlers destroyed at program end never outlive it.
+// The one link to the game server: the tag handlers (kept by ServerCommandRegistry) and the
+// sending of lines. Made on first use; it lives to the end of the process, as lines may still be
+// written while the program's globals go away.
 class ServerInterface {
  public:
   static ServerInterface& instance();
@@ -51,7 +44,6 @@ class ServerInterface {
   ~ServerInterface() = default;
   void writeCommand(const std::string& text, bool echo);
 
-  std::unordered_map<std::string, ServerCommandHandler*> handlers_;
   ServerLineWriter* lineWriter_ = nullptr;
   int errorReportCount_ = 0;
   std::string perServerPrefix_;

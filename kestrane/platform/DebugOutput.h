@@ -1,7 +1,6 @@
 #pragma once
 // Where the client's debug text goes (the system debugger output of other platforms). Texts are
 // Windows-1252 bytes, written as they come: a line end is part of the text.
-#include <string>
 #include <string_view>
 
 namespace kestrane::platform {
@@ -16,17 +15,6 @@ class DebugOutput {
 class StderrDebugOutput : public DebugOutput {
  public:
   void write(std::string_view text) override;
-};
-
-// Test double: keeps everything written.
-class RecordingDebugOutput : public DebugOutput {
- public:
-  void write(std::string_view text) override { text_ += text; }
-  const std::string& text() const { return text_; }
-  void clear() { text_.clear(); }
-
- private:
-  std::string text_;
 };
 
 }  // namespace kestrane::platform

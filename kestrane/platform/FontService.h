@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kestrane::platform {
 
@@ -49,25 +48,12 @@ class FontService {
 };
 
 // Without a display (tools, tests): fonts whose line height is the absolute height plus a
-// fifth, 96 pixels per inch. As a test double it records the fonts made and the handles alive,
-// can be told to fail, and answers the font dialog from a script.
-class ScriptedFonts : public FontService {
+// fifth, 96 pixels per inch; the font dialog is always cancelled.
+class HeadlessFonts : public FontService {
  public:
   std::unique_ptr<FontHandle> createFont(const LogicalFont& font) override;
-  int screenPixelsPerInchY() const override { return dpi; }
-  std::optional<LogicalFont> chooseFont(const LogicalFont& initial, int minPoints, int maxPoints) override;
-
-  int dpi = 96;
-  bool failCreation = false;
-  std::optional<LogicalFont> nextChoice;  // what the dialog answers; nothing: cancelled
-  std::vector<LogicalFont> created;
-  std::shared_ptr<int> liveHandles = std::make_shared<int>(0);
-  struct DialogCall {
-    LogicalFont initial;
-    int minPoints;
-    int maxPoints;
-  };
-  std::vector<DialogCall> dialogs;
+  int screenPixelsPerInchY() const override { return 96; }
+  std::optional<LogicalFont> chooseFont(const LogicalFont&, int, int) override { return std::nullopt; }
 };
 
 }  // namespace kestrane::platform

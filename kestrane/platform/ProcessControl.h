@@ -25,20 +25,4 @@ class SystemProcessControl : public ProcessControl {
   static std::vector<std::string> originalArguments();
 };
 
-// Test double: records what was asked and returns.
-class RecordingProcessControl : public ProcessControl {
- public:
-  void exit(int code) override { exitCodes_.push_back(code); }
-  bool restart() override {
-    ++restarts_;
-    return false;
-  }
-  const std::vector<int>& exitCodes() const { return exitCodes_; }
-  int restarts() const { return restarts_; }
-
- private:
-  std::vector<int> exitCodes_;
-  int restarts_ = 0;
-};
-
 }  // namespace kestrane::platform

@@ -52,7 +52,7 @@ ProcessControl& Services::process() {
 }
 
 FontService& Services::fonts() {
-  if (!set_.fonts) set_.fonts = std::make_shared<ScriptedFonts>();
+  if (!set_.fonts) set_.fonts = std::make_shared<HeadlessFonts>();
   return *set_.fonts;
 }
 

@@ -21,6 +21,4 @@ std::string XdgUserFolders::configFolder() const {
   return "./.config/kestrane/";
 }
 
-FixedUserFolders::FixedUserFolders(std::string configFolder) : folder_(withSlash(std::move(configFolder))) {}
-
 }  // namespace kestrane::platform

@@ -19,14 +19,4 @@ class XdgUserFolders : public UserFolders {
   std::string configFolder() const override;
 };
 
-// A fixed folder: tests point the client at a temporary folder.
-class FixedUserFolders : public UserFolders {
- public:
-  explicit FixedUserFolders(std::string configFolder);
-  std::string configFolder() const override { return folder_; }
-
- private:
-  std::string folder_;
-};
-
 }  // namespace kestrane::platform

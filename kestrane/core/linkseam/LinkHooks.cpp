@@ -1,4 +1,4 @@
-#include "kestrane/core/LinkHooks.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
 
 namespace kestrane {
 namespace {
@@ -16,10 +16,10 @@ LinkHooks& linkHooks() {
   return *hooks;
 }
 
-std::shared_ptr<LinkHooks> installLinkHooks(std::shared_ptr<LinkHooks> hooks) {
-  auto old = std::move(slot());
+LinkHooksInstallation::LinkHooksInstallation(std::shared_ptr<LinkHooks> hooks) : replaced_(std::move(slot())) {
   slot() = std::move(hooks);
-  return old;
 }
+
+LinkHooksInstallation::~LinkHooksInstallation() { slot() = std::move(replaced_); }
 
 }  // namespace kestrane

@@ -1,8 +1,9 @@
 #pragma once
-// What the client core needs of the game link (the server connection object and the stream
-// windows) before that exists: the link installs its implementation at start-up; until then,
-// and in tests that install none, these do nothing (no stream windows, nothing to pump).
+// What the client core needs of the game link (the server connection and the stream windows),
+// which sits above it: the link installs its implementation at start-up; until then, and in tests
+// that install none, these do nothing (no stream windows, nothing to pump, no connection).
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace kestrane {
@@ -16,10 +17,31 @@ class LinkHooks {
   virtual void quit(bool /*echo*/) {}
   virtual bool hasStreamWindow(std::string_view /*key*/) { return false; }
   virtual void appendTextToWindow(std::string_view /*text*/, std::string_view /*key*/, bool /*lineEnd*/) {}
+
+  // The server connection. Writes text plus a line feed as it stands.
+  virtual void write(const std::string& /*text*/) {}
+  // An ordinary command (see ServerLineFormat.h).
+  virtual void sendCommand(const std::string& /*text*/, bool /*echo*/, bool /*activity*/) {}
+  // A fault reported to the server as a command (see ServerLineFormat.h).
+  virtual void reportError(const std::string& /*message*/) {}
+  virtual bool isConnected() const { return false; }
+  // The per-server settings folder, set when connecting; empty before.
+  virtual std::string perServerPrefix() const { return {}; }
 };
 
+// The hooks installed now (the built-in ones while none are).
 LinkHooks& linkHooks();
-// Returns the hooks replaced (null for the built-in ones).
-std::shared_ptr<LinkHooks> installLinkHooks(std::shared_ptr<LinkHooks> hooks);
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+class LinkHooksInstallation {
+ public:
+  explicit LinkHooksInstallation(std::shared_ptr<LinkHooks> hooks);
+  ~LinkHooksInstallation();
+  LinkHooksInstallation(const LinkHooksInstallation&) = delete;
+  LinkHooksInstallation& operator=(const LinkHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<LinkHooks> replaced_;
+};
 
 }  // namespace kestrane

@@ -1,4 +1,4 @@
-#include "kestrane/core/ClientFlags.h"
+#include "kestrane/core/messages/ClientFlags.h"
 
 namespace kestrane {
 

@@ -1,9 +1,9 @@
-#include "kestrane/core/DebugLog.h"
+#include "kestrane/core/messages/DebugLog.h"
 
 #include <string>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/LinkHooks.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

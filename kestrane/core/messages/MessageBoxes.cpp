@@ -1,12 +1,12 @@
-#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/messages/MessageBoxes.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/LinkHooks.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

@@ -1,15 +1,15 @@
-#include "kestrane/link/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
 
 #include <utility>
 
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
 
 namespace kestrane {
 
 ServerCommandHandler::ServerCommandHandler(std::string tag) : tag_(std::move(tag)) {
-  ServerInterface::instance().registerHandler(tag_, this);
+  ServerCommandRegistry::add(tag_, this);
 }
 
-ServerCommandHandler::~ServerCommandHandler() { ServerInterface::unregisterHandler(tag_, this); }
+ServerCommandHandler::~ServerCommandHandler() { ServerCommandRegistry::remove(tag_, this); }
 
 }  // namespace kestrane

@@ -1,4 +1,4 @@
-#include "kestrane/core/DefaultSettings.h"
+#include "kestrane/core/settings/DefaultSettings.h"
 
 namespace kestrane {
 

@@ -1,6 +1,6 @@
-#include "kestrane/core/SettingChanges.h"
+#include "kestrane/core/settings/SettingChanges.h"
 
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 

@@ -1,4 +1,4 @@
-#include "kestrane/core/SettingUser.h"
+#include "kestrane/core/settings/SettingUser.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,15 +1,15 @@
-#include "kestrane/core/Settings.h"
+#include "kestrane/core/settings/Settings.h"
 
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/DefaultSettings.h"
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/SettingUser.h"
-#include "kestrane/core/SettingsChange.h"
-#include "kestrane/core/SettingsHooks.h"
-#include "kestrane/core/StringHelpers.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/DefaultSettings.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/settings/SettingsChange.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/version.h"
 
@@ -377,7 +377,7 @@ void Settings::stopUpdateTimer() {
 }
 
 TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
-  ServerInterface::instance().sendCommand("", false, true);
+  linkHooks().sendCommand("", false, true);
 
   if (auto fromFile = readFile(filePath())) root_ = std::move(fromFile);
   loadDefaults();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/SettingChanges.h"
-#include "kestrane/link/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/settings/SettingChanges.h"
 #include "kestrane/platform/Clock.h"
 
 namespace kestrane {
@@ -71,6 +71,8 @@ class Settings : public ServerCommandHandler {
   // A settings file's "settings" element; none when the file is missing (quietly) or unusable
   // (reported in a box).
   static std::unique_ptr<TeskDomNode> readFile(const std::string& path, const char* mode = "rb");
+  // The same for the text of a settings file.
+  static std::unique_ptr<TeskDomNode> readText(const std::string& text);
   // Drops the attributes of the root or of a section whose start tag cannot be read, so that the
   // store can always mark, version and move what it adopts from a file or the server.
   static void repairTags(TeskDomNode* tree);

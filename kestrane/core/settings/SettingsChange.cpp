@@ -1,8 +1,8 @@
-#include "kestrane/core/SettingsChange.h"
+#include "kestrane/core/settings/SettingsChange.h"
 
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 

@@ -5,12 +5,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/SettingsFolders.h"
-#include "kestrane/core/SettingsHooks.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/SettingsFolders.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/platform/AtomicFile.h"
 
 namespace kestrane {
 namespace {
@@ -20,19 +21,21 @@ constexpr std::size_t kMaxSettingsFileSize = std::size_t{64} << 20;
 
 std::string systemError(int error) { return "[" + std::string(std::strerror(error)) + "]"; }
 
-// Writes everything; on failure errno tells why.
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+// How the report of a failed save names the step that failed.
+const char* saveStep(platform::AtomicWriteResult::Step step) {
+  using Step = platform::AtomicWriteResult::Step;
+  switch (step) {
+    case Step::Open:
+      return "open";
+    case Step::Write:
+      return "write";
+    case Step::Close:
+      return "close";
+    case Step::Rename:
+    case Step::None:
+      break;
   }
-  return true;
+  return "rename";
 }
 
 }  // namespace
@@ -64,7 +67,10 @@ std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const c
     text.append(block, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  return readText(text);
+}
 
+std::unique_ptr<TeskDomNode> Settings::readText(const std::string& text) {
   auto scratch = TeskDomNode::createElement("root");
   const std::string error = scratch->parse(text);
   if (!error.empty()) {
@@ -85,43 +91,23 @@ void Settings::saveLocal() {
   if (!serverSettingsReceived_) return;
   const std::string path = filePath();
   if (path.empty()) return;
-  // Written beside the old file and renamed over it, so that a failed or interrupted write never
-  // leaves a truncated settings file behind.
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    showMessage("Error", "Problem saving local settings file on open " + systemError(errno));
-    return;
-  }
-  if (!writeAll(fd, root_->getMarkup()) || ::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    showMessage("Error", "Problem saving local settings file on write " + systemError(error));
-    return;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    showMessage("Error", "Problem saving local settings file on close " + systemError(error));
-    return;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    showMessage("Error", "Problem saving local settings file on rename " + systemError(error));
-  }
+  // Written atomically, so that a failed or interrupted write never leaves a truncated settings
+  // file behind.
+  const auto result = platform::writeFileAtomically(path, root_->getMarkup());
+  if (!result.ok())
+    showMessage("Error", std::string("Problem saving local settings file on ") + saveStep(result.failed) + " " +
+                             systemError(result.error));
 }
 
 void Settings::setInstance(const std::string& name) {
   // The name becomes a folder: one that could lead out of the settings folders is refused, and
   // the folder in use stays.
   if (!name.empty() && !isSafeSettingsName(name)) {
-    ServerInterface::instance().reportError("refused settings instance [" + printableName(name) + "]");
+    linkHooks().reportError("refused settings instance [" + printableName(name) + "]");
     return;
   }
   namespace fs = std::filesystem;
-  const std::string perServer = ServerInterface::instance().perServerPrefix();
+  const std::string perServer = linkHooks().perServerPrefix();
   std::string folder = perServer;
   std::error_code ec;
   if (!name.empty()) {

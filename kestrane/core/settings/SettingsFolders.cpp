@@ -1,10 +1,10 @@
-#include "kestrane/core/SettingsFolders.h"
+#include "kestrane/core/settings/SettingsFolders.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

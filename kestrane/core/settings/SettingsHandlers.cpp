@@ -1,10 +1,10 @@
-#include "kestrane/core/SettingsHandlers.h"
+#include "kestrane/core/settings/SettingsHandlers.h"
 
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/SettingsFolders.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/SettingsFolders.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {
@@ -37,7 +37,7 @@ TeskDomNode* PlayerIdHandler::handle(TeskDomNode* element, TeskDomNode* /*root*/
   const std::string id = element->getAttribute("id");
   // The id names a file: one that could lead out of the settings folder is refused.
   if (!id.empty() && !isSafeSettingsName(id)) {
-    ServerInterface::instance().reportError("refused player id [" + printableName(id) + "]");
+    linkHooks().reportError("refused player id [" + printableName(id) + "]");
     return nullptr;
   }
   Settings::instance()->setPlayerId(id);

@@ -1,7 +1,7 @@
 #pragma once
 // The server tags that drive the exchange of the settings copy with the server. One global object
 // of each registers itself when the program starts.
-#include "kestrane/link/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
 
 namespace kestrane {
 

@@ -1,7 +1,7 @@
 #include <map>
 
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {

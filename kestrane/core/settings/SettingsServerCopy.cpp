@@ -1,10 +1,9 @@
-#include "kestrane/core/Crc32.h"
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/LinkHooks.h"
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/ui/Crc32.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {
@@ -91,7 +90,7 @@ void Settings::upload() {
   saveLocal();
   const std::string text = root_->startTag() + serverText(root_.get()) + root_->endTag();
   linkHooks().appendTextToWindow("uploading settings", "smain", true);
-  ServerInterface::instance().write("<db>" + text);
+  linkHooks().write("<db>" + text);
 }
 
 void Settings::flushChanges() {
@@ -105,7 +104,7 @@ void Settings::flushChanges() {
     if (moved)
       upload();
     else
-      ServerInterface::instance().write("<stgupd>" + records);
+      linkHooks().write("<stgupd>" + records);
   }
   if (dirty_) {
     saveLocal();
@@ -119,7 +118,7 @@ void Settings::compareWithServer(const TeskDomNode* info) {
 
   const std::string major = info->getAttribute("major");
   if (!major.empty() && major != local->getAttribute("major")) {
-    ServerInterface::instance().write("<sendSettings/>");  // the server answers with its tree
+    linkHooks().write("<sendSettings/>");  // the server answers with its tree
     return;
   }
 
@@ -128,7 +127,7 @@ void Settings::compareWithServer(const TeskDomNode* info) {
     root_ = std::move(fromFile);
     changes_.clear();
   }
-  ServerInterface::instance().sendCommand("", false, true);
+  linkHooks().sendCommand("", false, true);
   activate();
 
   if (info->getAttribute("crc") != std::to_string(crc)) {

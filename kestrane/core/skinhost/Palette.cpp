@@ -1,14 +1,14 @@
-#include "kestrane/core/Palette.h"
+#include "kestrane/core/skinhost/Palette.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/ParseColor.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinForm.h"
-#include "kestrane/core/SkinWindowHost.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
+#include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrane/core/ColorRef.h"
-#include "kestrane/core/PaletteColors.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinEventHandler.h"
+#include "kestrane/core/skinhost/PaletteColors.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {

@@ -1,10 +1,10 @@
-#include "kestrane/core/PaletteColors.h"
+#include "kestrane/core/skinhost/PaletteColors.h"
 
 #include <algorithm>
 
-#include "kestrane/core/Palette.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/Palette.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/SettingChanges.h"
+#include "kestrane/core/settings/SettingChanges.h"
 
 namespace kestrane {
 

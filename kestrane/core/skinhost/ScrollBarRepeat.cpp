@@ -1,8 +1,8 @@
-#include "kestrane/core/ScrollBarRepeat.h"
+#include "kestrane/core/skinhost/ScrollBarRepeat.h"
 
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinForm.h"
-#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Engine.h"
 

@@ -1,11 +1,13 @@
-#include "kestrane/core/SkinChoice.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/RestartClient.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/ui/RestartClient.h"
+#include "kestrane/platform/AtomicFile.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -38,13 +40,14 @@ std::string readSkinChoice() {
 }
 
 void writeSkinChoice(const std::string& path, bool restart) {
-  std::FILE* file = std::fopen(choiceFile().c_str(), "wb");
-  if (!file) {
+  // Written atomically: a failed write leaves the earlier choice whole, and is reported as a
+  // file that could not be opened was.
+  const auto result = platform::writeFileAtomically(choiceFile(), path);
+  if (!result.ok()) {
+    errno = result.error;
     reportWindowsError("unable to open skin.dat");
     return;
   }
-  std::fwrite(path.data(), 1, path.size(), file);
-  std::fclose(file);
   if (restart) restartClient();
 }
 

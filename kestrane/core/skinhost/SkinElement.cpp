@@ -1,14 +1,14 @@
-#include "kestrane/core/SkinElement.h"
+#include "kestrane/core/skinhost/SkinElement.h"
 
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
-#include "kestrane/core/ScrollBarRepeat.h"
-#include "kestrane/core/SkinEventHandler.h"
-#include "kestrane/core/SkinForm.h"
-#include "kestrane/core/SkinRevert.h"
-#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/core/skinhost/ScrollBarRepeat.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/skinhost/SkinRevert.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/platform/TextCodec.h"
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/Instance.h"

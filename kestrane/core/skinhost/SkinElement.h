@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "kestrane/core/ColorRef.h"
-#include "kestrane/core/EdgeRect.h"
+#include "kestrane/core/ui/ColorRef.h"
+#include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Menu.h"
 #include "kestrane/skin/Object.h"

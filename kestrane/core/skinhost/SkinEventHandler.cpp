@@ -1,4 +1,4 @@
-#include "kestrane/core/SkinEventHandler.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 
 #include <unordered_map>
 #include <vector>

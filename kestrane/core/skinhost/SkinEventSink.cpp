@@ -1,10 +1,10 @@
-#include "kestrane/core/SkinEventSink.h"
+#include "kestrane/core/skinhost/SkinEventSink.h"
 
 #include <string>
 
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinEventHandler.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/platform/TextCodec.h"
 #include "kestrane/skin/Object.h"
 

@@ -2,7 +2,7 @@
 // Turns the engine's events into calls on the registered SkinEventHandlers: each event climbs
 // from the object under the pointer through its parents to the first registered element whose
 // handler takes it. Mouse down and up also drive the scroll-bar auto-repeat.
-#include "kestrane/core/ScrollBarRepeat.h"
+#include "kestrane/core/skinhost/ScrollBarRepeat.h"
 #include "kestrane/skin/EventListener.h"
 
 namespace kestrane {

@@ -1,12 +1,12 @@
-#include "kestrane/core/SkinForm.h"
+#include "kestrane/core/skinhost/SkinForm.h"
 
 #include <algorithm>
 
-#include "kestrane/core/MenuCallbackInterface.h"
-#include "kestrane/core/SkinChoice.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinRevert.h"
-#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/core/skinhost/MenuCallbackInterface.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinRevert.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCodec.h"
 

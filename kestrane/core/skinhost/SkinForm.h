@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrane/core/EdgeRect.h"
+#include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/Menu.h"
 

@@ -1,8 +1,8 @@
-#include "kestrane/core/SkinHost.h"
+#include "kestrane/core/skinhost/SkinHost.h"
 
-#include "kestrane/core/SettingsHooks.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinEventHandler.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 
 namespace kestrane {
 namespace {

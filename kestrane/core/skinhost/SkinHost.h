@@ -4,9 +4,9 @@
 // side of the settings' toggles. The application object keeps one.
 #include <memory>
 
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/SkinEventSink.h"
-#include "kestrane/core/SkinForm.h"
+#include "kestrane/core/skinhost/SkinEventSink.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/ColorSources.h"
 #include "kestrane/skin/Engine.h"
 
 namespace kestrane {

@@ -1,11 +1,11 @@
-#include "kestrane/core/SkinRevert.h"
+#include "kestrane/core/skinhost/SkinRevert.h"
 
 #include <string>
 
-#include "kestrane/core/LinkHooks.h"
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/SkinChoice.h"
-#include "kestrane/core/SkinForm.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
+#include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

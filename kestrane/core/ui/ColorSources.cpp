@@ -1,4 +1,4 @@
-#include "kestrane/core/ColorSources.h"
+#include "kestrane/core/ui/ColorSources.h"
 
 namespace kestrane {
 namespace {

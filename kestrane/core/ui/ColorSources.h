@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kestrane/core/ColorRef.h"
+#include "kestrane/core/ui/ColorRef.h"
 
 namespace kestrane {
 

@@ -1,4 +1,4 @@
-#include "kestrane/core/Crc32.h"
+#include "kestrane/core/ui/Crc32.h"
 
 #include <array>
 

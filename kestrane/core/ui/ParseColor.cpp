@@ -1,10 +1,10 @@
-#include "kestrane/core/ParseColor.h"
+#include "kestrane/core/ui/ParseColor.h"
 
 #include <string>
 
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "kestrane/core/ColorRef.h"
+#include "kestrane/core/ui/ColorRef.h"
 
 namespace kestrane {
 

@@ -1,11 +1,11 @@
-#include "kestrane/core/PresetStyle.h"
+#include "kestrane/core/ui/PresetStyle.h"
 
 #include <string>
 
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/ParseColor.h"
-#include "kestrane/core/StringHelpers.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 

@@ -4,7 +4,7 @@
 // colour the skin gives the object "preset" + name.
 #include <string_view>
 
-#include "kestrane/core/ColorRef.h"
+#include "kestrane/core/ui/ColorRef.h"
 
 namespace kestrane {
 

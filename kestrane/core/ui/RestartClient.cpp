@@ -1,6 +1,6 @@
-#include "kestrane/core/RestartClient.h"
+#include "kestrane/core/ui/RestartClient.h"
 
-#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

@@ -1,4 +1,4 @@
-#include "kestrane/core/ScrollArithmetic.h"
+#include "kestrane/core/ui/ScrollArithmetic.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "kestrane/core/StringHelpers.h"
+#include "kestrane/core/ui/StringHelpers.h"
 
 #include <limits>
 

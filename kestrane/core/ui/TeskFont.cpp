@@ -1,12 +1,12 @@
-#include "kestrane/core/TeskFont.h"
+#include "kestrane/core/ui/TeskFont.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "kestrane/core/MessageBoxes.h"
-#include "kestrane/core/StringHelpers.h"
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {

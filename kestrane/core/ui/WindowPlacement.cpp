@@ -1,4 +1,4 @@
-#include "kestrane/core/WindowPlacement.h"
+#include "kestrane/core/ui/WindowPlacement.h"
 
 namespace kestrane {
 

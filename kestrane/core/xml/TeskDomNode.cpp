@@ -1,8 +1,8 @@
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 #include <vector>
 
-#include "kestrane/core/MessageBoxes.h"
+#include "kestrane/core/messages/MessageBoxes.h"
 
 namespace kestrane {
 namespace {

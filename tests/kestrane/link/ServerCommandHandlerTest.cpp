@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/link/ServerCommandHandler.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/link/ServerInterface.h"
-#include "support/kestrane/ClientTestServices.h"
-#include "support/kestrane/RecordingServerLines.h"
+#include "kestrane/link/ServerLinkHooks.h"
+#include "support/kestrane/core/linkseam/RecordingServerLines.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 
 namespace kestrane {
 namespace {
@@ -19,8 +20,11 @@ class NamedHandler : public ServerCommandHandler {
 
 class ServerCommandHandlerTest : public ::testing::Test {
  protected:
+  ServerCommandHandlerTest() { ServerInterface::instance().setLineWriter(&lines); }
+  ~ServerCommandHandlerTest() override { ServerInterface::instance().setLineWriter(nullptr); }
+
   test::ClientTestServices services;
-  // The server object frees itself when its last handler leaves; this one keeps it for the test.
+  // The handler table frees itself when its last handler leaves; this one keeps it for the test.
   NamedHandler keeper{"zzKeeper"};
   test::RecordingServerLines lines;
 };
@@ -73,6 +77,24 @@ TEST_F(ServerCommandHandlerTest, ErrorReportsAreLimitedToFourBetweenCommands) {
                                                     "<c>_error bad 2&#xd;line\n", "<c>_error bad 3&#xd;line\n",
                                                     "<c>_error bad 4&#xd;line\n", "<c>look\n", "<c>_error again\n"}));
   EXPECT_NE(services.debug->text().find("ERROR LIMIT - bad 5&#xd;line"), std::string::npos);
+}
+
+TEST_F(ServerCommandHandlerTest, TheCoreReachesTheConnectionThroughTheLinksHooks) {
+  auto& server = ServerInterface::instance();
+  server.setPerServerPrefix("settings/game.example.com4900");
+  {
+    LinkHooksInstallation installed(std::make_shared<ServerLinkHooks>());
+    linkHooks().write("<sendSettings/>");
+    linkHooks().sendCommand("look", false, true);
+    linkHooks().reportError("bad\nline");
+    EXPECT_TRUE(linkHooks().isConnected());
+    EXPECT_EQ(linkHooks().perServerPrefix(), "settings/game.example.com4900");
+  }
+  server.setPerServerPrefix("");
+  EXPECT_EQ(lines.take(), (std::vector<std::string>{"<sendSettings/>\n", "<c>look\n", "<c>_error bad&#xd;line\n"}));
+  // Without the link's hooks the core has no connection.
+  linkHooks().write("<db>lost");
+  EXPECT_TRUE(lines.take().empty());
 }
 
 }  // namespace

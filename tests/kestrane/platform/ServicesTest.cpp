@@ -5,9 +5,10 @@
 #include <stdexcept>
 
 #include "kestrane/platform/ConsoleMessageBoxes.h"
-#include "kestrane/platform/FakeClock.h"
-#include "kestrane/platform/ScriptedMessageBoxes.h"
 #include "kestrane/platform/Services.h"
+#include "support/kestrane/platform/FakeClock.h"
+#include "support/kestrane/platform/FixedUserFolders.h"
+#include "support/kestrane/platform/ScriptedMessageBoxes.h"
 
 namespace kestrane::platform {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "kestrane/platform/TextCase.h"
 #include "kestrane/platform/TextCodec.h"
-#include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane::platform {
 namespace {
@@ -42,11 +41,6 @@ TEST(TextCodec, WhatTheCodePageCannotHoldBecomesQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.bytes) << c.utf8;
   EXPECT_EQ(fromUtf16(u"\U0001F600!"), "?!");
   EXPECT_EQ(fromUtf16(std::u16string(1, char16_t(0xD800)) + u"x"), "?x");  // lone surrogate
-}
-
-TEST(TextCodec, WxBorder) {
-  EXPECT_EQ(toWx("\x80 caf\xE9"), wxString::FromUTF8("\xE2\x82\xAC caf\xC3\xA9"));
-  EXPECT_EQ(fromWx(wxString::FromUTF8("\xE6\x97\xA5\xC3\xA9")), "?\xE9");
 }
 
 TEST(TextCase, FollowsTheCodePageTable) {

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/kestrane/skin/EngineFixture.h"
 
 namespace kestrane::skin {
 namespace {

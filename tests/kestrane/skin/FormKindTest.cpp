@@ -1,6 +1,6 @@
 // Root-level forms of another kind: the client binds "Button", "Label", "Check", "VScrollBar" ...
 // and then uses the bound object as a button, a text, a check box or a scroll bar.
-#include "EngineFixture.h"
+#include "tests/kestrane/skin/EngineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kestrane/core/wx/SkinChildWindow.h"
+#include "kestrane/core/skinhost/wx/SkinChildWindow.h"
 
 namespace kestrane {
 

@@ -1,11 +1,11 @@
-#include "kestrane/core/wx/WxSkinWindowHost.h"
+#include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "kestrane/core/SkinElement.h"
+#include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
 
 class wxWindow;
 

@@ -1,4 +1,4 @@
-#include "kestrane/core/wx/FontSelection.h"
+#include "kestrane/core/ui/wx/FontSelection.h"
 
 #include "kestrane/platform/wx/WxFonts.h"
 

@@ -3,7 +3,7 @@
 // previous font back at the end.
 #include <wx/dc.h>
 
-#include "kestrane/core/TeskFont.h"
+#include "kestrane/core/ui/TeskFont.h"
 
 namespace kestrane {
 

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/DebugLog.h"
-#include "kestrane/core/MessageBoxes.h"
-#include "support/kestrane/ClientTestServices.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 
 namespace kestrane {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
+#include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
 namespace {
@@ -22,12 +22,12 @@ TEST_F(SettingsFilesTest, ServerNamesThatCouldLeaveTheSettingsFolderAreRefused) 
   const std::string folder = settingsFolder();
   const char* unsafe[] = {"../evil", "a/b", "..", ".", "C:evil", "a\\b", "x\x01y", "/tmp/evil", "tab\there"};
   for (const char* name : unsafe) {
-    ServerInterface::instance().sendCommand("look", false, true);  // keeps the report limit out of the way
+    linkHooks().sendCommand("look", false, true);  // keeps the report limit out of the way
     lines.take();
     auto info = TeskDomNode::createElement("settingsInfo");
     info->setAttribute("instance", name);
     info->setAttribute("crc", "1");
-    ServerInterface::instance().findHandler("settingsInfo")->handle(info.get(), nullptr);
+    ServerCommandRegistry::find("settingsInfo")->handle(info.get(), nullptr);
     const auto sent = lines.take();
     ASSERT_FALSE(sent.empty()) << name;
     EXPECT_EQ(sent[0], "<c>_error refused settings instance [" + printableName(name) + "]\n") << name;
@@ -35,7 +35,7 @@ TEST_F(SettingsFilesTest, ServerNamesThatCouldLeaveTheSettingsFolderAreRefused) 
 
     auto id = TeskDomNode::createElement("playerID");
     id->setAttribute("id", name);
-    ServerInterface::instance().findHandler("playerID")->handle(id.get(), nullptr);
+    ServerCommandRegistry::find("playerID")->handle(id.get(), nullptr);
     EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>_error refused player id [" + printableName(name) + "]\n"}))
         << name;
     EXPECT_EQ(Settings::instance()->playerId(), "4711") << name;
@@ -132,7 +132,7 @@ TEST_F(SettingsFilesTest, TheServerFolderMovesToTheNamedInstanceOrIsUsedItself) 
   EXPECT_EQ(readText(userFolder() / "GS4" / "cmdlist1.xml"), "<cmdlist/>");
 
   // Without a connection there is no server folder, and so no file at all.
-  ServerInterface::instance().setPerServerPrefix("");
+  services.link->serverPrefix.clear();
   Settings::instance()->setInstance("");
   Settings::instance()->setPlayerId("4711");
   EXPECT_EQ(Settings::instance()->filePath(), "");

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/SettingsFolders.h"
-#include "kestrane/core/SettingsHooks.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/link/ServerInterface.h"
-#include "kestrane/platform/UserFolders.h"
-#include "support/kestrane/ClientTestServices.h"
-#include "support/kestrane/RecordingServerLines.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/SettingsFolders.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/core/linkseam/RecordingServerLines.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/FixedUserFolders.h"
 
 namespace kestrane::test {
 
@@ -27,13 +28,14 @@ namespace fs = std::filesystem;
 class SettingsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    services.link->lineWriter = &lines;
     std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     platform::Services::instance().install(
         std::make_shared<platform::FixedUserFolders>((dir / "config" / "kestrane").string()));
     resetSettingsFolders();
-    ServerInterface::instance().setPerServerPrefix((dir / "settings" / "game.example.com4900").string());
+    services.link->serverPrefix = (dir / "settings" / "game.example.com4900").string();
     clientFlags().debugOutput = true;
     savedVersion_ = Settings::clientVersion;
     Settings::clientVersion = "1.0.1.28";
@@ -44,7 +46,8 @@ class SettingsFixture : public ::testing::Test {
     settingsHooks() = SettingsHooks{};
     Settings::clientVersion = savedVersion_;
     resetSettingsFolders();
-    ServerInterface::instance().setPerServerPrefix("");
+    services.link->serverPrefix.clear();
+    services.link->lineWriter = nullptr;
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
@@ -55,7 +58,7 @@ class SettingsFixture : public ::testing::Test {
     ASSERT_EQ(root->parse(line), "") << line;
     for (TeskDomNode* child = root->firstChild(); child != nullptr;) {
       TeskDomNode* next = child->nextSibling();
-      ServerCommandHandler* handler = ServerInterface::instance().findHandler(child->getName());
+      ServerCommandHandler* handler = ServerCommandRegistry::find(child->getName());
       ASSERT_NE(handler, nullptr) << child->getName();
       handler->handle(child, root.get());
       child = next;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
-#include "kestrane/core/Crc32.h"
-#include "kestrane/core/SettingChanges.h"
-#include "kestrane/core/SettingsChange.h"
+#include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/settings/SettingsChange.h"
+#include "kestrane/core/ui/Crc32.h"
+#include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
 namespace {

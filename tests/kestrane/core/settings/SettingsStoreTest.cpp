@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "SettingsFixture.h"
-#include "kestrane/core/ParseColor.h"
-#include "kestrane/core/SettingUser.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/ui/ParseColor.h"
+#include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
 namespace {

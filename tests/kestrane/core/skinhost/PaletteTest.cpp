@@ -1,12 +1,12 @@
 #include <memory>
 
-#include "kestrane/core/Palette.h"
-#include "kestrane/core/PaletteColors.h"
-#include "kestrane/core/Settings.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/platform/ScriptedColorDialogs.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/Palette.h"
+#include "kestrane/core/skinhost/PaletteColors.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/platform/ScriptedColorDialogs.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {

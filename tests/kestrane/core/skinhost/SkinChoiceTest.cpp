@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "kestrane/core/SkinChoice.h"
-#include "kestrane/core/SkinRevert.h"
-#include "kestrane/platform/ScriptedFileDialogs.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
+#include "kestrane/core/skinhost/SkinRevert.h"
+#include "support/kestrane/platform/ScriptedFileDialogs.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {
@@ -25,6 +25,15 @@ TEST_F(SkinHostTest, SkinChoiceIsRawBytesCutAt511) {
   resetSkinChoice(true);
   EXPECT_EQ(readFile(configFile("skin.dat")), "tide.skn");
   EXPECT_EQ(services.process->restarts(), 1);
+}
+
+TEST_F(SkinHostTest, AChoiceThatCannotBeWrittenKeepsTheOldOneAndIsReported) {
+  writeSkinChoice("/skins/dark.skn", false);
+  std::filesystem::create_directory(configFile("skin.dat.tmp"));  // the temporary file cannot be made
+  writeSkinChoice("/skins/light.skn", true);
+  EXPECT_EQ(readFile(configFile("skin.dat")), "/skins/dark.skn");
+  EXPECT_EQ(reports(), (std::vector<std::string>{"Windows error:\r\nunable to open skin.dat"}));
+  EXPECT_EQ(services.process->restarts(), 0);
 }
 
 TEST_F(SkinHostTest, ChooseSkinStartsInTheChosenFolderAndRestartsOnOk) {

@@ -1,8 +1,8 @@
 #include <memory>
 
-#include "kestrane/core/SkinElement.h"
+#include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/skin/Instance.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {

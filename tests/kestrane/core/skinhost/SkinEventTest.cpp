@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinEventHandler.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {

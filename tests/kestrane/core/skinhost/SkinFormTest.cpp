@@ -1,10 +1,10 @@
 #include <memory>
 
-#include "kestrane/core/MenuCallbackInterface.h"
-#include "kestrane/core/ParseColor.h"
-#include "kestrane/core/SettingsHooks.h"
-#include "kestrane/core/SkinElement.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/skinhost/MenuCallbackInterface.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/ParseColor.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {

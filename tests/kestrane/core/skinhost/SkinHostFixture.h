@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinHost.h"
-#include "kestrane/platform/UserFolders.h"
-#include "support/kestrane/ClientTestServices.h"
-#include "support/kestrane/FakeSkinWindows.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinHost.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/skinhost/FakeSkinWindows.h"
+#include "support/kestrane/platform/FixedUserFolders.h"
 
 namespace kestrane::test {
 

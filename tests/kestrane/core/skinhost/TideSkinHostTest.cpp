@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "support/kestrane/ClientTestServices.h"
+#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 
 namespace kestrane {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ColorTestSources.h"
-#include "kestrane/core/ColorSources.h"
-#include "kestrane/core/ParseColor.h"
-#include "kestrane/core/RestartClient.h"
-#include "kestrane/core/TeskDomNode.h"
-#include "support/kestrane/ClientTestServices.h"
+#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/ui/RestartClient.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "tests/kestrane/core/ui/ColorTestSources.h"
 
 namespace kestrane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ColorTestSources.h"
-#include "kestrane/core/PresetStyle.h"
+#include "kestrane/core/ui/PresetStyle.h"
+#include "tests/kestrane/core/ui/ColorTestSources.h"
 
 namespace kestrane {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kestrane/core/ClientFlags.h"
-#include "kestrane/core/ScrollArithmetic.h"
-#include "kestrane/core/StringHelpers.h"
-#include "kestrane/core/WindowPlacement.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/ui/ScrollArithmetic.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/ui/WindowPlacement.h"
 
 namespace kestrane {
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kestrane/core/TeskDomNode.h"
-#include "kestrane/core/TeskFont.h"
-#include "support/kestrane/ClientTestServices.h"
+#include "kestrane/core/ui/TeskFont.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/ScriptedFonts.h"
 
 namespace kestrane {
 namespace {

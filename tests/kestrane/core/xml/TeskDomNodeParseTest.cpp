@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kestrane/core/TeskDomNode.h"
-#include "support/kestrane/ClientTestServices.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 
 namespace kestrane {
 namespace {

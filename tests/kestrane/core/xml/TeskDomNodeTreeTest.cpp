@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kestrane/core/TeskDomNode.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 
-#include "WxTestSupport.h"
 #include "kestrane/platform/wx/WxFonts.h"
 #include "kestrane/platform/wx/WxTimers.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::platform {
 namespace {

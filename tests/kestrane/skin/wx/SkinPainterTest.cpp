@@ -1,9 +1,9 @@
 // The wx painter draws exactly what the engine resolves: fills, borders, corners, gradients,
 // looks, texts, pictures, visibility and scroll-bar parts. Pictures are read back pixel by pixel.
-#include "EngineFixture.h"
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/wx/SkinPainter.h"
-#include "support/kestrane/WxTestApp.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+#include "tests/kestrane/skin/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct Rgb {
 
 class SkinPainterTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)"; }
+  void SetUp() override { ASSERT_TRUE(test::wxAvailable()) << "no display (run under xvfb-run -a)"; }
 
   Object* bind(std::shared_ptr<const SkinFile> skin, Size size) {
     if (!skin) return nullptr;

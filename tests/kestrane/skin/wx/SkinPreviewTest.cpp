@@ -3,7 +3,7 @@
 // a real picture (not one flat colour).
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/wx/SkinPreview.h"
-#include "support/kestrane/WxTestApp.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ const std::string kTide = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.s
 class SkinPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
+    ASSERT_TRUE(test::wxAvailable()) << "no display (run under xvfb-run -a)";
     dir = std::filesystem::temp_directory_path() / ("skin-preview-" + std::to_string(::getpid()));
     // A folder left by an earlier process with the same id must not hold files we test for.
     std::filesystem::remove_all(dir);

@@ -1,9 +1,9 @@
 // A real wx window bound through the renderer: its size lays the form out, its mouse reaches the
 // engine's events, repaints are gathered per object, and unbinding or destroying is safe at any
 // moment (also from inside the window's own events).
-#include "EngineFixture.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
-#include "support/kestrane/WxTestApp.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+#include "tests/kestrane/skin/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ constexpr const char* kSkin = R"skn(<skin><form name="F" size="200,100" fill="#1
 class SkinRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::ensureWxApp()) << "no display (run under xvfb-run -a)";
+    ASSERT_TRUE(test::wxAvailable()) << "no display (run under xvfb-run -a)";
     engine.use(parseSkin(kSkin));
     engine.setEventListener(&listener);
     frame = new wxFrame(nullptr, wxID_ANY, "skin", wxDefaultPosition, wxSize(400, 300));

@@ -1,4 +1,4 @@
-#include "kestrane/platform/FakeClock.h"
+#include "support/kestrane/platform/FakeClock.h"
 
 namespace kestrane::platform {
 

@@ -1,4 +1,4 @@
-#include "kestrane/platform/ScriptedMessageBoxes.h"
+#include "support/kestrane/platform/ScriptedMessageBoxes.h"
 
 namespace kestrane::platform {
 

@@ -1,22 +1,23 @@
 // The host on real wx windows: forms bound through the renderer, and a window that wx destroys
 // takes its elements' objects with it.
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "kestrane/core/SkinElement.h"
-#include "kestrane/core/SkinHost.h"
-#include "kestrane/core/wx/SkinChildWindow.h"
-#include "kestrane/core/wx/WxSkinWindowHost.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/skinhost/wx/SkinChildWindow.h"
+#include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
-#include "support/kestrane/ClientTestServices.h"
-#include "support/kestrane/WxTestApp.h"
-#include "tests/kestrane/core/SkinHostFixture.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+#include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
 namespace {
 
 TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
-  ASSERT_TRUE(ensureWxApp()) << "no display (run under xvfb-run -a)";
+  ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
   ClientTestServices services;
   // The order the program uses: window side, host, renderer on the host's engine.
   WxSkinWindowHost windows;
@@ -50,7 +51,7 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
 }
 
 TEST(SkinChildWindow, APressInsideReachesTheParentWithTheChildsId) {
-  ASSERT_TRUE(ensureWxApp()) << "no display (run under xvfb-run -a)";
+  ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
   auto* frame = new wxFrame(nullptr, wxID_ANY, "rows");
   auto* rows = new wxPanel(frame);
   auto* label = new SkinChildWindow(rows, 1234, wxPoint(0, 0), wxSize(50, 20));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/SkinWindowHost.h"
+#include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane::test {

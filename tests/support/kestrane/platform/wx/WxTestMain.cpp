@@ -1,12 +1,12 @@
-// The platform tests start wx when a display is there (the test scripts run them under Xvfb),
-// so that the wx layer can be tested too; its tests skip without one.
+// The start-up of every wx test program: wx's GUI comes up once, before the tests, when a display
+// is there; tests that need it fail or skip without one.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <cstdlib>
 
-#include "WxTestSupport.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
 namespace {
@@ -18,6 +18,7 @@ bool wxAvailable() { return wxReady; }
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (std::getenv("DISPLAY") != nullptr) {
+    // A real GUI application object, so that GTK is initialised (a console one would not be).
     wxApp::SetInstance(new wxApp());
     kestrane::test::wxReady = wxEntryStart(argc, argv);
   }

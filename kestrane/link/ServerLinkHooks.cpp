@@ -1,0 +1,19 @@
+#include "kestrane/link/ServerLinkHooks.h"
+
+#include "kestrane/link/ServerInterface.h"
+
+namespace kestrane {
+
+void ServerLinkHooks::write(const std::string& text) { ServerInterface::instance().write(text); }
+
+void ServerLinkHooks::sendCommand(const std::string& text, bool echo, bool activity) {
+  ServerInterface::instance().sendCommand(text, echo, activity);
+}
+
+void ServerLinkHooks::reportError(const std::string& message) { ServerInterface::instance().reportError(message); }
+
+bool ServerLinkHooks::isConnected() const { return ServerInterface::instance().isConnected(); }
+
+std::string ServerLinkHooks::perServerPrefix() const { return ServerInterface::instance().perServerPrefix(); }
+
+}  // namespace kestrane
