@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (views under Xvfb).
+# Installs what is missing, builds, and runs every test (views under Xvfb): once through ctest,
+# then each test program whole in one process, shuffled, twice with different seeds.
 # Usage: scripts/test.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,3 +12,4 @@ cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$root/scripts/run-shuffled.sh" "$build"
