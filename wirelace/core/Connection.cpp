@@ -49,6 +49,15 @@ void growFor(PacketBuffer& buffer, int32_t extra)
     buffer.reserve(static_cast<int32_t>(std::min<int64_t>(std::max(needed, doubled), INT32_MAX)));
 }
 
+// An unknown scheme gives no transport: nothing is made and no handler hears of it.
+std::unique_ptr<Transport> transportFor(const std::u16string& spec)
+{
+    std::unique_ptr<Transport> transport = createTransport(spec);
+    if (!transport)
+        throw InvalidTransportSpecificationException(u"unrecognized transport specification: " + spec);
+    return transport;
+}
+
 } // namespace
 
 Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
@@ -61,11 +70,28 @@ Connection::Connection(const std::u16string& transportSpec, const std::u16string
 Connection::Connection(const std::u16string& transportSpec, const std::u16string& protocolSpec,
                        ConnectionEventHandler* handler, int32_t inactivityLimitMillis, int32_t heartBeatMillis,
                        int32_t writeTimeoutMillis)
-    : mTransportSpec(transportSpec), mProtocolSpec(protocolSpec)
+    : Connection(transportFor(transportSpec), protocolSpec, inactivityLimitMillis, heartBeatMillis, writeTimeoutMillis)
 {
-    mTransport = createTransport(transportSpec);
-    if (!mTransport)
-        throw InvalidTransportSpecificationException(u"unrecognized transport specification: " + transportSpec);
+    mTransportSpec = transportSpec;
+    mTransport->open();
+    attachTo(handler);
+}
+
+Connection::Connection(std::unique_ptr<Transport> accepted, const std::u16string& protocolSpec,
+                       ConnectionEventHandler* handler)
+    : Connection(std::move(accepted), protocolSpec, -1, defaultHeartBeatMillis.getValue(),
+                 defaultWriteTimeoutMillis.getValue())
+{
+    mTransport->getTypeName(mTransportSpec);
+    wirelaceAssert(mTransport->finishOpen(), u"mTransport->isOpen()");
+    markOpen();
+    attachTo(handler);
+}
+
+Connection::Connection(std::unique_ptr<Transport> transport, const std::u16string& protocolSpec,
+                       int32_t inactivityLimitMillis, int32_t heartBeatMillis, int32_t writeTimeoutMillis)
+    : mProtocolSpec(protocolSpec), mTransport(std::move(transport))
+{
     mInboundProtocol = createProtocol(protocolSpec);
     mOutboundProtocol = createProtocol(protocolSpec);
     mInputBuffer = std::make_unique<PacketBuffer>();
@@ -77,27 +103,10 @@ Connection::Connection(const std::u16string& transportSpec, const std::u16string
         applyInactivityDefault();
     else
         mInactivityLimitMillis = inactivityLimitMillis;
-    mTransport->open();
-    mCallback = handler;
-    if (mCallback)
-        mCallback->addConnection(this);
 }
 
-Connection::Connection(std::unique_ptr<Transport> accepted, const std::u16string& protocolSpec,
-                       ConnectionEventHandler* handler)
-    : mProtocolSpec(protocolSpec), mTransport(std::move(accepted))
+void Connection::attachTo(ConnectionEventHandler* handler)
 {
-    mTransport->getTypeName(mTransportSpec);
-    mInboundProtocol = createProtocol(protocolSpec);
-    mOutboundProtocol = createProtocol(protocolSpec);
-    mInputBuffer = std::make_unique<PacketBuffer>();
-    mOutputBuffer = std::make_unique<PacketBuffer>();
-    mWriteTimer.stop();
-    mHeartBeatMillis = defaultHeartBeatMillis.getValue();
-    mWriteTimeoutMillis = defaultWriteTimeoutMillis.getValue();
-    applyInactivityDefault();
-    wirelaceAssert(mTransport->finishOpen(), u"mTransport->isOpen()");
-    markOpen();
     mCallback = handler;
     if (mCallback)
         mCallback->addConnection(this);
@@ -321,8 +330,7 @@ void Connection::flushOutput()
         } else if (mWriteTimer.elapsedMillis() > mWriteTimeoutMillis) {
             const std::u16string text = u"write timeout after " + decimal(mWriteTimeoutMillis) + u"ms";
             debugOutput(text);
-            mTransport->close();
-            deliverClose(std::make_unique<TimeoutException>(text));
+            deliverClose(std::make_unique<TimeoutException>(text)); // closes the transport
             return;
         }
     } else if (mWriteTimer.isRunning()) {
@@ -361,7 +369,6 @@ void Connection::processInput(int64_t deadline)
     if (!mClosed && mInactivityLimitMillis > 0) {
         const int64_t silent = mInactivityTimer.elapsedMillis();
         if (silent > mInactivityLimitMillis) {
-            mTransport->close();
             deliverClose(
                 std::make_unique<TimeoutException>(u"no incoming bytes in " + decimal(silent) + u" milliseconds."));
         }

@@ -70,7 +70,12 @@ protected:
     void beforeDelete() override;
 
 private:
-    void build(const std::u16string& protocolSpec, ConnectionEventHandler* handler);
+    // What every connection is made of: its transport, two framings of the protocol
+    // specification, empty buffers and the limits (a negative inactivity limit: the
+    // framing's default).
+    Connection(std::unique_ptr<Transport> transport, const std::u16string& protocolSpec, int32_t inactivityLimitMillis,
+               int32_t heartBeatMillis, int32_t writeTimeoutMillis);
+    void attachTo(ConnectionEventHandler* handler);
     void checkAlive() const;
     bool finishOpen();
     void markOpen();

@@ -16,30 +16,71 @@ bool fire(bool& fault)
     return fired;
 }
 
+int32_t live = 0;
+int32_t caused = 0;
+
 } // namespace
+
+TestTransport::TestTransport()
+{
+    ++live;
+}
 
 TestTransport::~TestTransport()
 {
     for (ByteArray* queued : mIncoming)
         delete queued;
+    --live;
+}
+
+int32_t TestTransport::liveCount()
+{
+    return live;
+}
+
+void TestTransport::failOperation(int32_t n)
+{
+    mOperationsUntilFailure = n;
+}
+
+int32_t TestTransport::failuresCaused()
+{
+    return caused;
+}
+
+bool TestTransport::failsNow()
+{
+    if (mOperationsUntilFailure <= 0 || --mOperationsUntilFailure != 0)
+        return false;
+    ++caused;
+    return true;
 }
 
 void TestTransport::open()
 {
-    if (fire(mFailOpen))
+    if (fire(mFailOpen) || failsNow())
         throw CanNotOpenException(u"simulated exception");
     mOpen = true;
 }
 
 bool TestTransport::finishOpen()
 {
-    if (fire(mFailFinishOpen))
+    if (fire(mFailFinishOpen) || failsNow())
         throw CanNotOpenException(u"simulated exception");
     return mOpen;
 }
 
+void TestTransport::close()
+{
+    if (failsNow())
+        throw NetworkSocketException(u"simulated exception");
+    mOpen = false;
+}
+
 int32_t TestTransport::write(const uint8_t* data, int32_t length)
 {
+    if (failsNow())
+        throw ConnectionLostException(u"simulated exception");
     if (fire(mFailWriteCanNotOpen))
         throw CanNotOpenException(u"simulated exception");
     if (fire(mFailWriteLost))
@@ -55,13 +96,10 @@ int32_t TestTransport::write(const uint8_t* data, int32_t length)
     return n;
 }
 
-int32_t TestTransport::writeArray(const ByteArray& data)
-{
-    return write(data.getData(), data.length());
-}
-
 std::unique_ptr<ByteArray> TestTransport::read()
 {
+    if (failsNow())
+        throw ConnectionLostException(u"simulated exception");
     if (fire(mFailReadCanNotOpen))
         throw CanNotOpenException(u"simulated exception");
     if (fire(mFailReadLost))

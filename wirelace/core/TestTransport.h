@@ -9,13 +9,12 @@ namespace wirelace {
 
 class TestTransport : public Transport {
 public:
-    TestTransport() = default;
+    TestTransport();
     ~TestTransport() override;
 
     int32_t write(const uint8_t* data, int32_t length) override;
-    int32_t writeArray(const ByteArray& data) override;
     std::unique_ptr<ByteArray> read() override;
-    void close() override { mOpen = false; }
+    void close() override;
     void open() override;
     bool isOpenPending() override { return false; }
     bool finishOpen() override;
@@ -33,6 +32,14 @@ public:
     // The next read after the queued arrays reports a peer close.
     void queuePeerClose();
 
+    // Makes the n-th operation from now on fail (counting open, finishOpen, write, read and
+    // close; 1 is the next one): open and finishOpen as a failed open, write and read as a
+    // lost connection, close as a socket failure. 0 fails none.
+    void failOperation(int32_t n);
+    // Test transports that exist now, and failures failOperation has caused so far.
+    static int32_t liveCount();
+    static int32_t failuresCaused();
+
     // One-shot fault switches: each fires once, then clears itself.
     bool mFailOpen = false;
     bool mFailFinishOpen = false;
@@ -42,7 +49,11 @@ public:
     bool mFailReadLost = false;
 
 private:
+    // Counts one operation; true when it is the one to fail.
+    bool failsNow();
+
     bool mOpen = false;
+    int32_t mOperationsUntilFailure = 0;
     ByteArray* mCapture = nullptr;
     int32_t mCapturePosition = 0;
     std::deque<ByteArray*> mIncoming;

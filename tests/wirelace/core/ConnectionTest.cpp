@@ -2,6 +2,10 @@
 // deferred deletion and discards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "FakeClock.h"
 
 #include "wirelace/core/ApplicationStation.h"
@@ -253,6 +257,71 @@ TEST_F(ConnectionPump, DeletedConnectionLeavesThePumpLoop)
     ASSERT_TRUE(ApplicationStation::instance()->hasPumpable(c));
     c->destroy();
     EXPECT_FALSE(ApplicationStation::instance()->hasPumpable(c));
+}
+
+// Opens, receives a line, sends one and sees the peer close, with the n-th operation of the
+// transport failing (0: none). Returns what the handler was told, "not created" when the
+// connection could not be made, and "threw" for every pump or write an exception left.
+std::vector<std::string> lifeWithFailure(int32_t n)
+{
+    auto* transport = new TestTransport();
+    transport->failOperation(n);
+    ByteArray capture(16);
+    transport->setCaptureArray(&capture);
+    transport->queueIncoming(ByteArray(std::string("hello\n")));
+    transport->queuePeerClose();
+    registerTransport(u"nth", transport);
+    Recording handler;
+    Connection* c = nullptr;
+    try {
+        c = new Connection(u"nth", u"line:UNIX", &handler, 0, 0, 60000);
+    } catch (const InternalException&) {
+        handler.log.push_back("not created");
+        return handler.log;
+    }
+    for (int step = 0; step < 6 && !handler.getConnections().empty(); ++step) {
+        try {
+            c->pump(0);
+            if (step == 0 && !handler.getConnections().empty())
+                c->write(reinterpret_cast<const uint8_t*>("x"), 1);
+        } catch (const InternalException&) {
+            handler.log.push_back("threw");
+        }
+    }
+    if (!handler.getConnections().empty()) {
+        c->destroy(); // a life that never ended: the test fails below, without leaking
+        handler.log.push_back("never ended");
+    }
+    return handler.log;
+}
+
+TEST_F(ConnectionPump, EachFailingTransportOperationEndsTheConnectionOnceWithoutLeaks)
+{
+    const std::vector<std::string> whole { "established", "data", "closed", "discarded", "deleted" };
+    int32_t n = 1;
+    for (; n < 50; ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n) + " fails");
+        const int32_t causedBefore = TestTransport::failuresCaused();
+        const std::vector<std::string> log = lifeWithFailure(n);
+        EXPECT_EQ(TestTransport::liveCount(), 0) << "the transport is freed";
+        if (TestTransport::failuresCaused() == causedBefore) {
+            EXPECT_EQ(log, whole) << "with no failure the whole life runs";
+            break;
+        }
+        if (log == whole)
+            continue; // a failure the life absorbs (the peer is gone, or closing twice)
+        if (log == std::vector<std::string> { "not created" })
+            continue;
+        const auto count = [&](const std::string& prefix) {
+            return std::count_if(log.begin(), log.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_EQ(count("closed") + count("failed"), 1) << ::testing::PrintToString(log);
+        EXPECT_EQ(count("deleted"), 1) << ::testing::PrintToString(log);
+        EXPECT_EQ(log.back(), "deleted");
+        EXPECT_EQ(count("threw") + count("never ended"), 0) << ::testing::PrintToString(log);
+    }
+    EXPECT_LT(n, 50) << "the scenario succeeds once the failure comes late enough";
+    EXPECT_EQ(lifeWithFailure(0), whole);
 }
 
 TEST(ConnectionHandlerOwner, SameOrNoOwnerPassesAnotherFails)
