@@ -110,80 +110,96 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
     if (depth > maxNestingDepth) {
         throw ConfigParseException(u"Elements nested too deeply");
     }
-    const bool isRoot = node.getParent() == nullptr;
     char16_t current;
+    return readOpening(node, stream, current) && readNameAndAttributes(node, stream, current) &&
+        readText(node, stream, current) && readChildrenAndClose(node, stream, current, depth);
+}
 
+bool ConfigParser::readOpening(ConfigNode& node, ConfigTextStream& stream, char16_t& current)
+{
     do {
         if (!stream.get(current)) {
             return false;
         }
     } while (current != u'<');
-
-    if (isRoot) {
-        char16_t next;
-        if (stream.get(next)) {
-            if (next == u'?') {
-                char16_t previous = 0;
-                for (;;) {
-                    if (!stream.get(next)) {
-                        return false;
-                    }
-                    if (previous == u'?' && next == u'>') {
-                        break;
-                    }
-                    previous = next;
-                }
-                if (!stream.get(current)) {
-                    return false;
-                }
-            } else {
-                stream.putBack();
-            }
-        }
+    if (node.getParent() == nullptr && !skipDeclaration(stream, current)) {
+        return false;
     }
     skipComments(node, stream, current);
+    return true;
+}
 
+bool ConfigParser::skipDeclaration(ConfigTextStream& stream, char16_t& current)
+{
+    char16_t next;
+    if (!stream.get(next)) {
+        return true;
+    }
+    if (next != u'?') {
+        stream.putBack();
+        return true;
+    }
+    char16_t previous = 0;
+    for (;;) {
+        if (!stream.get(next)) {
+            return false;
+        }
+        if (previous == u'?' && next == u'>') {
+            break;
+        }
+        previous = next;
+    }
+    return stream.get(current);
+}
+
+bool ConfigParser::readNameAndAttributes(ConfigNode& node, ConfigTextStream& stream, char16_t& current)
+{
     readUntil(stream, node.mName, nameTerminators);
     if (!stream.get(current)) {
         return false;
     }
-
     while (current != u'>' && current != u'/') {
-        std::u16string key;
-        readUntil(stream, key, { u'=' });
-        char16_t equals;
-        if (!stream.get(equals)) {
-            return false;
-        }
-        std::u16string value;
-        char16_t first;
-        if (!stream.get(first)) {
-            return false;
-        }
-        if (first == u'"') {
-            readUntil(stream, value, { u'"' });
-            char16_t quote;
-            if (!stream.get(quote)) {
-                return false;
-            }
-        } else {
-            stream.putBack();
-            readUntil(stream, value, valueTerminators);
-        }
-        node.mAttributes.push_back(ConfigNode::Attribute { std::move(key), std::move(value) });
-        if (!stream.get(current)) {
+        if (!readAttribute(node, stream) || !stream.get(current)) {
             return false;
         }
     }
-    if (current == u'/') {
-        return false; // empty-element tags are not part of the grammar
-    }
+    // Empty-element tags are not part of the grammar.
+    return current != u'/';
+}
 
+bool ConfigParser::readAttribute(ConfigNode& node, ConfigTextStream& stream)
+{
+    std::u16string key;
+    readUntil(stream, key, { u'=' });
+    char16_t equals;
+    if (!stream.get(equals)) {
+        return false;
+    }
+    std::u16string value;
+    char16_t first;
+    if (!stream.get(first)) {
+        return false;
+    }
+    if (first == u'"') {
+        readUntil(stream, value, { u'"' });
+        char16_t quote;
+        if (!stream.get(quote)) {
+            return false;
+        }
+    } else {
+        stream.putBack();
+        readUntil(stream, value, valueTerminators);
+    }
+    node.mAttributes.push_back(ConfigNode::Attribute { std::move(key), std::move(value) });
+    return true;
+}
+
+bool ConfigParser::readText(ConfigNode& node, ConfigTextStream& stream, char16_t& current)
+{
     if (!stream.get(current)) {
         return false;
     }
     skipComments(node, stream, current);
-
     if (current != u'<') {
         stream.putBack();
         readUntil(stream, node.mText, { u'<' });
@@ -192,54 +208,56 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
         }
         skipComments(node, stream, current);
     }
+    if (current != u'<') {
+        return true;
+    }
+    char16_t next;
+    if (!stream.get(next)) {
+        return false;
+    }
+    if (next != u'!') {
+        stream.putBack();
+        return true;
+    }
+    char16_t third;
+    if (!stream.get(third)) {
+        return false;
+    }
+    if (third != u'[') {
+        stream.putBack();
+        stream.putBack();
+        return true;
+    }
+    return readCdata(node, stream, current);
+}
 
-    if (current == u'<') {
-        char16_t next;
-        if (!stream.get(next)) {
+bool ConfigParser::readCdata(ConfigNode& node, ConfigTextStream& stream, char16_t& current)
+{
+    std::u16string word;
+    readUntil(stream, word, { u'[' });
+    if (word != u"CDATA") {
+        throw ConfigParseException(u"Expected CDATA, got something else");
+    }
+    char16_t bracket;
+    if (!stream.get(bracket)) {
+        return false;
+    }
+    readUntil(stream, node.mText, { u']' });
+    // "]]>" closes the section; the character after it becomes current.
+    for (int i = 0; i < 4; ++i) {
+        if (!stream.get(current)) {
             return false;
         }
-        if (next == u'!') {
-            char16_t third;
-            if (!stream.get(third)) {
-                return false;
-            }
-            if (third == u'[') {
-                std::u16string word;
-                readUntil(stream, word, { u'[' });
-                if (word != u"CDATA") {
-                    throw ConfigParseException(u"Expected CDATA, got something else");
-                }
-                char16_t bracket;
-                if (!stream.get(bracket)) {
-                    return false;
-                }
-                readUntil(stream, node.mText, { u']' });
-                // "]]>" closes the section; the character after it becomes current.
-                for (int i = 0; i < 4; ++i) {
-                    if (!stream.get(current)) {
-                        return false;
-                    }
-                }
-            } else {
-                stream.putBack();
-                stream.putBack();
-            }
-        } else {
-            stream.putBack();
-        }
     }
+    return true;
+}
 
+bool ConfigParser::readChildrenAndClose(ConfigNode& node, ConfigTextStream& stream, char16_t& current, int depth)
+{
     bool closed = false;
     for (;;) {
         skipComments(node, stream, current);
-        bool ended = false;
-        while (current != u'<') {
-            if (!stream.get(current)) {
-                ended = true;
-                break;
-            }
-        }
-        if (ended) {
+        if (!skipTo(u'<', stream, current)) {
             break;
         }
         char16_t next;
@@ -257,27 +275,43 @@ bool ConfigParser::parseElement(ConfigNode& node, ConfigTextStream& stream, int 
             stream.putBack();
         }
         stream.putBack();
-
-        auto child = std::make_unique<ConfigNode>(&node, node.allowsDuplicateChildren());
-        if (!parseElement(*child, stream, depth + 1)) {
+        if (!readChild(node, stream, depth)) {
             return false;
         }
-        if (!node.allowsDuplicateChildren() && node.hasChild(child->getName())) {
-            const std::u16string name = child->getName();
-            child.reset();
-            node.clearContents();
-            throw ConfigDuplicateValueException(u"Duplicate Key: " + name);
-        }
-        node.addChild(std::move(child));
         if (!stream.get(current)) {
             break;
         }
     }
-
     if (!closed) {
         node.clearContents();
         throw ConfigParseException(u"Closing Tag not found: " + node.getName());
     }
+    return true;
+}
+
+bool ConfigParser::skipTo(char16_t wanted, ConfigTextStream& stream, char16_t& current)
+{
+    while (current != wanted) {
+        if (!stream.get(current)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ConfigParser::readChild(ConfigNode& node, ConfigTextStream& stream, int depth)
+{
+    auto child = std::make_unique<ConfigNode>(&node, node.allowsDuplicateChildren());
+    if (!parseElement(*child, stream, depth + 1)) {
+        return false;
+    }
+    if (!node.allowsDuplicateChildren() && node.hasChild(child->getName())) {
+        const std::u16string name = child->getName();
+        child.reset();
+        node.clearContents();
+        throw ConfigDuplicateValueException(u"Duplicate Key: " + name);
+    }
+    node.addChild(std::move(child));
     return true;
 }
 

@@ -38,7 +38,21 @@ public:
     static std::unique_ptr<ConfigNode> parse(std::u16string_view text, bool allowDuplicateChildren);
 
 private:
+    // One element and everything inside it. Each step below reads on from the character in
+    // current and leaves the next one there; false means the text ended too early.
     static bool parseElement(ConfigNode& node, ConfigTextStream& stream, int depth);
+    // Up to the first '<', then the root's "<?...?>" declaration and any comments.
+    static bool readOpening(ConfigNode& node, ConfigTextStream& stream, char16_t& current);
+    static bool skipDeclaration(ConfigTextStream& stream, char16_t& current);
+    static bool readNameAndAttributes(ConfigNode& node, ConfigTextStream& stream, char16_t& current);
+    static bool readAttribute(ConfigNode& node, ConfigTextStream& stream);
+    // The element's own text and an optional CDATA section.
+    static bool readText(ConfigNode& node, ConfigTextStream& stream, char16_t& current);
+    static bool readCdata(ConfigNode& node, ConfigTextStream& stream, char16_t& current);
+    // Child elements up to the closing tag, which must name this element.
+    static bool readChildrenAndClose(ConfigNode& node, ConfigTextStream& stream, char16_t& current, int depth);
+    static bool readChild(ConfigNode& node, ConfigTextStream& stream, int depth);
+    static bool skipTo(char16_t wanted, ConfigTextStream& stream, char16_t& current);
     static char16_t skipComment(ConfigNode& node, ConfigTextStream& stream);
     static void skipComments(ConfigNode& node, ConfigTextStream& stream, char16_t& current);
     static void readUntil(ConfigTextStream& stream, std::u16string& out, std::initializer_list<char16_t> terminators);
