@@ -27,7 +27,7 @@ root = sys.argv[1]
 # may include what X may, plus tests and support of the layers X may include; shipped code never
 # includes tests. tests/wirelace/api stands on the public header alone; tests/support/*.h is the
 # library tests' support. tools/, bench/ and fuzz/ are programs at the top: they may include
-# anything.
+# anything, and so may the tests of the tools (tests/tools/).
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
 CLIENT_ORDER = ["core." + c for c in CORE_ORDER] + ["link", "automation", "dialogs", "app"]
 TOP = "program"
@@ -61,6 +61,8 @@ def classify(path):
     if parts[0] in ("tools", "bench", "fuzz"):
         return Unit(TOP)
     if parts[0] == "tests":
+        if parts[1] == "tools":
+            return Unit(TOP, test=True)
         if parts[1] == "kestrane" or parts[1:3] == ["support", "kestrane"]:
             rest = parts[2:] if parts[1] == "kestrane" else parts[3:]
             unit = classify("/".join(["kestrane"] + rest))
