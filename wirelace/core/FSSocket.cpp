@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,9 +49,7 @@ void FSSocket::release()
 
 void FSSocket::setNonBlocking()
 {
-    int on = 1;
-    if (::ioctl(mSocket, FIONBIO, &on) != 0)
-        throw NetworkSocketException(formatSocketError(u"ioctlsocket(FIONBIO,1)", errno));
+    wirelace::setNonBlocking(mSocket);
 }
 
 void FSSocket::open(const std::u16string& host, uint16_t port)
@@ -268,14 +265,12 @@ const sockaddr_in* FSSocket::getRemoteSocketAddress()
 
 uint16_t FSSocket::getLocalPort()
 {
-    const sockaddr_in* address = getLocalSocketAddress();
-    return address ? ntohs(address->sin_port) : 0;
+    return portOf(getLocalSocketAddress());
 }
 
 uint16_t FSSocket::getRemotePort()
 {
-    const sockaddr_in* address = getRemoteSocketAddress();
-    return address ? ntohs(address->sin_port) : 0;
+    return portOf(getRemoteSocketAddress());
 }
 
 void FSSocket::getLocalAddressString(std::u16string& out)
@@ -291,8 +286,7 @@ void FSSocket::getLocalAddressString(std::u16string& out)
 
 void FSSocket::getRemoteAddressString(std::u16string& out)
 {
-    const sockaddr_in* address = getRemoteSocketAddress();
-    out = address ? dottedAddress(*address) : kUnknownAddress;
+    out = addressTextOf(getRemoteSocketAddress());
 }
 
 } // namespace wirelace

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "wirelace/core/InternalException.h"
@@ -61,6 +63,23 @@ std::u16string dottedAddress(const sockaddr_in& address)
     if (inet_ntop(AF_INET, &address.sin_addr, text, sizeof text) == nullptr)
         return kUnknownAddress;
     return asciiToWide(text);
+}
+
+uint16_t portOf(const sockaddr_in* address)
+{
+    return address ? ntohs(address->sin_port) : 0;
+}
+
+std::u16string addressTextOf(const sockaddr_in* address)
+{
+    return address ? dottedAddress(*address) : kUnknownAddress;
+}
+
+void setNonBlocking(int descriptor)
+{
+    int on = 1;
+    if (::ioctl(descriptor, FIONBIO, &on) != 0)
+        throw NetworkSocketException(formatSocketError(u"ioctlsocket(FIONBIO,1)", errno));
 }
 
 } // namespace wirelace

@@ -29,6 +29,13 @@ sockaddr_in resolveHostAddress(const std::u16string& host, uint16_t port);
 
 // The dotted form of an IPv4 address.
 std::u16string dottedAddress(const sockaddr_in& address);
+// The port of an address in host order, or 0 when the address is not known (null).
+uint16_t portOf(const sockaddr_in* address);
+// The dotted form of an address, or the placeholder when it is not known (null).
+std::u16string addressTextOf(const sockaddr_in* address);
+
+// Puts the descriptor into non-blocking mode; throws NetworkSocketException on failure.
+void setNonBlocking(int descriptor);
 
 // ASCII-only widening and narrowing for socket texts and host names.
 std::u16string asciiToWide(const std::string& text);

@@ -1,7 +1,6 @@
 #include "wirelace/core/TCPListeningSocket.h"
 
 #include <arpa/inet.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,9 +40,7 @@ TCPListeningSocket::~TCPListeningSocket()
 
 void TCPListeningSocket::configure()
 {
-    int on = 1;
-    if (::ioctl(mSocket, FIONBIO, &on) != 0)
-        throw NetworkSocketException(formatSocketError(u"ioctlsocket(FIONBIO,1)", errno));
+    setNonBlocking(mSocket);
 }
 
 void TCPListeningSocket::open(uint16_t port, const std::u16string& host)
@@ -179,14 +176,12 @@ const sockaddr_in* TCPListeningSocket::localAddress()
 
 uint16_t TCPListeningSocket::getLocalPort()
 {
-    const sockaddr_in* address = localAddress();
-    return address ? ntohs(address->sin_port) : 0;
+    return portOf(localAddress());
 }
 
 void TCPListeningSocket::getLocalAddressString(std::u16string& out)
 {
-    const sockaddr_in* address = localAddress();
-    out = address ? dottedAddress(*address) : kUnknownAddress;
+    out = addressTextOf(localAddress());
 }
 
 } // namespace wirelace

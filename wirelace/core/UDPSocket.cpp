@@ -133,14 +133,12 @@ const sockaddr_in* UDPSocket::getRemoteSocketAddress()
 
 uint16_t UDPSocket::getRemotePort()
 {
-    const sockaddr_in* sender = getRemoteSocketAddress();
-    return sender ? ntohs(sender->sin_port) : 0;
+    return portOf(getRemoteSocketAddress());
 }
 
 void UDPSocket::getRemoteAddressString(std::u16string& out)
 {
-    const sockaddr_in* sender = getRemoteSocketAddress();
-    out = sender ? dottedAddress(*sender) : kUnknownAddress;
+    out = addressTextOf(getRemoteSocketAddress());
 }
 
 } // namespace wirelace

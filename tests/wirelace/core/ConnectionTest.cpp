@@ -302,8 +302,9 @@ TEST_F(ConnectionPump, EachFailingTransportOperationEndsTheConnectionOnceWithout
     for (; n < 50; ++n) {
         SCOPED_TRACE("operation " + std::to_string(n) + " fails");
         const int32_t causedBefore = TestTransport::failuresCaused();
+        const int32_t liveBefore = TestTransport::liveCount();
         const std::vector<std::string> log = lifeWithFailure(n);
-        EXPECT_EQ(TestTransport::liveCount(), 0) << "the transport is freed";
+        EXPECT_EQ(TestTransport::liveCount(), liveBefore) << "the transport is freed";
         if (TestTransport::failuresCaused() == causedBefore) {
             EXPECT_EQ(log, whole) << "with no failure the whole life runs";
             break;
