@@ -25,19 +25,4 @@ void EchoService::dataReceived(Connection* connection, const ByteArray& message)
     connection->write(message);
 }
 
-void EchoService::connectionClosed(Connection* connection, const InternalException* cause)
-{
-    ConnectionEventHandler::connectionClosed(connection, cause);
-}
-
-void EchoService::connectionEstablished(Connection* connection)
-{
-    ConnectionEventHandler::connectionEstablished(connection);
-}
-
-void EchoService::connectionFailed(Connection* connection, const InternalException* cause)
-{
-    ConnectionEventHandler::connectionFailed(connection, cause);
-}
-
 } // namespace wirelace

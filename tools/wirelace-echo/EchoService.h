@@ -5,15 +5,12 @@
 
 namespace wirelace {
 
-class EchoService : public ConnectionEventHandler, public ListenerEventHandler {
+class EchoService : public ConnectionService, public ListenerEventHandler {
 public:
     ConnectionEventHandler* connectionAccepted(Connection* connection, Listener* listener) override;
     void acceptException(Listener* listener) override;
 
     void dataReceived(Connection* connection, const ByteArray& message) override;
-    void connectionClosed(Connection* connection, const InternalException* cause) override;
-    void connectionEstablished(Connection* connection) override;
-    void connectionFailed(Connection* connection, const InternalException* cause) override;
 };
 
 } // namespace wirelace

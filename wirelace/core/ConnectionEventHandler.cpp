@@ -62,6 +62,21 @@ void ConnectionEventHandler::setOwner(ConnectionOwner* owner)
     mConnectionOwner = owner;
 }
 
+void ConnectionService::connectionClosed(Connection* connection, const InternalException* cause)
+{
+    ConnectionEventHandler::connectionClosed(connection, cause);
+}
+
+void ConnectionService::connectionEstablished(Connection* connection)
+{
+    ConnectionEventHandler::connectionEstablished(connection);
+}
+
+void ConnectionService::connectionFailed(Connection* connection, const InternalException* cause)
+{
+    ConnectionEventHandler::connectionFailed(connection, cause);
+}
+
 bool ConnectionEventHandler::serves(const Connection* connection) const
 {
     return connections.count(const_cast<Connection*>(connection)) != 0;

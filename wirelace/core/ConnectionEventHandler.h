@@ -47,6 +47,15 @@ protected:
     ConnectionOwner* mConnectionOwner = nullptr;
 };
 
+// A handler that keeps the base behaviour for every life event (a closed or failed
+// connection is destroyed), so that a service overrides only what it acts on.
+class ConnectionService : public ConnectionEventHandler {
+public:
+    void connectionClosed(Connection* connection, const InternalException* cause) override;
+    void connectionEstablished(Connection* connection) override;
+    void connectionFailed(Connection* connection, const InternalException* cause) override;
+};
+
 // Asked by a connection domain who will serve a connection that a listener accepted.
 class ListenerEventHandler {
 public:
