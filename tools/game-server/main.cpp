@@ -5,6 +5,7 @@
 // every expectation was met, 1 when one was not (named on stderr). Bad arguments or an
 // unreadable scenario exit with 2.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
     const char16_t* noOptions[] = {nullptr};
     station->initialize(0, noOptions, u"--OFFLINE--", false, false);
     gameserver::GameServer server(scenario, once);
-    // The domain lives as long as the process, as the station's pump list expects.
-    auto* domain = new wirelace::ConnectionDomain(u"game-server", true);
+    // Gone before the server: the domain's end tells the server of the connections it still has.
+    auto domain = std::make_unique<wirelace::ConnectionDomain>(u"game-server", true);
     // "direct": the scenario decides where lines end, so that it can also send part of one.
     wirelace::Listener* listener =
         domain->addListener(u"tcp:127.0.0.1:" + wirelace::narrowToWide(port), u"direct", &server);

@@ -24,8 +24,10 @@ namespace {
 // Generous: the sanitizer builds start slowly.
 constexpr int kPatienceMillis = 20000;
 
+// Named after the process too: other builds may run the same tests at the same time.
 std::string scenarioFile(const std::string& name, const std::string& text) {
-  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+  const std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / (std::to_string(getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }
