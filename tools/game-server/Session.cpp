@@ -5,7 +5,10 @@
 namespace gameserver {
 
 Session::Session(const Scenario& scenario, std::int64_t nowMillis, std::int64_t serverSecondsAtStart)
-    : scenario_(scenario), startMillis_(nowMillis), serverSecondsAtStart_(serverSecondsAtStart) {}
+    : scenario_(scenario), startMillis_(nowMillis), serverSecondsAtStart_(serverSecondsAtStart) {
+  for (std::size_t i = 0; i < scenario_.script.size(); ++i)
+    if (scenario_.script[i].kind == Step::Kind::Expect) expectationsUntil_ = i + 1;
+}
 
 void Session::start(std::int64_t now) {
   stepStart_ = now;
@@ -57,8 +60,8 @@ void Session::handleLine(std::string line, std::int64_t now) {
     return;
   }
   if (applyRules(line, now)) return;
-  // Kept for the next expectation; once the script is done, none will look.
-  if (!scriptFinished()) kept_.push_back(std::move(line));
+  // Kept for the next expectation; past the last one, none will look.
+  if (step_ < expectationsUntil_) kept_.push_back(std::move(line));
 }
 
 void Session::runScript(std::int64_t now) {

@@ -7,7 +7,7 @@
 // expectations until a line meets them (or fails them, or the time-out passes). Each complete
 // line from the client goes to the expectation the script is waiting at; failing that, to the
 // first rule that takes it (in file order, for the current state); failing that, it fails the
-// expectation, or, when the script is not waiting at one, is kept for the next one.
+// expectation, or, when the script is not waiting at one, is kept for the next one (if any).
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -67,6 +67,7 @@ class Session {
   std::int64_t serverSecondsAtStart_;
   State state_ = State::Running;
   std::size_t step_ = 0;
+  std::size_t expectationsUntil_ = 0;  // one past the script's last expectation
   std::int64_t stepStart_ = 0;
   std::string currentState_;
   std::deque<std::string> kept_;

@@ -2,8 +2,9 @@
 // A game server for trying and testing the client: it listens on 127.0.0.1:N (0, the default,
 // takes a free port; the line "listening on N" names it) and plays the scenario against every
 // client that connects (SCENARIO-FORMAT.md). With --once it serves one client and exits: 0 when
-// every expectation was met, 1 when one was not (named on stderr). Bad arguments or an
-// unreadable scenario exit with 2.
+// every expectation was met, 1 when one was not (named on stderr). When it cannot serve at all
+// (bad arguments, an unreadable scenario, a port in use) it exits with 2.
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr int kUsageOrSetUpFailed = 2;
+constexpr int kCouldNotServe = 2;
 
 int usage() {
   std::cerr << "usage: game-server [--port N] [--once] SCENARIO" << std::endl;
-  return kUsageOrSetUpFailed;
+  return kCouldNotServe;
 }
 
 bool isPort(const std::string& text) {
@@ -35,7 +36,7 @@ bool isPort(const std::string& text) {
 
 int fail(const std::u16string& message) {
   std::cerr << "game-server: " << wirelace::wideToNarrow(message) << std::endl;
-  return kUsageOrSetUpFailed;
+  return kCouldNotServe;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   auto loaded = gameserver::loadScenario(path);
   if (auto* error = std::get_if<gameserver::ParseError>(&loaded)) {
     std::cerr << "game-server: " << error->message << std::endl;
-    return kUsageOrSetUpFailed;
+    return kCouldNotServe;
   }
   const gameserver::Scenario scenario = std::move(std::get<gameserver::Scenario>(loaded));
 
@@ -73,8 +74,12 @@ int main(int argc, char** argv) {
     // Gone before the server: the domain's end tells the server of the connections it still has.
     auto domain = std::make_unique<wirelace::ConnectionDomain>(u"game-server", true);
     // "direct": the scenario decides where lines end, so that it can also send part of one.
-    wirelace::Listener* listener =
-        domain->addListener(u"tcp:127.0.0.1:" + wirelace::narrowToWide(port), u"direct", &server);
+    wirelace::Listener* listener = nullptr;
+    try {
+      listener = domain->addListener(u"tcp:127.0.0.1:" + wirelace::narrowToWide(port), u"direct", &server);
+    } catch (const wirelace::InternalException& error) {
+      return fail(u"cannot listen on 127.0.0.1:" + wirelace::narrowToWide(port) + u": " + error.getMessage());
+    }
     std::cout << "listening on " << static_cast<wirelace::TCPListener*>(listener)->getSocket()->getLocalPort()
               << std::endl;
     return station->run();
@@ -82,5 +87,8 @@ int main(int argc, char** argv) {
     return fail(error.getMessage());
   } catch (const wirelace::InternalException& error) {
     return fail(error.getMessage());
+  } catch (const std::exception& error) {
+    std::cerr << "game-server: " << error.what() << std::endl;
+    return kCouldNotServe;
   }
 }
