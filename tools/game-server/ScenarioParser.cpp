@@ -16,6 +16,8 @@ namespace {
 constexpr std::int64_t kLongestMillis = 86400000;
 // Blocks that show blocks: deeper nesting is refused, so that showing one cannot exhaust the stack.
 constexpr int kDeepestShow = 32;
+// What one line of the client or one step may set off, its shows unfolded.
+constexpr std::int64_t kMostActionsAtOnce = 100000;
 
 using Error = std::optional<std::string>;
 
@@ -285,9 +287,24 @@ class Parser {
     return std::nullopt;
   }
 
-  // Shows a block's shows in turn, depth first; a block on the path again is a cycle.
+  // What showing a block does, counted once per block.
+  struct Reach {
+    int depth = 0;            // blocks shown below it, nested
+    std::int64_t actions = 0;  // actions it does, its shows unfolded (capped just past the limit)
+  };
+
+  std::int64_t unfolded(const std::vector<Action>& actions, const std::map<std::string, Reach>& reach) const {
+    std::int64_t count = 0;
+    for (const Action& action : actions) {
+      count += action.kind == Action::Kind::Show ? reach.at(action.name).actions : 1;
+      if (count > kMostActionsAtOnce) return kMostActionsAtOnce + 1;
+    }
+    return count;
+  }
+
+  // Follows a block's shows depth first; a block on the path again is a cycle.
   std::optional<ParseError> checkShows(const std::string& name, std::vector<std::string>& path,
-                                       std::map<std::string, int>& depthBelow) const {
+                                       std::map<std::string, Reach>& reach) const {
     const Block& block = scenario_.blocks.at(name);
     for (std::size_t i = 0; i < path.size(); ++i) {
       if (path[i] != name) continue;
@@ -295,31 +312,38 @@ class Parser {
       for (std::size_t j = i; j < path.size(); ++j) cycle += path[j] + " -> ";
       return fail("block " + name + " shows itself (" + cycle + name + ")", block.line);
     }
-    auto known = depthBelow.find(name);
-    const int depth = known != depthBelow.end() ? known->second : 0;
+    auto known = reach.find(name);
+    const int depth = known != reach.end() ? known->second.depth : 0;
     if (static_cast<int>(path.size()) + depth >= kDeepestShow)
       return fail("blocks show each other more than " + std::to_string(kDeepestShow) + " deep", block.line);
-    if (known != depthBelow.end()) return std::nullopt;
+    if (known != reach.end()) return std::nullopt;
     path.push_back(name);
-    int below = 0;
+    Reach own;
     for (const Action& action : block.actions) {
       if (action.kind != Action::Kind::Show) continue;
-      if (auto error = checkShows(action.name, path, depthBelow)) return error;
-      below = std::max(below, depthBelow[action.name] + 1);
+      if (auto error = checkShows(action.name, path, reach)) return error;
+      own.depth = std::max(own.depth, reach.at(action.name).depth + 1);
     }
     path.pop_back();
-    depthBelow[name] = below;
+    own.actions = unfolded(block.actions, reach);
+    reach[name] = own;
     return std::nullopt;
   }
 
   std::variant<Scenario, ParseError> finish() {
     for (const auto& [name, line] : shows_)
       if (scenario_.blocks.count(name) == 0) return fail("no block named " + name, line);
-    std::map<std::string, int> depthBelow;
+    std::map<std::string, Reach> reach;
     for (const auto& entry : scenario_.blocks) {
       std::vector<std::string> path;
-      if (auto error = checkShows(entry.first, path, depthBelow)) return *error;
+      if (auto error = checkShows(entry.first, path, reach)) return *error;
     }
+    // Blocks that show blocks many times over would send without end.
+    const std::string tooMuch = " more than " + std::to_string(kMostActionsAtOnce) + " lines at once";
+    for (const auto& [name, block] : scenario_.blocks)
+      if (reach.at(name).actions > kMostActionsAtOnce) return fail("block " + name + " would send" + tooMuch, block.line);
+    for (const Rule& rule : scenario_.rules)
+      if (unfolded(rule.actions, reach) > kMostActionsAtOnce) return fail("this rule would send" + tooMuch, rule.line);
     std::set<std::string> entered;
     for (const auto& goTo : gotos_) entered.insert(goTo.first);
     for (const auto& [state, line] : conditions_)

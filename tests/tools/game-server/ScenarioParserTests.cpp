@@ -157,6 +157,28 @@ TEST(ScenarioParser, RefusesBlocksNestedTooDeep) {
   EXPECT_NE(std::get<ParseError>(result).message.find("more than 32 deep"), std::string::npos);
 }
 
+TEST(ScenarioParser, RefusesBlocksThatWouldSendWithoutEnd) {
+  // Each block shows the one below it ten times: 10^6 lines from one show, though only 6 deep.
+  std::string text = "block b6\n  send x\nend\n";
+  for (int i = 5; i >= 0; --i) {
+    text += "block b" + std::to_string(i) + "\n";
+    for (int k = 0; k < 10; ++k) text += "  show b" + std::to_string(i + 1) + "\n";
+    text += "end\n";
+  }
+  auto blocks = parseScenario(text, "wide.scn");
+  ASSERT_TRUE(std::holds_alternative<ParseError>(blocks));
+  EXPECT_NE(std::get<ParseError>(blocks).message.find("would send more than 100000 lines at once"), std::string::npos);
+
+  std::string rule = "block b1\n";
+  for (int k = 0; k < 1000; ++k) rule += "  send x\n";
+  rule += "end\non ^go$\n";
+  for (int k = 0; k < 101; ++k) rule += "  show b1\n";
+  rule += "end\n";
+  auto rules = parseScenario(rule, "rule.scn");
+  ASSERT_TRUE(std::holds_alternative<ParseError>(rules));
+  EXPECT_NE(std::get<ParseError>(rules).message.find("this rule would send more than"), std::string::npos);
+}
+
 TEST(ScenarioParser, AnUnreadableFileIsNamedWithoutALine) {
   auto result = loadScenario("/nonexistent/world.scn");
   ASSERT_TRUE(std::holds_alternative<ParseError>(result));
