@@ -289,7 +289,7 @@ class Parser {
 
   // What showing a block does, counted once per block.
   struct Reach {
-    int depth = 0;            // blocks shown below it, nested
+    int depth = 0;             // blocks shown below it, nested
     std::int64_t actions = 0;  // actions it does, its shows unfolded (capped just past the limit)
   };
 
@@ -341,7 +341,8 @@ class Parser {
     // Blocks that show blocks many times over would send without end.
     const std::string tooMuch = " more than " + std::to_string(kMostActionsAtOnce) + " lines at once";
     for (const auto& [name, block] : scenario_.blocks)
-      if (reach.at(name).actions > kMostActionsAtOnce) return fail("block " + name + " would send" + tooMuch, block.line);
+      if (reach.at(name).actions > kMostActionsAtOnce)
+        return fail("block " + name + " would send" + tooMuch, block.line);
     for (const Rule& rule : scenario_.rules)
       if (unfolded(rule.actions, reach) > kMostActionsAtOnce) return fail("this rule would send" + tooMuch, rule.line);
     std::set<std::string> entered;
