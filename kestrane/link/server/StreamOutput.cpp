@@ -1,4 +1,4 @@
-#include "kestrane/link/StreamOutput.h"
+#include "kestrane/link/server/StreamOutput.h"
 
 #include "kestrane/core/xml/TeskDomNode.h"
 

@@ -1,4 +1,4 @@
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/link/server/ServerInterface.h"
 
 #include "kestrane/core/linkseam/ServerLineFormat.h"
 #include "kestrane/core/messages/DebugLog.h"

@@ -1,6 +1,6 @@
-#include "kestrane/link/ServerLinkHooks.h"
+#include "kestrane/link/server/ServerLinkHooks.h"
 
-#include "kestrane/link/ServerInterface.h"
+#include "kestrane/link/server/ServerInterface.h"
 
 namespace kestrane {
 

@@ -4,8 +4,8 @@
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
-#include "kestrane/link/ServerInterface.h"
-#include "kestrane/link/ServerLinkHooks.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/server/ServerLinkHooks.h"
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 
