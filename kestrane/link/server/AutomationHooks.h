@@ -1,0 +1,54 @@
+#pragma once
+// What the game link and the stream windows need of command input and automation (scripts,
+// highlights, rest mode, script recording), which sit above them: automation installs its
+// implementation at start-up; until then, and in tests that install none, these do nothing.
+#include <memory>
+#include <string>
+
+namespace kestrane {
+
+// What the highlight table makes of one marked-up line.
+struct HighlightResult {
+  std::string markedUp;   // the line with the highlight spans inserted
+  unsigned flags = 0;     // OR of the flags of every matched entry (8: a name, 16: an ignore)
+  std::string sound;      // sound of the last matched entry that has one; empty when none
+  std::string plainText;  // the line's text without its tags
+};
+
+class AutomationHooks {
+ public:
+  virtual ~AutomationHooks() = default;
+
+  // Highlights, names and ignores applied to one marked-up line of game text. False while there
+  // is no highlight table: the caller then shows the line as it is.
+  virtual bool applyHighlights(const std::string& /*line*/, HighlightResult& /*result*/) { return false; }
+  // A line of game text rendered where the running scripts read (the main window, or a window that
+  // forwards to it), after layout; also lines that ignores keep off the screen.
+  virtual void onIncomingText(const std::string& /*line*/) {}
+  // The server's prompt arrived.
+  virtual void onPrompt() {}
+
+  // A line the user typed or automation produced, for the script recorder while it records.
+  virtual void recordCommand(const std::string& /*line*/) {}
+  // Runs the stored script named by the text after the script prefix (arguments included).
+  virtual void runNamedScript(const std::string& /*nameAndArguments*/) {}
+  // Any command counted as user activity leaves rest mode.
+  virtual void leaveRestMode() {}
+};
+
+// The hooks installed now (the built-in ones while none are).
+AutomationHooks& automationHooks();
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+class AutomationHooksInstallation {
+ public:
+  explicit AutomationHooksInstallation(std::shared_ptr<AutomationHooks> hooks);
+  ~AutomationHooksInstallation();
+  AutomationHooksInstallation(const AutomationHooksInstallation&) = delete;
+  AutomationHooksInstallation& operator=(const AutomationHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<AutomationHooks> replaced_;
+};
+
+}  // namespace kestrane
