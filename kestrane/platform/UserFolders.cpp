@@ -10,15 +10,20 @@ std::string withSlash(std::string path) {
   return path;
 }
 
-}  // namespace
-
-std::string XdgUserFolders::configFolder() const {
-  // The XDG rules: a relative value is invalid and ignored.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// The client's folder under an XDG base folder: the variable's value when it is an absolute
+// path (the XDG rules: a relative value is invalid and ignored), else the fallback under HOME.
+std::string xdgFolder(const char* variable, const char* fallbackUnderHome) {
+  const char* xdg = std::getenv(variable);
   if (xdg != nullptr && xdg[0] == '/') return withSlash(xdg) + "kestrane/";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return withSlash(home) + ".config/kestrane/";
-  return "./.config/kestrane/";
+  if (home != nullptr && home[0] != '\0') return withSlash(home) + fallbackUnderHome + "kestrane/";
+  return std::string("./") + fallbackUnderHome + "kestrane/";
 }
+
+}  // namespace
+
+std::string XdgUserFolders::configFolder() const { return xdgFolder("XDG_CONFIG_HOME", ".config/"); }
+
+std::string XdgUserFolders::dataFolder() const { return xdgFolder("XDG_DATA_HOME", ".local/share/"); }
 
 }  // namespace kestrane::platform

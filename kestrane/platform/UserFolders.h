@@ -10,13 +10,17 @@ class UserFolders {
   virtual ~UserFolders() = default;
   // The client's per-user configuration folder: where settings and choices are kept.
   virtual std::string configFolder() const = 0;
+  // The client's per-user data folder: where the data it keeps per game server lives.
+  virtual std::string dataFolder() const = 0;
 };
 
 // XDG: $XDG_CONFIG_HOME/kestrane/ when that variable holds an absolute path, else
-// $HOME/.config/kestrane/ (the current folder when HOME is unset too).
+// $HOME/.config/kestrane/; $XDG_DATA_HOME/kestrane/ likewise, else $HOME/.local/share/kestrane/
+// (below the current folder when HOME is unset too).
 class XdgUserFolders : public UserFolders {
  public:
   std::string configFolder() const override;
+  std::string dataFolder() const override;
 };
 
 }  // namespace kestrane::platform

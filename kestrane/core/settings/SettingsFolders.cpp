@@ -34,26 +34,37 @@ void moveFile(const fs::path& from, const fs::path& to) {
   if (ec && fs::copy_file(from, to, fs::copy_options::none, ec)) fs::remove(from, ec);
 }
 
+// The files the client itself keeps in its settings folders: the character files and command
+// list caches (".xml"), and at the top the skin choice.
+bool isOwnFile(const std::string& name, bool top) {
+  if (top && name == "skin.dat") return true;
+  return name.size() > 4 && name[0] != '.' && name.ends_with(".xml");
+}
+
 }  // namespace
 
 const std::string& settingsDirectory() {
-  if (!cachedSettingsDirectory) {
-    std::error_code ec;
-    cachedSettingsDirectory = withSlash(fs::current_path(ec).string()) + "settings/";
-  }
+  if (!cachedSettingsDirectory)
+    cachedSettingsDirectory = withSlash(platform::Services::instance().userFolders().dataFolder()) + "settings/";
   return *cachedSettingsDirectory;
+}
+
+std::string formerUserSettingsDirectory() {
+  const fs::path mine = fs::path(platform::Services::instance().userFolders().configFolder()).parent_path();
+  return withSlash((mine.parent_path() / "tidefall").string());
 }
 
 const std::string& userSettingsDirectory() {
   if (!cachedUserSettingsDirectory) {
-    fs::path folder = platform::Services::instance().userFolders().configFolder();
+    const std::string folder = withSlash(platform::Services::instance().userFolders().configFolder());
+    cachedUserSettingsDirectory = folder;
+    const std::string former = formerUserSettingsDirectory();
     std::error_code ec;
-    // The folder of the client's former name, when only that one is there.
-    const fs::path former = folder.parent_path().parent_path() / "tidefall";
-    if (!fs::is_directory(folder, ec) && fs::is_directory(former, ec)) folder = former;
-    const bool created = fs::create_directories(folder, ec);
-    cachedUserSettingsDirectory = withSlash(folder.string());
-    if (created) migrateSettingsDirectory(*cachedUserSettingsDirectory, settingsDirectory());
+    // Only a folder that is not there yet takes the former one's files, so they move once.
+    if (!fs::exists(fs::symlink_status(folder, ec)) && fs::is_directory(former, ec)) {
+      fs::create_directories(folder, ec);
+      migrateSettingsDirectory(folder, former);
+    }
   }
   return *cachedUserSettingsDirectory;
 }
@@ -72,17 +83,17 @@ void migrateSettingsDirectory(const std::string& to, const std::string& from) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
     if (typeOf(entry) == fs::file_type::regular) {
-      moveFile(entry.path(), target / name);
+      if (isOwnFile(name, true)) moveFile(entry.path(), target / name);
       continue;
     }
     if (typeOf(entry) != fs::file_type::directory) continue;
     const fs::path sub = target / name;
-    fs::create_directory(sub, ec);
     // The old folder keeps its command list cache.
     const bool keep = name == "BV4";
     for (const fs::directory_entry& file : fs::directory_iterator(entry.path(), ec)) {
-      if (typeOf(file) != fs::file_type::regular) continue;
       const std::string fileName = file.path().filename().string();
+      if (typeOf(file) != fs::file_type::regular || !isOwnFile(fileName, false)) continue;
+      fs::create_directory(sub, ec);
       if (keep && fileName == "cmdlist1.xml")
         fs::copy_file(file.path(), sub / fileName, fs::copy_options::skip_existing, ec);
       else

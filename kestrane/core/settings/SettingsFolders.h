@@ -5,14 +5,21 @@
 
 namespace kestrane {
 
-// The settings folder under the working directory ("settings/"), computed once.
+// The folder that holds the per-server settings folders: "settings/" in the client's data
+// folder, computed once.
 const std::string& settingsDirectory();
 
-// The per-user settings folder (the client's XDG configuration folder), created on first use; a
-// folder made now receives what the working-directory settings folder held.
+// The per-user settings folder (the client's configuration folder), computed once. When it does
+// not exist yet but the folder of the client's former name does, it is made now and receives the
+// client's own files from there; otherwise nothing is created here (writers make what they need).
 const std::string& userSettingsDirectory();
 
-// Moves an older settings folder into a new one. A missing old folder moves nothing, quietly.
+// The per-user folder of the client's former name, beside the configuration folder.
+std::string formerUserSettingsDirectory();
+
+// Moves the client's own files of an older settings folder into a new one: "skin.dat" and the
+// ".xml" files, at the top and one subfolder down. Anything else stays where it is. A missing old
+// folder moves nothing, quietly.
 void migrateSettingsDirectory(const std::string& to, const std::string& from);
 
 // The game instance named by the last "settingsInfo", and the folder of the character files

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/ui/RestartClient.h"
 #include "kestrane/platform/AtomicFile.h"
 #include "kestrane/platform/Services.h"
@@ -15,12 +16,9 @@ namespace {
 
 constexpr std::size_t kChoiceLimit = 511;
 
-std::string choiceFile() {
-  std::string folder = platform::Services::instance().userFolders().configFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder + "skin.dat";
-}
+// Reading it creates no folder, so that a first start still finds the former settings folder
+// to take the client's files from.
+std::string choiceFile() { return userSettingsDirectory() + "skin.dat"; }
 
 }  // namespace
 
@@ -42,6 +40,8 @@ std::string readSkinChoice() {
 void writeSkinChoice(const std::string& path, bool restart) {
   // Written atomically: a failed write leaves the earlier choice whole, and is reported as a
   // file that could not be opened was.
+  std::error_code ec;
+  std::filesystem::create_directories(userSettingsDirectory(), ec);
   const auto result = platform::writeFileAtomically(choiceFile(), path);
   if (!result.ok()) {
     errno = result.error;

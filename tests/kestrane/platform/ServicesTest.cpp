@@ -100,19 +100,27 @@ class EnvVar {
 TEST(UserFolders, FollowXdgWithHomeFallback) {
   {
     EnvVar xdg("XDG_CONFIG_HOME", "/tmp/cfg");
+    EnvVar data("XDG_DATA_HOME", "/tmp/data/");
     EXPECT_EQ(XdgUserFolders().configFolder(), "/tmp/cfg/kestrane/");
+    EXPECT_EQ(XdgUserFolders().dataFolder(), "/tmp/data/kestrane/");
   }
   {
     EnvVar xdg("XDG_CONFIG_HOME", "relative/dir");  // not absolute: ignored
+    EnvVar data("XDG_DATA_HOME", "relative/data");
     EnvVar home("HOME", "/home/player/");
     EXPECT_EQ(XdgUserFolders().configFolder(), "/home/player/.config/kestrane/");
+    EXPECT_EQ(XdgUserFolders().dataFolder(), "/home/player/.local/share/kestrane/");
   }
   {
     EnvVar xdg("XDG_CONFIG_HOME", nullptr);
+    EnvVar data("XDG_DATA_HOME", nullptr);
     EnvVar home("HOME", "/home/p");
     EXPECT_EQ(XdgUserFolders().configFolder(), "/home/p/.config/kestrane/");
+    EXPECT_EQ(XdgUserFolders().dataFolder(), "/home/p/.local/share/kestrane/");
   }
   EXPECT_EQ(FixedUserFolders("/tmp/x").configFolder(), "/tmp/x/");
+  EXPECT_EQ(FixedUserFolders("/tmp/x").dataFolder(), "/tmp/x/");
+  EXPECT_EQ(FixedUserFolders("/tmp/x", "/tmp/y").dataFolder(), "/tmp/y/");
 }
 
 TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {

@@ -1,5 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinRevert.h"
 #include "support/kestrane/platform/ScriptedFileDialogs.h"
@@ -25,6 +28,28 @@ TEST_F(SkinHostTest, SkinChoiceIsRawBytesCutAt511) {
   resetSkinChoice(true);
   EXPECT_EQ(readFile(configFile("skin.dat")), "tide.skn");
   EXPECT_EQ(services.process->restarts(), 1);
+}
+
+TEST_F(SkinHostTest, ReadingTheChoiceMakesNoFolderAndFirstTakesTheFormerOnesFiles) {
+  std::filesystem::remove_all(configFile(""));
+  EXPECT_EQ(readSkinChoice(), "tide.skn");
+  EXPECT_FALSE(std::filesystem::exists(configFile("")));
+
+  // The client's former folder is still there on a first start: its choice is the one read.
+  const std::filesystem::path former = folder() / "tidefall";
+  std::filesystem::create_directories(former);
+  std::ofstream(former / "skin.dat", std::ios::binary) << "/skins/old.skn";
+  resetSettingsFolders();
+  EXPECT_EQ(readSkinChoice(), "/skins/old.skn");
+  EXPECT_FALSE(std::filesystem::exists(former / "skin.dat"));
+
+  // Writing makes the folder when it is missing.
+  std::filesystem::remove_all(configFile(""));
+  std::filesystem::remove_all(former);
+  resetSettingsFolders();
+  writeSkinChoice("/skins/new.skn", false);
+  EXPECT_EQ(readFile(configFile("skin.dat")), "/skins/new.skn");
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(SkinHostTest, AChoiceThatCannotBeWrittenKeepsTheOldOneAndIsReported) {

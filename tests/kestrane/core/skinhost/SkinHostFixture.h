@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
@@ -58,12 +59,14 @@ class SkinHostTest : public ::testing::Test {
     std::filesystem::create_directories(folder_ / "config");
     platform::Services::instance().install(std::shared_ptr<platform::UserFolders>(
         std::make_shared<platform::FixedUserFolders>((folder_ / "config").string() + "/")));
+    resetSettingsFolders();
     std::filesystem::current_path(folder_);
     host = std::make_unique<SkinHost>(&windows, windows);
     useSkin(kTestSkin);
   }
   ~SkinHostTest() override {
     host.reset();
+    resetSettingsFolders();
     std::filesystem::current_path(savedCwd_);
     std::filesystem::remove_all(folder_);
   }
@@ -84,6 +87,7 @@ class SkinHostTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::filesystem::path configFile(const std::string& name) { return folder_ / "config" / name; }
+  const std::filesystem::path& folder() const { return folder_; }
 
   // The texts of the skin reports shown so far ("Error" pop-ups without their question), and
   // forgets them.

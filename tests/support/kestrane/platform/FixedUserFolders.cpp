@@ -1,9 +1,17 @@
 #include "support/kestrane/platform/FixedUserFolders.h"
 
 namespace kestrane::platform {
+namespace {
 
-FixedUserFolders::FixedUserFolders(std::string configFolder) : folder_(std::move(configFolder)) {
-  if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+std::string withSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
 }
+
+}  // namespace
+
+FixedUserFolders::FixedUserFolders(std::string configFolder, std::string dataFolder)
+    : config_(withSlash(std::move(configFolder))),
+      data_(dataFolder.empty() ? config_ : withSlash(std::move(dataFolder))) {}
 
 }  // namespace kestrane::platform

@@ -1,5 +1,5 @@
 #pragma once
-// Test double for the per-user folders: a fixed folder, so that tests point the client at a
+// Test double for the per-user folders: fixed folders, so that tests point the client at a
 // temporary folder.
 #include <string>
 
@@ -9,11 +9,14 @@ namespace kestrane::platform {
 
 class FixedUserFolders : public UserFolders {
  public:
-  explicit FixedUserFolders(std::string configFolder);
-  std::string configFolder() const override { return folder_; }
+  // Without a data folder, the configuration folder serves as both.
+  explicit FixedUserFolders(std::string configFolder, std::string dataFolder = {});
+  std::string configFolder() const override { return config_; }
+  std::string dataFolder() const override { return data_; }
 
  private:
-  std::string folder_;
+  std::string config_;
+  std::string data_;
 };
 
 }  // namespace kestrane::platform
