@@ -32,19 +32,16 @@ class SettingsFixture : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    platform::Services::instance().install(
-        std::make_shared<platform::FixedUserFolders>((dir / "config" / "kestrane").string()));
+    platform::Services::instance().install(std::make_shared<platform::FixedUserFolders>(
+        (dir / "config" / "kestrane").string(), (dir / "data" / "kestrane").string()));
     resetSettingsFolders();
     services.link->serverPrefix = (dir / "settings" / "game.example.com4900").string();
     clientFlags().debugOutput = true;
-    savedVersion_ = Settings::clientVersion;
-    Settings::clientVersion = "1.0.1.28";
   }
 
   void TearDown() override {
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
-    Settings::clientVersion = savedVersion_;
     resetSettingsFolders();
     services.link->serverPrefix.clear();
     services.link->lineWriter = nullptr;
@@ -90,9 +87,6 @@ class SettingsFixture : public ::testing::Test {
   ClientTestServices services;
   RecordingServerLines lines;
   fs::path dir;
-
- private:
-  std::string savedVersion_;
 };
 
 }  // namespace kestrane::test

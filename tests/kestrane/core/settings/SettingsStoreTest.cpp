@@ -211,12 +211,32 @@ TEST_F(SettingsStoreTest, OlderSettingsAreBroughtForwardByTheVersionThatWroteThe
                   "><macros><keys id='0' name='(default)'><k key='F1' action='hi'/></keys></macros></settings>");
     serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
     const TeskDomNode* set = Settings::instance()->findEntry("macros", "0");
-    EXPECT_EQ(Settings::instance()->root()->getAttribute("client"), "1.0.1.28");
+    EXPECT_EQ(Settings::instance()->root()->getAttribute("client"), Settings::clientVersion);
     EXPECT_NE(set->findChildByAttribute("key", "F1"), nullptr) << c.client;
     EXPECT_EQ(set->findChildByAttribute("key", "Alt-C") != nullptr, c.defaultsMerged) << c.client;
     EXPECT_EQ(set->findChildByAttribute("key", "Shift-Esc") != nullptr, c.shiftEsc) << c.client;
     Settings::destroyInstance();
   }
+}
+
+TEST_F(SettingsStoreTest, SettingsThisClientWroteAreNeverBroughtForwardAgain) {
+  // This version writes the file, after the player dropped a default binding.
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  Settings* s = Settings::instance();
+  s->removeNode(s->findEntry("macros", "0")->findChildByAttribute("key", "Alt-C"));
+  Settings::destroyInstance();
+  const fs::path file = userFolder() / "GS4" / "4711.xml";
+  EXPECT_NE(readText(file).find("client=\"" + Settings::clientVersion + "\""), std::string::npos);
+
+  // A later release reads it: the binding stays dropped.
+  struct LaterRelease {
+    std::string running = Settings::clientVersion;
+    LaterRelease() { Settings::clientVersion = "99.0.0.0"; }
+    ~LaterRelease() { Settings::clientVersion = running; }
+  } later;
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  EXPECT_EQ(Settings::instance()->findEntry("macros", "0")->findChildByAttribute("key", "Alt-C"), nullptr);
+  EXPECT_EQ(Settings::instance()->root()->getAttribute("client"), "99.0.0.0");
 }
 
 TEST_F(SettingsStoreTest, KeysFromBeforeKeySetsBecomeTheFirstSet) {
