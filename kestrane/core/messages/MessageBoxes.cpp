@@ -39,9 +39,9 @@ void showMainWindowNotice(std::string_view text) {
 
 void showPopupMessage(std::string_view text, std::string_view title) {
   auto& flags = clientFlags();
-  if (!flags.popupsEnabled) return;
+  // The notice stays in the main window even once the player has switched pop-up boxes off.
   if (linkHooks().hasStreamWindow("smain")) showMainWindowNotice(text);
-  if (flags.quiet || flags.popupShowing) return;
+  if (!flags.popupsEnabled || flags.quiet || flags.popupShowing) return;
   flags.popupShowing = true;
   std::string full(text);
   full += "\r\n\r\nDo you want to see more popup messages this run?";

@@ -38,9 +38,9 @@ TEST(MessageBoxes, NoSwitchesPopupsOffButNoticesGoOn) {
   showPopupMessage("second", "Error");
   EXPECT_EQ(s.boxes->shown().size(), 1u);
   EXPECT_FALSE(clientFlags().popupsEnabled);
-  // The notice of the first only: once off, pop-ups do nothing at all.
-  EXPECT_EQ(s.link->events,
-            (Events{"[smain] \n", "[smain] *\n", "[smain] * first\n", "[smain] *\n", "pump off", "pump on"}));
+  // Once off, no box, but every notice still reaches the main window.
+  EXPECT_EQ(s.link->events, (Events{"[smain] \n", "[smain] *\n", "[smain] * first\n", "[smain] *\n", "pump off",
+                                    "pump on", "[smain] \n", "[smain] *\n", "[smain] * second\n", "[smain] *\n"}));
   // Other boxes are not affected.
   showMessage("T", "info");
   EXPECT_EQ(s.boxes->shown().size(), 2u);
