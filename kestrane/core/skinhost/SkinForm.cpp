@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinRevert.h"
 #include "kestrane/core/skinhost/SkinWindowHost.h"
-#include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCodec.h"
 
 namespace kestrane {
@@ -113,7 +113,7 @@ SkinElement* SkinForm::getForm(skin::WindowId window) {
   skin::Object* object = windows_.bindDefaultForm(engine_, window);
   if (!object) {
     askRevertSkin("Form skin object not found");
-    platform::Services::instance().process().exit(1);
+    shutdownApplication(1, true);
   }
   SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
   element->setWindow(window);
@@ -183,7 +183,7 @@ SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
   skin::Object* object = windows_.bindForm(engine_, mainWindow, "Form");
   if (!object) {
     askRevertSkin("Form skin object not found");
-    platform::Services::instance().process().exit(1);
+    shutdownApplication(1, true);
   }
   mainForm_ = object ? wrap(object) : new SkinElement(this, nullptr);
   mainForm_->setWindow(mainWindow);

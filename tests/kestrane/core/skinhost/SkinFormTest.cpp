@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -79,6 +80,27 @@ TEST_F(SkinHostTest, ACentredWindowUsesTheFormsSizeAndReleaseDestroysIt) {
   // An element without object is deleted too (the leak check of the sanitizer build sees it).
   form().releaseElement(form().findElement("Nope", true));
   form().destroyElement(form().findObject("Nope", true));
+}
+
+TEST_F(SkinHostTest, ASkinWithoutItsMainFormEndsTheClientInOrder) {
+  struct Case {
+    const char* skin;
+    bool mainWindow;  // the main window's "Form", else a window's default form
+  } cases[] = {{R"(<skin name="NoMain"><form name="Tip" size="10,10"/></skin>)", true},
+               {R"(<skin name="NoForms"></skin>)", false}};
+  for (const auto& c : cases) {
+    clientFlags().shuttingDown = false;
+    services.link->events.clear();
+    useSkin(c.skin);
+    SkinElement* element = c.mainWindow ? form().findClientArea(1) : form().getForm(2);
+    EXPECT_EQ(reports(), (Reports{"Form skin object not found"})) << c.skin;
+    // The report (its box pauses the pump), then "quit" without echo.
+    EXPECT_EQ(services.link->events, (Reports{"pump off", "pump on", "quit"})) << c.skin;
+    EXPECT_TRUE(clientFlags().shuttingDown) << c.skin;
+    ASSERT_NE(element, nullptr);
+    EXPECT_FALSE(element->hasObject());
+  }
+  EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1, 1}));
 }
 
 TEST_F(SkinHostTest, ClientAreaIsMeasuredInTheMainWindowAndFollowsSizing) {

@@ -1,0 +1,55 @@
+#include "kestrane/core/settings/Shutdown.h"
+
+#include <exception>
+#include <string>
+
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+std::shared_ptr<ShutdownHooks>& slot() {
+  static std::shared_ptr<ShutdownHooks> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+ShutdownHooks& shutdownHooks() {
+  auto& hooks = slot();
+  if (!hooks) hooks = std::make_shared<ShutdownHooks>();
+  return *hooks;
+}
+
+ShutdownHooksInstallation::ShutdownHooksInstallation(std::shared_ptr<ShutdownHooks> hooks)
+    : replaced_(std::move(slot())) {
+  slot() = std::move(hooks);
+}
+
+ShutdownHooksInstallation::~ShutdownHooksInstallation() { slot() = std::move(replaced_); }
+
+void shutdownApplication(int status, bool exitNow) {
+  auto& flags = clientFlags();
+  if (flags.shuttingDown) return;
+  flags.shuttingDown = true;
+  LinkHooks& link = linkHooks();
+  const bool connectionHeld = link.isConnected();
+  // The records go before the "quit", while the server still listens.
+  try {
+    if (Settings::exists()) Settings::instance()->flushChanges();
+  } catch (const std::exception& e) {
+    debugMessage(std::string("settings flush failed: ") + e.what(), true);  // the client still ends
+  }
+  link.quit(!exitNow);
+  if (exitNow) {
+    platform::Services::instance().process().exit(status);
+    return;
+  }
+  shutdownHooks().closeMainWindow(connectionHeld);
+}
+
+}  // namespace kestrane
