@@ -4,7 +4,20 @@
 
 namespace kestrane {
 
+void SettingChanges::checkSize() {
+  if (text_.size() <= kMaxBytes) return;
+  std::string().swap(text_);  // the memory goes too
+  overflowed_ = true;
+}
+
+void SettingChanges::append(const std::string& records) {
+  if (overflowed_) return;
+  text_ += records;
+  checkSize();
+}
+
 void SettingChanges::record(const TeskDomNode* node, const char* kind, const std::string& body) {
+  if (overflowed_) return;
   // The root "settings" element has no parent, so it never shows among the wrapping tags.
   text_ += node->ancestorStartTags();
   text_ += "<<";
@@ -15,6 +28,7 @@ void SettingChanges::record(const TeskDomNode* node, const char* kind, const std
   text_ += kind;
   text_ += '>';
   text_ += node->ancestorEndTags();
+  checkSize();
 }
 
 void SettingChanges::recordAdd(TeskDomNode* parent, std::unique_ptr<TeskDomNode> node) {

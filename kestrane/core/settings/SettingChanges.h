@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,16 +24,27 @@ class SettingChanges {
   std::unique_ptr<TeskDomNode> replaceChild(std::unique_ptr<TeskDomNode> newNode, TeskDomNode* oldNode);
 
   // Appends records prepared elsewhere.
-  void append(const std::string& records) { text_ += records; }
+  void append(const std::string& records);
 
   const std::string& text() const { return text_; }
   bool empty() const { return text_.empty(); }
-  void clear() { text_.clear(); }
+  // The records grew past kMaxBytes (no flush took them meanwhile) and were dropped: the whole
+  // tree must go to the server in their place.
+  bool overflowed() const { return overflowed_; }
+  void clear() {
+    text_.clear();
+    overflowed_ = false;
+  }
+
+  // As much as the server keeps of a whole tree: past it, the tree itself is the smaller message.
+  static constexpr std::size_t kMaxBytes = 999888;
 
  private:
   void record(const TeskDomNode* node, const char* kind, const std::string& body);
+  void checkSize();
 
   std::string text_;
+  bool overflowed_ = false;
 };
 
 }  // namespace kestrane

@@ -151,7 +151,8 @@ void Settings::replaceSection(std::unique_ptr<TeskDomNode> node, const SettingCh
     root_->replaceChild(node.release(), old);  // the old section is deleted on return
     return;
   }
-  if (records == nullptr) {
+  // Records that overflowed were dropped: the whole replacement is recorded instead.
+  if (records == nullptr || records->overflowed()) {
     changes_.replaceChild(std::move(node), old);
     return;
   }
@@ -379,7 +380,7 @@ void Settings::stopUpdateTimer() {
 TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   linkHooks().sendCommand("", false, true);
 
-  if (auto fromFile = readFile(filePath())) root_ = std::move(fromFile);
+  if (auto fromFile = readOwnFile()) root_ = std::move(fromFile);
   loadDefaults();
   changes_.clear();
   std::unique_ptr<TeskDomNode> local = std::move(root_);

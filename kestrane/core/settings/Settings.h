@@ -76,12 +76,13 @@ class Settings : public ServerCommandHandler {
   // Drops the attributes of the root or of a section whose start tag cannot be read, so that the
   // store can always mark, version and move what it adopts from a file or the server.
   static void repairTags(TeskDomNode* tree);
-  void saveLocal();
+  // Writes the tree to the character's file; false when that failed (reported once until a save
+  // succeeds again). Nothing to write (no server copy in use, no file known) counts as done.
+  bool saveLocal();
   void flushChanges();
   void upload();
   // The tree as the server keeps it: server-kept sections whole, local ones as empty markers.
-  // Notes the largest server-kept section on the way.
-  std::string serverText(const TeskDomNode* tree);
+  std::string serverText(const TeskDomNode* tree) const;
   // Moves sections to local storage, largest first, until the server text fits; true when any moved.
   bool checkServerLimit();
   void setSectionStorage(const std::string& name, bool server);
@@ -94,6 +95,8 @@ class Settings : public ServerCommandHandler {
   bool serverSettingsReceived() const { return serverSettingsReceived_; }
   const std::string& playerId() const { return playerId_; }
   void setPlayerId(const std::string& id) { playerId_ = id; }
+  // Where the character's file was kept aside when it could not be read; empty when it was not.
+  const std::string& keptAsidePath() const { return keptAside_; }
   bool updateTimerRunning() const { return updateTimer_ != 0; }
 
   // The running client's version, written into the root's "client" on activation.
@@ -105,6 +108,14 @@ class Settings : public ServerCommandHandler {
  private:
   Settings();
   void recordOrSet(TeskDomNode* node, const std::string& name, const std::string& value);
+  // The server text of a tree, and its largest server-kept section (null when it has none).
+  static std::string serverText(const TeskDomNode* tree, TeskDomNode** largest);
+  // Moves one section between server and local storage; false when it was there already.
+  bool setStorageOf(TeskDomNode* section, bool server);
+  // The character's own file; one that is there but cannot be used is kept aside first, so that
+  // the next save never writes over it.
+  std::unique_ptr<TeskDomNode> readOwnFile();
+  void keepAside(const std::string& path);
   void upgradeFrom(const std::string& oldVersion);
   void stopUpdateTimer();
 
@@ -113,8 +124,11 @@ class Settings : public ServerCommandHandler {
   bool dirty_ = false;
   bool serverSettingsReceived_ = false;
   std::string playerId_;
-  std::string largestSection_;
   bool flushing_ = false;
+  bool saveFailureShown_ = false;
+  std::string keptAside_;
+  // A file that could not be read nor kept aside: never written over.
+  std::string untouchable_;
   platform::TimerService::TimerId updateTimer_ = 0;
 };
 

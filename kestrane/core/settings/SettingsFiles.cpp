@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -36,6 +38,19 @@ const char* saveStep(platform::AtomicWriteResult::Step step) {
       break;
   }
   return "rename";
+}
+
+// How many files of one character may be kept aside as unreadable.
+constexpr int kMaxKeptAside = 1000;
+
+// Renames from to to unless to exists (false with errno EEXIST then). File systems that cannot
+// refuse to replace in a rename get a new link and the old name removed.
+bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
 }  // namespace
@@ -87,16 +102,50 @@ std::unique_ptr<TeskDomNode> Settings::readText(const std::string& text) {
   return tree;
 }
 
-void Settings::saveLocal() {
-  if (!serverSettingsReceived_) return;
+bool Settings::saveLocal() {
+  if (!serverSettingsReceived_) return true;
   const std::string path = filePath();
-  if (path.empty()) return;
+  if (path.empty()) return true;
+  if (path == untouchable_) return false;
   // Written atomically, so that a failed or interrupted write never leaves a truncated settings
   // file behind.
   const auto result = platform::writeFileAtomically(path, root_->getMarkup());
-  if (!result.ok())
+  if (result.ok()) {
+    saveFailureShown_ = false;
+    return true;
+  }
+  // Tried again at every flush: the player hears of it once, not every few seconds.
+  if (!saveFailureShown_)
     showMessage("Error", std::string("Problem saving local settings file on ") + saveStep(result.failed) + " " +
                              systemError(result.error));
+  saveFailureShown_ = true;
+  return false;
+}
+
+std::unique_ptr<TeskDomNode> Settings::readOwnFile() {
+  const std::string path = filePath();
+  auto tree = readFile(path);
+  struct stat status;
+  // A missing file is a first start here; one that is there is the player's, whatever it holds.
+  if (tree == nullptr && !path.empty() && ::lstat(path.c_str(), &status) == 0) keepAside(path);
+  return tree;
+}
+
+void Settings::keepAside(const std::string& path) {
+  // The first free name: an earlier file kept aside is never written over.
+  for (int n = 1; n <= kMaxKeptAside; ++n) {
+    const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (moveWithoutReplacing(path, aside)) {
+      keptAside_ = aside;
+      showMessage("Error", "The settings file that could not be read has been kept as [" + aside + "].");
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  untouchable_ = path;
+  showMessage("Error", "The settings file [" + path + "] could not be read and stays as it is " + systemError(error) +
+                           ".  Local settings will not be saved over it.");
 }
 
 void Settings::setInstance(const std::string& name) {
@@ -112,6 +161,7 @@ void Settings::setInstance(const std::string& name) {
   std::error_code ec;
   if (!name.empty()) {
     folder = userSettingsDirectory() + name;
+    fs::create_directories(userSettingsDirectory(), ec);
     if (!perServer.empty()) fs::rename(perServer, folder, ec);  // failing means nothing to carry over
   }
   if (folder.empty()) {

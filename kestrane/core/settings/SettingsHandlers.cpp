@@ -35,8 +35,10 @@ TeskDomNode* SentSettingsHandler::handle(TeskDomNode* /*element*/, TeskDomNode* 
 
 TeskDomNode* PlayerIdHandler::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   const std::string id = element->getAttribute("id");
-  // The id names a file: one that could lead out of the settings folder is refused.
+  // The id names a file: one that could lead out of the settings folder is refused, and the id
+  // of the character before is forgotten, so that nothing is written into its file.
   if (!id.empty() && !isSafeSettingsName(id)) {
+    Settings::instance()->setPlayerId("");
     linkHooks().reportError("refused player id [" + printableName(id) + "]");
     return nullptr;
   }

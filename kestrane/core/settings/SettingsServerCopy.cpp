@@ -31,20 +31,22 @@ class FlushGuard {
 
 }  // namespace
 
-std::string Settings::serverText(const TeskDomNode* tree) {
+std::string Settings::serverText(const TeskDomNode* tree) const { return serverText(tree, nullptr); }
+
+std::string Settings::serverText(const TeskDomNode* tree, TeskDomNode** largest) {
   std::string text;
-  std::size_t largest = 0;
-  largestSection_.clear();
-  for (const TeskDomNode* s = tree->firstChild(); s != nullptr; s = s->nextSibling()) {
+  std::size_t largestSize = 0;
+  if (largest != nullptr) *largest = nullptr;
+  for (TeskDomNode* s = tree->firstChild(); s != nullptr; s = s->nextSibling()) {
     if (!s->isElement()) continue;
     if (isLocal(s)) {
       text += localMarker(s->getName())->getMarkup();
       continue;
     }
     const std::string markup = s->getMarkup();
-    if (markup.size() > largest) {
-      largest = markup.size();
-      largestSection_ = s->getName();
+    if (largest != nullptr && markup.size() > largestSize) {
+      largestSize = markup.size();
+      *largest = s;
     }
     text += markup;
   }
@@ -52,42 +54,50 @@ std::string Settings::serverText(const TeskDomNode* tree) {
 }
 
 void Settings::setSectionStorage(const std::string& name, bool server) {
-  TeskDomNode* section = findSection(name);
-  if (section == nullptr) return;
-  const auto marker = localMarker(name);
+  if (TeskDomNode* section = findSection(name)) setStorageOf(section, server);
+}
+
+bool Settings::setStorageOf(TeskDomNode* section, bool server) {
+  const auto marker = localMarker(section->getName());
   if (!server && !isLocal(section)) {
     // The server's copy of the section becomes the empty marker.
     const std::string old = section->getTagMarkup();
     section->setAttribute("local", "");
     changes_.recordReplace(marker.get(), old);
     dirty_ = true;
-  } else if (server && isLocal(section)) {
+    return true;
+  }
+  if (server && isLocal(section)) {
     // The server's marker becomes the whole section.
     section->removeAttribute("local");
     changes_.recordReplace(section, marker->getMarkup());
     dirty_ = true;
+    return true;
   }
+  return false;
 }
 
 bool Settings::checkServerLimit() {
   bool moved = false;
-  std::string text = serverText(root_.get());
-  // One section per round, largest first; with none left on the server the text cannot shrink.
-  while (text.size() > kServerLimit && !largestSection_.empty()) {
+  TeskDomNode* largest = nullptr;
+  std::string text = serverText(root_.get(), &largest);
+  // One section per round, largest first. The section itself is moved, not the first of its
+  // name (a tree may hold two), and a round that moves nothing ends the loop.
+  while (text.size() > kServerLimit && largest != nullptr) {
     debugMessage("total size of settings on server=" + std::to_string(text.size()), true);
-    const std::string name = largestSection_;
-    setSectionStorage(name, false);
+    if (!setStorageOf(largest, false)) break;
     moved = true;
-    showMessage("Error", "Your settings have grown larger than the limit for storage on the server.  " + name +
+    showMessage("Error", "Your settings have grown larger than the limit for storage on the server.  " +
+                             largest->getName() +
                              " has been switched to local.  This can be changed in the settings location dialog.");
-    text = serverText(root_.get());
+    text = serverText(root_.get(), &largest);
   }
   return moved;
 }
 
 void Settings::upload() {
   changes_.clear();
-  saveLocal();
+  if (!saveLocal()) dirty_ = true;  // tried again at the next flush
   const std::string text = root_->startTag() + serverText(root_.get()) + root_->endTag();
   linkHooks().appendTextToWindow("uploading settings", "smain", true);
   linkHooks().write("<db>" + text);
@@ -96,7 +106,12 @@ void Settings::upload() {
 void Settings::flushChanges() {
   if (!serverSettingsReceived_ || flushing_) return;
   FlushGuard guard(flushing_);  // a box shown below runs timers, which must not flush again
-  if (!changes_.empty()) {
+  if (changes_.overflowed()) {
+    // Too many records piled up while none could go: the whole tree goes in their place.
+    dirty_ = true;
+    checkServerLimit();
+    upload();
+  } else if (!changes_.empty()) {
     const std::string records = changes_.text();
     dirty_ = true;
     const bool moved = checkServerLimit();
@@ -106,14 +121,12 @@ void Settings::flushChanges() {
     else
       linkHooks().write("<stgupd>" + records);
   }
-  if (dirty_) {
-    saveLocal();
-    dirty_ = false;
-  }
+  // A failed save keeps the tree dirty, so the next flush tries again.
+  if (dirty_) dirty_ = !saveLocal();
 }
 
 void Settings::compareWithServer(const TeskDomNode* info) {
-  std::unique_ptr<TeskDomNode> fromFile = readFile(filePath());
+  std::unique_ptr<TeskDomNode> fromFile = readOwnFile();
   const TeskDomNode* local = fromFile ? fromFile.get() : root_.get();
 
   const std::string major = info->getAttribute("major");

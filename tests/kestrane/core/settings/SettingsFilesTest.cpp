@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
@@ -38,16 +40,20 @@ TEST_F(SettingsFilesTest, ServerNamesThatCouldLeaveTheSettingsFolderAreRefused) 
     ServerCommandRegistry::find("playerID")->handle(id.get(), nullptr);
     EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>_error refused player id [" + printableName(name) + "]\n"}))
         << name;
-    EXPECT_EQ(Settings::instance()->playerId(), "4711") << name;
+    // The character before is forgotten: nothing of what follows goes into its file.
+    EXPECT_EQ(Settings::instance()->playerId(), "") << name;
   }
   EXPECT_EQ(printableName("x\x01y"), "x?y");
   EXPECT_FALSE(isSafeSettingsName(std::string(kMaxSettingsNameLength + 1, 'a')));
   EXPECT_TRUE(isSafeSettingsName(std::string(kMaxSettingsNameLength, 'a')));
   EXPECT_TRUE(isSafeSettingsName("GS4 Prime"));
 
+  const fs::path file = userFolder() / "GS4" / "4711.xml";
+  const std::string saved = readText(file);
   Settings::instance()->setMisc("inputhelp", "n");
   services.clock->advance(3000);
   EXPECT_EQ(allFiles(), (std::vector<std::string>{"config/kestrane/GS4/4711.xml"}));
+  EXPECT_EQ(readText(file), saved);
 }
 
 TEST_F(SettingsFilesTest, AFailedSaveLeavesTheOldFileWhole) {
@@ -61,12 +67,54 @@ TEST_F(SettingsFilesTest, AFailedSaveLeavesTheOldFileWhole) {
   services.clock->advance(3000);
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Problem saving local settings file on open [Is a directory]"}));
   EXPECT_EQ(readText(file), before);
+  EXPECT_TRUE(Settings::instance()->dirty());
+  services.clock->advance(6000);  // tried again at every flush; the player hears of it once
+  EXPECT_EQ(services.boxes->shown().size(), 1u);
 
+  // Without another edit, the next flush writes what the failed ones could not.
   fs::remove(file.string() + ".tmp");
-  Settings::instance()->setMisc("inputhelp", "y");
   services.clock->advance(3000);
   EXPECT_EQ(readText(file), Settings::instance()->root()->getMarkup());
+  EXPECT_NE(readText(file).find("<m id='inputhelp' value='n'/>"), std::string::npos);
+  EXPECT_FALSE(Settings::instance()->dirty());
   EXPECT_EQ(allFiles(), (std::vector<std::string>{"config/kestrane/GS4/4711.xml"}));
+
+  // A later failure is told again.
+  fs::create_directory(file.string() + ".tmp");
+  Settings::instance()->setMisc("inputhelp", "y");
+  services.clock->advance(3000);
+  EXPECT_EQ(services.boxes->shown().size(), 2u);
+}
+
+TEST_F(SettingsFilesTest, AnUnreadableSettingsFileIsKeptAsideUnderANameNeverWrittenOver) {
+  const fs::path file = userFolder() / "GS4" / "4711.xml";
+  const std::string broken = "<settings><vars local=''><v name='mine' value='1'/></vars>";  // cut short
+  writeText(file, broken);
+  writeText(file.string() + ".unreadable", "kept the time before");
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+
+  const std::string aside = file.string() + ".unreadable-2";
+  EXPECT_EQ(readText(aside), broken);
+  EXPECT_EQ(readText(file.string() + ".unreadable"), "kept the time before");
+  EXPECT_EQ(Settings::instance()->keptAsidePath(), aside);
+  const auto texts = boxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("error in settings: ", 0), 0u);
+  EXPECT_EQ(texts[1], "The settings file that could not be read has been kept as [" + aside + "].");
+  // The session saves a new file beside it, and says no more about it.
+  EXPECT_EQ(readText(file), Settings::instance()->root()->getMarkup());
+  Settings::instance()->setMisc("inputhelp", "n");
+  services.clock->advance(3000);
+  serverSends("<settingsInfo instance='GS4' crc='1' major=''/>");
+  EXPECT_EQ(services.boxes->shown().size(), 2u);
+  EXPECT_EQ(readText(aside), broken);
+
+  // A file that is missing is a first start: nothing is kept aside.
+  Settings::destroyInstance();
+  fs::remove(file);
+  serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>");
+  EXPECT_EQ(Settings::instance()->keptAsidePath(), "");
+  EXPECT_EQ(services.boxes->shown().size(), 2u);
 }
 
 TEST_F(SettingsFilesTest, ReadingReportsEveryUnusableFileButAMissingOne) {
@@ -98,20 +146,24 @@ TEST_F(SettingsFilesTest, ReadingReportsEveryUnusableFileButAMissingOne) {
   EXPECT_EQ(good->parent(), nullptr);
 }
 
-TEST_F(SettingsFilesTest, MigrationMovesTheOldFolderAndKeepsTheCommandListCache) {
+TEST_F(SettingsFilesTest, MigrationMovesOnlyTheClientsOwnFilesAndKeepsTheCommandListCache) {
   const fs::path from = dir / "old";
   const fs::path to = dir / "new";
-  writeText(from / "12.xml", "a");
+  writeText(from / "skin.dat", "dark.skn");
   writeText(from / ".hidden", "h");
+  writeText(from / "notes.txt", "someone else's");
   writeText(from / "GS3" / "12.xml", "b");
+  writeText(from / "GS3" / "photo.png", "p");
   writeText(from / "BV4" / "cmdlist1.xml", "c");
   writeText(from / "BV4" / "34.xml", "d");
+  writeText(from / "Pictures" / "holiday.jpg", "j");
   fs::create_directories(to);
 
   migrateSettingsDirectory(to.string() + "/", from.string() + "/");
-  EXPECT_EQ(allFiles(), (std::vector<std::string>{"new/12.xml", "new/BV4/34.xml", "new/BV4/cmdlist1.xml",
-                                                  "new/GS3/12.xml", "old/.hidden", "old/BV4/cmdlist1.xml"}));
-  EXPECT_FALSE(fs::exists(from / "GS3"));
+  EXPECT_EQ(allFiles(), (std::vector<std::string>{"new/BV4/34.xml", "new/BV4/cmdlist1.xml", "new/GS3/12.xml",
+                                                  "new/skin.dat", "old/.hidden", "old/BV4/cmdlist1.xml",
+                                                  "old/GS3/photo.png", "old/Pictures/holiday.jpg", "old/notes.txt"}));
+  EXPECT_FALSE(fs::exists(to / "Pictures"));
   EXPECT_TRUE(services.boxes->shown().empty());
 
   // A fresh machine has no old folder: quiet. An old folder that is there but empty is odd.
@@ -120,6 +172,36 @@ TEST_F(SettingsFilesTest, MigrationMovesTheOldFolderAndKeepsTheCommandListCache)
   fs::create_directories(dir / "empty");
   migrateSettingsDirectory(to.string() + "/", (dir / "empty/").string());
   EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Odd, there were no files in your settings directory."}));
+}
+
+TEST_F(SettingsFilesTest, FoldersFollowTheUserFoldersAndTheFormerNameMovesOverOnce) {
+  // Started from the home folder: a "settings" folder there is none of ours.
+  const fs::path home = dir / "home";
+  writeText(home / "settings" / "taxes.xml", "t");
+  const fs::path savedCwd = fs::current_path();
+  fs::current_path(home);
+  EXPECT_EQ(settingsDirectory(), (dir / "data" / "kestrane" / "settings").string() + "/");
+  EXPECT_EQ(userSettingsDirectory(), userFolder().string() + "/");
+  fs::current_path(savedCwd);
+  EXPECT_EQ(allFiles(), (std::vector<std::string>{"home/settings/taxes.xml"}));  // nothing made, nothing moved
+
+  // The folder of the former name moves over when the new one is not there yet.
+  const fs::path former = dir / "config" / "tidefall";
+  EXPECT_EQ(formerUserSettingsDirectory(), former.string() + "/");
+  writeText(former / "GS4" / "4711.xml", "<settings/>");
+  writeText(former / "skin.dat", "dark.skn");
+  resetSettingsFolders();
+  EXPECT_EQ(userSettingsDirectory(), userFolder().string() + "/");
+  EXPECT_EQ(readText(userFolder() / "GS4" / "4711.xml"), "<settings/>");
+  EXPECT_EQ(readText(userFolder() / "skin.dat"), "dark.skn");
+  EXPECT_FALSE(fs::exists(former / "GS4"));
+
+  // Once the new folder is there, the former one is left alone.
+  writeText(former / "GS5" / "99.xml", "<settings/>");
+  resetSettingsFolders();
+  userSettingsDirectory();
+  EXPECT_TRUE(fs::exists(former / "GS5" / "99.xml"));
+  EXPECT_FALSE(fs::exists(userFolder() / "GS5"));
 }
 
 TEST_F(SettingsFilesTest, TheServerFolderMovesToTheNamedInstanceOrIsUsedItself) {

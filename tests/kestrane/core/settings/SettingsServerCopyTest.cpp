@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/ui/Crc32.h"
 #include "tests/kestrane/core/settings/SettingsFixture.h"
@@ -30,7 +32,7 @@ TEST_F(SettingsServerCopyTest, FirstLoginSendsTheWholeTreeAndWritesTheFile) {
   Settings* s = logIn();
 
   const std::string markup = s->root()->getMarkup();
-  EXPECT_EQ(s->root()->startTag(), "<settings client=\"1.0.1.28\" major=\"1\">");
+  EXPECT_EQ(s->root()->startTag(), "<settings client=\"" + Settings::clientVersion + "\" major=\"1\">");
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>\n", "<db>" + markup + "\n"}));
   EXPECT_EQ(readText(characterFile()), markup);
   EXPECT_FALSE(fs::exists(characterFile().string() + ".tmp"));
@@ -102,9 +104,10 @@ TEST_F(SettingsServerCopyTest, OtherGenerationAsksForTheServerTreeAndMergesItWit
   serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major='7'/>");
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<sendSettings/>\n"}));
 
-  serverSends(
-      "<settings client='1.0.1.28' major='7'><strings><h text='theirs'/></strings><vars local=''/>"
-      "<options><o id='sound' checked='0'/></options></settings>");
+  const std::string client = "client='" + Settings::clientVersion + "'";
+  serverSends("<settings " + client +
+              " major='7'><strings><h text='theirs'/></strings><vars local=''/>"
+              "<options><o id='sound' checked='0'/></options></settings>");
   s = Settings::instance();
   EXPECT_EQ(lines.take(), (std::vector<std::string>{"<c>\n"}));
   EXPECT_EQ(s->findSection("strings")->getMarkup(), "<strings><h text='theirs'/></strings>");
@@ -122,8 +125,8 @@ TEST_F(SettingsServerCopyTest, OtherGenerationAsksForTheServerTreeAndMergesItWit
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].rfind("<stgupd>", 0), 0u);
   EXPECT_NE(sent[0].find("<<a>" + s->findSection("macros")->getMarkup() + "</<a>"), std::string::npos);
-  EXPECT_NE(sent[0].find("<<m><settings client='1.0.1.28' major='7'></settings>"
-                         "<settings client='1.0.1.28' major='8'></settings></<m>"),
+  EXPECT_NE(sent[0].find("<<m><settings " + client + " major='7'></settings><settings " + client +
+                         " major='8'></settings></<m>"),
             std::string::npos);
   EXPECT_EQ(sent[0].find("mine"), std::string::npos);  // a local section never goes to the server
 }
@@ -133,7 +136,7 @@ TEST_F(SettingsServerCopyTest, UnreadableTagsOfAnAdoptedTreeLoseTheirAttributes)
   serverSends(
       "<settings client=1.0 major='7'><vars local=x><v name='a' value='1'/></vars><names local=''/></settings>");
   Settings* s = Settings::instance();
-  EXPECT_EQ(s->root()->startTag(), "<settings client=\"1.0.1.28\" major=\"1\">");
+  EXPECT_EQ(s->root()->startTag(), "<settings client=\"" + Settings::clientVersion + "\" major=\"1\">");
   EXPECT_EQ(s->findSection("vars")->getMarkup(), "<vars><v name='a' value='1'/></vars>");
   EXPECT_TRUE(s->serverSettingsReceived());
   EXPECT_TRUE(services.boxes->shown().empty());
@@ -196,6 +199,58 @@ TEST_F(SettingsServerCopyTest, OversizedSettingsMoveTheLargestSectionToLocalStor
                             "switched to local.  This can be changed in the settings location dialog."}));
   EXPECT_TRUE(debugSaid("total size of settings on server=999889"));
   EXPECT_NE(readText(characterFile()).find("big2"), std::string::npos);  // kept locally
+}
+
+TEST_F(SettingsServerCopyTest, OfTwoSectionsOfOneNameTheOversizedOneGoesLocal) {
+  Settings* s = logIn();
+  lines.take();
+  // A tree from elsewhere may hold a section twice: here a local "vars" first, then a big one.
+  s->setSectionStorage("vars", false);
+  auto big = TeskDomNode::createElement("vars");
+  auto v = TeskDomNode::createElement("v");
+  v->setAttribute("name", "big");
+  v->setAttribute("value", std::string(Settings::kServerLimit, 'x'));
+  big->appendChild(std::move(v));
+  TeskDomNode* second = big.get();
+  s->addToRoot(std::move(big));
+  // The same box for ever was the fault: a few are plenty.
+  int boxes = 0;
+  services.boxes->onShow([&](const platform::BoxRequest&) {
+    if (++boxes > 3) throw std::runtime_error("the same box again");
+  });
+
+  bool moved = false;
+  EXPECT_NO_THROW(moved = s->checkServerLimit());
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(second->queryAttribute("local").has_value());
+  EXPECT_LE(s->serverText(s->root()).size(), Settings::kServerLimit);
+}
+
+TEST_F(SettingsServerCopyTest, RecordsStayBoundedWhileNoFlushMayTakeThemAndTheWholeTreeGoesInstead) {
+  Settings* s = Settings::instance();  // no character yet: nothing may be flushed
+  const std::string note(4000, 'n');
+  for (int i = 0; i < 600; ++i) s->setMisc("note", note + std::to_string(i));
+  EXPECT_LE(s->changes().text().size(), SettingChanges::kMaxBytes);
+  EXPECT_TRUE(s->changes().overflowed());
+
+  s->setInstance("GS4");
+  s->setPlayerId("4711");
+  s->activate();
+  lines.take();
+  services.clock->advance(3000);
+  EXPECT_EQ(lines.take(),
+            (std::vector<std::string>{"<db>" + s->root()->startTag() + s->serverText(s->root()) + "</settings>\n"}));
+  EXPECT_FALSE(s->changes().overflowed());
+  EXPECT_EQ(readText(characterFile()), s->root()->getMarkup());
+
+  // Ready records that were dropped never stand for a replacement: it is recorded whole.
+  SettingChanges dropped;
+  dropped.append(std::string(SettingChanges::kMaxBytes + 1, 'r'));
+  EXPECT_TRUE(dropped.empty());
+  auto vars = TeskDomNode::createElement("vars");
+  s->replaceSection(std::move(vars), &dropped);
+  EXPECT_EQ(s->changes().text(), "<<r><vars></vars><vars/></<r>");
 }
 
 }  // namespace
