@@ -4,6 +4,7 @@
 
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/Palette.h"
+#include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
@@ -14,17 +15,6 @@ PaletteColors*& table() {
   return colors;
 }
 
-// A decimal id of 0 to 109, else -1.
-int paletteId(const std::string& text) {
-  if (text.empty() || text.size() > 3) return -1;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value < PaletteColors::kEntries ? value : -1;
-}
-
 }  // namespace
 
 void indexPaletteEntries(TeskDomNode* section, std::array<TeskDomNode*, PaletteColors::kEntries>& entries) {
@@ -32,8 +22,10 @@ void indexPaletteEntries(TeskDomNode* section, std::array<TeskDomNode*, PaletteC
   if (!section) return;
   for (TeskDomNode* child = section->firstChild(); child; child = child->nextSibling()) {
     if (!child->isElement()) continue;
-    const int id = paletteId(child->getAttribute("id"));
-    if (id >= 0 && !entries[static_cast<std::size_t>(id)]) entries[static_cast<std::size_t>(id)] = child;
+    // Read as the settings read it, and a later entry of an id wins there too, so that a cell
+    // always shows the colour that "@" and the id resolve to.
+    const int id = stringToInt(child->getAttribute("id"));
+    if (id >= 0 && id < PaletteColors::kEntries) entries[static_cast<std::size_t>(id)] = child;
   }
 }
 

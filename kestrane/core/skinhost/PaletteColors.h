@@ -54,8 +54,8 @@ class PaletteColors {
   std::vector<Palette*> pickers_;
 };
 
-// The entries of a palette section by their "id" (decimal 0 to 109; element children only, the
-// first of an id wins); ids missing from the section stay null.
+// The entries of a palette section by their "id" (0 to 109, element children only), read as the
+// settings read them: a later entry of an id wins. Ids missing from the section stay null.
 void indexPaletteEntries(TeskDomNode* section, std::array<TeskDomNode*, PaletteColors::kEntries>& entries);
 // A copy of the settings' "palette" section; an empty section when the settings have none.
 std::unique_ptr<TeskDomNode> copyPaletteSection();

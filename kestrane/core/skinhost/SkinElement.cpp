@@ -20,6 +20,10 @@ using skin::ObjectKind;
 
 struct Cache {
   std::unordered_map<const skin::Object*, SkinElement*> elements;
+  // Elements whose objects went with their form's copy, each with the element that was that
+  // copy's form (or null): they are deleted with it, as its descendants would have been, or at
+  // shut-down.
+  std::unordered_map<SkinElement*, const SkinElement*> orphans;
   bool destroyingAll = false;
 };
 
@@ -56,11 +60,26 @@ SkinElement::~SkinElement() {
   // Whether or not it has an object, no handler and no repeat may keep a deleted element.
   SkinEventHandler::elementGone(this);
   ScrollBarRepeat::forget(this);
-  if (cache().destroyingAll || !object_) return;
+  Cache& c = cache();
+  if (c.destroyingAll) return;
+  c.orphans.erase(this);
+  deleteOrphansOf(this);
+  if (!object_) return;
   leaveCache();
   skin::Object* object = object_;
   object_ = nullptr;
   deleteDescendants(*object);
+}
+
+void SkinElement::deleteOrphansOf(const SkinElement* form) {
+  auto& orphans = cache().orphans;
+  if (orphans.empty()) return;
+  std::vector<SkinElement*> gone;
+  for (auto& [element, formerForm] : orphans) {
+    if (formerForm == form) gone.push_back(element);
+  }
+  for (SkinElement* element : gone) orphans.erase(element);
+  for (SkinElement* element : gone) delete element;
 }
 
 void SkinElement::enterCache() {
@@ -80,6 +99,7 @@ void SkinElement::setObject(skin::Object* object) {
   leaveCache();
   object_ = object;
   enterCache();
+  if (object_) cache().orphans.erase(this);  // bound again: an ordinary cached element
 }
 
 SkinElement* SkinElement::lookupWrapper(const skin::Object* object) {
@@ -103,18 +123,28 @@ void SkinElement::deleteAll() {
   Cache& c = cache();
   c.destroyingAll = true;
   auto elements = std::move(c.elements);
+  auto orphans = std::move(c.orphans);
   c.elements.clear();
+  c.orphans.clear();
   for (auto& [object, element] : elements) delete element;
+  for (auto& [element, formerForm] : orphans) delete element;
   c.destroyingAll = false;
 }
 
 void SkinElement::instanceDropped(const skin::Instance* instance) {
   if (!instance) return;
+  Cache& c = cache();
   std::vector<SkinElement*> inside;
-  for (auto& [object, element] : cache().elements) {
-    if (element->instance_ == instance) inside.push_back(element);
+  const SkinElement* form = nullptr;  // the element that skins the copy's window, when there is one
+  for (auto& [object, element] : c.elements) {
+    if (element->instance_ != instance) continue;
+    inside.push_back(element);
+    if (element->window_ != 0) form = element;
   }
-  for (SkinElement* element : inside) element->setObject(nullptr);
+  for (SkinElement* element : inside) {
+    element->setObject(nullptr);
+    c.orphans[element] = element == form ? nullptr : form;
+  }
 }
 
 void SkinElement::report(const std::string& text) const { askRevertSkin(text); }

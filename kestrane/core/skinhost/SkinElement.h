@@ -42,7 +42,9 @@ class SkinElement {
   // Deletes every cached element (shut-down).
   static void deleteAll();
   // Drops the object of every cached element inside `instance`: the engine is about to destroy
-  // it, or has just done so (the instance is only compared, never read).
+  // it, or has just done so (the instance is only compared, never read). Those elements are
+  // deleted with the element that skinned the copy's window, or at shut-down, unless a caller
+  // deletes or binds them first.
   static void instanceDropped(const skin::Instance* instance);
   static void instanceDropped(const skin::Instance& instance) { instanceDropped(&instance); }
 
@@ -109,6 +111,8 @@ class SkinElement {
 
  private:
   void report(const std::string& text) const;
+  // Deletes the elements whose objects went with the copy that form skinned.
+  static void deleteOrphansOf(const SkinElement* form);
   void enterCache();
   void leaveCache();
 

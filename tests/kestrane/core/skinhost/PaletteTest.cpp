@@ -4,6 +4,7 @@
 #include "kestrane/core/skinhost/Palette.h"
 #include "kestrane/core/skinhost/PaletteColors.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "support/kestrane/platform/ScriptedColorDialogs.h"
 #include "tests/kestrane/core/skinhost/SkinHostFixture.h"
@@ -87,6 +88,19 @@ TEST_F(PaletteTest, AShortUnorderedPaletteColoursCellsByIdAndReportsMissingCells
   // A pick on a cell whose entry is missing gives an empty colour.
   engine().click(*cell(container, "pal-1")->object());
   EXPECT_EQ(picker.calls, (std::vector<std::string>{"fg 1 "}));
+}
+
+TEST_F(PaletteTest, ADuplicateIdShowsTheEntryTheSettingsResolve) {
+  // The settings take the later entry of an id: so do the cells and the picks.
+  setPalette("<palette><i id='3' color='#0000FF'/><i id='03' color='#00FF00'/><i id='3' color='#FF0000'/></palette>");
+  Picker picker;
+  SkinElement* container = bind(picker);
+  EXPECT_EQ(paletteEntry("3")->getAttribute("color"), "#FF0000");
+  EXPECT_EQ(picker.entryColor(3), "#FF0000");
+  EXPECT_EQ(cell(container, "pal-3")->backgroundColor(), 0x0000FFu);
+  EXPECT_EQ(picker.resolveColor("@3", "", true), parseColor("@3", "", true));
+  engine().click(*cell(container, "pal-3")->object());
+  EXPECT_EQ(picker.calls, (std::vector<std::string>{"fg 3 #FF0000"}));
 }
 
 TEST_F(PaletteTest, PicksGoToTheSelectedTargetAndRightClicksToTheBackground) {

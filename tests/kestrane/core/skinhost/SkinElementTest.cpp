@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/skin/Instance.h"
 #include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
@@ -128,6 +129,30 @@ TEST_F(SkinElementTest, OneElementPerObjectAndDeletionTakesTheDescendants) {
   form().destroyElement(main);
   EXPECT_EQ(SkinElement::lookupWrapper(innerObject), nullptr);
   EXPECT_TRUE(form().windowElements().empty());
+}
+
+TEST_F(SkinElementTest, ElementsThatLoseTheirObjectWithTheirFormAreFreedNotLeaked) {
+  // A handler holds an element until it is deleted: what it still holds was never freed.
+  SkinEventHandler holder;
+  SkinElement* dialog = form().getElement(5, "Dialog");
+  holder.addElement(dialog->findChild("Title", true));
+  holder.addElement(child("Okay"));
+  holder.addElement(form().findObject("Label", true));  // from the skin's root copy
+  ASSERT_EQ(holder.elements().size(), 3u);
+
+  // The window takes another form: "Title" loses its object, and goes with the element that
+  // skinned the window, as its descendants do.
+  form().getObject(dialog, "Tip");
+  EXPECT_EQ(holder.elements().size(), 3u);
+  form().releaseElement(dialog);
+  EXPECT_EQ(holder.elements().size(), 2u);
+
+  // The main window goes without its element being released (the window side destroyed it),
+  // and a new skin replaces the root copy: both go at shut-down at the latest.
+  SkinElement::instanceDropped(engine().instanceOf(1));
+  ASSERT_TRUE(form().loadSkin("tide.skn"));
+  SkinElement::deleteAll();
+  EXPECT_TRUE(holder.elements().empty());
 }
 
 TEST_F(SkinElementTest, GeometryFollowsTheWindowSize) {
