@@ -99,6 +99,9 @@ TEST_F(SkinHostTest, ASkinWithoutItsMainFormEndsTheClientInOrder) {
     EXPECT_TRUE(clientFlags().shuttingDown) << c.skin;
     ASSERT_NE(element, nullptr);
     EXPECT_FALSE(element->hasObject());
+    // The real exit never returns; here the stand-ins that follow it are the test's to delete.
+    if (c.mainWindow) delete form().clientArea();
+    delete element;
   }
   EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1, 1}));
 }
