@@ -17,9 +17,10 @@ root = sys.argv[1]
 #   kestrane/skin                  nothing of ours
 #   kestrane/core/<sub>            platform, skin, the library's public header, and the core
 #                                  sub-folders before it in CORE_ORDER
-#   kestrane/link/<sub>            core and below, and the link sub-folders before it in LINK_ORDER;
-#                                  automation: link and below; dialogs:
-#                                  automation and below
+#   kestrane/link/<sub>            core and below, and the link sub-folders before it in LINK_ORDER
+#   kestrane/automation/<sub>      link and below, and the automation sub-folders before it in
+#                                  AUTOMATION_ORDER
+#   kestrane/dialogs               automation and below
 #   kestrane/app                   the program's start-up: everything
 # A wx/ folder may also include the wx/ folders of what its layer may include (skin/wx also
 # platform/wx and platform); nothing outside a wx/ folder includes a wx/ folder or <wx/...>.
@@ -31,7 +32,9 @@ root = sys.argv[1]
 # anything, and so may the tests of the tools (tests/tools/).
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
 LINK_ORDER = ["server", "text", "windows", "streams"]
-CLIENT_ORDER = ["core." + c for c in CORE_ORDER] + ["link." + c for c in LINK_ORDER] + ["automation", "dialogs", "app"]
+AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "hooks"]
+CLIENT_ORDER = (["core." + c for c in CORE_ORDER] + ["link." + c for c in LINK_ORDER] +
+                ["automation." + c for c in AUTOMATION_ORDER] + ["dialogs", "app"])
 TOP = "program"
 
 
@@ -85,10 +88,12 @@ def classify(path):
     if parts[0] == "kestrane" and len(parts) > 1:
         if path == "kestrane/version.h":
             return Unit("kestrane.version")
-        if parts[1] in ("platform", "skin", "automation", "dialogs", "app") and len(parts) > 2:
+        if parts[1] in ("platform", "skin", "dialogs", "app") and len(parts) > 2:
             return Unit(parts[1], wx)
         if parts[1] == "link" and len(parts) > 3 and parts[2] in LINK_ORDER:
             return Unit("link." + parts[2], wx)
+        if parts[1] == "automation" and len(parts) > 3 and parts[2] in AUTOMATION_ORDER:
+            return Unit("automation." + parts[2], wx)
         if parts[1] == "core" and len(parts) > 3 and parts[2] in CORE_ORDER:
             return Unit("core." + parts[2], wx)
     return None

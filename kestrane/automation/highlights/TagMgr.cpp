@@ -1,0 +1,141 @@
+#include "kestrane/automation/highlights/TagMgr.h"
+
+#include <algorithm>
+
+namespace kestrane {
+namespace {
+
+bool isPresetOpening(std::string_view run) { return run.substr(0, 8) == "<preset " && run.find('>') == run.size() - 1; }
+
+bool isPair(std::string_view opening, std::string_view closing) {
+  return (opening == "<b>" && closing == "</b>") || (isPresetOpening(opening) && closing == "</preset>");
+}
+
+}  // namespace
+
+void TagMgr::reset(std::string_view markup) {
+  markup_ = markup;
+  plainText_.clear();
+  plainText_.reserve(markup.size());
+  runs_.clear();
+  ranges_.clear();
+  pairs_ = 0;
+
+  std::size_t pos = 0;
+  while (pos < markup.size()) {
+    const std::size_t lt = markup.find('<', pos);
+    if (lt == std::string_view::npos) {
+      plainText_.append(markup.substr(pos));
+      break;
+    }
+    plainText_.append(markup.substr(pos, lt - pos));
+    const int at = static_cast<int>(plainText_.size());
+    // A run: one tag, and every tag that follows it directly.
+    std::size_t here = lt;
+    bool closed = true;
+    do {
+      const std::size_t gt = markup.find('>', here + 1);
+      if (gt == std::string_view::npos) {
+        closed = false;
+        break;
+      }
+      here = gt + 1;
+    } while (here < markup.size() && markup[here] == '<');
+    if (!closed) {
+      // An unfinished tag: kept as it stands, at the end.
+      runs_.push_back(Run{at, markup.substr(lt)});
+      break;
+    }
+    runs_.push_back(Run{at, markup.substr(lt, here - lt)});
+    pos = here;
+  }
+  findPairs();
+}
+
+void TagMgr::findPairs() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < runs_.size();) {
+    if (i + 1 < runs_.size() && isPair(runs_[i].text, runs_[i + 1].text)) {
+      ranges_.push_back(Range{runs_[i].position, runs_[i + 1].position, runs_[i].text, runs_[i + 1].text});
+      i += 2;
+    } else {
+      runs_[kept++] = runs_[i++];
+    }
+  }
+  runs_.resize(kept);
+  pairs_ = ranges_.size();
+}
+
+void TagMgr::addTag(int start, std::string_view open, int end, std::string_view close) {
+  const int length = static_cast<int>(plainText_.size());
+  start = std::clamp(start, 0, length);
+  end = std::clamp(end, start, length);
+  ranges_.push_back(Range{start, end, open, close});
+}
+
+std::uint32_t TagMgr::newItem(std::string_view text) {
+  items_.push_back(Item{text, {}});
+  return static_cast<std::uint32_t>(items_.size() - 1);
+}
+
+void TagMgr::writeItem(const Item& item, std::string& out) const {
+  for (auto r = item.crossedBy.rbegin(); r != item.crossedBy.rend(); ++r) out += ranges_[*r].close;
+  out += item.text;
+  for (std::uint32_t r : item.crossedBy) out += ranges_[r].open;
+}
+
+std::string TagMgr::render() {
+  std::string out;
+  renderTo(out);
+  return out;
+}
+
+void TagMgr::renderTo(std::string& out) {
+  out.clear();
+  if (addedRanges() == 0) {
+    out.assign(markup_);
+    return;
+  }
+  items_.clear();
+  slots_.clear();
+  for (const Run& run : runs_) slots_[run.position].run = static_cast<std::int32_t>(newItem(run.text));
+
+  order_.resize(ranges_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return ranges_[a].end - ranges_[a].start > ranges_[b].end - ranges_[b].start;
+  });
+
+  for (std::uint32_t r : order_) {
+    const Range& range = ranges_[r];
+    if (range.start == range.end) {
+      Slot& slot = slots_[range.start];
+      slot.opens.push_back(newItem(range.open));
+      slot.opens.push_back(newItem(range.close));
+      continue;
+    }
+    // Everything strictly inside the range is crossed.
+    auto it = slots_.upper_bound(range.start);
+    for (; it != slots_.end() && it->first < range.end; ++it) {
+      Slot& slot = it->second;
+      for (std::uint32_t i : slot.closes) items_[i].crossedBy.push_back(r);
+      if (slot.run >= 0) items_[static_cast<std::uint32_t>(slot.run)].crossedBy.push_back(r);
+      for (std::uint32_t i : slot.opens) items_[i].crossedBy.push_back(r);
+    }
+    slots_[range.end].closes.push_back(newItem(range.close));
+    slots_[range.start].opens.push_back(newItem(range.open));
+  }
+
+  out.reserve(markup_.size() + plainText_.size());
+  std::size_t written = 0;
+  for (const auto& [position, slot] : slots_) {
+    out.append(plainText_, written, static_cast<std::size_t>(position) - written);
+    written = static_cast<std::size_t>(position);
+    for (auto i = slot.closes.rbegin(); i != slot.closes.rend(); ++i) writeItem(items_[*i], out);
+    if (slot.run >= 0) writeItem(items_[static_cast<std::uint32_t>(slot.run)], out);
+    for (std::uint32_t i : slot.opens) writeItem(items_[i], out);
+  }
+  out.append(plainText_, written, std::string::npos);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,45 @@
+#pragma once
+// Hands automation to the layers below it for as long as it lives: the link's hooks (highlights
+// for each rendered line, incoming text and prompts for the scripts, the recorder, scripts run
+// by name) and the settings store's highlight entries, which fill the one highlight table each
+// time the settings are applied. The program makes one before the settings store is first
+// made; tests make their own.
+#include <memory>
+
+#include "kestrane/automation/highlights/HighlightTable.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/link/server/AutomationHooks.h"
+
+namespace kestrane {
+
+class AutomationLinkHooks : public AutomationHooks {
+ public:
+  bool applyHighlights(const std::string& line, HighlightResult& result) override;
+  void onIncomingText(const std::string& line) override;
+  void onPrompt() override;
+  void recordCommand(const std::string& line) override;
+  void runNamedScript(const std::string& nameAndArguments) override;
+
+  HighlightTable& highlights() { return highlights_; }
+
+ private:
+  HighlightTable highlights_;
+};
+
+class AutomationInstallation {
+ public:
+  AutomationInstallation();
+  ~AutomationInstallation();
+  AutomationInstallation(const AutomationInstallation&) = delete;
+  AutomationInstallation& operator=(const AutomationInstallation&) = delete;
+
+  HighlightTable& highlights() { return hooks_->highlights(); }
+
+ private:
+  std::shared_ptr<AutomationLinkHooks> hooks_;
+  AutomationHooksInstallation installation_;
+  decltype(SettingsHooks::clearHighlights) previousClear_;
+  decltype(SettingsHooks::addHighlight) previousAdd_;
+};
+
+}  // namespace kestrane

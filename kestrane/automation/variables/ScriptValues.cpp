@@ -1,0 +1,10 @@
+#include "kestrane/automation/variables/ScriptValues.h"
+
+namespace kestrane {
+
+ScriptValues& scriptValues() {
+  static ScriptValues values;
+  return values;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,20 @@
+#pragma once
+// The values every script shares and variable substitution reads: the counter of the script
+// command "Counter" (0 at program start and at every script start) and the text last stored by
+// the command "Save" (kept across scripts).
+#include <cstdint>
+#include <string>
+
+namespace kestrane {
+
+struct ScriptValues {
+  std::int32_t counter = 0;
+  std::string savedText;
+};
+
+ScriptValues& scriptValues();
+
+// The text last stored by "Save"; empty before any.
+inline const std::string& getSavedScriptText() { return scriptValues().savedText; }
+
+}  // namespace kestrane

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "tests/kestrane/automation/scripts/ScriptFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using State = ScriptInterpreter::State;
+
+const std::string kOn = "_state scripting on";
+const std::string kOff = "_state scripting off";
+
+class ScriptInterpreterTest : public ScriptFixture {};
+
+TEST_F(ScriptInterpreterTest, WaitStatesFollowTheServersEvents) {
+  ScriptInterpreter* s = run("move north\nwaitfor gate\nmatchwait\nout:\nwait 1\nexit");
+  EXPECT_EQ(s->state(), State::WaitRoom);
+  serve({"prompt", "> the gate"});  // neither ends a wait for a room change
+  EXPECT_EQ(s->state(), State::WaitRoom);
+  serve({"nav"});
+  EXPECT_EQ(s->state(), State::WaitPrompt);
+  serve({"prompt"});
+  EXPECT_EQ(s->state(), State::WaitText);
+  serve({"> the GATE opens"});
+  EXPECT_EQ(s->state(), State::WaitPrompt);
+  serve({"prompt"});
+  EXPECT_EQ(s->state(), State::WaitMatch);
+  EXPECT_EQ(runtime().current, s);
+  ScriptInterpreter::abortCurrent();
+  EXPECT_EQ(s->state(), State::Ended);
+  EXPECT_EQ(link->sent, (Lines{kOn, "north", kOff}));
+  EXPECT_EQ(shown(), (Lines{"[script aborted]"}));
+  // Ended interpreters go at the next timer event.
+  EXPECT_EQ(runtime().size(), 1u);
+  serve({"+10"});
+  EXPECT_TRUE(runtime().empty());
+  EXPECT_EQ(runtime().current, nullptr);
+}
+
+TEST_F(ScriptInterpreterTest, OneLineCanSatisfySuccessiveMatchWaitsOnWhatFollowsEachHit) {
+  run("match first apple\nmatchwait\nfirst:\necho first\nmatch second apple\nmatchwait\nsecond:\necho second\n"
+      "match third apple\nmatchwait\nthird:\necho third");
+  serve({"> an apple and an APPLE"});
+  EXPECT_EQ(shown(), (Lines{"first", "second"}));
+  serve({"> apple"});
+  EXPECT_EQ(shown(), (Lines{"first", "second", "third", "[script done]"}));
+}
+
+TEST_F(ScriptInterpreterTest, AMatchThatTakesNothingEndsTheLineInsteadOfLoopingForEver) {
+  // Each of these hits empty text (or the whole rest) and its label waits on the same match.
+  for (const char* pattern : {"//", "/x*/", "/.*/", "/$/"}) {
+    output->shown.clear();
+    run(std::string("matchre again ") + pattern + "\nmatchwait\nagain:\necho hit\nmatchre again " + pattern +
+        "\nmatchwait");
+    serve({"> some text", "> more"});
+    EXPECT_EQ(shown(), (Lines{"hit", "hit"})) << pattern;
+    ScriptInterpreter::abortCurrent();
+  }
+}
+
+TEST_F(ScriptInterpreterTest, RegularExpressionsThatTheEngineGivesUpOnEndTheScript) {
+  run("waitforre /(a*)*b/\necho never");
+  serve({"> " + std::string(40, 'a')});
+  EXPECT_EQ(shown(),
+            (Lines{"Script error[Unexpected exception checking wait string] near line 2", "[script aborted]"}));
+
+  output->shown.clear();
+  run("matchre out /(a*)*b/\nmatchwait\nout:\necho never");
+  serve({"> " + std::string(40, 'a')});
+  EXPECT_EQ(shown(),
+            (Lines{"Script error[Unexpected exception checking match strings] near line 3", "[script aborted]"}));
+
+  // A label is a pattern too: one that does not compile is the script's error.
+  output->shown.clear();
+  run("echo a\ngoto a(b\necho never");
+  EXPECT_EQ(shown()[1].rfind("Script error[label a(b is not a valid expression: ", 0), 0u);
+  EXPECT_EQ(shown().back(), "[script aborted]");
+  // ... and keeps its meaning as a pattern, ignoring case.
+  output->shown.clear();
+  run("goto a.c\necho skipped\nABC:\necho landed");
+  EXPECT_EQ(shown(), (Lines{"landed", "[script done]"}));
+}
+
+TEST_F(ScriptInterpreterTest, ErrorsNameTheLineAfterTheOneThatFailed) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"bogus\necho x", "Script error[unknown script command:bogus] near line 2"},
+      {"echo x\n\n# comment\nbogus\necho y", "Script error[unknown script command:bogus] near line 5"},
+      // The last line without a line end: the count stops at the text's end.
+      {"echo x\nbogus", "Script error[unknown script command:bogus] near line 2"},
+      {"bogus", "Script error[unknown script command:bogus] near line 1"},
+  };
+  for (const Case& c : cases) {
+    output->shown.clear();
+    run(c.script);
+    const Lines s = shown();
+    EXPECT_NE(std::find(s.begin(), s.end(), c.expected), s.end()) << c.script;
+  }
+}
+
+TEST_F(ScriptInterpreterTest, CommentsLabelsAndBlankLinesEndAtOnce) {
+  run("; comment\n  # another\nlabel:\n\n   \n");
+  EXPECT_EQ(shown(), (Lines{"[script done]"}));
+  EXPECT_TRUE(link->sent.empty());
+}
+
+TEST_F(ScriptInterpreterTest, APassYieldsAfter102LinesForASecond) {
+  std::string script;
+  for (int i = 0; i < 250; ++i) script += "echo " + std::to_string(i) + "\n";
+  run(script);
+  EXPECT_EQ(shown().size(), 102u);
+  EXPECT_EQ(link->sent, (Lines{kOn}));
+  serve({"+999"});
+  EXPECT_EQ(shown().size(), 102u);
+  serve({"+1"});
+  EXPECT_EQ(shown().size(), 204u);
+  serve({"+1000"});
+  EXPECT_EQ(shown().size(), 251u);
+  EXPECT_EQ(shown().back(), "[script done]");
+  EXPECT_EQ(link->sent, (Lines{kOn, kOff}));
+}
+
+TEST_F(ScriptInterpreterTest, PauseStopsBeforeTheNextLineAndResumeRunsOn) {
+  ScriptInterpreter* s = run("wait\nput one\nput two");
+  ScriptInterpreter::setPaused(true);
+  EXPECT_EQ(s->state(), State::WaitPrompt);  // a wait goes on
+  serve({"prompt"});
+  EXPECT_EQ(s->state(), State::Paused);
+  serve({"+5000"});
+  ScriptInterpreter::setPaused(false);
+  serve({"+100", "+100"});
+  EXPECT_EQ(link->sent, (Lines{kOn, "one", "two", kOff}));
+  EXPECT_EQ(shown(), (Lines{"[script paused, Esc to continue]", "[script resumed, Esc to cancel, Shift-Esc to pause]",
+                            "[script done]"}));
+  // Without a script, pausing does nothing.
+  output->shown.clear();
+  ScriptInterpreter::setPaused(true);
+  EXPECT_TRUE(output->shown.empty());
+}
+
+TEST_F(ScriptInterpreterTest, ANewScriptAbortsTheWaitingOneAndInheritsItsDebugSetting) {
+  ScriptInterpreter* first = run("debug off\nwait", "", "first");
+  ScriptInterpreter* second = run("echo hi", "", "second");
+  EXPECT_TRUE(first->aborted());
+  EXPECT_FALSE(second->debug());
+  // No banner (debug off), the abort of the waiting one, the echo; "[script done]" always shows.
+  EXPECT_EQ(output->shown, (Lines{"[Script first is running, Esc to cancel, Shift-Esc to pause]", "[script aborted]",
+                                  "hi", "[script done]"}));
+  EXPECT_EQ(link->sent, (Lines{kOn, kOff}));
+}
+
+TEST_F(ScriptInterpreterTest, RoundTimeHoldsAScriptUntilItEnds) {
+  ScriptInterpreter::onRoundTime(3);
+  ScriptInterpreter* s = run("echo after");
+  EXPECT_EQ(s->state(), State::WaitRoundTime);
+  EXPECT_EQ(link->sent, (Lines{kOn}));
+  ScriptInterpreter::onRoundTime(1);
+  EXPECT_EQ(s->state(), State::WaitRoundTime);
+  ScriptInterpreter::onRoundTime(0);
+  EXPECT_EQ(shown(), (Lines{"after", "[script done]"}));
+  EXPECT_EQ(link->sent, (Lines{kOn, kOff}));
+}
+
+TEST_F(ScriptInterpreterTest, PutWithTheScriptPrefixStartsTheNamedScript) {
+  store("second", "echo second got %1%");
+  ScriptInterpreter* first = run("put .second arg\necho never");
+  serve({"+100"});
+  EXPECT_TRUE(first->aborted());
+  // The first was still waiting for its Put's timer when the second began.
+  EXPECT_EQ(shown(), (Lines{"[script aborted]", "second got arg", "[script done]"}));
+  EXPECT_EQ(road->recorded, (Lines{".second arg"}));
+  serve({"+10"});
+  EXPECT_TRUE(runtime().empty());
+}
+
+TEST_F(ScriptInterpreterTest, AnEndedScriptOutlivesABoxThatOneOfItsOwnCallsOpened) {
+  // The first script's Put starts the second, which ends the first; the second's variable
+  // recursion then shows a box, whose event loop lets timers run while the first script is
+  // still inside its Put.
+  store("second", "setVariable v %v%\necho %v%");
+  services.boxes->onShow([&](const auto&) { services.clock->advance(50); });
+  ScriptInterpreter* first = run("put .second\necho never");
+  serve({"+100"});
+  ASSERT_EQ(boxTexts().size(), 1u);
+  EXPECT_EQ(boxTexts()[0].rfind("[too many levels of variable recursion]", 0), 0u);
+  EXPECT_TRUE(runtime().contains(first));  // held while the box was up
+  serve({"+100"});
+  EXPECT_TRUE(runtime().empty());
+  EXPECT_EQ(shown(), (Lines{"[script aborted]", "setVariable: v=%v%", "%v%", "[script done]"}));
+}
+
+TEST_F(ScriptInterpreterTest, MessagesStartOnALineOfTheirOwnAfterThePromptAndGoToTheMainWindow) {
+  link->prompt = true;
+  output->window = "sthoughts";
+  run("echo <b>hi</b>");
+  // The banner, the echo and the end, each after a line end; "hi" as text in the main window.
+  EXPECT_EQ(shown(), (Lines{"", "", "hi", "", "[script done]"}));
+}
+
+}  // namespace
+}  // namespace kestrane::test
