@@ -7,6 +7,8 @@
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/Listener.h"
 #include "wirelace/core/Pumpable.h"
+#include "wirelace/core/TCPListener.h"
+#include "wirelace/core/TCPListeningSocket.h"
 
 namespace wirelace {
 
@@ -112,12 +114,10 @@ bool CommunicationBox::isListening() const
     return mListener != nullptr && mDomain->hasListener(mListener);
 }
 
-std::u16string CommunicationBox::listeningAddress() const
+uint16_t CommunicationBox::listeningPort() const
 {
-    std::u16string address;
-    if (isListening())
-        mListener->describe(address);
-    return address;
+    const auto* tcp = isListening() ? dynamic_cast<const TCPListener*>(mListener) : nullptr;
+    return tcp != nullptr ? tcp->getSocket()->getLocalPort() : 0;
 }
 
 ConnectionEventHandler* CommunicationBox::connectionAccepted(Connection* connection, Listener*)

@@ -3,6 +3,7 @@
 // connection domain of its own, adopts the connection that a peer opens (a later peer
 // replaces an earlier one) and queues every packet that arrives. Its waits are short polling
 // loops on the calling thread: up to 10 rounds of a 10 ms sleep and a pump.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,8 +42,8 @@ public:
     bool isConnected() const { return mConnection != nullptr; }
     bool isListening() const;
     size_t queuedPackets() const { return mReceived.size(); }
-    // Where peers reach the box, e.g. "tcp:127.0.0.1:4711"; empty once it stopped listening.
-    std::u16string listeningAddress() const;
+    // The port peers reach the box on; 0 once it stopped listening.
+    uint16_t listeningPort() const;
 
     ConnectionEventHandler* connectionAccepted(Connection* connection, Listener* listener) override;
     void acceptException(Listener* listener) override;
