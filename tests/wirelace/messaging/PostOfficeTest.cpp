@@ -9,6 +9,7 @@
 #include "wirelace/core/ByteArray.h"
 #include "wirelace/core/FakeClock.h"
 #include "wirelace/core/FatalError.h"
+#include "wirelace/core/SingletonList.h"
 #include "wirelace/core/StringMap.h"
 #include "wirelace/messaging/LocalEventsHandler.h"
 #include "wirelace/messaging/LocalPostOffice.h"
@@ -85,6 +86,7 @@ TEST_F(PostOfficeTest, DeliversAClonedMessageBeforeSendReturns)
     EXPECT_EQ(queue->take()->getSender(), u"one");
     EXPECT_EQ(queue->take()->getSender(), u"two");
     EXPECT_EQ(queue->take(), nullptr);
+    EXPECT_EQ(clock.slept, std::vector<int64_t> { 1 }); // a box with an owner pauses a millisecond
 }
 
 TEST_F(PostOfficeTest, UndeliverableMailGoesBackOnceThenIsDropped)
@@ -236,6 +238,31 @@ TEST_F(PostOfficeTest, SubscriptionAndWatchRequests)
               u"62006F00780054006F0057006100740063006800"
               u"00000004"
               u"69007400");
+}
+
+TEST_F(PostOfficeTest, MailThatLoopsBetweenBoxesIsCutOff)
+{
+    int deliveries = 0;
+    recorder.onReady = [&](MailBox* told) {
+        ++deliveries;
+        told->send(ByteArray(u"again"), told->getName());
+    };
+    box(u"echo");
+    testing::internal::CaptureStderr();
+    send(u"echo", u"bob", u"");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("mail for [echo] dropped"), std::string::npos);
+    EXPECT_EQ(deliveries, 64);
+    recorder.onReady = nullptr;
+    send(u"echo", u"bob", u""); // the office works on afterwards
+    EXPECT_EQ(deliveries, 64);
+    EXPECT_EQ(recorder.mail.size(), 65u);
+}
+
+TEST_F(PostOfficeTest, TheSingletonTeardownEndsTheOffice)
+{
+    box(u"ann");
+    SingletonList::destroyAll();
+    EXPECT_EQ(LocalPostOffice::existingInstance(), nullptr);
 }
 
 TEST_F(PostOfficeTest, TrackedDeliveriesAreTraced)
