@@ -38,16 +38,15 @@ void appendToLogFile(const std::u16string& line)
 void LogCentral::log(const std::u16string& codeLocation, const std::u16string& entryText, uint32_t flags)
 {
     printLine(codeLocation + u": " + entryText);
-    const std::u16string appName = applicationName();
+    const std::u16string& appName = applicationName();
     const std::u16string when = timestamp();
-    const ByteArray body = entryBody(codeLocation, entryText, appName, when, flags);
     // The logger never creates the post office: before it exists entries go to the file.
     LocalPostOffice* office = LocalPostOffice::existingInstance();
     if (fileMode || office == nullptr) {
         appendToLogFile(appName + u"," + codeLocation + u"," + when + u"," + uint64ToWString(flags) + u"," + entryText);
         return;
     }
-    Message entry(body, mailBoxName(), u"", u"");
+    Message entry(entryBody(codeLocation, entryText, appName, when, flags), mailBoxName(), u"", u"");
     office->send(entry);
 }
 
