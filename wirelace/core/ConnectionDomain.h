@@ -37,6 +37,8 @@ public:
 
     size_t connectionCount() const { return mConnections.size(); }
     size_t listenerCount() const { return mListeners.size(); }
+    // Whether the listener is still the domain's (a listener that closed is gone).
+    bool hasListener(Listener* listener) const { return mListeners.count(listener) != 0; }
     // The handler serving the connection, or null when it is not attached.
     ConnectionEventHandler* handlerOf(Connection* connection) const;
 

@@ -4,6 +4,7 @@
 
 #include "wirelace/core/FatalError.h"
 #include "wirelace/messaging/FSSerializationException.h"
+#include "wirelace/messaging/FSSerialize.h"
 
 namespace wirelace {
 
@@ -233,6 +234,12 @@ ByteArray FSBitOutputStream::toByteArray()
 {
     finish();
     return mBuffer.getBytes();
+}
+
+ByteArray& FSBitOutputStream::serializeObject(ByteArray& out, const FSSerialize& object)
+{
+    object.serialize(*this);
+    return toByteArray(out);
 }
 
 const uint8_t* FSBitOutputStream::getBuffer()

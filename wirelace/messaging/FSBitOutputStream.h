@@ -9,6 +9,8 @@
 
 namespace wirelace {
 
+class FSSerialize;
+
 // The library's serialization format, written: a bit stream, most significant bit first,
 // in which every typed value has an explicit bit count and is range-checked. Bits gather
 // in a 64-bit accumulator that is flushed as 8 bytes; finishing the stream pads the last
@@ -48,6 +50,8 @@ public:
     ByteArray* newByteArray();
     ByteArray& toByteArray(ByteArray& out);
     ByteArray toByteArray();
+    // Has the object write itself to this stream (not reset first), then finishes it into out.
+    ByteArray& serializeObject(ByteArray& out, const FSSerialize& object);
     const uint8_t* getBuffer();
     // Bytes flushed so far; a partly filled accumulator does not count.
     int getByteCount() const;

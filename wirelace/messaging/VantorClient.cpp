@@ -9,13 +9,11 @@
 #include "wirelace/core/ConnectionDomain.h"
 #include "wirelace/core/FatalError.h"
 #include "wirelace/core/TextConversion.h"
+#include "wirelace/messaging/WellKnownNames.h"
 
 namespace wirelace {
 
 namespace {
-
-// The daemon's well-known TCP port on the local machine.
-const char16_t* const kDaemonPort = u"34298";
 
 void report(const std::u16string& line)
 {
@@ -24,25 +22,28 @@ void report(const std::u16string& line)
 
 } // namespace
 
-VantorClient::VantorClient() = default;
+VantorClient::VantorClient()
+    : mDaemonAddress(u"tcp:localhost:" + std::u16string(WellKnownNames::get(WellKnownNames::vantorDaemonPort)))
+{
+}
 
 VantorClient::~VantorClient()
 {
     ApplicationStation* station = ApplicationStation::existingInstance();
     if (station != nullptr && station->getApplication() == this)
         station->unregisterApplication(this);
-    ConnectionDomain* domain = mCD;
-    mCD = nullptr;
+    // Its connection reports its end while the domain goes: by then nothing names either.
+    std::unique_ptr<ConnectionDomain> domain = std::move(mCD);
     mVantorConnection = nullptr;
-    delete domain;
+    domain.reset();
 }
 
 void VantorClient::connect(const std::u16string& name)
 {
-    WIRELACE_ASSERT(mCD == 0);
+    wirelaceAssert(mCD == nullptr, u"mCD == 0");
     WIRELACE_ASSERT(mVantorConnection == 0);
-    mCD = new ConnectionDomain(name, true);
-    mVantorConnection = mCD->createConnection(std::u16string(u"tcp:localhost:") + kDaemonPort, u"packet", this);
+    mCD = std::make_unique<ConnectionDomain>(name, true);
+    mVantorConnection = mCD->createConnection(mDaemonAddress, u"packet", this);
     mVantorConnection->pump(currentTimeMillis() + 9999);
     if (mVantorConnection != nullptr)
         mVantorConnection->setHeartBeatMillis(20000);

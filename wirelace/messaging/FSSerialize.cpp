@@ -1,0 +1,7 @@
+#include "wirelace/messaging/FSSerialize.h"
+
+namespace wirelace {
+
+FSSerialize::~FSSerialize() = default;
+
+} // namespace wirelace
