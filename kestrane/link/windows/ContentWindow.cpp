@@ -307,6 +307,9 @@ BaseFrame* ContentWindow::placeInFrame(FrameKind kind) {
     return floatAt(x, y, width, height);
   }
   if (kind == FrameKind::Panel) {
+    // A panel keeps the height the user gave it.
+    if (auto stored = node->queryAttribute("height"); stored && has(kWindowResizable) && *stored != "auto")
+      height_ = std::max(stringToInt(*stored), 0);
     const PanelGroup* left = PanelGroup::left();
     BaseFrame* made = panelIn(left != nullptr && node->getAttribute("panel") == left->name());
     if (made != nullptr) hideWhenStoredHidden();

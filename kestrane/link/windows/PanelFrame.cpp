@@ -120,6 +120,8 @@ void PanelFrame::build(bool insertAtDrop) {
   content.settingsChanged(0);
   if (!isPlaceholder() && content.isVisibleSetting()) {
     windows.show(hwnd_, true);
+    // Now that the panel has its height, all of it comes into view.
+    if (group_ != nullptr) group_->ensureVisible(this);
     content.onActivate();
   }
   busy_ = false;

@@ -43,6 +43,8 @@ class PanelGroup : public SkinEventHandler, public SettingUser, public FrameWind
   int totalHeight() const { return totalHeight_; }
   int visibleHeight() const { return visibleHeight_; }
   int scrollPosition() const { return scrollPosition_; }
+  // The scroll bar's range is 0 .. this.
+  int scrollRangeMaximum() const { return rangeMaximum_; }
   const std::vector<PanelFrame*>& panels() const { return panels_; }
 
   // The user's open state; notify makes the skin's toggle follow.
@@ -111,7 +113,7 @@ class PanelGroup : public SkinEventHandler, public SettingUser, public FrameWind
   int totalHeight_ = 0;
   int visibleHeight_ = 0;
   int scrollPosition_ = 0;
-  int rangeMaximum_ = 0;  // the scroll bar's range is 0 .. this
+  int rangeMaximum_ = 0;
 };
 
 }  // namespace kestrane

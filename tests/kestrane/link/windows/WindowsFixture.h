@@ -36,6 +36,8 @@ class TestWindow : public ContentWindow {
              std::string title = "Test")
       : ContentWindow(flags, std::move(section), std::move(name), std::move(title), "", width, height, "") {}
 
+  using ContentWindow::setFlags;
+
   void resize(int width, int height) override { resizes.push_back({width, height}); }
   void create(WindowId parent, int x, int y) override { parents.push_back({parent, x, y}); }
   bool canHide() const override { return hideable; }
