@@ -93,6 +93,8 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   static const FloatAreaGeometry& areaGeometry();
   // What "FloatWin" adds around "NewClient".
   static FrameExtras formExtras();
+  // The main window's layout places the float area window (main window coordinates).
+  static void placeArea(const EdgeRect& rect);
   // The main window's client area changed size.
   static void setAreaSize(int totalWidth, int totalHeight);
   // A panel group opened, closed or changed width.

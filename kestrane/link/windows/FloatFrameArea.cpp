@@ -1,4 +1,5 @@
 // The float area and what applies to every floating frame at once.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
+
+void FloatFrame::placeArea(const EdgeRect& rect) {
+  FrameWindows& windows = frameWindows();
+  windows.setRect(windows.floatArea(), rect);
+  setAreaSize(rect.width(), rect.height());
+}
 
 void FloatFrame::setAreaSize(int totalWidth, int totalHeight) {
   FloatAreaGeometry& g = floatFrameState().geometry;

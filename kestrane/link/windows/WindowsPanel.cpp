@@ -134,7 +134,7 @@ void WindowsPanel::resize(int width, int height) {
   FrameWindows& windows = frameWindows();
   const EdgeRect at = windows.rect(frameWindow_);
   windows.setRect(frameWindow_, {at.left, at.top, at.left + width, at.top + height});
-  windows.setRect(rowsWindow_, {0, -scrollPosition_, width - barWidth_, rowsHeight_ - scrollPosition_});
+  windows.setRect(rowsWindow_, {0, -scrollPosition_, width - barWidth_, rowsBottom()});
   windows.setRect(scrollBar_, {width - barWidth_, 0, width, height});
   updateScrollBar();
 }
@@ -283,9 +283,12 @@ void WindowsPanel::updateScrollBar() {
   if (scrollElement_ != nullptr && scrollElement_->object() != nullptr)
     scrollElement_->object()->setScrollState({0, rowsHeight_ - 1, client, scrollPosition_});
   const EdgeRect rows = windows.rect(rowsWindow_);
-  windows.setRect(rowsWindow_, {rows.left, -scrollPosition_, rows.right, rowsHeight_ - scrollPosition_});
+  windows.setRect(rowsWindow_, {rows.left, -scrollPosition_, rows.right, rowsBottom()});
   windows.repaintNow(frameWindow_);
 }
+
+// The rows' background reaches at least to the bottom of the panel.
+int WindowsPanel::rowsBottom() const { return std::max(rowsHeight_, height() + scrollPosition_) - scrollPosition_; }
 
 void WindowsPanel::scrollTo(int position) {
   const ScrollBarState bar{0, rowsHeight_ - 1, height(), scrollPosition_, 0};

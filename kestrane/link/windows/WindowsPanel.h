@@ -65,6 +65,7 @@ class WindowsPanel : public ContentWindow, public SkinEventHandler, public Frame
   void placeRow(const Row& row, int y);
   void updateScrollBar();
   void scrollTo(int position);
+  int rowsBottom() const;
   void reportMissingRow(const std::string& id) const;
 
   WindowId frameWindow_ = 0;

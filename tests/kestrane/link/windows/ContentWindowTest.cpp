@@ -247,6 +247,27 @@ TEST_F(ContentWindowTest, MenuChoicesGoToTheContentWindowThenItsFrame) {
   EXPECT_FALSE(windows->exists(frameWindow));
 }
 
+TEST_F(ContentWindowTest, AMenuEntryThatEndsItsWindowReachesNoFrame) {
+  // A window whose own entry closes it (a dialog's, say): the frame's turn never comes.
+  class Closing : public TestWindow {
+   public:
+    using TestWindow::TestWindow;
+    void onMenuCommand(int itemId) override {
+      if (itemId == 900 && owner != nullptr) owner->reset();
+    }
+    std::unique_ptr<TestWindow>* owner = nullptr;
+  };
+  auto closing = std::make_unique<Closing>(kFloating, "sclosing");
+  Closing* w = closing.get();
+  std::unique_ptr<TestWindow> owner = std::move(closing);
+  w->owner = &owner;
+  w->loadPlacement(nullptr);
+  skinWindows.menuAnswers = {900};
+  w->showContextMenu(0, 0);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_TRUE(FloatFrame::frames().empty());
+}
+
 TEST_F(ContentWindowTest, AutoHideSwitchedToItsOwnStateChangesNothing) {
   auto w = std::make_unique<TestWindow>(kFloating, "sauto");
   BaseFrame* frame = w->loadPlacement(nullptr);

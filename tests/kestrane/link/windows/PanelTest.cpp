@@ -188,6 +188,18 @@ TEST_F(PanelTest, TheGroupsToggleOpensAndClosesItAndTheSettingsFollow) {
   EXPECT_FALSE(toggle->isChecked()) << "the command makes the toggle follow";
 }
 
+TEST_F(PanelTest, TheOnSwitchOpensAClosedGroupAndTheToggleFollows) {
+  SkinElement* toggle = skinHost->form().findElement("LeftPanelToggle", false);
+  SkinElement* onSwitch = skinHost->form().findElement("LeftPanelOnSwitch", false);
+  left->setOpenState(false, true);
+  ASSERT_TRUE(onSwitch->object()->visible());
+  skinHost->engine().click(*onSwitch->object());
+  EXPECT_TRUE(left->isOpen());
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_FALSE(onSwitch->object()->visible());
+  EXPECT_TRUE(right->isOpen()) << "the other group is left alone";
+}
+
 TEST_F(PanelTest, TheServersHidingKeepsTheUsersOpenState) {
   right->setOpenState(false, true);
   right->setOpen(true);

@@ -53,8 +53,8 @@ TEST_F(WindowsPanelTest, ARowHasTheTitleAndTheThreeBoxesOfItsWindow) {
   auto w = listed("sone");
   const auto& row = rowOf(w.get());
   EXPECT_EQ(control(row.label).text, "Test");
-  EXPECT_EQ(control(row.label).rect, (EdgeRect{8, 4, 126, 24}));
-  EXPECT_EQ(control(row.shown).rect, (EdgeRect{132, 4, 152, 24}));
+  EXPECT_EQ(control(row.label).rect, (EdgeRect{6, 4, 106, 24}));
+  EXPECT_EQ(control(row.shown).rect, (EdgeRect{108, 4, 128, 24}));
   EXPECT_TRUE(control(row.shown).checked);
   EXPECT_FALSE(control(row.logged).enabled) << "its text cannot be logged";
   EXPECT_FALSE(control(row.detached).checked);
