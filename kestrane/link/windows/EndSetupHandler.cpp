@@ -1,0 +1,30 @@
+// The server's "endSetup": from now on new resident windows keep the visibility their settings
+// give them, the panel groups start at their tops, and the main window takes its saved place.
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/link/windows/ContentWindow.h"
+#include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+
+namespace kestrane {
+namespace {
+
+class EndSetupHandler : public ServerCommandHandler {
+ public:
+  EndSetupHandler() : ServerCommandHandler("endSetup") {}
+
+  TeskDomNode* handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) override {
+    ContentWindow::markSetupDone();
+    for (PanelGroup* group : {PanelGroup::right(), PanelGroup::left()}) {
+      if (group == nullptr) continue;
+      group->setScrollPos(0);
+      group->relayout();
+    }
+    windowsHooks().applyInitialPlacement();
+    return nullptr;
+  }
+};
+
+EndSetupHandler endSetupHandler;
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,154 @@
+#pragma once
+// The frame that floats over the main window's float area, or on the desktop when its window is
+// detached: a skinned window ("FloatWin") with a caption, a window menu, Maximize and Auto-Hide.
+// Inside the main window it is dragged by the program itself, snaps to the float area's edges,
+// and can be dropped into a panel group; auto-hide collapses an unattended frame to its caption.
+// Its place is kept in the window's settings ("x", "y", "width", "height", "maximized", "autohide";
+// the child "detach" while detached).
+//
+// The float area (the part of the main window between the panel groups) and the registry of
+// floating frames are static state of this class.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/link/windows/BaseFrame.h"
+#include "kestrane/link/windows/FloatGeometry.h"
+#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/Clock.h"
+
+namespace kestrane {
+
+class PanelGroup;
+
+// Entries of a floating frame's window menu.
+inline constexpr int kMenuMaximize = 150;
+inline constexpr int kMenuClose = 151;
+inline constexpr int kMenuAutoHide = 152;
+
+class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindowEvents {
+ public:
+  // Auto-hide: the timer's period, the hover counter's top and the count at which a frame opens.
+  static constexpr std::int64_t kAutoHidePeriod = 15;
+  static constexpr int kHoverTop = 30;
+  static constexpr int kHoverExpand = 20;
+
+  // Makes a floating frame for the window at (x, y) (float area coordinates; screen coordinates
+  // for a detached window) with that content size, and gives it the window. show false leaves
+  // the stored geometry unapplied. The frame the window had is deleted once the new one stands,
+  // or handed to the caller through replaced.
+  static FloatFrame* create(ContentWindow& window, bool show, int x, int y, int width, int height,
+                            std::unique_ptr<BaseFrame>* replaced = nullptr);
+  ~FloatFrame() override;
+
+  // BaseFrame
+  void onMenuCommand(int itemId) override;
+  void show(bool visible) override;
+  SkinElement* getSkinForm() const override { return form_; }
+  EdgeRect getRect() const override;
+  int extraWidth() const override { return extras_.width; }
+  int extraHeight() const override { return extras_.height; }
+  std::string settingsGroupName() const override;
+  void buildSystemMenu(skin::Menu& menu) override;
+  void expose(int percent) override;
+  void sendToBack() override;
+  void setTitle(const std::string& title, const std::string& fullTitle) override;
+
+  // SkinEventHandler: "SysMenu" opens the window menu, "Maximize" maximizes or restores.
+  int onClick(SkinElement* element) override;
+
+  // FrameWindowEvents
+  bool onCaptionPress(skin::Point screen) override;
+  void onCaptionDoubleClick() override;
+  void onMouseMove(skin::Point screen) override;
+  void onMouseRelease() override;
+  void onSizing(unsigned edges, EdgeRect& screenRect) override;
+  void onSized(int width, int height) override { setSize(width, height); }
+  void onSizeEnd() override;
+  unsigned sizingEdges() const override;
+  void onActivated() override;
+  void onChildPress(int button) override;
+  void onCloseRequest() override;
+  void onWindowGone() override { hwnd_ = 0; }
+
+  WindowId windowId() const { return hwnd_; }
+  bool isMaximized() const;
+  void setMaximized(bool on);
+  // The frame window's new size (width and height of the whole window).
+  void setSize(int width, int height);
+  // Writes the frame's place into the window's settings; position in float area coordinates.
+  void saveGeometry(skin::Point position);
+  // Puts the frame where the window's settings say.
+  void restoreGeometry();
+  bool isExpanded() const { return expanded_; }
+  bool autoHide() const { return autoHide_; }
+  int hoverCount() const { return hoverCount_; }
+  int currentHeight() const { return height_; }
+  int fullHeight() const { return fullHeight_; }
+  int frameWidth() const { return width_; }
+
+  // --- the float area and all floating frames
+  static const FloatAreaGeometry& areaGeometry();
+  // What "FloatWin" adds around "NewClient".
+  static FrameExtras formExtras();
+  // The main window's layout places the float area window (main window coordinates).
+  static void placeArea(const EdgeRect& rect);
+  // The main window's client area changed size.
+  static void setAreaSize(int totalWidth, int totalHeight);
+  // A panel group opened, closed or changed width.
+  static void updatePanelInset(const PanelGroup& group);
+  // Re-places every floating frame.
+  static void resizeDocked();
+  // Shows the story window "smain" over all others, or puts everything back.
+  static void setStoryMaximized(bool on);
+  static bool storyMaximized();
+  // Deletes every floating frame (the main window goes).
+  static void deleteAll();
+  static const std::vector<FloatFrame*>& frames();
+  // The frame dragged now, or null.
+  static FloatFrame* dragged();
+  // The start of a new run (tests): no frames, no drag, an empty area.
+  static void resetClientState();
+
+ private:
+  explicit FloatFrame(ContentWindow& window);
+  void build(bool show, int x, int y, int width, int height);
+  void fitted(int& x, int& y, int width, int height) const;
+  bool isStoryFrame() const;
+  bool detached() const;
+  TeskDomNode* geometryNode(bool create);
+  void applyRect(const EdgeRect& rect);
+  void restoreDetached();
+
+  // Dragging (FloatFrameDrag.cpp).
+  void dragTo(skin::Point screen);
+  void drop();
+  void endDrag();
+
+  // Auto-hide (FloatFrameAutoHide.cpp).
+  void autoHideTick();
+  void wakeAutoHide();
+  void startTimer();
+  void stopTimer();
+
+  WindowId hwnd_ = 0;
+  SkinElement* form_ = nullptr;
+  SkinElement* autoHideButton_ = nullptr;
+  SkinElement* maximizeButton_ = nullptr;
+  SkinElement* sysMenu_ = nullptr;
+  FrameExtras extras_;
+  int titleHeight_ = 0;  // top of "NewClient": the height of a collapsed frame
+  bool expanded_ = true;
+  bool autoHide_ = false;
+  int hoverCount_ = kHoverTop;
+  int height_ = 0;
+  int fullHeight_ = 0;
+  int width_ = 0;
+  bool destroying_ = false;
+  bool contentMade_ = false;  // the window's create() ran: sizes reach the content
+  platform::TimerService::TimerId timer_ = 0;
+};
+
+}  // namespace kestrane

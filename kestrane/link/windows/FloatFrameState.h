@@ -1,0 +1,47 @@
+#pragma once
+// The client-wide state of the floating frames, shared by the files that implement FloatFrame.
+#include <memory>
+#include <vector>
+
+#include "kestrane/link/windows/FloatGeometry.h"
+#include "kestrane/link/windows/NoContent.h"
+
+namespace kestrane {
+
+class FloatFrame;
+class PanelGroup;
+
+struct FloatFrameState {
+  FloatAreaGeometry geometry;
+  std::vector<FloatFrame*> frames;
+  // The story window's frame while it fills the float area over all others.
+  FloatFrame* maximizedStory = nullptr;
+  bool storyWasDetached = false;
+  // While set, a frame's size handler leaves its full height alone (the program changes it).
+  bool resizeGuard = false;
+  // While false (a frame being made without its stored place), restoreGeometry does nothing.
+  bool placementEnabled = true;
+
+  // The one drag of a frame's caption.
+  FloatFrame* dragging = nullptr;
+  skin::Point grab;  // the cursor's offset from the frame's top-left corner
+  PanelGroup* dropGroup = nullptr;
+  // Shows the drop position in a panel group: a copy of the dragged window in a placeholder panel.
+  std::unique_ptr<NoContent> dropPlaceholder;
+};
+
+FloatFrameState& floatFrameState();
+
+// Holds the resize guard for a size change that the program makes.
+class ResizeGuard {
+ public:
+  ResizeGuard() : saved_(floatFrameState().resizeGuard) { floatFrameState().resizeGuard = true; }
+  ~ResizeGuard() { floatFrameState().resizeGuard = saved_; }
+  ResizeGuard(const ResizeGuard&) = delete;
+  ResizeGuard& operator=(const ResizeGuard&) = delete;
+
+ private:
+  bool saved_;
+};
+
+}  // namespace kestrane

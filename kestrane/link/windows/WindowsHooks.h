@@ -1,0 +1,48 @@
+#pragma once
+// What the content windows and their frames need of the layers above them: the stream windows
+// (the last active text window, the story window's scrolling), the command input (its focus),
+// the window log, and the program (its first placement). Each layer installs its part when it
+// comes up; until then, and in tests that install none, these do nothing.
+#include <memory>
+
+namespace kestrane {
+
+class ContentWindow;
+
+class WindowsHooks {
+ public:
+  virtual ~WindowsHooks() = default;
+
+  // The last activated stream window while it is shown, else the story window; null when none.
+  virtual ContentWindow* activeTextWindow() { return nullptr; }
+  // The story window scrolls to its end when it follows the end of its text.
+  virtual void scrollStoryToEnd() {}
+
+  // Gives the command input the keyboard focus.
+  virtual void focusCommandInput() {}
+  // While blocked, the command input does not take the focus back.
+  virtual void setInputFocusBlocked(bool /*blocked*/) {}
+
+  // Opens the window log file (asking for its name when needed); false when it cannot.
+  virtual bool startLog() { return true; }
+
+  // Applies the main window's saved placement, the first time only.
+  virtual void applyInitialPlacement() {}
+};
+
+// The hooks installed now (the built-in ones while none are).
+WindowsHooks& windowsHooks();
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+class WindowsHooksInstallation {
+ public:
+  explicit WindowsHooksInstallation(std::shared_ptr<WindowsHooks> hooks);
+  ~WindowsHooksInstallation();
+  WindowsHooksInstallation(const WindowsHooksInstallation&) = delete;
+  WindowsHooksInstallation& operator=(const WindowsHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<WindowsHooks> replaced_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,25 @@
+#pragma once
+// The title of a row of the windows panel: its text on the rows' background, and a left press
+// reported to the panel.
+#include <functional>
+
+#include <wx/window.h>
+
+namespace kestrane {
+
+class RowLabel : public wxWindow {
+ public:
+  RowLabel(wxWindow* parent, int id, const wxRect& rect, const wxString& text, const wxColour& background,
+           std::function<void()> onPress);
+
+  void SetLabel(const wxString& text) override;
+  wxString GetLabel() const override { return text_; }
+
+ private:
+  void onPaint(wxPaintEvent& event);
+
+  wxString text_;
+  std::function<void()> onPress_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,703 @@
+#include "kestrane/link/windows/wx/WxFrameWindows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/popupwin.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/link/windows/wx/FlashOverlay.h"
+#include "kestrane/link/windows/wx/RowLabel.h"
+#include "kestrane/platform/wx/WxText.h"
+#include "kestrane/skin/Instance.h"
+#include "kestrane/skin/Object.h"
+
+namespace kestrane {
+namespace {
+
+constexpr long kSurfaceStyle = wxBORDER_NONE | wxCLIP_CHILDREN;
+// The default skin's colour behind text and content.
+wxColour ink() { return wxColour(0x10, 0x13, 0x17); }
+
+bool isMouseEvent(wxEventType t) {
+  return t == wxEVT_MOTION || t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_LEFT_DCLICK ||
+         t == wxEVT_MIDDLE_DOWN || t == wxEVT_MIDDLE_UP || t == wxEVT_RIGHT_DOWN || t == wxEVT_RIGHT_UP ||
+         t == wxEVT_MOUSEWHEEL;
+}
+
+int buttonOf(const wxMouseEvent& event) {
+  switch (event.GetButton()) {
+    case wxMOUSE_BTN_RIGHT:
+      return 2;
+    case wxMOUSE_BTN_MIDDLE:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+bool isFrame(FrameWindows::Kind kind) {
+  return kind == FrameWindows::Kind::FloatFrame || kind == FrameWindows::Kind::PanelFrame;
+}
+
+wxPoint screenOf(const wxMouseEvent& event) {
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  return window != nullptr ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
+}
+
+skin::Point pointOf(wxPoint p) { return {p.x, p.y}; }
+
+// Destroys a window once the event that asked for it has returned.
+void destroyLater(wxWindow* window) {
+  if (window == nullptr) return;
+  window->Hide();
+  wxWeakRef<wxWindow> weak(window);
+  wxTheApp->CallAfter([weak] {
+    if (weak) weak->Destroy();
+  });
+}
+
+}  // namespace
+
+WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
+  floatArea_ = new wxWindow(main_, wxID_ANY, wxDefaultPosition, wxSize(1, 1), kSurfaceStyle);
+  floatArea_->SetBackgroundColour(ink());
+  Record area;
+  area.window = floatArea_;
+  records_[idOf(floatArea_)] = area;
+  std::weak_ptr<int> alive = token_;
+  floatArea_->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (!alive.expired() && event.GetEventObject() == floatArea_) floatArea_ = nullptr;
+  });
+  main_->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (alive.expired() || event.GetEventObject() != main_) return;
+    main_ = nullptr;
+    gesture_ = Gesture::None;
+    gestureWindow_ = 0;
+  });
+  wxEvtHandler::AddFilter(this);
+}
+
+WxFrameWindows::~WxFrameWindows() {
+  wxEvtHandler::RemoveFilter(this);
+  if (main_ != nullptr && main_->HasCapture()) main_->ReleaseMouse();
+}
+
+WxFrameWindows::Record* WxFrameWindows::find(WindowId window) {
+  auto it = records_.find(window);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+const WxFrameWindows::Record* WxFrameWindows::find(WindowId window) const {
+  auto it = records_.find(window);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+wxWindow* WxFrameWindows::hostOf(const Record& record) const {
+  return record.shell != nullptr ? static_cast<wxWindow*>(record.shell) : record.window;
+}
+
+WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) {
+  Record record;
+  record.kind = kind;
+  record.events = events;
+  const wxSize size(std::max(rect.width(), 1), std::max(rect.height(), 1));
+  auto* window = new wxWindow();
+  window->Hide();
+  if (parent == 0) {
+    record.window = window;
+    makeShell(record);
+    window->Create(record.shell, wxID_ANY, wxPoint(0, 0), size, kSurfaceStyle);
+    record.shell->SetPosition(wxPoint(rect.left, rect.top));
+    record.shell->SetClientSize(size);
+  } else {
+    window->Create(windowOf(parent), wxID_ANY, wxPoint(rect.left, rect.top), size, kSurfaceStyle);
+  }
+  record.window = window;
+  // What a transparent skin leaves shows the float area's ink, as the windows behind would.
+  window->SetBackgroundColour(kind == Kind::DragImage ? *wxBLACK : ink());
+  const WindowId id = idOf(window);
+
+  std::weak_ptr<int> alive = token_;
+  window->Bind(wxEVT_DESTROY, [this, alive, window](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (!alive.expired() && event.GetEventObject() == window) forget(window);
+  });
+  // The skin's close button and the desktop's close both ask the owner.
+  window->Bind(wxEVT_CLOSE_WINDOW, [this, alive, id](wxCloseEvent& event) {
+    if (alive.expired()) return event.Skip();
+    if (Record* r = find(id); r != nullptr && r->events != nullptr) r->events->onCloseRequest();
+  });
+  records_[id] = record;
+  trackChild(id, true);
+  return id;
+}
+
+void WxFrameWindows::makeShell(Record& record) {
+  wxWindow* owner = main_ != nullptr ? wxGetTopLevelParent(main_) : nullptr;
+  if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator) {
+    record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
+  } else {
+    record.shell = new wxFrame(owner, wxID_ANY, platform::toWx(record.title), wxDefaultPosition, wxDefaultSize,
+                               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE);
+  }
+  wxNonOwnedWindow* shell = record.shell;
+  const WindowId id = idOf(record.window);
+  std::weak_ptr<int> alive = token_;
+  shell->Bind(wxEVT_CLOSE_WINDOW, [this, alive, id](wxCloseEvent& event) {
+    if (alive.expired()) return event.Skip();
+    if (event.CanVeto()) event.Veto();
+    if (Record* r = find(id); r != nullptr && r->events != nullptr) r->events->onCloseRequest();
+  });
+  shell->Bind(wxEVT_ACTIVATE, [this, alive, id](wxActivateEvent& event) {
+    event.Skip();
+    if (alive.expired() || !event.GetActive()) return;
+    if (Record* r = find(id); r != nullptr && r->events != nullptr) r->events->onActivated();
+  });
+  // The desktop sized the shell (maximize, restore): the window follows and its owner hears it.
+  shell->Bind(wxEVT_SIZE, [this, alive, id, shell](wxSizeEvent& event) {
+    event.Skip();
+    if (alive.expired()) return;
+    Record* r = find(id);
+    if (r == nullptr || r->shell != shell) return;
+    const wxSize size = shell->GetClientSize();
+    if (r->window->GetSize() == size) return;
+    r->window->SetSize(size);
+    if (r->events != nullptr) r->events->onSized(size.x, size.y);
+  });
+}
+
+void WxFrameWindows::dropShell(Record& record) {
+  if (record.shell == nullptr) return;
+  wxNonOwnedWindow* shell = record.shell;
+  record.shell = nullptr;
+  shell->Hide();
+  shell->Destroy();
+}
+
+void WxFrameWindows::forget(wxWindow* window) {
+  const WindowId id = idOf(window);
+  auto it = records_.find(id);
+  if (it == records_.end()) return;
+  FrameWindowEvents* events = it->second.events;
+  records_.erase(it);
+  std::erase(areaOrder_, id);
+  if (gestureWindow_ == id) endGesture();
+  if (events != nullptr) events->onWindowGone();
+}
+
+void WxFrameWindows::destroyWindow(WindowId window) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  r->events = nullptr;
+  if (gestureWindow_ == window) endGesture();
+  wxWindow* host = hostOf(*r);
+  records_.erase(window);
+  std::erase(areaOrder_, window);
+  // The window may be the one whose event is running: it goes once that event returned.
+  destroyLater(host);
+}
+
+void WxFrameWindows::setParent(WindowId window, WindowId parent) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  if (parent == 0) {
+    if (r->shell != nullptr) return;
+    const wxPoint at = r->window->GetScreenPosition();
+    const bool shown = r->window->IsShown();
+    makeShell(*r);
+    r->window->Reparent(r->shell);
+    r->window->Move(0, 0);
+    r->shell->SetPosition(at);
+    r->shell->SetClientSize(r->window->GetSize());
+    if (shown) r->shell->Show();
+  } else {
+    wxWindow* to = windowOf(parent);
+    if (r->shell == nullptr && r->window->GetParent() == to) return;
+    const bool shown = isShown(window);
+    r->window->Reparent(to);
+    dropShell(*r);
+    r->window->Show(shown);
+  }
+  trackChild(window, true);
+}
+
+WindowId WxFrameWindows::parentOf(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr || r->shell != nullptr) return 0;
+  return idOf(r->window->GetParent());
+}
+
+void WxFrameWindows::setEvents(WindowId window, FrameWindowEvents* events) {
+  if (Record* r = find(window)) r->events = events;
+}
+
+EdgeRect WxFrameWindows::rect(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return {};
+  const wxSize size = r->window->GetSize();
+  const wxPoint at = r->shell != nullptr ? r->shell->GetPosition() : r->window->GetPosition();
+  return {at.x, at.y, at.x + size.x, at.y + size.y};
+}
+
+void WxFrameWindows::setRect(WindowId window, const EdgeRect& rect) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  const wxSize size(std::max(rect.width(), 1), std::max(rect.height(), 1));
+  if (r->shell != nullptr) {
+    r->window->SetSize(size);
+    r->shell->SetSize(rect.left, rect.top, -1, -1, wxSIZE_ALLOW_MINUS_ONE | wxSIZE_USE_EXISTING);
+    r->shell->SetClientSize(size);
+  } else {
+    r->window->SetSize(rect.left, rect.top, size.x, size.y, wxSIZE_ALLOW_MINUS_ONE);
+  }
+}
+
+EdgeRect WxFrameWindows::screenRect(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return {};
+  const wxPoint at = r->window->GetScreenPosition();
+  const wxSize size = r->window->GetSize();
+  return {at.x, at.y, at.x + size.x, at.y + size.y};
+}
+
+skin::Point WxFrameWindows::clientToScreen(WindowId window, skin::Point p) const {
+  if (window == 0) return p;
+  return pointOf(windowOf(window)->ClientToScreen(wxPoint(p.x, p.y)));
+}
+
+skin::Point WxFrameWindows::screenToClient(WindowId window, skin::Point p) const {
+  if (window == 0) return p;
+  return pointOf(windowOf(window)->ScreenToClient(wxPoint(p.x, p.y)));
+}
+
+void WxFrameWindows::show(WindowId window, bool shown) {
+  if (window != 0 && (window == idOf(floatArea_) || window == idOf(main_))) {
+    windowOf(window)->Show(shown);
+    return;
+  }
+  Record* r = find(window);
+  if (r == nullptr) return;
+  r->window->Show(shown);
+  if (r->shell != nullptr) {
+    if (shown && r->kind == Kind::DragImage) {
+      // A pop-up shows without taking the focus.
+      r->shell->Show();
+    } else {
+      r->shell->Show(shown);
+    }
+  }
+}
+
+bool WxFrameWindows::isShown(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return false;
+  return r->window->IsShown() && (r->shell == nullptr || r->shell->IsShown());
+}
+
+void WxFrameWindows::showChildren(WindowId window, bool shown) {
+  const Record* r = find(window);
+  if (r == nullptr) return;
+  for (wxWindow* child : r->window->GetChildren()) child->Show(shown);
+}
+
+void WxFrameWindows::trackChild(WindowId window, bool top) {
+  std::erase(areaOrder_, window);
+  if (parentOf(window) != idOf(floatArea_)) return;
+  if (top)
+    areaOrder_.push_back(window);
+  else
+    areaOrder_.insert(areaOrder_.begin(), window);
+}
+
+void WxFrameWindows::raise(WindowId window) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  hostOf(*r)->Raise();
+  trackChild(window, true);
+}
+
+void WxFrameWindows::lower(WindowId window) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  hostOf(*r)->Lower();
+  trackChild(window, false);
+}
+
+std::vector<WindowId> WxFrameWindows::floatAreaChildren() const {
+  return std::vector<WindowId>(areaOrder_.rbegin(), areaOrder_.rend());
+}
+
+void WxFrameWindows::setTitle(WindowId window, const std::string& text) {
+  Record* r = find(window);
+  if (r == nullptr) return;
+  r->title = text;
+  r->window->SetLabel(platform::toWx(text));
+  if (auto* frame = dynamic_cast<wxTopLevelWindow*>(r->shell)) frame->SetTitle(platform::toWx(text));
+}
+
+void WxFrameWindows::setSizingBorder(WindowId window, bool on) {
+  if (Record* r = find(window)) r->sizingBorder = on;
+}
+
+void WxFrameWindows::setMaximized(WindowId window, bool on) {
+  const Record* r = find(window);
+  auto* frame = r != nullptr ? dynamic_cast<wxTopLevelWindow*>(r->shell) : nullptr;
+  if (frame != nullptr && frame->IsMaximized() != on) frame->Maximize(on);
+}
+
+bool WxFrameWindows::isMaximized(WindowId window) const {
+  const Record* r = find(window);
+  auto* frame = r != nullptr ? dynamic_cast<wxTopLevelWindow*>(r->shell) : nullptr;
+  return frame != nullptr && frame->IsMaximized();
+}
+
+void WxFrameWindows::flash(WindowId window) {
+  const Record* r = find(window);
+  if (r == nullptr || !r->window->IsShownOnScreen()) return;
+  FlashOverlay::over(r->window);
+}
+
+void WxFrameWindows::repaintNow(WindowId window) {
+  wxWindow* target = window != 0 && window == idOf(main_) ? main_ : nullptr;
+  if (const Record* r = find(window)) target = hostOf(*r);
+  if (target == nullptr) return;
+  target->Refresh(false);
+  target->Update();
+}
+
+void WxFrameWindows::captureMouse(WindowId window) {
+  gesture_ = Gesture::Owner;
+  gestureWindow_ = window;
+  if (main_ != nullptr && !main_->HasCapture()) main_->CaptureMouse();
+}
+
+void WxFrameWindows::releaseMouse(WindowId window) {
+  if (gesture_ == Gesture::Owner && gestureWindow_ == window) endGesture();
+}
+
+bool WxFrameWindows::mouseCaptured() const { return gesture_ != Gesture::None || wxWindow::GetCapture() != nullptr; }
+
+skin::Point WxFrameWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
+
+bool WxFrameWindows::cursorOver(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return false;
+  wxPoint at;
+  for (wxWindow* w = wxFindWindowAtPointer(at); w != nullptr; w = w->GetParent()) {
+    if (w == r->window) return true;
+  }
+  return false;
+}
+
+bool WxFrameWindows::focusInside(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return false;
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+    if (w == r->window) return true;
+  }
+  return false;
+}
+
+EdgeRect WxFrameWindows::desktopRect() const {
+  const int index = main_ != nullptr ? wxDisplay::GetFromWindow(main_) : wxNOT_FOUND;
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+void WxFrameWindows::createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) {
+  if (find(parent) == nullptr) return;
+  auto* box = new wxCheckBox(windowOf(parent), controlId, wxString(), wxPoint(rect.left, rect.top),
+                             wxSize(rect.width(), rect.height()));
+  std::weak_ptr<int> alive = token_;
+  box->Bind(wxEVT_CHECKBOX, [this, alive, parent, controlId](wxCommandEvent& event) {
+    if (alive.expired()) return;
+    if (Record* r = find(parent); r != nullptr && r->events != nullptr)
+      r->events->onCheckBox(controlId, event.IsChecked());
+  });
+  // While a box has the focus, the command line does not take it back.
+  box->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& event) {
+    event.Skip();
+    windowsHooks().setInputFocusBlocked(true);
+  });
+}
+
+void WxFrameWindows::createLabel(WindowId parent, int controlId, const EdgeRect& rect, const std::string& text) {
+  if (find(parent) == nullptr) return;
+  std::weak_ptr<int> alive = token_;
+  // The label is drawn on its parent's skin.
+  wxColour background = ink();
+  if (SkinForm* skin = skinForm()) {
+    if (const skin::Object* root = skin->engine().objectOf(parent)) {
+      const skin::Colour c = root->backgroundColour();
+      if (c.a != 0) background = wxColour(c.r, c.g, c.b);
+    }
+  }
+  new RowLabel(windowOf(parent), controlId, wxRect(rect.left, rect.top, rect.width(), rect.height()),
+               platform::toWx(text), background, [this, alive, parent, controlId] {
+                 if (alive.expired()) return;
+                 if (Record* r = find(parent); r != nullptr && r->events != nullptr) r->events->onLabelPress(controlId);
+               });
+}
+
+void WxFrameWindows::destroyControl(WindowId parent, int controlId) {
+  if (find(parent) == nullptr) return;
+  if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) {
+    // Its own click may be what ends it: it goes once that returned.
+    control->SetId(wxID_ANY);
+    destroyLater(control);
+  }
+}
+
+void WxFrameWindows::setControlText(WindowId parent, int controlId, const std::string& text) {
+  if (find(parent) == nullptr) return;
+  if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) {
+    control->SetLabel(platform::toWx(text));
+    control->Refresh();
+  }
+}
+
+void WxFrameWindows::setChecked(WindowId parent, int controlId, bool checked) {
+  if (find(parent) == nullptr) return;
+  if (auto* box = dynamic_cast<wxCheckBox*>(windowOf(parent)->FindWindow(controlId))) box->SetValue(checked);
+}
+
+bool WxFrameWindows::isChecked(WindowId parent, int controlId) const {
+  if (find(parent) == nullptr) return false;
+  auto* box = dynamic_cast<wxCheckBox*>(windowOf(parent)->FindWindow(controlId));
+  return box != nullptr && box->GetValue();
+}
+
+void WxFrameWindows::setControlEnabled(WindowId parent, int controlId, bool enabled) {
+  if (find(parent) == nullptr) return;
+  if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) control->Enable(enabled);
+}
+
+void WxFrameWindows::moveControl(WindowId parent, int controlId, const EdgeRect& rect) {
+  if (find(parent) == nullptr) return;
+  if (wxWindow* control = windowOf(parent)->FindWindow(controlId))
+    control->SetSize(rect.left, rect.top, rect.width(), rect.height());
+}
+
+// --- input
+
+int WxFrameWindows::FilterEvent(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (isMouseEvent(type)) return onMouse(static_cast<wxMouseEvent&>(event));
+  if (type == wxEVT_MOUSE_CAPTURE_LOST && event.GetEventObject() == main_ && gesture_ != Gesture::None) {
+    // Losing the mouse ends a gesture as its release would.
+    const Gesture gesture = gesture_;
+    Record* r = find(gestureWindow_);
+    FrameWindowEvents* events = r != nullptr ? r->events : nullptr;
+    gesture_ = Gesture::None;
+    gestureWindow_ = 0;
+    if (events != nullptr && gesture == Gesture::Owner) events->onMouseRelease();
+    if (events != nullptr && gesture == Gesture::Sizing) events->onSizeEnd();
+    return Event_Processed;
+  }
+  return Event_Skip;
+}
+
+WxFrameWindows::Record* WxFrameWindows::surfaceAt(wxWindow* window, bool& inside) {
+  for (wxWindow* w = window; w != nullptr; w = w->GetParent()) {
+    if (Record* r = find(idOf(w))) {
+      inside = w == window;
+      return r;
+    }
+    if (w->IsTopLevel()) break;
+  }
+  return nullptr;
+}
+
+int WxFrameWindows::onMouse(wxMouseEvent& event) {
+  if (gesture_ != Gesture::None) return gestureMouse(event);
+  auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+  bool inside = false;
+  Record* r = object != nullptr ? surfaceAt(object, inside) : nullptr;
+  if (r == nullptr) return Event_Skip;
+  const wxEventType type = event.GetEventType();
+
+  if (event.ButtonDown()) {
+    // The nearest frame at or around the window pressed: its border sizes it, also where the
+    // content reaches into the border; its caption drags it; elsewhere the press activates it.
+    Record* frame = nullptr;
+    for (wxWindow* w = object; w != nullptr && !w->IsTopLevel(); w = w->GetParent()) {
+      Record* candidate = find(idOf(w));
+      if (candidate != nullptr && isFrame(candidate->kind)) {
+        frame = candidate;
+        break;
+      }
+    }
+    if (frame == nullptr) return Event_Skip;
+    const wxPoint inFrame = frame->window->ScreenToClient(object->ClientToScreen(event.GetPosition()));
+    if (event.LeftDown() && edgesAt(*frame, inFrame) != 0) {
+      startSizing(*frame, inFrame);
+      return Event_Processed;
+    }
+    if (frame->window != object) {
+      if (frame->events != nullptr) frame->events->onChildPress(buttonOf(event));
+      return Event_Skip;
+    }
+    if (event.LeftDown() && pressOnSurface(*frame, event)) return Event_Processed;
+    if (frame->kind == Kind::FloatFrame && frame->events != nullptr) frame->events->onActivated();
+    return Event_Skip;
+  }
+  if (type == wxEVT_LEFT_DCLICK && inside && r->kind == Kind::FloatFrame && r->events != nullptr) {
+    const skin::Instance* instance = skinForm() != nullptr ? skinForm()->engine().instanceOf(idOf(r->window)) : nullptr;
+    if (instance != nullptr && instance->isCaption(pointOf(event.GetPosition()))) {
+      r->events->onCaptionDoubleClick();
+      return Event_Processed;
+    }
+    return Event_Skip;
+  }
+  if (type == wxEVT_MIDDLE_UP && inside && r->events != nullptr) {
+    r->events->onMiddleUp();
+    return Event_Skip;
+  }
+  if (type == wxEVT_MOUSEWHEEL && r->events != nullptr && !isFrame(r->kind)) {
+    r->events->onWheel(event.GetWheelRotation());
+    return Event_Processed;
+  }
+  if (type == wxEVT_MOTION && r->events != nullptr) {
+    if (inside) hoverCursor(*r, event.GetPosition());
+    if (r->kind == Kind::FloatFrame) r->events->onMouseMove(pointOf(screenOf(event)));
+  }
+  return Event_Skip;
+}
+
+unsigned WxFrameWindows::edgesAt(const Record& record, wxPoint p) const {
+  if (!record.sizingBorder || record.events == nullptr) return 0;
+  const wxSize size = record.window->GetSize();
+  unsigned edges = 0;
+  if (p.x < kSizingBorder) edges |= kSizeLeft;
+  if (p.x >= size.x - kSizingBorder) edges |= kSizeRight;
+  if (p.y < kSizingBorder) edges |= kSizeTop;
+  if (p.y >= size.y - kSizingBorder) edges |= kSizeBottom;
+  return edges & record.events->sizingEdges();
+}
+
+void WxFrameWindows::hoverCursor(Record& record, wxPoint p) {
+  const unsigned edges = edgesAt(record, p);
+  wxStockCursor cursor = wxCURSOR_ARROW;
+  if ((edges & (kSizeLeft | kSizeTop)) == (kSizeLeft | kSizeTop) ||
+      (edges & (kSizeRight | kSizeBottom)) == (kSizeRight | kSizeBottom)) {
+    cursor = wxCURSOR_SIZENWSE;
+  } else if ((edges & (kSizeRight | kSizeTop)) == (kSizeRight | kSizeTop) ||
+             (edges & (kSizeLeft | kSizeBottom)) == (kSizeLeft | kSizeBottom)) {
+    cursor = wxCURSOR_SIZENESW;
+  } else if (edges & (kSizeLeft | kSizeRight)) {
+    cursor = wxCURSOR_SIZEWE;
+  } else if (edges & (kSizeTop | kSizeBottom)) {
+    cursor = wxCURSOR_SIZENS;
+  }
+  record.window->SetCursor(wxCursor(cursor));
+}
+
+bool WxFrameWindows::pressOnSurface(Record& record, wxMouseEvent& event) {
+  const WindowId id = idOf(record.window);
+  const wxPoint p = event.GetPosition();
+  const wxPoint screen = record.window->ClientToScreen(p);
+  const skin::Instance* instance = skinForm() != nullptr ? skinForm()->engine().instanceOf(id) : nullptr;
+  if (instance == nullptr || !instance->isCaption(pointOf(p)) || record.events == nullptr) return false;
+  if (record.kind == Kind::PanelFrame) {
+    // A click or the start of a drag: the first few pixels of movement tell.
+    beginGesture(Gesture::CaptionPress, id, screen);
+    return true;
+  }
+  return record.events->onCaptionPress(pointOf(screen));
+}
+
+void WxFrameWindows::startSizing(Record& record, wxPoint p) {
+  const WindowId id = idOf(record.window);
+  if (record.kind == Kind::FloatFrame && record.events != nullptr) record.events->onActivated();
+  beginGesture(Gesture::Sizing, id, record.window->ClientToScreen(p));
+  gestureEdges_ = edgesAt(record, p);
+  gestureRect_ = screenRect(id);
+}
+
+void WxFrameWindows::beginGesture(Gesture gesture, WindowId window, wxPoint screen) {
+  gesture_ = gesture;
+  gestureWindow_ = window;
+  gestureStart_ = screen;
+  if (main_ != nullptr && !main_->HasCapture()) main_->CaptureMouse();
+}
+
+void WxFrameWindows::endGesture() {
+  gesture_ = Gesture::None;
+  gestureWindow_ = 0;
+  gestureEdges_ = 0;
+  if (main_ != nullptr && main_->HasCapture()) main_->ReleaseMouse();
+}
+
+int WxFrameWindows::gestureMouse(wxMouseEvent& event) {
+  Record* r = find(gestureWindow_);
+  FrameWindowEvents* events = r != nullptr ? r->events : nullptr;
+  if (events == nullptr) {
+    endGesture();
+    return Event_Processed;
+  }
+  const wxEventType type = event.GetEventType();
+  const wxPoint screen = screenOf(event);
+  const WindowId window = gestureWindow_;
+
+  switch (gesture_) {
+    case Gesture::Owner:
+      if (type == wxEVT_MOTION) {
+        events->onMouseMove(pointOf(screen));
+      } else if (type == wxEVT_LEFT_UP) {
+        events->onMouseRelease();
+        // An owner that kept the mouse lets it go with the button.
+        if (gesture_ == Gesture::Owner && gestureWindow_ == window) endGesture();
+      }
+      break;
+    case Gesture::Sizing:
+      if (type == wxEVT_MOTION) {
+        const int dx = screen.x - gestureStart_.x;
+        const int dy = screen.y - gestureStart_.y;
+        EdgeRect sized = gestureRect_;
+        if (gestureEdges_ & kSizeLeft) sized.left = std::min(sized.left + dx, sized.right - kMinimumTrackingWidth);
+        if (gestureEdges_ & kSizeRight) sized.right = std::max(sized.right + dx, sized.left + kMinimumTrackingWidth);
+        if (gestureEdges_ & kSizeTop) sized.top = std::min(sized.top + dy, sized.bottom - 1);
+        if (gestureEdges_ & kSizeBottom) sized.bottom = std::max(sized.bottom + dy, sized.top + 1);
+        events->onSizing(gestureEdges_, sized);
+        const skin::Point origin = r->shell != nullptr ? skin::Point{} : clientToScreen(parentOf(window), {0, 0});
+        const EdgeRect before = rect(window);
+        setRect(window, {sized.left - origin.x, sized.top - origin.y, sized.right - origin.x, sized.bottom - origin.y});
+        if (before.width() != sized.width() || before.height() != sized.height())
+          events->onSized(sized.width(), sized.height());
+      } else if (type == wxEVT_LEFT_UP) {
+        endGesture();
+        events->onSizeEnd();
+      }
+      break;
+    case Gesture::CaptionPress:
+      if (type == wxEVT_MOTION && (std::abs(screen.x - gestureStart_.x) > kDragThreshold ||
+                                   std::abs(screen.y - gestureStart_.y) > kDragThreshold)) {
+        // The owner's drag takes over the mouse from here (or the press ends, if it declines).
+        gesture_ = Gesture::None;
+        if (events->onCaptionPress(pointOf(gestureStart_)) && gesture_ == Gesture::Owner) {
+          events->onMouseMove(pointOf(screen));
+        } else if (gesture_ == Gesture::None) {
+          endGesture();
+        }
+      } else if (type == wxEVT_LEFT_UP) {
+        endGesture();
+        events->onCaptionClick();
+      }
+      break;
+    case Gesture::None:
+      break;
+  }
+  return Event_Processed;
+}
+
+}  // namespace kestrane

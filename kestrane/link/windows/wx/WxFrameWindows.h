@@ -1,0 +1,133 @@
+#pragma once
+// The window side of frames, panels and groups on wx. A window is a plain wxWindow (its id is its
+// address, as the skin renderer knows it); a top-level one lives in a borderless shell (a frame
+// owned by the main window, or a pop-up for the drag image and the drop indicator), and moving a
+// window between its parent and the desktop re-hosts it.
+//
+// The input that frames handle themselves runs through one event filter: a press on a frame's
+// caption or sizing edge starts a gesture (the owner's drag, a sizing, a click on a panel's
+// caption), and while it runs the main window holds the mouse and
+// every mouse event goes to it, whichever window was re-hosted meanwhile. Presses inside a frame's
+// content activate the frame; the wheel reaches the groups and the windows panel.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/weakref.h>
+
+#include "kestrane/link/windows/FrameWindows.h"
+
+class wxMouseEvent;
+class wxNonOwnedWindow;
+class wxWindow;
+
+namespace kestrane {
+
+class WxFrameWindows : public FrameWindows, public wxEventFilter {
+ public:
+  // Pixels of a window's border that size it.
+  static constexpr int kSizingBorder = 4;
+  // A press on a panel's caption becomes a drag after this many pixels.
+  static constexpr int kDragThreshold = 3;
+  // The narrowest a frame is sized by the user.
+  static constexpr int kMinimumTrackingWidth = 100;
+
+  // Makes the float area (hidden) as a child of the main window.
+  explicit WxFrameWindows(wxWindow* mainWindow);
+  ~WxFrameWindows() override;
+  WxFrameWindows(const WxFrameWindows&) = delete;
+  WxFrameWindows& operator=(const WxFrameWindows&) = delete;
+
+  static wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
+  static WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
+
+  // FrameWindows
+  WindowId mainWindow() const override { return idOf(main_); }
+  WindowId floatArea() const override { return idOf(floatArea_); }
+  WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override;
+  void destroyWindow(WindowId window) override;
+  void setParent(WindowId window, WindowId parent) override;
+  WindowId parentOf(WindowId window) const override;
+  void setEvents(WindowId window, FrameWindowEvents* events) override;
+  EdgeRect rect(WindowId window) const override;
+  void setRect(WindowId window, const EdgeRect& rect) override;
+  EdgeRect screenRect(WindowId window) const override;
+  skin::Point clientToScreen(WindowId window, skin::Point p) const override;
+  skin::Point screenToClient(WindowId window, skin::Point p) const override;
+  void show(WindowId window, bool shown) override;
+  bool isShown(WindowId window) const override;
+  void showChildren(WindowId window, bool shown) override;
+  void raise(WindowId window) override;
+  void lower(WindowId window) override;
+  std::vector<WindowId> floatAreaChildren() const override;
+  void setTitle(WindowId window, const std::string& text) override;
+  void setSizingBorder(WindowId window, bool on) override;
+  void setMaximized(WindowId window, bool on) override;
+  bool isMaximized(WindowId window) const override;
+  void flash(WindowId window) override;
+  void repaintNow(WindowId window) override;
+  void captureMouse(WindowId window) override;
+  void releaseMouse(WindowId window) override;
+  bool mouseCaptured() const override;
+  skin::Point cursorPosition() const override;
+  bool cursorOver(WindowId window) const override;
+  bool focusInside(WindowId window) const override;
+  EdgeRect desktopRect() const override;
+  void createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) override;
+  void createLabel(WindowId parent, int controlId, const EdgeRect& rect, const std::string& text) override;
+  void destroyControl(WindowId parent, int controlId) override;
+  void setControlText(WindowId parent, int controlId, const std::string& text) override;
+  void setChecked(WindowId parent, int controlId, bool checked) override;
+  bool isChecked(WindowId parent, int controlId) const override;
+  void setControlEnabled(WindowId parent, int controlId, bool enabled) override;
+  void moveControl(WindowId parent, int controlId, const EdgeRect& rect) override;
+
+  // wxEventFilter
+  int FilterEvent(wxEvent& event) override;
+
+ private:
+  struct Record {
+    Kind kind = Kind::Plain;
+    wxWindow* window = nullptr;
+    wxNonOwnedWindow* shell = nullptr;  // while top-level
+    FrameWindowEvents* events = nullptr;
+    bool sizingBorder = false;
+    std::string title;
+  };
+  enum class Gesture { None, Owner, Sizing, CaptionPress };
+
+  Record* find(WindowId window);
+  const Record* find(WindowId window) const;
+  wxWindow* hostOf(const Record& record) const;
+  Record* surfaceAt(wxWindow* window, bool& inside);
+  void makeShell(Record& record);
+  void dropShell(Record& record);
+  void forget(wxWindow* window);
+  void trackChild(WindowId window, bool top);
+
+  int onMouse(wxMouseEvent& event);
+  int gestureMouse(wxMouseEvent& event);
+  bool pressOnSurface(Record& record, wxMouseEvent& event);
+  void startSizing(Record& record, wxPoint p);
+  unsigned edgesAt(const Record& record, wxPoint p) const;
+  void beginGesture(Gesture gesture, WindowId window, wxPoint screen);
+  void endGesture();
+  void hoverCursor(Record& record, wxPoint p);
+
+  wxWindow* main_;
+  wxWindow* floatArea_;
+  std::map<WindowId, Record> records_;
+  std::vector<WindowId> areaOrder_;  // the float area's children, bottom first
+
+  Gesture gesture_ = Gesture::None;
+  WindowId gestureWindow_ = 0;
+  unsigned gestureEdges_ = 0;
+  wxPoint gestureStart_;
+  EdgeRect gestureRect_;
+  // Lets queued destructions see that this side is gone.
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+}  // namespace kestrane

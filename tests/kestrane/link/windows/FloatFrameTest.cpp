@@ -1,0 +1,273 @@
+// Floating frames: their size and place, maximizing, the story window over all others, auto-hide,
+// and scripted drags with what they leave in the settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kestrane/link/windows/WindowCommands.h"
+#include "tests/kestrane/link/windows/WindowsFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class FloatFrameTest : public WindowsFixture {
+ protected:
+  // A window floating at (x, y) of the float area with 400 by 100 content pixels.
+  std::unique_ptr<TestWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
+    auto w = std::make_unique<TestWindow>(flags, name, 400, 100);
+    TeskDomNode* node = entry("stream", name);
+    node->setAttribute("x", std::to_string(x));
+    node->setAttribute("y", std::to_string(y));
+    node->setAttribute("width", "400");
+    node->setAttribute("height", "100");
+    w->loadPlacement(nullptr);
+    return w;
+  }
+  static FloatFrame& frameOf(ContentWindow& w) { return *dynamic_cast<FloatFrame*>(w.frame()); }
+  FrameWindowEvents& eventsOf(ContentWindow& w) { return *windows->events(frameOf(w).windowId()); }
+  // The frame's rectangle in the float area.
+  EdgeRect placed(ContentWindow& w) { return windows->rect(frameOf(w).windowId()); }
+  // Screen point of a point of the float area.
+  static skin::Point screen(int x, int y) { return {x, y + 40}; }
+};
+
+TEST_F(FloatFrameTest, AFrameIsItsContentPlusTheSkinsBorderAndTheContentSitsInNewClient) {
+  auto w = floating("sframe", 100, 120);
+  FloatFrame& frame = frameOf(*w);
+  EXPECT_EQ(placed(*w), (EdgeRect{100, 120, 502, 253}));
+  EXPECT_EQ(frame.extraWidth(), 2);
+  EXPECT_EQ(frame.extraHeight(), 33);
+  EXPECT_EQ(w->resizes.back(), (std::pair<int, int>{400, 100}));
+  EXPECT_TRUE(windows->isShown(frame.windowId()));
+  EXPECT_EQ(windows->window(frame.windowId()).title, "Test");
+  EXPECT_TRUE(windows->window(frame.windowId()).sizingBorder);
+  EXPECT_EQ(attribute("stream", "sframe", "frame"), "float");
+  EXPECT_EQ(frame.getRect(), (EdgeRect{100, 160, 502, 293}));
+}
+
+TEST_F(FloatFrameTest, AContentWidthOfZeroLeavesOnePixel) {
+  auto w = std::make_unique<TestWindow>(kFloating, "snarrow", 0, 50);
+  FloatFrame::create(*w, false, 10, 10, 0, 50);
+  EXPECT_EQ(w->resizes.back(), (std::pair<int, int>{1, 50}));
+}
+
+TEST_F(FloatFrameTest, NewFramesStayInsideTheAreaAndClearOfOpenGroups) {
+  makeGroups();
+  auto w = std::make_unique<TestWindow>(kFloating, "sfit", 400, 100);
+  FloatFrame::create(*w, false, 5, 550, 400, 100);
+  const EdgeRect at = placed(*w);
+  EXPECT_EQ(at.left, left->width());
+  EXPECT_EQ(at.bottom, 600);
+  auto far = std::make_unique<TestWindow>(kFloating, "sfar", 400, 100);
+  FloatFrame::create(*far, false, 900, 10, 400, 100);
+  EXPECT_EQ(placed(*far).right, 1000 - right->width());
+}
+
+TEST_F(FloatFrameTest, AFrameFlushRightFollowsTheAreaWhenTheMainWindowGrows) {
+  auto w = floating("sright", 598, 100);
+  EXPECT_EQ(attribute("stream", "sright", "width"), "auto");
+  FloatFrame::setAreaSize(1200, 600);
+  EXPECT_EQ(placed(*w), (EdgeRect{598, 100, 1200, 233}));
+  EXPECT_EQ(w->resizes.back(), (std::pair<int, int>{600, 100}));
+}
+
+TEST_F(FloatFrameTest, MaximizingFillsTheAreaAndKeepsTheStoredPlaceForLater) {
+  auto w = floating("smax", 100, 120);
+  FloatFrame& frame = frameOf(*w);
+  eventsOf(*w).onCaptionDoubleClick();
+  EXPECT_TRUE(frame.isMaximized());
+  EXPECT_EQ(attribute("stream", "smax", "maximized"), "t");
+  EXPECT_EQ(placed(*w), (EdgeRect{0, 0, 1000, 600}));
+  EXPECT_EQ(frame.sizingEdges(), 0u) << "no sizing cursor";
+  EdgeRect sized{10, 60, 500, 300};
+  eventsOf(*w).onSizing(kSizeRight, sized);
+  EXPECT_EQ(sized, (EdgeRect{0, 40, 1000, 640})) << "sized anyway, it keeps the float area";
+
+  frame.setMaximized(false);
+  EXPECT_EQ(placed(*w), (EdgeRect{100, 120, 502, 253}));
+  EXPECT_EQ(entry("stream", "smax")->queryAttribute("maximized"), std::nullopt);
+}
+
+TEST_F(FloatFrameTest, DoubleClickingTheCaptionOfAFixedSizeWindowChangesNothing) {
+  auto w = floating("sfixed", 100, 120, kWindowSave | kWindowDockable);
+  takeRecords();
+  eventsOf(*w).onCaptionDoubleClick();
+  EXPECT_FALSE(frameOf(*w).isMaximized());
+  EXPECT_EQ(placed(*w), (EdgeRect{100, 120, 502, 253}));
+  EXPECT_EQ(takeRecords(), "");
+}
+
+TEST_F(FloatFrameTest, TheStoryWindowMaximizedHidesTheOthersUntilRestored) {
+  auto story = floating("smain", 100, 100);
+  auto other = floating("sother", 300, 300);
+  FloatFrame::setStoryMaximized(true);
+  EXPECT_TRUE(FloatFrame::storyMaximized());
+  EXPECT_FALSE(windows->isShown(frameOf(*other).windowId()));
+  EXPECT_EQ(placed(*story), (EdgeRect{0, 0, 1000, 600}));
+  EXPECT_TRUE(frameOf(*story).isMaximized());
+  EXPECT_EQ(hooks->storyScrolls, 1);
+  EXPECT_EQ(ContentWindow::activeWindow(), story.get());
+
+  FloatFrame::setStoryMaximized(true);
+  EXPECT_EQ(hooks->storyScrolls, 1) << "the second time changes nothing";
+
+  FloatFrame::setStoryMaximized(false);
+  EXPECT_TRUE(windows->isShown(frameOf(*other).windowId()));
+  EXPECT_EQ(placed(*story), (EdgeRect{100, 100, 502, 233}));
+}
+
+TEST_F(FloatFrameTest, ExposeMovesAFrameBackIntoViewAndFlashesIt) {
+  auto w = floating("sexpose", 100, 100);
+  const WindowId id = frameOf(*w).windowId();
+  windows->setRect(id, {990, 100, 1392, 233});
+  w->expose(10);
+  EXPECT_EQ(placed(*w).left, 1000 - 402 / 10);
+  EXPECT_EQ(windows->window(id).flashes, 1);
+}
+
+TEST_F(FloatFrameTest, AutoHideCollapsesAnUnattendedFrameAndOpensItWhenTheCursorRests) {
+  auto w = floating("shide", 100, 100);
+  FloatFrame& frame = frameOf(*w);
+  windows->cursor = screen(700, 500);  // outside the frame
+  frame.getSkinForm()->findChild("AutoHide", false)->setChecked(true);
+
+  services.clock->advance(FloatFrame::kAutoHidePeriod);
+  EXPECT_TRUE(frame.autoHide());
+  EXPECT_EQ(attribute("stream", "shide", "autohide"), "t");
+  EXPECT_EQ(frame.hoverCount(), 29);
+  // The counter runs down from 30, then five steps take the frame to its caption.
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 29);
+  EXPECT_TRUE(frame.isExpanded());
+  services.clock->advance(FloatFrame::kAutoHidePeriod);
+  EXPECT_FALSE(frame.isExpanded());
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 10);
+  EXPECT_EQ(frame.currentHeight(), 32);
+  EXPECT_EQ(placed(*w).height(), 32);
+  EXPECT_EQ(frame.fullHeight(), 133);
+  const std::size_t timers = services.clock->runningTimers();
+
+  // The cursor comes back and rests: after 20 ticks the frame opens again.
+  windows->cursor = screen(150, 110);
+  windows->moveCursor(windows->cursor, frame.windowId());
+  EXPECT_EQ(services.clock->runningTimers(), timers + 1) << "the frame's timer stopped once collapsed";
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 18);
+  EXPECT_FALSE(frame.isExpanded());
+  services.clock->advance(FloatFrame::kAutoHidePeriod);
+  EXPECT_TRUE(frame.isExpanded());
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 5);
+  EXPECT_EQ(frame.currentHeight(), 133);
+  EXPECT_EQ(frame.getRect().height(), 133);
+
+  frame.getSkinForm()->findChild("AutoHide", false)->setChecked(false);
+  services.clock->advance(FloatFrame::kAutoHidePeriod);
+  EXPECT_EQ(entry("stream", "shide")->queryAttribute("autohide"), std::nullopt);
+}
+
+TEST_F(FloatFrameTest, AWindowThatForbidsAutoHideGreysTheButton) {
+  auto w = floating("snohide", 100, 100, kFloating | kWindowNoAutoHide);
+  SkinElement* button = frameOf(*w).getSkinForm()->findChild("AutoHide", false);
+  EXPECT_FALSE(button->object()->enabled());
+}
+
+TEST_F(FloatFrameTest, ADraggedFrameSnapsToTheAreaEdgeAndItsPlaceIsSaved) {
+  auto w = floating("sdrag", 100, 100);
+  ASSERT_TRUE(eventsOf(*w).onCaptionPress(screen(150, 105)));
+  EXPECT_EQ(windows->capture, frameOf(*w).windowId());
+  // 3 pixels short of the right edge: it snaps flush.
+  windows->moveCursor(screen(595 + 50, 200 + 5));
+  EXPECT_EQ(placed(*w).left, 598);
+  windows->release(screen(595 + 50, 200 + 5));
+  EXPECT_EQ(FloatFrame::dragged(), nullptr);
+  EXPECT_EQ(windows->capture, 0u);
+  EXPECT_EQ(placed(*w), (EdgeRect{598, 200, 1000, 333}));
+  EXPECT_EQ(attribute("stream", "sdrag", "x"), "598");
+  EXPECT_EQ(attribute("stream", "sdrag", "width"), "auto");
+  EXPECT_EQ(attribute("stream", "sdrag", "y"), "200");
+  EXPECT_EQ(attribute("stream", "sdrag", "location"), "center");
+}
+
+TEST_F(FloatFrameTest, DroppingAFrameWhereItStartedRecordsNothingAndKeepsItsDetachChild) {
+  auto w = floating("sstill", 100, 100);
+  TeskDomNode* node = entry("stream", "sstill");
+  node->appendChild(TeskDomNode::createElement("detach"))->setAttribute("width", "640");
+  takeRecords();
+  eventsOf(*w).onCaptionPress(screen(150, 105));
+  windows->moveCursor(screen(150, 105));
+  windows->release(screen(150, 105));
+  EXPECT_EQ(takeRecords(), "");
+  EXPECT_NE(node->findChild("detach"), nullptr);
+  EXPECT_EQ(node->queryAttribute("location"), std::nullopt);
+}
+
+TEST_F(FloatFrameTest, DroppedOverAPanelGroupTheFrameBecomesAPanelThere) {
+  makeGroups();
+  auto w = floating("sdock", 300, 100);
+  const WindowId floatWindow = frameOf(*w).windowId();
+  eventsOf(*w).onCaptionPress(screen(350, 105));
+  // Over the right group the frame floats above everything and the drop indicator shows.
+  windows->moveCursor({900, 200});
+  EXPECT_EQ(windows->parentOf(floatWindow), 0u);
+  const WindowId indicator = PanelFrame::dropIndicator();
+  EXPECT_TRUE(windows->isShown(indicator));
+  EXPECT_EQ(windows->parentOf(indicator), right->window());
+  // Back over the float area, the frame is a child of it again and the indicator hides.
+  windows->moveCursor(screen(350, 105));
+  EXPECT_EQ(windows->parentOf(floatWindow), FakeFrameWindows::kFloatArea);
+  EXPECT_FALSE(windows->isShown(indicator));
+
+  windows->moveCursor({900, 200});
+  windows->release({900, 200});
+  auto* panel = dynamic_cast<PanelFrame*>(w->frame());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->group(), right.get());
+  EXPECT_FALSE(windows->exists(floatWindow));
+  EXPECT_FALSE(windows->isShown(indicator));
+  EXPECT_EQ(attribute("stream", "sdock", "frame"), "panel");
+  EXPECT_EQ(attribute("stream", "sdock", "panel"), "Right");
+  EXPECT_EQ(attribute("stream", "sdock", "location"), "right");
+  EXPECT_NE(Settings::instance()->findEntry("panels", "Right")->findChildByAttribute("id", "sdock"), nullptr);
+}
+
+TEST_F(FloatFrameTest, AWindowThatCannotDockIsDraggedButNoGroupOffersAPlace) {
+  makeGroups();
+  auto w = floating("sundocked", 300, 100, kWindowSave | kWindowResizable);
+  eventsOf(*w).onCaptionPress(screen(350, 105));
+  windows->moveCursor({900, 200});
+  EXPECT_FALSE(windows->isShown(PanelFrame::dropIndicator()));
+  EXPECT_EQ(windows->parentOf(frameOf(*w).windowId()), FakeFrameWindows::kFloatArea);
+  windows->release({900, 200});
+  ASSERT_NE(dynamic_cast<FloatFrame*>(w->frame()), nullptr);
+  EXPECT_EQ(placed(*w).right, 1000) << "a plain move, kept inside the main window";
+}
+
+TEST_F(FloatFrameTest, AFrameDeletedWhileDraggedEndsTheDrag) {
+  makeGroups();
+  auto w = floating("sgone", 300, 100);
+  eventsOf(*w).onCaptionPress(screen(350, 105));
+  windows->moveCursor({900, 200});
+  w.reset();
+  EXPECT_EQ(FloatFrame::dragged(), nullptr);
+  EXPECT_EQ(windows->capture, 0u);
+  EXPECT_FALSE(windows->isShown(PanelFrame::dropIndicator()));
+  EXPECT_TRUE(right->panels().empty()) << "the placeholder left the group";
+}
+
+TEST_F(FloatFrameTest, CyclingBringsTheLowestFrameUpAndSendsTheTopOneDown) {
+  auto a = floating("sa", 100, 100);
+  auto b = floating("sb", 200, 200);
+  auto c = floating("sc", 300, 300);
+  const WindowId ida = frameOf(*a).windowId(), idb = frameOf(*b).windowId(), idc = frameOf(*c).windowId();
+  EXPECT_EQ(windows->floatAreaChildren(), (std::vector<WindowId>{idc, idb, ida}));
+  cycleWindows();
+  EXPECT_EQ(windows->floatAreaChildren(), (std::vector<WindowId>{ida, idc, idb}));
+  cycleWindowsReverse();
+  EXPECT_EQ(windows->floatAreaChildren(), (std::vector<WindowId>{idc, idb, ida}));
+  b->setVisible(false);
+  cycleWindowsReverse();
+  cycleWindowsReverse();
+  EXPECT_EQ(windows->floatAreaChildren(), (std::vector<WindowId>{idb, idc, ida})) << "the hidden frame is skipped";
+}
+
+}  // namespace
+}  // namespace kestrane::test

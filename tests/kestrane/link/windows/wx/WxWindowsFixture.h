@@ -1,0 +1,165 @@
+#pragma once
+// Frames and panels on real wx windows under Xvfb: a main window skinned with the default skin,
+// its float area and the two side groups, laid out as the program will.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/ContentWindow.h"
+#include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/PanelFrame.h"
+#include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/WindowsPanel.h"
+#include "kestrane/link/windows/wx/WxFrameWindows.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+
+namespace kestrane::test {
+
+// A content window whose content is a coloured wx panel with its name on it.
+class ColourWindow : public ContentWindow {
+ public:
+  ColourWindow(std::uint32_t flags, std::string name, std::string title, int width, int height, wxColour colour)
+      : ContentWindow(flags, "stream", std::move(name), std::move(title), "", width, height, ""), colour_(colour) {}
+  ~ColourWindow() override {
+    if (panel_ != nullptr) panel_->Destroy();
+  }
+
+  void create(WindowId parent, int x, int y) override {
+    wxWindow* host = WxFrameWindows::windowOf(parent);
+    if (panel_ == nullptr) {
+      panel_ = new wxPanel(host, wxID_ANY, wxPoint(x, y), wxSize(width(), height()));
+      panel_->SetBackgroundColour(colour_);
+      panel_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == panel_) panel_ = nullptr;
+      });
+    } else {
+      panel_->Reparent(host);
+      panel_->Move(x, y);
+    }
+  }
+  void resize(int width, int height) override {
+    if (panel_ != nullptr) panel_->SetSize(width, height);
+  }
+  bool canHide() const override { return true; }
+
+  wxPanel* panel() const { return panel_; }
+
+ private:
+  wxColour colour_;
+  wxPanel* panel_ = nullptr;
+};
+
+class WxWindowsFixture : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kFloating = kWindowSave | kWindowDockable | kWindowResizable | kWindowDetachable;
+
+  void SetUp() override {
+    ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
+    services_.emplace();
+    Settings::instance();
+    host_ = std::make_unique<SkinHost>(nullptr, skinWindows_);
+    renderer_ = std::make_unique<skin::SkinRenderer>(host_->engine());
+    skinWindows_.setRenderer(renderer_.get());
+    ASSERT_TRUE(host_->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"));
+
+    top_ = new wxFrame(nullptr, wxID_ANY, "windows", wxPoint(0, 0), wxSize(1024, 700));
+    main_ = new wxPanel(top_, wxID_ANY);
+    host_->form().findClientArea(skin::SkinRenderer::idOf(main_));
+    side_ = std::make_shared<WxFrameWindows>(main_);
+    installation_ = std::make_unique<FrameWindowsInstallation>(side_);
+    top_->Show();
+    settle();
+    const wxSize size = main_->GetClientSize();
+    FloatFrame::placeArea({0, 40, size.x, size.y - 40});
+    left_ = std::make_unique<PanelGroup>("Left", 0);
+    right_ = std::make_unique<PanelGroup>("Right", 1);
+    left_->layout(0, 40, size.y - 40);
+    right_->layout(size.x - right_->width(), 40, size.y - 40);
+    settle();
+  }
+
+  void TearDown() override {
+    WindowsPanel::destroyInstance();
+    right_.reset();
+    left_.reset();
+    FloatFrame::resetClientState();
+    PanelFrame::releaseShared();
+    ContentWindow::resetClientState();
+    installation_.reset();
+    if (top_ != nullptr) top_->Destroy();
+    settle();
+    side_.reset();
+    skinWindows_.setRenderer(nullptr);
+    renderer_.reset();
+    host_.reset();
+    Settings::destroyInstance();
+    settingsHooks() = SettingsHooks{};
+    services_.reset();
+  }
+
+  // Lets the event loop run until nothing is pending, and a little longer for the X server.
+  static void settle(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Runs the event loop until the condition holds (at most about two seconds).
+  static bool settleUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200 && !condition(); ++i) settle(1);
+    return condition();
+  }
+
+  // Saves what the main window shows to a PNG when KESTRANE_SCREENSHOTS names a folder.
+  void screenshot(const std::string& name) {
+    const char* folder = std::getenv("KESTRANE_SCREENSHOTS");
+    if (folder == nullptr) return;
+    settle();
+    const wxSize size = top_->GetClientSize();
+    wxBitmap bitmap(size.x, size.y);
+    wxMemoryDC memory(bitmap);
+    wxClientDC window(top_);
+    memory.Blit(0, 0, size.x, size.y, &window, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+  }
+
+  std::shared_ptr<WxFrameWindows> side_;
+  wxFrame* top_ = nullptr;
+  wxPanel* main_ = nullptr;
+  std::unique_ptr<PanelGroup> left_;
+  std::unique_ptr<PanelGroup> right_;
+
+ private:
+  std::optional<ClientTestServices> services_;
+  WxSkinWindowHost skinWindows_;
+  std::unique_ptr<SkinHost> host_;
+  std::unique_ptr<skin::SkinRenderer> renderer_;
+  std::unique_ptr<FrameWindowsInstallation> installation_;
+};
+
+}  // namespace kestrane::test

@@ -1,0 +1,170 @@
+// Frames, panels and the windows panel on real windows: what wx shows and where, re-hosting on
+// the desktop, and the user's mouse driving drags, clicks and sizing through the X server.
+#include <wx/checkbox.h>
+
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "tests/kestrane/link/windows/wx/WxWindowsFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class WxWindowsTest : public WxWindowsFixture {
+ protected:
+  std::unique_ptr<ColourWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
+    const int width = 300, height = 150;
+    auto w = std::make_unique<ColourWindow>(flags, name, "Window " + name, width, height, wxColour(40, 70, 90));
+    TeskDomNode* node = Settings::instance()->findEntry("stream", name);
+    if (node == nullptr) node = Settings::instance()->createEntry("stream", "w", name);
+    node->setAttribute("x", std::to_string(x));
+    node->setAttribute("y", std::to_string(y));
+    node->setAttribute("width", std::to_string(width));
+    node->setAttribute("height", std::to_string(height));
+    w->loadPlacement(nullptr);
+    settle();
+    return w;
+  }
+  static wxWindow* frameWindow(ContentWindow& w) {
+    if (auto* f = dynamic_cast<FloatFrame*>(w.frame())) return WxFrameWindows::windowOf(f->windowId());
+    if (auto* p = dynamic_cast<PanelFrame*>(w.frame())) return WxFrameWindows::windowOf(p->windowId());
+    return nullptr;
+  }
+  // A screen point inside the caption of a floating frame, clear of its buttons.
+  static wxPoint captionOf(ContentWindow& w) { return frameWindow(w)->ClientToScreen(wxPoint(120, 12)); }
+
+  // The user drags with the left button from one screen point to another.
+  void mouseDrag(wxPoint from, wxPoint to) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(from);
+    settle(2);
+    mouse.MouseDown();
+    settle(2);
+    for (int step = 1; step <= 8; ++step) {
+      mouse.MouseMove(from + (to - from) * step / 8);
+      settle(1);
+    }
+    mouse.MouseUp();
+    settle();
+  }
+  void mouseClick(wxPoint at) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    settle(2);
+    mouse.MouseClick();
+    settle();
+  }
+};
+
+TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatArea) {
+  auto w = floating("sone", 300, 100);
+  wxWindow* frame = frameWindow(*w);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetParent(), WxFrameWindows::windowOf(side_->floatArea()));
+  EXPECT_TRUE(frame->IsShownOnScreen());
+  EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
+  EXPECT_EQ(frame->GetSize(), wxSize(302, 183));
+  ASSERT_NE(w->panel(), nullptr);
+  EXPECT_EQ(w->panel()->GetParent(), frame);
+  EXPECT_EQ(w->panel()->GetPosition(), wxPoint(1, 32));
+  EXPECT_EQ(w->panel()->GetSize(), wxSize(300, 150));
+  screenshot("floating-frame");
+}
+
+TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
+  auto w = floating("sdetach", 300, 100);
+  w->setDetached(true);
+  settle();
+  wxWindow* frame = frameWindow(*w);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(wxGetTopLevelParent(frame), top_) << "a detached frame lives in a window of its own";
+  EXPECT_EQ(w->panel()->GetParent(), frame);
+  EXPECT_TRUE(w->panel()->IsShownOnScreen());
+
+  w->setDetached(false);
+  settle();
+  frame = frameWindow(*w);
+  EXPECT_EQ(frame->GetParent(), WxFrameWindows::windowOf(side_->floatArea()));
+  EXPECT_EQ(w->panel()->GetParent(), frame);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
+}
+
+TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
+  auto w = floating("smove", 300, 100);
+  const wxPoint from = captionOf(*w);
+  mouseDrag(from, from + wxPoint(120, 90));
+  wxWindow* frame = frameWindow(*w);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(420, 190));
+  EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("x"), "420");
+  EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("y"), "190");
+  EXPECT_EQ(FloatFrame::dragged(), nullptr);
+  EXPECT_FALSE(main_->HasCapture());
+}
+
+TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
+  auto w = floating("sdock", 300, 100);
+  const wxPoint target = WxFrameWindows::windowOf(right_->window())->ClientToScreen(wxPoint(right_->width() / 2, 60));
+  mouseDrag(captionOf(*w), target);
+  ASSERT_TRUE(settleUntil([&] { return dynamic_cast<PanelFrame*>(w->frame()) != nullptr; }));
+  auto* panel = dynamic_cast<PanelFrame*>(w->frame());
+  EXPECT_EQ(panel->group(), right_.get());
+  wxWindow* own = WxFrameWindows::windowOf(panel->windowId());
+  EXPECT_EQ(own->GetParent(), WxFrameWindows::windowOf(right_->window()));
+  EXPECT_EQ(w->panel()->GetParent(), own);
+  EXPECT_TRUE(w->panel()->IsShownOnScreen());
+  EXPECT_FALSE(WxFrameWindows::windowOf(PanelFrame::dropIndicator())->IsShownOnScreen());
+  screenshot("docked-panel");
+
+  // Dragged out again by its caption, it floats where it is let go.
+  const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
+  const wxPoint area = WxFrameWindows::windowOf(side_->floatArea())->ClientToScreen(wxPoint(400, 300));
+  mouseDrag(caption, area);
+  ASSERT_TRUE(settleUntil([&] { return dynamic_cast<FloatFrame*>(w->frame()) != nullptr; }));
+  EXPECT_TRUE(right_->panels().empty());
+  EXPECT_TRUE(w->panel()->IsShownOnScreen());
+  EXPECT_EQ(Settings::instance()->findEntry("stream", "sdock")->getAttribute("location"), "center");
+}
+
+TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
+  auto w = std::make_unique<ColourWindow>(kFloating, "spanel", "Panel", 190, 120, wxColour(90, 60, 40));
+  PanelFrame* frame = PanelFrame::create(*w, right_.get(), false);
+  settle();
+  wxWindow* own = WxFrameWindows::windowOf(frame->windowId());
+  const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
+  mouseClick(caption);
+  EXPECT_FALSE(frame->isOpen());
+  EXPECT_EQ(own->GetSize().y, frame->extraHeight());
+  EXPECT_FALSE(w->panel()->IsShown());
+  mouseClick(caption);
+  EXPECT_TRUE(frame->isOpen());
+  EXPECT_TRUE(w->panel()->IsShownOnScreen());
+}
+
+TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
+  auto w = floating("ssize", 300, 100);
+  wxWindow* frame = frameWindow(*w);
+  const wxPoint corner = frame->ClientToScreen(wxPoint(frame->GetSize().x - 2, frame->GetSize().y - 2));
+  mouseDrag(corner, corner + wxPoint(60, 40));
+  EXPECT_EQ(frame->GetSize(), wxSize(362, 223));
+  EXPECT_EQ(w->panel()->GetSize(), wxSize(360, 190));
+  EXPECT_EQ(Settings::instance()->findEntry("stream", "ssize")->getAttribute("width"), "360");
+}
+
+TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
+  auto w = floating("slisted", 300, 100, kFloating | kWindowResident);
+  w->setVisible(true);
+  WindowsPanel* panel = WindowsPanel::instance();
+  panel->addRow(w.get());
+  settle();
+  const WindowsPanel::Row& row = panel->rows().front();
+  auto* box = dynamic_cast<wxCheckBox*>(WxFrameWindows::windowOf(panel->rowsWindow())->FindWindow(row.shown));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->GetValue());
+  EXPECT_TRUE(box->IsShownOnScreen());
+  screenshot("windows-panel");
+  mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
+  EXPECT_FALSE(box->GetValue());
+  EXPECT_FALSE(frameWindow(*w)->IsShown());
+  EXPECT_FALSE(w->isVisibleSetting());
+}
+
+}  // namespace
+}  // namespace kestrane::test

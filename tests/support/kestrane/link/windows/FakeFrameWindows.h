@@ -1,0 +1,285 @@
+#pragma once
+// Test double for the window side of frames and panels: windows are rectangles in a tree, with a
+// z-order among siblings, a title, a shown flag and the native controls of the windows panel. The
+// main window (at the screen's origin) and its float area exist from the start; the cursor, the
+// keyboard focus and the desktop are where the test puts them. Events go to the owners through
+// the helpers at the end, as the real window side sends them.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kestrane/link/windows/FrameWindows.h"
+
+namespace kestrane::test {
+
+class FakeFrameWindows : public FrameWindows {
+ public:
+  struct Control {
+    bool checkBox = false;
+    EdgeRect rect;
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+  };
+  struct Window {
+    Kind kind = Kind::Plain;
+    WindowId parent = 0;
+    EdgeRect rect;
+    bool shown = false;
+    std::string title;
+    bool sizingBorder = false;
+    bool maximized = false;
+    int flashes = 0;
+    FrameWindowEvents* events = nullptr;
+    std::map<int, Control> controls;
+  };
+
+  static constexpr WindowId kMain = 1;
+  static constexpr WindowId kFloatArea = 2;
+
+  // The float area lies at (0, 40) in the main window, with that size.
+  FakeFrameWindows(int areaWidth = 1000, int areaHeight = 600) {
+    windows_[kMain] = shownWindow(0, {0, 0, areaWidth, areaHeight + 80});
+    windows_[kFloatArea] = shownWindow(kMain, {0, 40, areaWidth, 40 + areaHeight});
+    z_ = {kMain, kFloatArea};
+  }
+
+  // --- FrameWindows
+  WindowId mainWindow() const override { return kMain; }
+  WindowId floatArea() const override { return kFloatArea; }
+
+  WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override {
+    const WindowId id = nextId_++;
+    Window& made = windows_[id];
+    made.kind = kind;
+    made.parent = parent;
+    made.rect = rect;
+    made.events = events;
+    z_.push_back(id);
+    created.push_back(id);
+    return id;
+  }
+  void destroyWindow(WindowId window) override {
+    if (!exists(window)) return;
+    std::vector<WindowId> doomed{window};
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+      for (const auto& [id, w] : windows_) {
+        if (w.parent == doomed[i]) doomed.push_back(id);
+      }
+    }
+    for (WindowId id : doomed) {
+      windows_.erase(id);
+      std::erase(z_, id);
+      if (capture == id) capture = 0;
+      destroyed.push_back(id);
+    }
+  }
+  void setParent(WindowId window, WindowId parent) override {
+    if (exists(window)) windows_[window].parent = parent;
+  }
+  WindowId parentOf(WindowId window) const override { return exists(window) ? windows_.at(window).parent : 0; }
+  void setEvents(WindowId window, FrameWindowEvents* events) override {
+    if (exists(window)) windows_[window].events = events;
+  }
+
+  EdgeRect rect(WindowId window) const override { return exists(window) ? windows_.at(window).rect : EdgeRect{}; }
+  void setRect(WindowId window, const EdgeRect& rect) override {
+    if (exists(window)) windows_[window].rect = rect;
+  }
+  EdgeRect screenRect(WindowId window) const override {
+    EdgeRect r = rect(window);
+    const skin::Point origin = clientToScreen(parentOf(window), {0, 0});
+    return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  }
+  skin::Point clientToScreen(WindowId window, skin::Point p) const override {
+    for (WindowId w = window; w != 0 && exists(w); w = windows_.at(w).parent) {
+      p.x += windows_.at(w).rect.left;
+      p.y += windows_.at(w).rect.top;
+    }
+    return p;
+  }
+  skin::Point screenToClient(WindowId window, skin::Point p) const override {
+    const skin::Point origin = clientToScreen(window, {0, 0});
+    return {p.x - origin.x, p.y - origin.y};
+  }
+  void show(WindowId window, bool shown) override {
+    if (exists(window)) windows_[window].shown = shown;
+  }
+  bool isShown(WindowId window) const override { return exists(window) && windows_.at(window).shown; }
+  void showChildren(WindowId window, bool shown) override {
+    for (auto& [id, w] : windows_) {
+      if (w.parent == window) w.shown = shown;
+    }
+  }
+  void raise(WindowId window) override {
+    if (!exists(window)) return;
+    std::erase(z_, window);
+    z_.push_back(window);
+  }
+  void lower(WindowId window) override {
+    if (!exists(window)) return;
+    std::erase(z_, window);
+    z_.insert(z_.begin(), window);
+  }
+  std::vector<WindowId> floatAreaChildren() const override {
+    std::vector<WindowId> children;
+    for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
+      if (windows_.at(*it).parent == kFloatArea) children.push_back(*it);
+    }
+    return children;
+  }
+  void setTitle(WindowId window, const std::string& text) override {
+    if (exists(window)) windows_[window].title = text;
+  }
+  void setSizingBorder(WindowId window, bool on) override {
+    if (exists(window)) windows_[window].sizingBorder = on;
+  }
+  void setMaximized(WindowId window, bool on) override {
+    if (exists(window)) windows_[window].maximized = on;
+  }
+  bool isMaximized(WindowId window) const override { return exists(window) && windows_.at(window).maximized; }
+  void flash(WindowId window) override {
+    if (exists(window)) ++windows_[window].flashes;
+  }
+
+  void captureMouse(WindowId window) override { capture = window; }
+  void releaseMouse(WindowId window) override {
+    if (capture == window) capture = 0;
+  }
+  bool mouseCaptured() const override { return capture != 0; }
+  skin::Point cursorPosition() const override { return cursor; }
+  bool cursorOver(WindowId window) const override {
+    const WindowId top = topmostAt(cursor);
+    for (WindowId w = top; w != 0 && exists(w); w = windows_.at(w).parent) {
+      if (w == window) return true;
+    }
+    return false;
+  }
+  bool focusInside(WindowId window) const override {
+    for (WindowId w = focus; w != 0 && exists(w); w = windows_.at(w).parent) {
+      if (w == window) return true;
+    }
+    return false;
+  }
+  EdgeRect desktopRect() const override { return desktop; }
+
+  void createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) override {
+    if (!exists(parent)) return;
+    Control& made = windows_[parent].controls[controlId];
+    made.checkBox = true;
+    made.rect = rect;
+  }
+  void createLabel(WindowId parent, int controlId, const EdgeRect& rect, const std::string& text) override {
+    if (!exists(parent)) return;
+    Control& made = windows_[parent].controls[controlId];
+    made.rect = rect;
+    made.text = text;
+  }
+  void destroyControl(WindowId parent, int controlId) override {
+    if (exists(parent)) windows_[parent].controls.erase(controlId);
+  }
+  void setControlText(WindowId parent, int controlId, const std::string& text) override {
+    if (Control* c = control(parent, controlId)) c->text = text;
+  }
+  void setChecked(WindowId parent, int controlId, bool checked) override {
+    if (Control* c = control(parent, controlId)) c->checked = checked;
+  }
+  bool isChecked(WindowId parent, int controlId) const override {
+    const Control* c = const_cast<FakeFrameWindows*>(this)->control(parent, controlId);
+    return c != nullptr && c->checked;
+  }
+  void setControlEnabled(WindowId parent, int controlId, bool enabled) override {
+    if (Control* c = control(parent, controlId)) c->enabled = enabled;
+  }
+  void moveControl(WindowId parent, int controlId, const EdgeRect& rect) override {
+    if (Control* c = control(parent, controlId)) c->rect = rect;
+  }
+
+  // --- for the tests
+  bool exists(WindowId window) const { return windows_.count(window) != 0; }
+  const Window& window(WindowId window) const { return windows_.at(window); }
+  Control* control(WindowId parent, int controlId) {
+    auto w = windows_.find(parent);
+    if (w == windows_.end()) return nullptr;
+    auto c = w->second.controls.find(controlId);
+    return c == w->second.controls.end() ? nullptr : &c->second;
+  }
+  FrameWindowEvents* events(WindowId window) const { return exists(window) ? windows_.at(window).events : nullptr; }
+  // Shown, and every window it lies in shown too.
+  bool visible(WindowId window) const {
+    for (WindowId w = window; w != 0; w = windows_.at(w).parent) {
+      if (!exists(w) || !windows_.at(w).shown) return false;
+    }
+    return true;
+  }
+  // The windows created with that kind that still exist, oldest first.
+  std::vector<WindowId> windowsOf(Kind kind) const {
+    std::vector<WindowId> found;
+    for (WindowId id : created) {
+      if (exists(id) && windows_.at(id).kind == kind) found.push_back(id);
+    }
+    return found;
+  }
+
+  // The user clicks a check box: it flips, and its window hears of it.
+  void clickCheckBox(WindowId parent, int controlId) {
+    Control* c = control(parent, controlId);
+    if (c == nullptr || !c->enabled) return;
+    c->checked = !c->checked;
+    if (FrameWindowEvents* e = events(parent)) e->onCheckBox(controlId, c->checked);
+  }
+  // The pointer moves to a screen point (the window holding the mouse, if any, hears it).
+  void moveCursor(skin::Point to, WindowId over = 0) {
+    cursor = to;
+    const WindowId target = capture != 0 ? capture : over;
+    if (FrameWindowEvents* e = events(target)) e->onMouseMove(to);
+  }
+  // The left button goes up over the screen point.
+  void release(skin::Point at) {
+    cursor = at;
+    if (FrameWindowEvents* e = events(capture)) e->onMouseRelease();
+  }
+
+  WindowId capture = 0;
+  WindowId focus = 0;
+  skin::Point cursor;
+  EdgeRect desktop{0, 0, 1920, 1080};
+  std::vector<WindowId> created;
+  std::vector<WindowId> destroyed;
+
+ private:
+  static Window shownWindow(WindowId parent, const EdgeRect& rect) {
+    Window w;
+    w.parent = parent;
+    w.rect = rect;
+    w.shown = true;
+    return w;
+  }
+
+  WindowId topmostAt(skin::Point p) const {
+    WindowId best = 0;
+    int bestDepth = -1;
+    std::size_t bestZ = 0;
+    for (std::size_t z = 0; z < z_.size(); ++z) {
+      const WindowId id = z_[z];
+      if (id == kMain || id == kFloatArea || !visible(id)) continue;
+      const EdgeRect r = screenRect(id);
+      if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) continue;
+      // Top-level windows lie above the main window's children; among equals the later raised.
+      const int depth = windows_.at(id).parent == 0 ? 1 : 0;
+      if (depth > bestDepth || (depth == bestDepth && z >= bestZ)) {
+        best = id;
+        bestDepth = depth;
+        bestZ = z;
+      }
+    }
+    return best;
+  }
+
+  std::map<WindowId, Window> windows_;
+  std::vector<WindowId> z_;
+  WindowId nextId_ = 100;
+};
+
+}  // namespace kestrane::test
