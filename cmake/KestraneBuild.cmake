@@ -78,7 +78,7 @@ endfunction()
 # WX programs start through the shared wx test start-up (they run under Xvfb) instead of
 # gtest_main.
 function(kestrane_test_program name dir)
-  cmake_parse_arguments(A "WX" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "WX" "" "LIBS" ${ARGN})
   kestrane_sources(files ${dir})
   if(NOT files)
     return()
@@ -93,8 +93,13 @@ function(kestrane_test_program name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Views share one display, its pointer and its focus: their tests run one at a time.
+  set(lock)
+  if(A_WX)
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${A_ENV}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
 
 # kestrane_fuzz_target(NAME SOURCE LIBS ...): a libFuzzer program; its seeds live in fuzz/corpus/NAME.

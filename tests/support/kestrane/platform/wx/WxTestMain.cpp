@@ -17,6 +17,9 @@ bool wxAvailable() { return wxReady; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // Views run on GTK's X11 back end, and sounds into no device, unless the caller says otherwise.
+  setenv("GDK_BACKEND", "x11", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (std::getenv("DISPLAY") != nullptr) {
     // A real GUI application object, so that GTK is initialised (a console one would not be).
     wxApp::SetInstance(new wxApp());
