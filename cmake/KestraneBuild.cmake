@@ -91,6 +91,10 @@ function(kestrane_test_program name dir)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  # Test files are most of the build and run in moments: compiled without optimisation (and,
+  # outside Debug, without debug information) they build in less than half the time. The code
+  # under test keeps the flags of its own build type.
+  target_compile_options(${name} PRIVATE -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
   target_compile_definitions(${name} PRIVATE
     KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Views share one display, its pointer and its focus: their tests run one at a time.
