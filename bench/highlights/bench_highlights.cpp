@@ -113,15 +113,17 @@ void ApplyGameLines(benchmark::State& state) {
 }
 BENCHMARK(ApplyGameLines)->Arg(1000)->Arg(10000);
 
-// One coloured one-letter entry that may match inside words, on a line of that letter: every
-// position is a match and a span. Time per character should not grow with the length.
-void OneLetterEverywhere(benchmark::State& state) {
+// A coloured one-letter entry that may match inside words, on a bold line of that letter: every
+// position is a match and a span. Time per character should not grow with the length. With
+// entireLine, a second entry wraps the whole line once per match as well.
+void oneLetterEverywhere(benchmark::State& state, bool entireLine) {
   HighlightTable table;
   table.add("a", std::string("#FF0000"), std::nullopt, std::nullopt, HighlightEntry::MatchPartial);
-  table.add("a", std::string("#00FF00"), std::nullopt, std::nullopt,
-            HighlightEntry::MatchPartial | HighlightEntry::EntireLine);
+  if (entireLine)
+    table.add("a", std::string("#00FF00"), std::nullopt, std::nullopt,
+              HighlightEntry::MatchPartial | HighlightEntry::EntireLine);
   const auto length = static_cast<std::size_t>(state.range(0));
-  std::string line = "<b>" + std::string(length, 'a') + "</b>";
+  const std::string line = "<b>" + std::string(length, 'a') + "</b>";
   HighlightResult result;
   for (auto _ : state) {
     table.apply(line, result);
@@ -130,7 +132,12 @@ void OneLetterEverywhere(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
   state.SetLabel("items/s = characters per second");
 }
-BENCHMARK(OneLetterEverywhere)->Arg(100)->Arg(400)->Arg(1600);
+
+void OneLetterPartial(benchmark::State& state) { oneLetterEverywhere(state, false); }
+BENCHMARK(OneLetterPartial)->Arg(100)->Arg(400)->Arg(1600);
+
+void OneLetterPartialAndWholeLine(benchmark::State& state) { oneLetterEverywhere(state, true); }
+BENCHMARK(OneLetterPartialAndWholeLine)->Arg(100)->Arg(400)->Arg(1600);
 
 }  // namespace
 
