@@ -90,15 +90,23 @@ std::string TagMgr::render() {
   return out;
 }
 
+TagMgr::Slot& TagMgr::slotAt(int position) {
+  const auto p = static_cast<std::size_t>(position);
+  holding_[p / 64] |= std::uint64_t{1} << (p % 64);
+  return slots_[p];
+}
+
 void TagMgr::renderTo(std::string& out) {
   out.clear();
   if (addedRanges() == 0) {
     out.assign(markup_);
     return;
   }
+  const std::size_t positions = plainText_.size() + 1;
   items_.clear();
-  slots_.clear();
-  for (const Run& run : runs_) slots_[run.position].run = static_cast<std::int32_t>(newItem(run.text));
+  slots_.assign(positions, Slot{});
+  holding_.assign((positions + 63) / 64, 0);
+  for (const Run& run : runs_) slotAt(run.position).run = static_cast<std::int32_t>(newItem(run.text));
 
   order_.resize(ranges_.size());
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
@@ -109,31 +117,44 @@ void TagMgr::renderTo(std::string& out) {
   for (std::uint32_t r : order_) {
     const Range& range = ranges_[r];
     if (range.start == range.end) {
-      Slot& slot = slots_[range.start];
+      Slot& slot = slotAt(range.start);
       slot.opens.push_back(newItem(range.open));
       slot.opens.push_back(newItem(range.close));
       continue;
     }
-    // Everything strictly inside the range is crossed.
-    auto it = slots_.upper_bound(range.start);
-    for (; it != slots_.end() && it->first < range.end; ++it) {
-      Slot& slot = it->second;
-      for (std::uint32_t i : slot.closes) items_[i].crossedBy.push_back(r);
-      if (slot.run >= 0) items_[static_cast<std::uint32_t>(slot.run)].crossedBy.push_back(r);
-      for (std::uint32_t i : slot.opens) items_[i].crossedBy.push_back(r);
+    // Everything strictly inside the range is crossed: the positions holding items, a word of
+    // the bit set at a time.
+    const auto first = static_cast<std::size_t>(range.start) + 1;
+    const auto last = static_cast<std::size_t>(range.end);  // exclusive
+    for (std::size_t word = first / 64; word * 64 < last; ++word) {
+      std::uint64_t bits = holding_[word];
+      if (word == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
+      while (bits != 0) {
+        const std::size_t p = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        if (p >= last) break;
+        Slot& slot = slots_[p];
+        for (std::uint32_t i : slot.closes) items_[i].crossedBy.push_back(r);
+        if (slot.run >= 0) items_[static_cast<std::uint32_t>(slot.run)].crossedBy.push_back(r);
+        for (std::uint32_t i : slot.opens) items_[i].crossedBy.push_back(r);
+      }
     }
-    slots_[range.end].closes.push_back(newItem(range.close));
-    slots_[range.start].opens.push_back(newItem(range.open));
+    slotAt(range.end).closes.push_back(newItem(range.close));
+    slotAt(range.start).opens.push_back(newItem(range.open));
   }
 
   out.reserve(markup_.size() + plainText_.size());
   std::size_t written = 0;
-  for (const auto& [position, slot] : slots_) {
-    out.append(plainText_, written, static_cast<std::size_t>(position) - written);
-    written = static_cast<std::size_t>(position);
-    for (auto i = slot.closes.rbegin(); i != slot.closes.rend(); ++i) writeItem(items_[*i], out);
-    if (slot.run >= 0) writeItem(items_[static_cast<std::uint32_t>(slot.run)], out);
-    for (std::uint32_t i : slot.opens) writeItem(items_[i], out);
+  for (std::size_t word = 0; word < holding_.size(); ++word) {
+    for (std::uint64_t bits = holding_[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t position = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      const Slot& slot = slots_[position];
+      out.append(plainText_, written, position - written);
+      written = position;
+      for (auto i = slot.closes.rbegin(); i != slot.closes.rend(); ++i) writeItem(items_[*i], out);
+      if (slot.run >= 0) writeItem(items_[static_cast<std::uint32_t>(slot.run)], out);
+      for (std::uint32_t i : slot.opens) writeItem(items_[i], out);
+    }
   }
   out.append(plainText_, written, std::string::npos);
 }

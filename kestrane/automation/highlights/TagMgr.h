@@ -10,7 +10,6 @@
 // The markup and every tag text handed to addTag must outlive render(). One object can be
 // reset to another line, keeping its buffers.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +64,7 @@ class TagMgr {
   void findPairs();
   std::uint32_t newItem(std::string_view text);
   void writeItem(const Item& item, std::string& out) const;
+  Slot& slotAt(int position);
 
   std::string_view markup_;
   std::string plainText_;
@@ -73,7 +73,8 @@ class TagMgr {
   std::size_t pairs_ = 0;
   // Working state of render.
   std::vector<Item> items_;
-  std::map<int, Slot> slots_;
+  std::vector<Slot> slots_;             // one per plain-text position, 0 to its length
+  std::vector<std::uint64_t> holding_;  // a bit per position whose slot holds items
   std::vector<std::uint32_t> order_;
 };
 

@@ -16,6 +16,9 @@ std::unique_ptr<ScriptRuntime>& slot() {
 }  // namespace
 
 ScriptRuntime& ScriptRuntime::instance() {
+  // The services first: made earlier, they go later, so interpreters left at exit can still
+  // stop their timers.
+  platform::Services::instance();
   auto& runtime = slot();
   if (!runtime) runtime = std::make_unique<ScriptRuntime>();
   return *runtime;

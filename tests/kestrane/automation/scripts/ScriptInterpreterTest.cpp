@@ -82,6 +82,25 @@ TEST_F(ScriptInterpreterTest, RegularExpressionsThatTheEngineGivesUpOnEndTheScri
   EXPECT_EQ(shown(), (Lines{"landed", "[script done]"}));
 }
 
+TEST_F(ScriptInterpreterTest, AScriptStartedByALineDoesNotHearThatLine) {
+  store("second", "waitfor hello\necho second heard it\nexit");
+  run("match go hello\nmatchwait\ngo:\nmove .second");
+  serve({"> hello there"});
+  EXPECT_EQ(runtime().current->name(), "second");
+  EXPECT_EQ(runtime().current->state(), State::WaitText);
+  serve({"> hello again", "prompt"});
+  // The first one was already waiting for its room change when the second began.
+  EXPECT_EQ(shown(), (Lines{"[script aborted]", "second heard it", "[script done]"}));
+}
+
+TEST_F(ScriptInterpreterTest, TheLongestWaitIsWhatATimerCanHold) {
+  run("wait 99999999\nput x");
+  serve({"+2147482999"});
+  EXPECT_EQ(link->sent, (Lines{kOn}));
+  serve({"+1", "+100"});
+  EXPECT_EQ(link->sent, (Lines{kOn, "x", kOff}));
+}
+
 TEST_F(ScriptInterpreterTest, ErrorsNameTheLineAfterTheOneThatFailed) {
   struct Case {
     const char* script;

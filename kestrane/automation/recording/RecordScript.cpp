@@ -1,0 +1,123 @@
+#include "kestrane/automation/recording/RecordScript.h"
+
+#include "kestrane/automation/recording/RecordPanelWindows.h"
+#include "kestrane/automation/scripts/Script.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+
+namespace kestrane {
+namespace {
+
+std::unique_ptr<RecordScript>& panel() {
+  static std::unique_ptr<RecordScript> open;
+  return open;
+}
+
+const char* stateText(ScriptRecording::State state) {
+  switch (state) {
+    case ScriptRecording::Active:
+      return "Active";
+    case ScriptRecording::Paused:
+      return "Paused";
+    default:
+      return "Stopped";
+  }
+}
+
+}  // namespace
+
+RecordScript* RecordScript::create() {
+  if (panel()) return panel().get();
+  SkinForm* form = skinForm();
+  if (form == nullptr) return nullptr;
+  RecordPanelWindows& windows = recordPanelWindows();
+  const SkinElement* size = form->findObject("RecordScriptDialog", false);
+  int x = SkinForm::kUseDefault, y = SkinForm::kUseDefault;
+  ScreenRect mainWindow, workArea;
+  if (size != nullptr && windows.mainWindowPlacement(mainWindow, workArea)) {
+    const ScreenPoint at = centreWindowOnMonitor(size->width(), size->height(), mainWindow, workArea);
+    x = at.x;
+    y = at.y;
+  }
+  skin::WindowId made = 0;
+  SkinElement* dialog = form->createElementWindow("RecordScriptDialog", x, y, [&](int left, int top, int w, int h) {
+    made = windows.makePanelWindow(left, top, w, h);
+    return made;
+  });
+  if (made == 0) {
+    // Nothing to show it in (headless): no panel.
+    form->destroyElement(dialog);
+    return nullptr;
+  }
+  panel().reset(new RecordScript(dialog));
+  return panel().get();
+}
+
+RecordScript* RecordScript::open() { return panel().get(); }
+
+void RecordScript::closePanel() { panel().reset(); }
+
+RecordScript::RecordScript(SkinElement* dialog) : dialog_(dialog) {
+  addElement(dialog_);
+  for (const char* name : {"recordBtn", "stopBtn", "pauseBtn", "close"}) watch(name);
+  if (SkinElement* line = dialog_->findChild("line3", true); !line->hasObject()) delete line;
+  ScriptRecording::instance().addObserver(this);
+  show(ScriptRecording::instance().state());
+}
+
+RecordScript::~RecordScript() {
+  ScriptRecording::instance().removeObserver(this);
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  if (SkinForm* form = skinForm()) form->releaseElement(dialog_);
+}
+
+// A missing object is reported once, here; its stand-in is of no further use.
+void RecordScript::watch(const char* name) {
+  SkinElement* element = dialog_->findChild(name, true);
+  if (element->hasObject())
+    addElement(element);
+  else
+    delete element;
+}
+
+void RecordScript::updateButtons(ScriptRecording::State state) {
+  if (state != ScriptRecording::Stopped) create();
+  ScriptRecording::instance().setState(state);
+  if (state == ScriptRecording::Stopped) closePanel();
+}
+
+void RecordScript::start(std::shared_ptr<Script> script) {
+  ScriptRecording::instance().start(std::move(script));
+  updateButtons(ScriptRecording::instance().state());
+}
+
+int RecordScript::isRecording() { return ScriptRecording::instance().state(); }
+
+void RecordScript::recordCommand(const std::string& command) { ScriptRecording::instance().recordCommand(command); }
+
+int RecordScript::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (name == "recordBtn") {
+    updateButtons(ScriptRecording::Active);
+  } else if (name == "pauseBtn") {
+    updateButtons(ScriptRecording::Paused);
+  } else if (name == "stopBtn") {
+    updateButtons(ScriptRecording::Stopped);  // deletes this panel
+  } else if (name == "close") {
+    closePanel();  // deletes this panel
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+void RecordScript::recordingStateChanged(ScriptRecording::State state) { show(state); }
+
+void RecordScript::show(ScriptRecording::State state) {
+  if (SkinElement* line = dialog_->findChild("line3", false)) line->setText(stateText(state));
+  if (SkinElement* record = dialog_->findChild("recordBtn", false))
+    record->setVisible(state != ScriptRecording::Active);
+  if (SkinElement* pause = dialog_->findChild("pauseBtn", false)) pause->setVisible(state == ScriptRecording::Active);
+}
+
+}  // namespace kestrane
