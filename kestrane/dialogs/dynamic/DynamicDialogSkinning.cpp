@@ -8,6 +8,7 @@
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogURLReader.h"
 #include "kestrane/platform/TextCodec.h"
+#include "kestrane/skin/ObjectKind.h"
 
 namespace kestrane {
 namespace {
@@ -98,7 +99,12 @@ void DynamicDialog::showText(DynamicControl& control, const std::string& text) {
     dialogWindows().setText(control.window, text);
     return;
   }
-  if (control.skinElement != nullptr) control.skinElement->setText(text);
+  // The window's text, which its skin object shows when it shows text at all.
+  skin::Object* object = control.skinElement != nullptr ? control.skinElement->object() : nullptr;
+  if (object == nullptr) return;
+  const skin::ObjectKind kind = object->kind();
+  if (skin::hasStaticText(kind) || skin::hasButtonText(kind) || skin::isCheckable(kind))
+    object->setText(platform::toUtf8(text));
 }
 
 void DynamicDialog::showLinkText(DynamicControl& control, const std::string& text) {
@@ -109,7 +115,9 @@ void DynamicDialog::showLinkText(DynamicControl& control, const std::string& tex
 }
 
 void DynamicDialog::setChecked(DynamicControl& control, bool checked) {
-  if (control.skinElement != nullptr) control.skinElement->setChecked(checked);
+  // The check mark of the window, which a check or radio object of the skin shows.
+  skin::Object* object = control.skinElement != nullptr ? control.skinElement->object() : nullptr;
+  if (object != nullptr && skin::isCheckable(object->kind())) object->setChecked(checked);
   dialogWindows().refresh(control.window);
 }
 

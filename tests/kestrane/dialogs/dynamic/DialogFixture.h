@@ -120,6 +120,11 @@ class DialogFixture : public ::testing::Test {
     ServerInterface::instance().setLineWriter(nullptr);
   }
 
+  // No box may come up that a test did not look at (and clear): the default skin has every object.
+  void TearDown() override {
+    for (const auto& box : services.boxes->shown()) ADD_FAILURE() << "box: " << box.request.text;
+  }
+
   DynamicDialogManager& manager() { return DynamicDialogManager::instance(); }
 
   // One server line: each element goes to the handler of its tag, as the link dispatches it.
