@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@
 #include "support/kestrane/dialogs/dynamic/FakeDialogWindows.h"
 #include "support/kestrane/link/windows/FakeFrameWindows.h"
 #include "support/kestrane/platform/ScriptedDownloads.h"
+
+namespace kestrane {
+inline void PrintTo(const EdgeRect& r, std::ostream* out) {
+  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+}  // namespace kestrane
 
 namespace kestrane::test {
 
