@@ -4,9 +4,11 @@
 // captured and the links below recorded. Debug lines are on and kept.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/core/messages/ClientFlags.h"
@@ -54,7 +56,13 @@ class DialogSkinWindows : public FakeSkinWindows {
     }
     return root;
   }
+  // What happens while a menu is up (its nested event loop), then the scripted answer.
+  int showPopupMenu(skin::WindowId window, const skin::Menu& menu, skin::Point screen) override {
+    if (onMenu) std::exchange(onMenu, nullptr)();
+    return FakeSkinWindows::showPopupMenu(window, menu, screen);
+  }
   FakeDialogWindows* dialogs = nullptr;
+  std::function<void()> onMenu;
 };
 
 // What the dialogs asked of the parts below them.
