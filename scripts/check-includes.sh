@@ -20,7 +20,8 @@ root = sys.argv[1]
 #   kestrane/link/<sub>            core and below, and the link sub-folders before it in LINK_ORDER
 #   kestrane/automation/<sub>      link and below, and the automation sub-folders before it in
 #                                  AUTOMATION_ORDER
-#   kestrane/dialogs               automation and below
+#   kestrane/dialogs/<sub>         automation and below, and the dialogs sub-folders before it in
+#                                  DIALOGS_ORDER
 #   kestrane/app                   the program's start-up: everything
 # A wx/ folder may also include the wx/ folders of what its layer may include (skin/wx also
 # platform/wx and platform); nothing outside a wx/ folder includes a wx/ folder or <wx/...>.
@@ -33,8 +34,9 @@ root = sys.argv[1]
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
 LINK_ORDER = ["server", "text", "windows", "streams"]
 AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "hooks"]
+DIALOGS_ORDER = ["dynamic"]
 CLIENT_ORDER = (["core." + c for c in CORE_ORDER] + ["link." + c for c in LINK_ORDER] +
-                ["automation." + c for c in AUTOMATION_ORDER] + ["dialogs", "app"])
+                ["automation." + c for c in AUTOMATION_ORDER] + ["dialogs." + c for c in DIALOGS_ORDER] + ["app"])
 TOP = "program"
 
 
@@ -88,8 +90,10 @@ def classify(path):
     if parts[0] == "kestrane" and len(parts) > 1:
         if path == "kestrane/version.h":
             return Unit("kestrane.version")
-        if parts[1] in ("platform", "skin", "dialogs", "app") and len(parts) > 2:
+        if parts[1] in ("platform", "skin", "app") and len(parts) > 2:
             return Unit(parts[1], wx)
+        if parts[1] == "dialogs" and len(parts) > 3 and parts[2] in DIALOGS_ORDER:
+            return Unit("dialogs." + parts[2], wx)
         if parts[1] == "link" and len(parts) > 3 and parts[2] in LINK_ORDER:
             return Unit("link." + parts[2], wx)
         if parts[1] == "automation" and len(parts) > 3 and parts[2] in AUTOMATION_ORDER:

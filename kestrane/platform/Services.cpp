@@ -66,6 +66,11 @@ ColorDialogService& Services::colorDialogs() {
   return *set_.colorDialogs;
 }
 
+DownloadService& Services::downloads() {
+  if (!set_.downloads) set_.downloads = std::make_shared<NoDownloads>();
+  return *set_.downloads;
+}
+
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
   return swapIn(set_.messageBoxes, std::move(s));
 }
@@ -90,6 +95,9 @@ std::shared_ptr<FileDialogService> Services::install(std::shared_ptr<FileDialogS
 }
 std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialogService> s) {
   return swapIn(set_.colorDialogs, std::move(s));
+}
+std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadService> s) {
+  return swapIn(set_.downloads, std::move(s));
 }
 
 }  // namespace kestrane::platform

@@ -7,6 +7,7 @@
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/ColorDialogService.h"
 #include "kestrane/platform/DebugOutput.h"
+#include "kestrane/platform/DownloadService.h"
 #include "kestrane/platform/FileDialogService.h"
 #include "kestrane/platform/FontService.h"
 #include "kestrane/platform/MessageBoxService.h"
@@ -30,6 +31,7 @@ class Services {
   FontService& fonts();
   FileDialogService& fileDialogs();
   ColorDialogService& colorDialogs();
+  DownloadService& downloads();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -41,6 +43,7 @@ class Services {
   std::shared_ptr<FontService> install(std::shared_ptr<FontService> service);
   std::shared_ptr<FileDialogService> install(std::shared_ptr<FileDialogService> service);
   std::shared_ptr<ColorDialogService> install(std::shared_ptr<ColorDialogService> service);
+  std::shared_ptr<DownloadService> install(std::shared_ptr<DownloadService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -60,6 +63,7 @@ class Services {
     std::shared_ptr<FontService> fonts;
     std::shared_ptr<FileDialogService> fileDialogs;
     std::shared_ptr<ColorDialogService> colorDialogs;
+    std::shared_ptr<DownloadService> downloads;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }

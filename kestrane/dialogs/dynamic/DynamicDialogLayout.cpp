@@ -1,0 +1,195 @@
+// Laying the controls out for a size: the flow, then what follows the size (right and centre
+// alignment, percent sizes and positions, anchors), then the dialog's own scroll bars, which take
+// room and so may need another pass.
+#include <algorithm>
+
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/dialogs/dynamic/ControlNumbers.h"
+#include "kestrane/dialogs/dynamic/DialogGuard.h"
+#include "kestrane/dialogs/dynamic/DynamicDialog.h"
+
+namespace kestrane {
+namespace {
+
+// The alignments whose horizontal place depends on the width.
+bool followsWidth(std::string_view align) {
+  return align == "ne" || align == "e" || align == "se" || align == "center" || align == "s" || align == "n";
+}
+
+void setSize(WindowId window, int width, int height) {
+  DialogWindows& windows = dialogWindows();
+  const EdgeRect r = windows.rect(window);
+  windows.setRect(window, {r.left, r.top, r.left + std::max(width, 0), r.top + std::max(height, 0)});
+}
+
+}  // namespace
+
+void DynamicDialog::storeSize(int width, int height) {
+  storingSize_ = true;
+  resizeTo(width, height);
+  storingSize_ = false;
+  setSize(outerWindow_, width, height);
+  setSize(clientWindow_, width, height);
+}
+
+void DynamicDialog::recomputeFlow(int width, int height) {
+  flow_ = Flow{};
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    DynamicControl& control = *controls_[i];
+    // The dialog's own bars are placed by updateScrollBars.
+    if (&control == verticalBar_ || &control == horizontalBar_) continue;
+    placeControl(control);
+    advanceFlow(control);
+  }
+  if (height < 0) {
+    const std::int64_t used = std::max<std::int64_t>(flow_.maxBottom, parseControlNumber(defaultControlHeight_));
+    storeSize(width, toLength(used));
+  }
+}
+
+void DynamicDialog::layout(std::string_view widthText, std::string_view heightText) {
+  guarded(kGuardLayout, [&] {
+    DialogWindows& windows = dialogWindows();
+    needVerticalBar_ = needHorizontalBar_ = false;
+    const bool wasShown = outerWindow_ != 0 && windows.isShown(outerWindow_);
+    if (wasShown) windows.show(outerWindow_, false);
+
+    const int width = toLength(parseControlNumber(widthText));
+    std::int64_t height = parseControlNumber(heightText);
+    setSize(outerWindow_, width, toLength(height));
+    setSize(clientWindow_, width, toLength(height));
+    recomputeFlow(width, static_cast<int>(std::clamp<std::int64_t>(height, -1, INT32_MAX)));
+    if (height < 0) height = std::max<std::int64_t>(flow_.maxBottom, parseControlNumber(defaultControlHeight_));
+    const int h = toLength(height);
+
+    for (int pass = 0;; ++pass) {
+      if (pass > kMaxLayoutPasses - 1) {
+        debugMessage("Dynamic Dialog detected an infinite layout loop for: " + id_, true);
+        break;
+      }
+      const bool vertical = needVerticalBar_;
+      const bool horizontal = needHorizontalBar_;
+      const int clientWidth = vertical ? std::max(width - kScrollBarSize, 0) : width;
+      const int clientHeight = horizontal ? std::max(h - kScrollBarSize, 0) : h;
+      setSize(clientWindow_, clientWidth, clientHeight);
+      if (vertical || horizontal) recomputeFlow(clientWidth, clientHeight);
+      setSize(outerWindow_, width, h);
+      passOverControls(clientRect());
+      applyAllAnchors();
+      updateScrollBars();
+      if (needVerticalBar_ == vertical && needHorizontalBar_ == horizontal) break;
+    }
+    if (wasShown) windows.show(outerWindow_, true);
+  });
+}
+
+void DynamicDialog::passOverControls(const EdgeRect& client) {
+  DialogWindows& windows = dialogWindows();
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    DynamicControl& control = *controls_[i];
+    if (&control == verticalBar_ || &control == horizontalBar_) continue;
+    const WindowId window = control.outerWindow();
+    if (window == 0) continue;
+    EdgeRect r = windows.rect(window);
+    if (followsWidth(control.align) && control.container == nullptr && !control.left.empty()) {
+      const int x = alignedLeftInRect(control, client);
+      r = {x, r.top, x + r.width(), r.bottom};
+      windows.setRect(window, r);
+    }
+    if (isPercentText(control.width) || isPercentText(control.height)) {
+      const int w = isPercentText(control.width) ? toLength(resolveSizeText(control.width, client.width())) : r.width();
+      const int h =
+          isPercentText(control.height) ? toLength(resolveSizeText(control.height, client.height())) : r.height();
+      r = {r.left, r.top, r.left + w, r.top + h};
+      windows.setRect(window, r);
+    }
+    if (isPercentText(control.left) || isPercentText(control.top)) {
+      const int x = isPercentText(control.left) ? toCoordinate(resolveSizeText(control.left, client.width())) : r.left;
+      const int y = isPercentText(control.top) ? toCoordinate(resolveSizeText(control.top, client.height())) : r.top;
+      r = {x, y, x + r.width(), y + r.height()};
+      windows.setRect(window, r);
+    }
+    if (control.type == "progressBar") updateProgressBar(control);
+  }
+}
+
+void DynamicDialog::updateScrollBars() {
+  if (isQuickBar()) return;
+  needVerticalBar_ = needHorizontalBar_ = false;
+  verticalPosition_ = horizontalPosition_ = 0;
+  removeControl(verticalBar_);
+  removeControl(horizontalBar_);
+  if (corner_) {
+    std::unique_ptr<DynamicControl> corner = std::move(corner_);
+    releaseControl(*corner);
+  }
+  if (clientWindow_ == 0) return;
+  DialogWindows& windows = dialogWindows();
+  const EdgeRect client = clientRect();
+  const EdgeRect extent = controlsExtent();
+  const EdgeRect outer = windows.rect(outerWindow_);
+  const int outerWidth = outer.width();
+  const int outerHeight = outer.height();
+
+  // One own bar, at an edge of the outer window (it does not scroll with the client window).
+  auto makeBar = [&](bool horizontal, int min, int max) -> DynamicControl* {
+    auto bar = std::make_unique<DynamicControl>();
+    bar->type = horizontal ? "hScrollBar" : "vScrollBar";
+    bar->id = id_ + (horizontal ? "_HSB" : "_VSB");
+    bar->value = bar->valueCopy = "0";
+    bar->min = numberText(min);
+    bar->max = numberText(max);
+    bar->dialog = this;
+    const EdgeRect rect = horizontal ? EdgeRect{0, outerHeight - kScrollBarSize, outerWidth, outerHeight}
+                                     : EdgeRect{outerWidth - kScrollBarSize, 0, outerWidth, outerHeight};
+    bar->left = numberText(rect.left);
+    bar->top = numberText(rect.top);
+    bar->width = numberText(rect.width());
+    bar->height = numberText(rect.height());
+    bar->window = windows.createSurface(outerWindow_, rect, this);
+    windows.show(bar->window, true);
+    setScrollRange(*bar, "Scrollbar");
+    bar->scroll.page = horizontal ? outerWidth : outerHeight;
+    registerWindow(bar->window, *bar);
+    controls_.push_back(std::move(bar));
+    DynamicControl& made = *controls_.back();
+    skinControl(made);
+    applyScrollState(made);
+    return &made;
+  };
+
+  if (extent.bottom > client.height()) {
+    needVerticalBar_ = true;
+    verticalBar_ = makeBar(false, extent.top, extent.bottom);
+  }
+  if (extent.right > client.width()) {
+    needHorizontalBar_ = true;
+    horizontalBar_ = makeBar(true, extent.left, extent.right);
+  }
+  if (verticalBar_ != nullptr && horizontalBar_ != nullptr) {
+    for (DynamicControl* bar : {verticalBar_, horizontalBar_}) {
+      bar->scroll.maximum += kScrollBarSize;
+      bar->max = numberText(bar->scroll.maximum);
+      applyScrollState(*bar);
+    }
+    setSize(horizontalBar_->window, std::max(outerWidth - kScrollBarSize, 0), kScrollBarSize);
+    setSize(verticalBar_->window, kScrollBarSize, std::max(outerHeight - kScrollBarSize, 0));
+    corner_ = std::make_unique<DynamicControl>();
+    DynamicControl& corner = *corner_;
+    corner.type = "image";
+    corner.id = id_ + "_SBC";
+    corner.skin = "scrollCorner";
+    corner.dialog = this;
+    corner.left = numberText(outerWidth - kScrollBarSize);
+    corner.top = numberText(outerHeight - kScrollBarSize);
+    corner.width = corner.height = numberText(kScrollBarSize);
+    const int left = outerWidth - kScrollBarSize;
+    const int top = outerHeight - kScrollBarSize;
+    corner.window = windows.createSurface(outerWindow_, {left, top, left + kScrollBarSize, top + kScrollBarSize}, this);
+    windows.show(corner.window, true);
+    registerWindow(corner.window, corner);
+    skinControl(corner);
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,53 @@
+#pragma once
+// The map that a dialog's "map" control holds, and what the server's "mapInfo" tag tells it. The
+// map window lives above the dialogs; it installs its maker here when it comes up. Until then a
+// "map" control is an empty surface and "mapInfo" reaches nothing.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kestrane/skin/WindowSystem.h"
+
+namespace kestrane {
+
+struct DynamicControl;
+
+// The attributes of one "mapInfo" element (each only when present).
+struct MapInfo {
+  std::optional<std::string> pos, zoom, zoomBy, icon, center, drag, debug;
+};
+
+class MapControl {
+ public:
+  virtual ~MapControl() = default;
+  // The map's window (the control's main window).
+  virtual skin::WindowId window() const = 0;
+  // Applies what a "mapInfo" element says.
+  virtual void apply(const MapInfo& info) = 0;
+};
+
+class MapControls {
+ public:
+  virtual ~MapControls() = default;
+  // The map of a "map" control, its window a child of parent; null when there is no map window.
+  virtual std::unique_ptr<MapControl> create(DynamicControl& /*control*/, skin::WindowId /*parent*/,
+                                             const std::string& /*mapId*/, const std::string& /*picture*/) {
+    return nullptr;
+  }
+};
+
+// The maker installed now (the built-in one, which makes no maps, while none is).
+MapControls& mapControls();
+
+class MapControlsInstallation {
+ public:
+  explicit MapControlsInstallation(std::shared_ptr<MapControls> maker);
+  ~MapControlsInstallation();
+  MapControlsInstallation(const MapControlsInstallation&) = delete;
+  MapControlsInstallation& operator=(const MapControlsInstallation&) = delete;
+
+ private:
+  std::shared_ptr<MapControls> replaced_;
+};
+
+}  // namespace kestrane

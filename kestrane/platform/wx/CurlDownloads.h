@@ -1,0 +1,41 @@
+#pragma once
+// Downloads through libcurl's multi interface, driven from a timer of the UI thread: every
+// transfer moves on a little at each tick, and a finished one completes from the tick, so that
+// completions arrive on the UI thread between events. Bodies are capped; only http and https are
+// fetched, redirects included.
+#include <cstddef>
+#include <map>
+#include <memory>
+
+#include "kestrane/platform/Clock.h"
+#include "kestrane/platform/DownloadService.h"
+
+namespace kestrane::platform {
+
+class CurlDownloads : public DownloadService {
+ public:
+  static constexpr std::int64_t kPollMillis = 20;
+  static constexpr std::size_t kMaxBodyBytes = 32u << 20;
+
+  explicit CurlDownloads(TimerService& timers);
+  ~CurlDownloads() override;
+  CurlDownloads(const CurlDownloads&) = delete;
+  CurlDownloads& operator=(const CurlDownloads&) = delete;
+
+  RequestId request(const std::string& url, Completion done) override;
+  void cancel(RequestId id) override;
+  std::size_t pending() const { return transfers_.size(); }
+
+ private:
+  struct Transfer;
+  void poll();
+  void stopWhenIdle();
+
+  TimerService& timers_;
+  void* multi_;  // CURLM
+  std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
+  RequestId nextId_ = 1;
+  TimerService::TimerId timer_ = 0;
+};
+
+}  // namespace kestrane::platform
