@@ -9,7 +9,8 @@ using DialogWindow = DialogFixture;
 
 TEST_F(DialogWindow, TheStatusBarSitsOnTheSkinsStatBar) {
   hooks->bar = FakeFrameWindows::kMain;
-  serverLine("<openDialog id='status' location='statBar' width='500' height='20'><d><label id='a' value='x'/></d></openDialog>");
+  serverLine(
+      "<openDialog id='status' location='statBar' width='500' height='20'><d><label id='a' value='x'/></d></openDialog>");
   DynamicDialog* bar = manager().findDialog("status");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(DynamicDialog::statusBarDialog(), bar);
@@ -29,7 +30,8 @@ TEST_F(DialogWindow, TheStatusBarSitsOnTheSkinsStatBar) {
 }
 
 TEST_F(DialogWindow, AQuickBarIsMadeInTheBarWindowAndStaysHidden) {
-  serverLine("<openDialog id='qb' title='Actions' location='quickBar'><d><cmdButton id='a' value='A' cmd='a' height='5'/></d></openDialog>");
+  serverLine(
+      "<openDialog id='qb' title='Actions' location='quickBar'><d><cmdButton id='a' value='A' cmd='a' height='5'/></d></openDialog>");
   DynamicDialog* bar = manager().findDialog("qb");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(windows->rect(bar->outerWindow()).left, 25);
