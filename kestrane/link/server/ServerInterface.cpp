@@ -53,3 +53,32 @@ void ServerInterface::reportError(const std::string& message) {
 }
 
 }  // namespace kestrane
+
+// Stand-ins until the connection, the received-data scan and the line walk are built.
+namespace kestrane {
+
+void ServerInterface::connect(const std::string& /*spec*/) { pumpEnabled_ = true; }
+void ServerInterface::pump() {}
+void ServerInterface::pumpTick() { pump(); }
+void ServerInterface::setPumpEnabled(bool enabled) { pumpEnabled_ = enabled; }
+bool ServerInterface::isPumpEnabled() const { return pumpEnabled_; }
+void ServerInterface::quit(bool echo) {
+  if (!isConnected() || quitSent_) return;
+  abortSend();
+  sendCommand("quit", echo, false);
+  quitSent_ = true;
+}
+bool ServerInterface::quitSent() const { return quitSent_; }
+void ServerInterface::dataReceived(const char* /*bytes*/, std::size_t /*length*/) {}
+bool ServerInterface::isMarkupMode() const { return markupMode_; }
+void ServerInterface::setMarkupMode(bool on) { markupMode_ = on; }
+void ServerInterface::processLine(const std::string& /*line*/, bool /*lineComplete*/) {}
+void ServerInterface::processNode(TeskDomNode* /*root*/, bool /*lineComplete*/) {}
+void ServerInterface::flushParagraph() {}
+void ServerInterface::sendUserCommand(const std::string& text, bool echo, bool /*allowScript*/) {
+  sendCommand(text, echo, true);
+}
+void ServerInterface::echoCommand(const std::string& /*text*/) {}
+void ServerInterface::abortSend() {}
+
+}  // namespace kestrane
