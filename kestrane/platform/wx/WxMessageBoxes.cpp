@@ -10,6 +10,7 @@ namespace {
 long styleOf(const BoxRequest& r) {
   long style = wxSTAY_ON_TOP | wxCENTRE;
   style |= r.buttons == BoxButtons::YesNo ? wxYES_NO : wxOK;
+  if (r.buttons == BoxButtons::YesNo && r.defaultNo) style |= wxNO_DEFAULT;
   switch (r.icon) {
     case BoxIcon::Information:
       style |= wxICON_INFORMATION;
