@@ -60,9 +60,11 @@ void showMessage(std::string_view title, std::string_view text) {
   showPaused({std::string(title), std::string(text), BoxIcon::Information, BoxButtons::Ok});
 }
 
-bool askYesNo(std::string_view title, std::string_view text) {
+bool askYesNo(std::string_view title, std::string_view text, bool defaultNo) {
   debugMessage("Message: " + std::string(text), true);
-  return showPaused({std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo}) == BoxAnswer::Yes;
+  BoxRequest request{std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo};
+  request.defaultNo = defaultNo;
+  return showPaused(request) == BoxAnswer::Yes;
 }
 
 void fatalError(std::string_view text) {
