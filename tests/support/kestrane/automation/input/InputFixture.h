@@ -2,7 +2,7 @@
 // The command line, headless: the default skin's bottom bar on a faked window side, the settings
 // store with its defaults applied (the first notification included), a fake window and a fake
 // clock, the lines to the server captured, and what it asked of the stream windows, the scripts
-// and the main window recorded. Debug lines are on.
+// and the main window recorded. Debug lines are on; local echo is off.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +101,8 @@ class InputFixture : public ::testing::Test {
         scriptsInstallation_(scripts),
         windowsInstallation_(windows) {
     clientFlags().debugOutput = true;
+    // Sent commands are not echoed: the stream windows show only what the command line says.
+    clientFlags().localEcho = false;
     platform::Services::instance().install(std::shared_ptr<platform::ClipboardService>(clipboard));
     scriptValues() = ScriptValues{};
     ServerInterface::instance().setLineWriter(&lines);
@@ -135,8 +137,9 @@ class InputFixture : public ::testing::Test {
   const std::string& line() { return edit().text(); }
 
   // The lines written to the server since the last call, without their "<c>" and line feed
-  // (other lines as written).
+  // (other lines as written). The link paces what it sends: it has its ticks first.
   std::vector<std::string> sent() {
+    for (int tick = 0; tick < 20; ++tick) ServerInterface::instance().pumpTick();
     std::vector<std::string> out;
     for (std::string l : lines.take()) {
       if (!l.empty() && l.back() == '\n') l.pop_back();
