@@ -72,7 +72,7 @@ DownloadService& Services::downloads() {
 }
 
 ClipboardService& Services::clipboard() {
-  if (!set_.clipboard) set_.clipboard = std::make_shared<ProcessClipboard>();
+  if (!set_.clipboard) set_.clipboard = std::make_shared<MemoryClipboard>();
   return *set_.clipboard;
 }
 

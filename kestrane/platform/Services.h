@@ -4,7 +4,7 @@
 // is first asked for. The registry itself is made on first use, never by a static initialiser.
 #include <memory>
 
-#include "kestrane/platform/ClipboardService.h"
+#include "kestrane/platform/Clipboard.h"
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/ColorDialogService.h"
 #include "kestrane/platform/DebugOutput.h"

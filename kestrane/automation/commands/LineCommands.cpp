@@ -68,16 +68,9 @@ void CutMacro::execute(std::string) {
 void PasteMacro::execute(std::string) {
   MainInput* input = MainInput::existing();
   if (input == nullptr) return;
-  std::string text;
-  switch (platform::Services::instance().clipboard().getText(text)) {
-    case platform::ClipboardService::Read::OpenFailed:
-      reportWindowsError("OpenClipboard");
-      return;
-    case platform::ClipboardService::Read::NoText:
-      return;
-    case platform::ClipboardService::Read::Text:
-      break;
-  }
+  // An empty text: the clipboard holds none, or could not be opened.
+  const std::string text = platform::Services::instance().clipboard().text();
+  if (text.empty()) return;
   TeskEdit& edit = input->edit();
   std::size_t endLength = 0;
   std::size_t lineEnd = findLineEnd(text, 0, endLength);

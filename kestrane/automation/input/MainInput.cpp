@@ -294,7 +294,7 @@ void MainInput::toggleMode() {
   const std::string question = target ? "2cmdhelp" : "2chathelp";
   if (!settings.getMisc(question).empty()) {
     const std::string text = std::string(target ? kCommandModeText : kChatModeText) + "\r\n\r\nDo you want to switch?";
-    if (!askYesNo(target ? "Confirm Command Mode" : "Confirm Chat Mode", text, true)) {
+    if (!askYesNoDefaultNo(target ? "Confirm Command Mode" : "Confirm Chat Mode", text)) {
       modeElement_->setChecked(target);
       return;
     }

@@ -60,11 +60,9 @@ void showMessage(std::string_view title, std::string_view text) {
   showPaused({std::string(title), std::string(text), BoxIcon::Information, BoxButtons::Ok});
 }
 
-bool askYesNo(std::string_view title, std::string_view text, bool defaultNo) {
+bool askYesNo(std::string_view title, std::string_view text) {
   debugMessage("Message: " + std::string(text), true);
-  BoxRequest request{std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo};
-  request.defaultNo = defaultNo;
-  return showPaused(request) == BoxAnswer::Yes;
+  return showPaused({std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo}) == BoxAnswer::Yes;
 }
 
 void fatalError(std::string_view text) {
@@ -97,6 +95,13 @@ void setMessagesQuiet(bool quiet) {
     flags.messageHeldBack = false;
     showPopupMessage("Check debug window for errors", "Error");
   }
+}
+
+bool askYesNoDefaultNo(std::string_view title, std::string_view text) {
+  debugMessage("Message: " + std::string(text), true);
+  BoxRequest request{std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo};
+  request.defaultNo = true;
+  return showPaused(request) == BoxAnswer::Yes;
 }
 
 }  // namespace kestrane

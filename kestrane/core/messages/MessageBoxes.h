@@ -11,8 +11,8 @@ namespace kestrane {
 void showPopupMessage(std::string_view text, std::string_view title);
 // An information box; held back (and remembered) while quiet.
 void showMessage(std::string_view title, std::string_view text);
-// True on Yes; with defaultNo, Enter answers No.
-bool askYesNo(std::string_view title, std::string_view text, bool defaultNo = false);
+// True on Yes.
+bool askYesNo(std::string_view title, std::string_view text);
 // "Critical Error"; then, unless shut-down has begun, sends "quit" and ends the process with 1.
 void fatalError(std::string_view text);
 // A failed system call: "Windows error:\r\n" + its name, through the pop-up rules; the system's
@@ -23,5 +23,7 @@ void reportWindowsError(std::string_view callName);
 void setMessagesQuiet(bool quiet);
 // Four lines in the main stream window: "", "*", "* " + text, "*".
 void showMainWindowNotice(std::string_view text);
+// A question whose default answer is No (Enter answers No); true on Yes.
+bool askYesNoDefaultNo(std::string_view title, std::string_view text);
 
 }  // namespace kestrane

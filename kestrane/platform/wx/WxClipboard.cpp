@@ -10,18 +10,18 @@ namespace kestrane::platform {
 bool WxClipboard::setText(std::string_view text) {
   wxClipboardLocker lock;
   if (!lock) return false;
-  wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
-  return true;
+  wxTheClipboard->UsePrimarySelection(false);
+  return wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
 }
 
-ClipboardService::Read WxClipboard::getText(std::string& text) {
+std::string WxClipboard::text() {
   wxClipboardLocker lock;
-  if (!lock) return Read::OpenFailed;
-  if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) return Read::NoText;
+  if (!lock) return {};
+  wxTheClipboard->UsePrimarySelection(false);
+  if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) return {};
   wxTextDataObject data;
-  if (!wxTheClipboard->GetData(data)) return Read::NoText;
-  text = fromWx(data.GetText());
-  return Read::Text;
+  if (!wxTheClipboard->GetData(data)) return {};
+  return fromWx(data.GetText());
 }
 
 }  // namespace kestrane::platform

@@ -10,7 +10,6 @@ namespace {
 long styleOf(const BoxRequest& r) {
   long style = wxSTAY_ON_TOP | wxCENTRE;
   style |= r.buttons == BoxButtons::YesNo ? wxYES_NO : wxOK;
-  if (r.buttons == BoxButtons::YesNo && r.defaultNo) style |= wxNO_DEFAULT;
   switch (r.icon) {
     case BoxIcon::Information:
       style |= wxICON_INFORMATION;
@@ -25,6 +24,7 @@ long styleOf(const BoxRequest& r) {
       style |= wxICON_ERROR;
       break;
   }
+  if (r.buttons == BoxButtons::YesNo && r.defaultNo) style |= wxNO_DEFAULT;
   return style;
 }
 

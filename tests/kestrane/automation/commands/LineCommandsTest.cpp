@@ -25,11 +25,7 @@ class LineCommandsTest : public InputFixture {
     edit().moveCaret(from, true);
     edit().moveCaret(to, false);
   }
-  std::string clipboardText() {
-    std::string text;
-    clipboard->getText(text);
-    return text;
-  }
+  std::string clipboardText() { return clipboard->text(); }
   void paste(const std::string& text) {
     clipboard->setText(text);
     ctrl('V');
@@ -99,14 +95,17 @@ TEST_F(LineCommandsTest, PastedLinesStayRawAndTheFirstPieceKeepsTheLimit) {
   EXPECT_EQ(line().size(), 1000u);
 }
 
-TEST_F(LineCommandsTest, AClipboardThatWillNotOpenIsReportedAndEmptyOneIgnored) {
+TEST_F(LineCommandsTest, AClipboardThatWillNotOpenIsReportedAndNothingIsPasted) {
   type("kept");
   clipboard->failOpen = true;
-  ctrl('V');
+  ctrl('A');
+  ctrl('C');
   ASSERT_EQ(services.boxes->shown().size(), 1u);
   EXPECT_NE(services.boxes->shown()[0].request.text.find("OpenClipboard"), std::string::npos);
+  ctrl('V');
   EXPECT_EQ(line(), "kept");
   clipboard->failOpen = false;
+  clipboard->setText("");
   ctrl('V');  // a clipboard without text
   EXPECT_EQ(line(), "kept");
 }

@@ -1,17 +1,17 @@
 #pragma once
-// Test double for the clipboard: holds text like the process clipboard, and fails to open when
-// the test says so.
-#include "kestrane/platform/ClipboardService.h"
+// Test double for the clipboard: holds text like the process clipboard, and cannot be opened
+// when the test says so (nothing is put there, nothing read).
+#include "kestrane/platform/Clipboard.h"
 
 namespace kestrane::platform {
 
-class ScriptedClipboard : public ProcessClipboard {
+class ScriptedClipboard : public MemoryClipboard {
  public:
   bool setText(std::string_view text) override {
     ++writes;
-    return !failOpen && ProcessClipboard::setText(text);
+    return !failOpen && MemoryClipboard::setText(text);
   }
-  Read getText(std::string& text) override { return failOpen ? Read::OpenFailed : ProcessClipboard::getText(text); }
+  std::string text() override { return failOpen ? std::string() : MemoryClipboard::text(); }
 
   bool failOpen = false;
   int writes = 0;
