@@ -32,8 +32,9 @@ class ReceivedDataReader {
   // Switches the plain-text phase to markup, matched byte for byte.
   static constexpr std::string_view kModeText = "<mode id=\"GAME\"/>";
   // 0x1C 'B' 'V', followed by one command letter.
-  static constexpr std::string_view kEscapeMarker = "\x1C"
-                                                    "BV";
+  static constexpr std::string_view kEscapeMarker =
+      "\x1C"
+      "BV";
   // Longest line the reader holds while waiting for its end.
   static constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
 
@@ -57,8 +58,8 @@ class ReceivedDataReader {
   bool skipOverlongLine();
   void startLine();
 
-  std::string buffer_;    // bytes received and not yet consumed, from pos_
-  std::size_t pos_ = 0;   // start of the current line's bytes in buffer_
+  std::string buffer_;      // bytes received and not yet consumed, from pos_
+  std::size_t pos_ = 0;     // start of the current line's bytes in buffer_
   std::size_t lfFrom_ = 0;  // buffer_ holds no line feed in [pos_, lfFrom_)
   // The current line's text kept before an escape that was cut out; the line goes on with the
   // bytes at pos_. Empty while the line lies whole in buffer_.

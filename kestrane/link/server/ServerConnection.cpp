@@ -63,7 +63,8 @@ void ServerInterface::connect(const std::string& spec) {
   perServerPrefix_ = perServerFolder(spec);
   try {
     const std::u16string transport = platform::toUtf16(spec);
-    WirelaceConnection* connection = api_.createConnection(transport.c_str(), u"direct", &onConnectionEvent, &onConnectionData);
+    WirelaceConnection* connection =
+        api_.createConnection(transport.c_str(), u"direct", &onConnectionEvent, &onConnectionData);
     connection_ = connection;
     if (connection == nullptr)
       showPopupMessage("connect failed: " + platform::fromUtf16(api_.getLastError()), "Error");

@@ -88,8 +88,8 @@ void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
   std::unique_ptr<TeskDomNode> paragraph = std::move(state.paragraph);
   if (paragraph->firstChild() != nullptr) {
     output.appendParagraph(std::move(paragraph), lineComplete);
-  } else if (lineComplete &&
-             (emptyLine || std::find(state.fedWindows.begin(), state.fedWindows.end(), window) != state.fedWindows.end())) {
+  } else if (lineComplete && (emptyLine || std::find(state.fedWindows.begin(), state.fedWindows.end(), window) !=
+                                               state.fedWindows.end())) {
     // Ends the line of a window that got text on this line, or shows an empty line.
     output.appendParagraph(std::move(paragraph), true);
   }

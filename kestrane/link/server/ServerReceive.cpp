@@ -75,9 +75,9 @@ void ServerInterface::rawText(std::string_view text, bool complete) {
 }
 
 void ServerInterface::consecutiveCarriageReturns(std::size_t position, std::size_t length) {
-  showPopupMessage("consecutive carriage returns in input stream at " + std::to_string(position) + "/" +
-                       std::to_string(length),
-                   "Error");
+  showPopupMessage(
+      "consecutive carriage returns in input stream at " + std::to_string(position) + "/" + std::to_string(length),
+      "Error");
 }
 
 }  // namespace kestrane

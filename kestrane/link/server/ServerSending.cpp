@@ -34,7 +34,7 @@ void ServerInterface::write(const std::string& text) {
   WirelaceConnection* const connection = connection_;
   if (connection == nullptr) return;
   if (api_.writeToConnection(connection, reinterpret_cast<const std::uint8_t*>(line.data()),
-                        static_cast<std::int32_t>(line.size())) != WIRELACE_SUCCESS)
+                             static_cast<std::int32_t>(line.size())) != WIRELACE_SUCCESS)
     showPopupMessage("write failed: " + platform::fromUtf16(api_.getLastError()), "Error");
 }
 

@@ -40,8 +40,8 @@ TEST_F(CommandSendingTest, EveryLineIsOneLineOnTheWire) {
   server().sendCommand("", false, false);
   server().write("<db><s>a\r\nb</s></db>");
   // Raw records are not paced: this one overtakes the queued commands.
-  EXPECT_EQ(sent(), (Lines{"<c>" + std::string(1000, 'x'), "<db><s>a&#xd;&#xa;b</s></db>", "<c>say one  two three",
-                           "<c>"}));
+  EXPECT_EQ(sent(),
+            (Lines{"<c>" + std::string(1000, 'x'), "<db><s>a&#xd;&#xa;b</s></db>", "<c>say one  two three", "<c>"}));
   EXPECT_EQ(automation->activity, 0);
 
   // Not connected: a raw record is dropped silently.
@@ -94,9 +94,9 @@ TEST_F(CommandSendingTest, TheEchoContinuesThePromptsLineInTheCommandPreset) {
   server().setPromptShown(false);
   server().sendUserCommand(".run <x>", true, true);
   server().sendUserCommand("_x", true, true);
-  EXPECT_EQ(output->lines("smain"), (Lines{"&gt;<preset id=\"command\">look</preset>",
-                                           "&gt;<preset id=\"command\">.run &lt;x&gt;</preset>",
-                                           "&gt;<preset id=\"command\">_x</preset>"}));
+  EXPECT_EQ(output->lines("smain"),
+            (Lines{"&gt;<preset id=\"command\">look</preset>", "&gt;<preset id=\"command\">.run &lt;x&gt;</preset>",
+                   "&gt;<preset id=\"command\">_x</preset>"}));
   EXPECT_EQ(sent(), (Lines{"<c>look", "<c>_cheater _x"}));
 
   // Echo off: nothing shown, the debug line says what went.
@@ -118,7 +118,9 @@ TEST_F(CommandSendingTest, OfflineACommandIsReadLocallyOrRefused) {
   });
   // Echoed: read as if the server had sent it, then echoed.
   server().sendCommand("<zzPush id=\"x\"/>hello", true, true);
-  EXPECT_EQ(output->take(), (Lines{"[sx] hello\n", "[smain] &gt;<preset id=\"command\">&lt;zzPush id=&quot;x&quot;/&gt;hello</preset>\n"}));
+  EXPECT_EQ(
+      output->take(),
+      (Lines{"[sx] hello\n", "[smain] &gt;<preset id=\"command\">&lt;zzPush id=&quot;x&quot;/&gt;hello</preset>\n"}));
   // Not echoed: refused with a box, never dropped silently.
   server().pump();
   server().sendCommand("look", false, true);

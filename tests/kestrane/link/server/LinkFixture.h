@@ -6,8 +6,11 @@
 // boxes pause the pump as in the program. Debug lines are on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
@@ -119,6 +122,19 @@ class LinkFixture : public ::testing::Test {
   static std::string popup(const std::string& text) {
     return "Error: " + text + "\r\n\r\nDo you want to see more popup messages this run?";
   }
+  // Pump ticks (20 ms of fake time each, with the pump timer started) until the condition
+  // holds, for real time at most; false when it never did.
+  template <typename Condition>
+  bool tickUntil(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // sanitizer builds are slow
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      services.clock->advance(ServerInterface::kPumpMillis);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   bool debugSaid(const std::string& text) const { return services.debug->text().find(text) != std::string::npos; }
   Lines takeEvents() {
     Lines out;

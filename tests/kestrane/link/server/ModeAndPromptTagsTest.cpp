@@ -100,16 +100,17 @@ TEST_F(ModeAndPromptTagsTest, ThePromptStyleSetting) {
 
 TEST_F(ModeAndPromptTagsTest, APopupFromTheServerMayEndTheSession) {
   receiveMarkup("<popup message=\"Mind the tide.\"/>\n");
-  EXPECT_EQ(boxes(), (Lines{"Message from Server: Mind the tide.\r\n\r\nDo you want to see more popup messages this run?"}));
+  EXPECT_EQ(boxes(),
+            (Lines{"Message from Server: Mind the tide.\r\n\r\nDo you want to see more popup messages this run?"}));
 
   // Fatal while connected: the notice, the queue aborted, "quit" sent (echoed), then the box.
   server().sendCommand("first", false, true);
   server().sendCommand("queued", false, true);
   output->take();
   receiveMarkup("<popup fatal=\"\" message=\"You are banned.\"/>\n");
-  EXPECT_EQ(output->take(), (Lines{"[smain] \n", "[smain] *\n", "[smain] * You are banned.\n", "[smain] *\n",
-                                   "[smain] *** Send aborted ***\n",
-                                   "[smain] &gt;<preset id=\"command\">quit</preset>\n"}));
+  EXPECT_EQ(output->take(),
+            (Lines{"[smain] \n", "[smain] *\n", "[smain] * You are banned.\n", "[smain] *\n",
+                   "[smain] *** Send aborted ***\n", "[smain] &gt;<preset id=\"command\">quit</preset>\n"}));
   EXPECT_EQ(sent(), (Lines{"<c>first", "<c>quit"}));
   EXPECT_TRUE(server().quitSent());
   EXPECT_EQ(boxes(), (Lines{"Message from Server: You are banned."}));

@@ -72,8 +72,9 @@ Log read(const std::vector<std::string>& chunks, bool markup = false) {
   return events.finished();
 }
 
-const std::string kEsc = "\x1C"
-                         "BV";
+const std::string kEsc =
+    "\x1C"
+    "BV";
 
 struct Case {
   const char* name;
@@ -111,8 +112,9 @@ TEST(ReceivedDataReader, FramesTextEscapesAndBothPhases) {
        {"<mode id=\"" + kEsc + "w\n" + "GAME\"/>\n"},
        false,
        {"E:w", "M:<mode id=\"GAME\"/>"}},
-      {"0x1C without BV is text", {"a\x1C"
-                                   "Bx\n"},
+      {"0x1C without BV is text",
+       {"a\x1C"
+        "Bx\n"},
        true,
        {"M:a\x1C"
         "Bx"}},
@@ -121,23 +123,24 @@ TEST(ReceivedDataReader, FramesTextEscapesAndBothPhases) {
 }
 
 // A session's bytes, escapes on lines of their own as servers send them.
-const std::string kSession = "Welcome to the harbour.\r\n"
-                             "a <b> c\r\n" +
-                             kEsc + "w\n" +
-                             "Some text <mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>\r\n"
-                             "<pushStream id=\"x\"/>text<popStream/>\n" +
-                             kEsc + "q\n" +
-                             "\r\n"
-                             "<mode id=\"PLAIN\"/>\n"
-                             "back to plain\r\n" +
-                             kEsc + "B\n" + "<b>x</b>\n";
+const std::string kSession =
+    "Welcome to the harbour.\r\n"
+    "a <b> c\r\n" +
+    kEsc + "w\n" +
+    "Some text <mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>\r\n"
+    "<pushStream id=\"x\"/>text<popStream/>\n" +
+    kEsc + "q\n" +
+    "\r\n"
+    "<mode id=\"PLAIN\"/>\n"
+    "back to plain\r\n" +
+    kEsc + "B\n" + "<b>x</b>\n";
 
 TEST(ReceivedDataReader, TheResultDoesNotDependOnWhereTheBytesAreCut) {
   const Log whole = read({kSession});
-  EXPECT_EQ(whole, (Log{"L:Welcome to the harbour.", "L:a <b> c", "E:w", "P:Some text ",
-                        "M:<mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>",
-                        "M:<pushStream id=\"x\"/>text<popStream/>", "E:q", "M:", "M:<mode id=\"PLAIN\"/>",
-                        "L:back to plain", "E:B", "M:<b>x</b>"}));
+  EXPECT_EQ(whole,
+            (Log{"L:Welcome to the harbour.", "L:a <b> c", "E:w", "P:Some text ",
+                 "M:<mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>", "M:<pushStream id=\"x\"/>text<popStream/>",
+                 "E:q", "M:", "M:<mode id=\"PLAIN\"/>", "L:back to plain", "E:B", "M:<b>x</b>"}));
   // Right after an escape's letter the escape is acted on at once (a prompt must not wait for
   // the next bytes), so its line end, when it comes later, ends an empty line.
   auto afterLetter = [](std::size_t cut) { return cut >= 4 && kSession.compare(cut - 4, 3, kEsc) == 0; };
@@ -148,10 +151,10 @@ TEST(ReceivedDataReader, TheResultDoesNotDependOnWhereTheBytesAreCut) {
   // Byte by byte, each escape's line end comes after its letter.
   std::vector<std::string> bytes;
   for (char c : kSession) bytes.emplace_back(1, c);
-  EXPECT_EQ(read(bytes), (Log{"L:Welcome to the harbour.", "L:a <b> c", "E:w", "L:", "P:Some text ",
-                              "M:<mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>",
-                              "M:<pushStream id=\"x\"/>text<popStream/>", "E:q", "M:", "M:", "M:<mode id=\"PLAIN\"/>",
-                              "L:back to plain", "E:B", "M:", "M:<b>x</b>"}));
+  EXPECT_EQ(read(bytes),
+            (Log{"L:Welcome to the harbour.", "L:a <b> c", "E:w", "L:", "P:Some text ",
+                 "M:<mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>", "M:<pushStream id=\"x\"/>text<popStream/>",
+                 "E:q", "M:", "M:", "M:<mode id=\"PLAIN\"/>", "L:back to plain", "E:B", "M:", "M:<b>x</b>"}));
 }
 
 TEST(ReceivedDataReader, TheModeTextAndTheMarkerAreNeverShownWhenAReadEndsInsideThem) {

@@ -15,8 +15,6 @@
 namespace kestrane::test {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(10);  // sanitizer builds are slow
-
 class RecordingShutdown : public ShutdownHooks {
  public:
   void closeMainWindow(bool) override { ++closes; }
@@ -30,17 +28,6 @@ class ServerConnectionTest : public LinkFixture {
     server().startPumpTimer();
   }
 
-  // Pump ticks (20 ms of fake time each) until the condition holds; false when it never did.
-  template <typename Condition>
-  bool tickUntil(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      services.clock->advance(ServerInterface::kPumpMillis);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // Connects to the peer and waits until it has accepted.
   void connectToPeer() {
     server().connect(peer.spec());
@@ -81,7 +68,11 @@ TEST_F(ServerConnectionTest, ABannerTheSwitchEscapesAndMarkupArriveAsSent) {
   ASSERT_TRUE(tickUntil([&] { return output->lines("smain").size() >= 2; }));
   EXPECT_TRUE(server().isMarkupMode());
   // Escapes as servers send them, each on a line of its own.
-  peer.send("\x1C" "BVw\n\x1C" "BVq\n<mode id=\"LOGIN\"/>\nName:\r\n\x1C" "BVB\n<d>done</d>\n");
+  peer.send(
+      "\x1C"
+      "BVw\n\x1C"
+      "BVq\n<mode id=\"LOGIN\"/>\nName:\r\n\x1C"
+      "BVB\n<d>done</d>\n");
   ASSERT_TRUE(tickUntil([&] { return output->lines("smain").size() >= 4; }));
   EXPECT_EQ(output->lines("smain"),
             (Lines{"Welcome to Saltmere", "Type &lt;b&gt;HELP&lt;/b&gt; <b>bold</b>", "&gt;Name:", "<d>done</d>"}));
@@ -123,8 +114,8 @@ TEST_F(ServerConnectionTest, AfterQuitTheEndIsANoticeInTheMainWindow) {
   ASSERT_TRUE(tickUntil([&] { return !server().isConnected(); }));
   EXPECT_EQ(boxes(), Lines{});
   EXPECT_EQ(output->lines("smain"),
-            (Lines{"*** Send aborted ***", "", "*", "* Not connected.  You will need to login again to continue playing.",
-                   "*"}));
+            (Lines{"*** Send aborted ***", "", "*",
+                   "* Not connected.  You will need to login again to continue playing.", "*"}));
   // Commands now meet a connection that is down.
   server().pump();
   server().sendCommand("look", false, true);
