@@ -67,6 +67,8 @@ class ServerInterface : private ReceivedDataEvents, private RawCopyEvents {
   // Whether every complete line is markup now (after the game mode switch).
   bool isMarkupMode() const;
   void setMarkupMode(bool on);
+  // Received bytes held while the rest of a line or of an escape marker is awaited.
+  std::size_t pendingBytes() const { return reader_.heldBytes(); }
   // The stream window that also gets a copy of the raw bytes ("sxmlInput" while it exists);
   // empty for none.
   void setRawWindow(const std::string& name) { rawWindow_ = name; }

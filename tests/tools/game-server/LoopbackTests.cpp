@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "support/tools/game-server/GameServerProcess.h"
+#include "support/kestrane/link/server/GameServerProcess.h"
 
 namespace {
 
-using gameserver::test::kPatienceMillis;
-using gameserver::test::readSome;
-using gameserver::test::scenarioFile;
+using kestrane::test::kPatienceMillis;
+using kestrane::test::readSome;
+using kestrane::test::scenarioFile;
 
 // The program under test.
-class ServerProcess : public gameserver::test::ServerProcess {
+class ServerProcess : public kestrane::test::GameServerProcess {
  public:
   explicit ServerProcess(const std::vector<std::string>& arguments)
-      : gameserver::test::ServerProcess(GAME_SERVER_PROGRAM, arguments) {}
+      : GameServerProcess(GAME_SERVER_PROGRAM, arguments) {}
 };
 
 class Client {

@@ -111,11 +111,7 @@ TEST_F(CommandSendingTest, TheEchoContinuesThePromptsLineInTheCommandPreset) {
 
 TEST_F(CommandSendingTest, OfflineACommandIsReadLocallyOrRefused) {
   server().setLineWriter(nullptr);
-  TestHandler push("zzPush", [this](TeskDomNode* element, TeskDomNode*) {
-    server().flushParagraph();
-    output->window = "s" + element->getAttribute("id");
-    return nullptr;
-  });
+  StreamTagStandIns streams(*output, "zzPush", "zzPop");
   // Echoed: read as if the server had sent it, then echoed.
   server().sendCommand("<zzPush id=\"x\"/>hello", true, true);
   EXPECT_EQ(

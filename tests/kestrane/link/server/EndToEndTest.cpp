@@ -5,13 +5,11 @@
 
 #include <algorithm>
 
-#include "support/tools/game-server/GameServerProcess.h"
+#include "support/kestrane/link/server/GameServerProcess.h"
 #include "tests/kestrane/link/server/LinkFixture.h"
 
 namespace kestrane::test {
 namespace {
-
-using gameserver::test::ServerProcess;
 
 class EndToEndTest : public LinkFixture {
  protected:
@@ -22,7 +20,7 @@ class EndToEndTest : public LinkFixture {
 
   // Connects to the game server and sends the login key and the identification line, as the
   // program's start-up does.
-  void logIn(ServerProcess& game) {
+  void logIn(GameServerProcess& game) {
     const int port = game.port();
     ASSERT_GT(port, 0) << game.errors();
     server().connect("tcp:127.0.0.1:" + std::to_string(port));
@@ -31,41 +29,32 @@ class EndToEndTest : public LinkFixture {
   }
   bool shows(const std::string& window, const std::string& part) const {
     const Lines lines = output->lines(window);
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 
-  // Stand-ins of the stream tags until the stream windows are there.
-  TestHandler push_{"pushStream", [this](TeskDomNode* element, TeskDomNode*) {
-                      server().flushParagraph();
-                      output->window = "s" + element->getAttribute("id");
-                      return nullptr;
-                    }};
-  TestHandler pop_{"popStream", [this](TeskDomNode*, TeskDomNode*) {
-                     server().flushParagraph();
-                     output->window = "smain";
-                     return nullptr;
-                   }};
+  StreamTagStandIns streams_{*output, "pushStream", "popStream"};
 };
 
 TEST_F(EndToEndTest, TheGreetingTheSwitchEscapesRepliesAndTheEnd) {
-  const std::string scenario = gameserver::test::scenarioFile("link.scn",
-                                                              "send Welcome to the test harbour.\n"
-                                                              "send-split 200 Password: <mode id=\"GA\\|ME\"/><b>in</b>\n"
-                                                              "expect <c>KEY\n"
-                                                              "expect-match <c>/FE:KESTRANE /VERSION:[0-9.]+ /P:WIN_\\S+ /XML\n"
-                                                              "send \\x1CBVw\n"
-                                                              "expect <c>\n"
-                                                              "send <getSkinVersion/>\n"
-                                                              "expect <c>_client skin version missing\n"
-                                                              "send <broken>\n"
-                                                              "expect-match <c>_error .* in \\[<broken>\\]\n"
-                                                              "send <prompt time=\"${time}\">&gt;</prompt>\n"
-                                                              "expect <c>look\n"
-                                                              "expect <c>_cheater _debug\n"
-                                                              "expect <c>quit\n"
-                                                              "send Bye.\n"
-                                                              "close\n");
-  ServerProcess game(GAME_SERVER_PROGRAM, {"--once", scenario});
+  const std::string scenario = scenarioFile("link.scn",
+                                            "send Welcome to the test harbour.\n"
+                                            "send-split 200 Password: <mode id=\"GA\\|ME\"/><b>in</b>\n"
+                                            "expect <c>KEY\n"
+                                            "expect-match <c>/FE:KESTRANE /VERSION:[0-9.]+ /P:WIN_\\S+ /XML\n"
+                                            "send \\x1CBVw\n"
+                                            "expect <c>\n"
+                                            "send <getSkinVersion/>\n"
+                                            "expect <c>_client skin version missing\n"
+                                            "send <broken>\n"
+                                            "expect-match <c>_error .* in \\[<broken>\\]\n"
+                                            "send <prompt time=\"${time}\">&gt;</prompt>\n"
+                                            "expect <c>look\n"
+                                            "expect <c>_cheater _debug\n"
+                                            "expect <c>quit\n"
+                                            "send Bye.\n"
+                                            "close\n");
+  GameServerProcess game(GAME_SERVER_PROGRAM, {"--once", scenario});
   logIn(game);
   ASSERT_TRUE(tickUntil([&] { return server().promptShown(); })) << game.errors();
   server().sendUserCommand("look", true, true);
@@ -76,16 +65,15 @@ TEST_F(EndToEndTest, TheGreetingTheSwitchEscapesRepliesAndTheEnd) {
   EXPECT_EQ(game.errors(), "");
 
   EXPECT_EQ(output->lines("smain"),
-            (Lines{"Welcome to the test harbour.", "Password: <b>in</b>",
-                   "&gt;<preset id=\"command\">look</preset>", "<preset id=\"command\">_debug</preset>",
-                   "<preset id=\"command\">quit</preset>", "Bye.", "", "*",
+            (Lines{"Welcome to the test harbour.", "Password: <b>in</b>", "&gt;<preset id=\"command\">look</preset>",
+                   "<preset id=\"command\">_debug</preset>", "<preset id=\"command\">quit</preset>", "Bye.", "", "*",
                    "* Not connected.  You will need to login again to continue playing.", "*"}));
   EXPECT_NE(ServerClock::instance().now(), -1);
   EXPECT_EQ(boxes(), Lines{});
 }
 
 TEST_F(EndToEndTest, AVisitToTheDemoWorld) {
-  ServerProcess game(GAME_SERVER_PROGRAM, {"--once", KESTRANE_SOURCE_DIR "/tools/game-server/demo/saltmere.scn"});
+  GameServerProcess game(GAME_SERVER_PROGRAM, {"--once", KESTRANE_SOURCE_DIR "/tools/game-server/demo/saltmere.scn"});
   logIn(game);
   ASSERT_TRUE(tickUntil([&] { return server().promptShown(); })) << game.errors();
   // A plain banner, then the game: the title, the character, a room with links, a second stream.

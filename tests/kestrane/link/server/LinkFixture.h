@@ -77,6 +77,29 @@ class TestHandler : public ServerCommandHandler {
   Action action_;
 };
 
+// Stand-ins of the stream tags (until the stream windows are there) under the tags given: the
+// line's text so far goes to the window it was meant for, then the output moves to the window
+// "s" + id, and back to "smain".
+class StreamTagStandIns {
+ public:
+  StreamTagStandIns(RecordingStreamOutput& output, std::string pushTag, std::string popTag)
+      : push_(std::move(pushTag),
+              [&output](TeskDomNode* element, TeskDomNode*) {
+                ServerInterface::instance().flushParagraph();
+                output.window = "s" + element->getAttribute("id");
+                return nullptr;
+              }),
+        pop_(std::move(popTag), [&output](TeskDomNode*, TeskDomNode*) {
+          ServerInterface::instance().flushParagraph();
+          output.window = "smain";
+          return nullptr;
+        }) {}
+
+ private:
+  TestHandler push_;
+  TestHandler pop_;
+};
+
 class LinkFixture : public ::testing::Test {
  protected:
   LinkFixture()

@@ -147,6 +147,20 @@ TEST_F(ServerConnectionTest, AServerThatCannotBeReachedOffersARetryAndEndsThisCl
   EXPECT_EQ(shutdown->closes, 2);
 }
 
+TEST_F(ServerConnectionTest, AnEventOfAnotherConnectionKeepsOursAndAnUnknownOneIsFatal) {
+  connectToPeer();
+  auto* other = reinterpret_cast<WirelaceConnection*>(&peer);
+  server().connectionEvent(EventClosed, other);
+  EXPECT_TRUE(server().isConnected());
+  EXPECT_EQ(boxes(),
+            (Lines{popup("Connection to the game has been lost.  You will need to login again to continue playing.")}));
+  server().connectionEvent(EventDeleted, other);
+  EXPECT_TRUE(server().isConnected());
+  server().connectionEvent(7, other);
+  EXPECT_EQ(boxes(), (Lines{"Critical Error: Unknown Connection notify"}));
+  EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1}));
+}
+
 TEST_F(ServerConnectionTest, TheLibrarysRefusalsAreShownWithItsText) {
   server().connect("nonsense");
   EXPECT_FALSE(server().isConnected());

@@ -9,18 +9,7 @@ namespace {
 
 class TagDispatchTest : public LinkFixture {
  protected:
-  // Stand-ins of the stream tags: the line's text so far goes to the window it was meant for,
-  // then the output moves.
-  TestHandler push_{"zzPush", [this](TeskDomNode* element, TeskDomNode*) {
-                      server().flushParagraph();
-                      output->window = "s" + element->getAttribute("id");
-                      return nullptr;
-                    }};
-  TestHandler pop_{"zzPop", [this](TeskDomNode*, TeskDomNode*) {
-                     server().flushParagraph();
-                     output->window = "smain";
-                     return nullptr;
-                   }};
+  StreamTagStandIns streams_{*output, "zzPush", "zzPop"};
   TestHandler quiet_{"zzQuiet", [](TeskDomNode*, TeskDomNode*) { return nullptr; }};
   // Gives back a "stream" element of its own whose children go into the paragraph.
   TestHandler wrapped_{"zzWrapped", [](TeskDomNode* element, TeskDomNode*) {

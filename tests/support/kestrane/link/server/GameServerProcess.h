@@ -1,7 +1,7 @@
 #pragma once
-// The game-server program as a child process for tests: started with its arguments, it names
-// its port, ends with a status, and what it wrote on stderr can be read. Scenario files for it
-// are written into the test's temporary folder.
+// The scripted test game server (tools/game-server) as a child process for tests: started with
+// its arguments, it names its port, ends with a status, and what it wrote on stderr can be read.
+// Scenario files for it are written into the test's temporary folder.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace gameserver::test {
+namespace kestrane::test {
 
 // Generous: the sanitizer builds start slowly.
 inline constexpr int kPatienceMillis = 20000;
@@ -43,9 +43,9 @@ inline std::string readSome(int fd, int timeoutMillis) {
   return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-class ServerProcess {
+class GameServerProcess {
  public:
-  ServerProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  GameServerProcess(const std::string& program, const std::vector<std::string>& arguments) {
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
@@ -65,7 +65,7 @@ class ServerProcess {
     out_ = out[0];
     err_ = err[0];
   }
-  ~ServerProcess() {
+  ~GameServerProcess() {
     if (pid_ > 0 && status_ < 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -73,8 +73,8 @@ class ServerProcess {
     if (out_ >= 0) close(out_);
     if (err_ >= 0) close(err_);
   }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  GameServerProcess(const GameServerProcess&) = delete;
+  GameServerProcess& operator=(const GameServerProcess&) = delete;
 
   // The port named by the first line of standard output, 0 when none came.
   int port() {
@@ -115,4 +115,4 @@ class ServerProcess {
   int err_ = -1;
 };
 
-}  // namespace gameserver::test
+}  // namespace kestrane::test
