@@ -2,7 +2,7 @@
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/DebugLog.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/DefaultSettings.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/core/settings/SettingsChange.h"
@@ -248,7 +248,7 @@ void Settings::apply(std::uint32_t flags) {
     for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
       if (!c->isElement()) continue;
       const int n = stringToInt(c->getAttribute("id"));
-      if (n < 0 || n >= 256) showMessage("Error", "bad id in palette setting " + c->getMarkup());
+      if (n < 0 || n >= 256) reports().message("Error", "bad id in palette setting " + c->getMarkup());
     }
   }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -75,7 +75,7 @@ void migrateSettingsDirectory(const std::string& to, const std::string& from) {
   if (!fs::is_directory(from, ec)) return;
   fs::directory_iterator entries(from, ec);
   if (ec || entries == fs::directory_iterator()) {
-    showMessage("Error", "Odd, there were no files in your settings directory.");
+    reports().message("Error", "Odd, there were no files in your settings directory.");
     return;
   }
   const fs::path target(to);
