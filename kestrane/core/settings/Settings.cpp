@@ -16,8 +16,6 @@
 namespace kestrane {
 namespace {
 
-Settings* theSettings = nullptr;
-
 bool hasAttribute(const TeskDomNode* node, const char* name) { return node->queryAttribute(name).has_value(); }
 
 // Parses one of the built-in texts under a scratch element; a fault in it is logged and whatever
@@ -52,21 +50,11 @@ SettingsHooks& settingsHooks() {
 }
 
 Settings* Settings::instance() {
-  if (theSettings == nullptr) {
-    // The pointer is kept before applying, so that users reached from the apply see the store.
-    theSettings = new Settings();
-    theSettings->apply(kSettingsAll);
-  }
-  return theSettings;
-}
-
-bool Settings::exists() { return theSettings != nullptr; }
-
-void Settings::destroyInstance() {
-  if (theSettings == nullptr) return;
-  theSettings->flushChanges();
-  delete theSettings;
-  theSettings = nullptr;
+  bool created = false;
+  Settings& settings = obtain(&created);
+  // The store is the instance before it applies, so that users reached from the apply see it.
+  if (created) settings.apply(kSettingsAll);
+  return &settings;
 }
 
 Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {
@@ -338,7 +326,7 @@ void Settings::activate() {
       updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
         // Nothing may leave a timer callback; what failed is tried again on the next tick.
         try {
-          if (theSettings != nullptr) theSettings->flushChanges();
+          if (Settings* settings = existing()) settings->flushChanges();
         } catch (const std::exception& e) {
           debugMessage(std::string("settings flush failed: ") + e.what(), true);
         }
