@@ -44,10 +44,18 @@ std::shared_ptr<SettingsLookup> previousLookup;
 
 std::string Settings::clientVersion = KESTRANE_VERSION_STRING;
 
-SettingsHooks& settingsHooks() {
-  static SettingsHooks hooks;
-  return hooks;
-}
+namespace {
+
+// The hooks go with the rest of the client-wide state, at the end of the program and of each
+// test's sandbox, so that none outlives what it calls.
+struct HookTable : Singleton<HookTable> {
+  static HookTable& get() { return obtain(); }
+  SettingsHooks hooks;
+};
+
+}  // namespace
+
+SettingsHooks& settingsHooks() { return HookTable::get().hooks; }
 
 Settings* Settings::instance() {
   bool created = false;
