@@ -58,9 +58,9 @@ class PopStream : public kestrane::ServerCommandHandler {
 };
 
 std::string words(std::mt19937& random, int count) {
-  static const char* const vocabulary[] = {"the",  "harbour", "grey",   "tide", "boat",  "rope", "gull", "you",
-                                           "see",  "a",       "weathered", "crate", "north", "and", "of",  "market",
-                                           "wind", "lantern", "quietly",   "salt",  "stone", "old", "is",  "water"};
+  static const char* const vocabulary[] = {"the",  "harbour", "grey",      "tide",  "boat",  "rope", "gull", "you",
+                                           "see",  "a",       "weathered", "crate", "north", "and",  "of",   "market",
+                                           "wind", "lantern", "quietly",   "salt",  "stone", "old",  "is",   "water"};
   std::string out;
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ' ';

@@ -9,10 +9,7 @@ std::int64_t tickNow() { return platform::Services::instance().clock().tickMilli
 
 }  // namespace
 
-ServerClock& ServerClock::instance() {
-  static ServerClock* const theClock = new ServerClock();
-  return *theClock;
-}
+ServerClock& ServerClock::instance() { return obtain(); }
 
 void ServerClock::set(std::int32_t seconds) {
   seconds_ = seconds;

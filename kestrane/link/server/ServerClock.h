@@ -3,9 +3,11 @@
 // round-time and cast-time bars read it.
 #include <cstdint>
 
+#include "kestrane/platform/Singleton.h"
+
 namespace kestrane {
 
-class ServerClock {
+class ServerClock : public Singleton<ServerClock> {
  public:
   static ServerClock& instance();
 
@@ -19,6 +21,7 @@ class ServerClock {
   void reset() { isSet_ = false; }
 
  private:
+  friend class Singleton<ServerClock>;
   ServerClock() = default;
   std::int32_t seconds_ = 0;
   std::int64_t tickAtSet_ = 0;  // the platform's monotonic milliseconds when set

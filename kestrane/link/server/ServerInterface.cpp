@@ -4,10 +4,7 @@
 
 namespace kestrane {
 
-ServerInterface& ServerInterface::instance() {
-  static ServerInterface* const theInstance = new ServerInterface();
-  return *theInstance;
-}
+ServerInterface& ServerInterface::instance() { return obtain(); }
 
 void ServerInterface::registerHandler(const std::string& tag, ServerCommandHandler* handler) {
   ServerCommandRegistry::add(tag, handler);

@@ -12,6 +12,7 @@
 #include "kestrane/link/server/RawCopy.h"
 #include "kestrane/link/server/ReceivedDataReader.h"
 #include "kestrane/link/server/WirelaceApi.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
@@ -19,9 +20,9 @@ class ServerCommandHandler;
 
 // The one link to the game server: the connection and its pump, the received data, the tag
 // handlers (kept by ServerCommandRegistry) and the line walk, and the sending of lines. Made on
-// first use; it lives to the end of the process, as lines may still be written while the
-// program's globals go away. Everything runs on the UI thread.
-class ServerInterface : private ReceivedDataEvents, private RawCopyEvents {
+// first use (again, should anything still write after the client-wide state was torn down).
+// Everything runs on the UI thread.
+class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataEvents, private RawCopyEvents {
  public:
   // The pump timer's period, and how many bytes the library reads at most per pump.
   static constexpr std::int64_t kPumpMillis = 20;
@@ -30,6 +31,8 @@ class ServerInterface : private ReceivedDataEvents, private RawCopyEvents {
   static constexpr std::size_t kQueuedPerTick = 4;
 
   static ServerInterface& instance();
+  // The library's connection is forgotten, not closed (the library owns it).
+  ~ServerInterface() override = default;
 
   // Registry, keyed by the tag exactly as registered. A second handler for a tag replaces the first
   // after a pop-up; unregistering removes the tag only while handler is the registered one.
@@ -145,8 +148,10 @@ class ServerInterface : private ReceivedDataEvents, private RawCopyEvents {
     bool promptSeen = false;
   };
 
+  friend class Singleton<ServerInterface>;
   ServerInterface() = default;
-  ~ServerInterface() = default;
+  // Stops the pump timer while the timers are still there.
+  void tearDown() { stopPumpTimer(); }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
   // The library's pump, once; notes whether it filled its read.
