@@ -16,6 +16,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
@@ -23,14 +24,13 @@ class DynamicDialog;
 class QuickBarHooksInstallation;
 class TeskDomNode;
 
-class DynamicDialogManager : public SettingUser {
+class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogManager> {
  public:
   // The manager, made (with its tag handlers) on first use.
   static DynamicDialogManager& instance();
-  // The manager, or null when none was made.
-  static DynamicDialogManager* existing();
-  // Destroys the manager and every dialog; a later instance() makes a fresh one.
-  static void release();
+  // Destroys the manager and every dialog; a later instance() makes a fresh one (existing() gives
+  // the manager only when it was made).
+  static void release() { destroyInstance(); }
 
   ~DynamicDialogManager() override;
   DynamicDialogManager(const DynamicDialogManager&) = delete;
@@ -74,6 +74,7 @@ class DynamicDialogManager : public SettingUser {
     DynamicDialogManager& target_;
   };
 
+  friend class Singleton<DynamicDialogManager>;
   DynamicDialogManager();
   void destroyDialog(std::unique_ptr<DynamicDialog> dialog);
   void destroyClosed();
