@@ -24,6 +24,14 @@ void AutomationLinkHooks::leaveRestMode() {
   if (MainInput* input = MainInput::existing()) input->leaveRestMode();
 }
 
+void AutomationLinkHooks::pushInputState() {
+  if (MainInput* input = MainInput::existing()) input->pushInputState(true);
+}
+
+void AutomationLinkHooks::popInputState() {
+  if (MainInput* input = MainInput::existing()) input->popInputState();
+}
+
 void CommandInputWindowsHooks::focusCommandInput() {
   if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Hands automation to the layers below it for as long as it lives: the link's hooks (highlights
 // for each rendered line, incoming text and prompts for the scripts, the recorder, scripts run
-// by name, rest mode left on activity), the windows' requests for the command line's focus, and
+// by name, rest mode left on activity, the command line's mode held while the game mode is off),
+// the windows' requests for the command line's focus, and
 // the settings store's highlight entries, which fill the one highlight table each time the
 // settings are applied. The program makes one before the settings store is first made; tests
 // make their own.
@@ -22,6 +23,9 @@ class AutomationLinkHooks : public AutomationHooks {
   void recordCommand(const std::string& line) override;
   void runNamedScript(const std::string& nameAndArguments) override;
   void leaveRestMode() override;
+  // The server left game mode: the command line is held in command mode until the pop.
+  void pushInputState() override;
+  void popInputState() override;
 
   HighlightTable& highlights() { return highlights_; }
 

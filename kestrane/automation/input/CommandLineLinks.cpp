@@ -1,5 +1,7 @@
 #include "kestrane/automation/input/CommandLineLinks.h"
 
+#include "kestrane/link/server/ServerClock.h"
+
 namespace kestrane {
 namespace {
 
@@ -9,6 +11,10 @@ std::shared_ptr<CommandLineLinks>& slot() {
 }
 
 }  // namespace
+
+std::int64_t CommandLineLinks::serverTime() { return ServerClock::instance().now(); }
+
+std::int64_t CommandLineLinks::msToNextServerSecond() { return ServerClock::instance().msToNextSecond(); }
 
 CommandLineLinks& commandLineLinks() {
   auto& links = slot();

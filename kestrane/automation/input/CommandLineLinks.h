@@ -3,7 +3,7 @@
 // windows (scrolling them, their text selection, the script capture they write), the main
 // window's layout, the command input dialog and the server's clock. One place, so that tests
 // can stand in for it and the program can wire the parts as they come (CommandLineLinksInstallation);
-// the built-in links do nothing and know no server time.
+// the built-in links read the server's clock and do nothing else.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,9 +34,9 @@ class CommandLineLinks {
 
   // The server's time in seconds (from its last prompt, advanced by the local clock); -1 until the
   // server told it.
-  virtual std::int64_t serverTime() { return -1; }
+  virtual std::int64_t serverTime();
   // Milliseconds until the server clock's next whole second.
-  virtual std::int64_t msToNextServerSecond() { return 1000; }
+  virtual std::int64_t msToNextServerSecond();
 };
 
 CommandLineLinks& commandLineLinks();

@@ -1,7 +1,5 @@
 #include "kestrane/automation/input/MainInput.h"
 
-#include <cstdlib>
-
 #include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
@@ -77,19 +75,18 @@ class MainInput::EditWindow : public TeskEditWindow {
   MainInput& input_;
 };
 
-MainInput* MainInput::instance_ = nullptr;
-
 MainInput& MainInput::instance(SkinElement* parent) {
-  if (instance_ == nullptr) new MainInput(parent);
-  return *instance_;
+  if (MainInput* input = existing()) return *input;
+  // Listed first, so that what the construction reaches finds the command line.
+  MainInput* made = new MainInput(parent);
+  exchange(std::unique_ptr<MainInput>(made));
+  made->start();
+  return *made;
 }
 
-void MainInput::destroyInstance() { delete instance_; }
+MainInput::MainInput(SkinElement* parent) : SettingUser(0), parentElement_(parent) {}
 
-MainInput::MainInput(SkinElement* parent) : SettingUser(0), parentElement_(parent) {
-  // One command line per run: a second one is a programming error.
-  if (instance_ != nullptr) std::abort();
-  instance_ = this;
+void MainInput::start() {
   if (parentElement_ != nullptr) {
     modeElement_ = parentElement_->findChild("CommandInputMode", true);
     addElement(modeElement_);
@@ -116,7 +113,6 @@ MainInput::~MainInput() {
   releaseBalloon();
   edit_.setWindow(nullptr);
   *alive_ = false;
-  instance_ = nullptr;
 }
 
 // --- layout and look

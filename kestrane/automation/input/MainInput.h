@@ -5,7 +5,7 @@
 // user-command road, keeps the history of 50 lines, reports the mode to the server
 // ("_STATE CHATMODE ON"/"OFF") and lets the server lock it, plays the macros bound to keys,
 // keeps rest mode, takes the focus as the rest of the client asks, and shows its help balloon
-// once. One instance, made on first use over the bottom bar's skin element.
+// once. One client-wide instance, made on first use over the bottom bar's skin element.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,6 +23,7 @@
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/KeyNames.h"
+#include "kestrane/platform/Singleton.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
@@ -32,7 +33,7 @@ class SkinElement;
 class TeskDomNode;
 class TeskFont;
 
-class MainInput : public SkinEventHandler, public SettingUser {
+class MainInput : public SkinEventHandler, public SettingUser, public Singleton<MainInput> {
  public:
   static constexpr std::size_t kHistorySize = 50;
   static constexpr std::int64_t kBalloonDelay = 5000;
@@ -42,10 +43,8 @@ class MainInput : public SkinEventHandler, public SettingUser {
 
   // The command line, made on first use over parent (the bottom bar's element; later calls
   // ignore it). Null parent: a command line without skin (it starts in command mode).
+  // existing() and destroyInstance() come with Singleton.
   static MainInput& instance(SkinElement* parent = nullptr);
-  // The command line, or null while none was made.
-  static MainInput* existing() { return instance_; }
-  static void destroyInstance();
 
   ~MainInput() override;
   MainInput(const MainInput&) = delete;
@@ -160,6 +159,8 @@ class MainInput : public SkinEventHandler, public SettingUser {
 
  private:
   explicit MainInput(SkinElement* parent);
+  // The window, the edit, the hooks and the settings, once the instance is the client's.
+  void start();
 
   // The edit's window, with its change notification turned into a coalesced repaint.
   class EditWindow;
@@ -179,8 +180,6 @@ class MainInput : public SkinEventHandler, public SettingUser {
   // Writes the "cmdline" group inside one recorded change, then reloads.
   template <typename Edit>
   void editCmdline(Edit edit);
-
-  static MainInput* instance_;
 
   SkinElement* parentElement_;
   SkinElement* modeElement_ = nullptr;

@@ -12,6 +12,7 @@
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 namespace {
@@ -26,16 +27,23 @@ RoundTimeHandler roundTimeBar("roundTime", "barcolor", "PresetRoundTime",
                               [](int seconds) { ScriptInterpreter::onRoundTime(seconds); });
 RoundTimeHandler castTimeBar("castTime", "castBarColor", "PresetCastTime", nullptr);
 
-// The bar timers now running: each tag may start one more, and each stops once both bars are empty.
-std::set<std::uint64_t>& runningBarTimers() {
-  static std::set<std::uint64_t> timers;
-  return timers;
-}
+// The bars' running part, client-wide: the timers now running (each tag may start one more, and
+// each stops once every bar is empty). Its end stops them and puts the bars back as they start.
+class RunningBars : public Singleton<RunningBars> {
+ public:
+  static RunningBars& instance() { return obtain(); }
+  std::set<std::uint64_t> timers;
+
+ private:
+  friend class Singleton<RunningBars>;
+  RunningBars() = default;
+  void tearDown();
+};
 
 void startBarTimer(std::int64_t millis) {
   auto id = std::make_shared<std::uint64_t>(0);
   *id = platform::Services::instance().timers().startTimer(millis, [id] { RoundTimeHandler::onTimer(*id); });
-  runningBarTimers().insert(*id);
+  RunningBars::instance().timers.insert(*id);
 }
 
 }  // namespace
@@ -51,6 +59,12 @@ RoundTimeHandler::RoundTimeHandler(std::string tag, std::string colorAttribute, 
 
 RoundTimeHandler::~RoundTimeHandler() { std::erase(allBars(), this); }
 
+void RunningBars::tearDown() {
+  for (std::uint64_t id : timers) platform::Services::instance().timers().stopTimer(id);
+  timers.clear();
+  RoundTimeHandler::resetBars();
+}
+
 RoundTimeHandler& RoundTimeHandler::roundTime() { return roundTimeBar; }
 RoundTimeHandler& RoundTimeHandler::castTime() { return castTimeBar; }
 
@@ -62,6 +76,7 @@ TeskDomNode* RoundTimeHandler::handle(TeskDomNode* element, TeskDomNode* /*root*
 }
 
 void RoundTimeHandler::loadColors(const TeskDomNode& cmdline) {
+  RunningBars::instance();  // so that the client's end puts the colours back
   roundTimeBar.loadColor(cmdline);
   castTimeBar.loadColor(cmdline);
 }
@@ -87,7 +102,7 @@ void RoundTimeHandler::tick(std::int64_t now) {
 void RoundTimeHandler::onTimer(std::uint64_t timer) {
   if (timer != 0) {
     platform::Services::instance().timers().stopTimer(timer);
-    runningBarTimers().erase(timer);
+    RunningBars::instance().timers.erase(timer);
   }
   CommandLineLinks& links = commandLineLinks();
   const std::int64_t now = links.serverTime();
@@ -102,9 +117,9 @@ void RoundTimeHandler::onTimer(std::uint64_t timer) {
   startBarTimer(links.msToNextServerSecond());
 }
 
-void RoundTimeHandler::resetAll() {
-  for (std::uint64_t id : runningBarTimers()) platform::Services::instance().timers().stopTimer(id);
-  runningBarTimers().clear();
+void RoundTimeHandler::resetAll() { RunningBars::destroyInstance(); }
+
+void RoundTimeHandler::resetBars() {
   for (RoundTimeHandler* bar : allBars()) {
     bar->remaining_ = 0;
     bar->endTime_ = 0;
@@ -114,7 +129,10 @@ void RoundTimeHandler::resetAll() {
   }
 }
 
-std::size_t RoundTimeHandler::runningTimers() { return runningBarTimers().size(); }
+std::size_t RoundTimeHandler::runningTimers() {
+  RunningBars* running = RunningBars::existing();
+  return running != nullptr ? running->timers.size() : 0;
+}
 
 std::vector<RoundTimeHandler::Block> RoundTimeHandler::blocks(const EdgeRect& area) {
   std::vector<Block> out;

@@ -53,8 +53,10 @@ class RoundTimeHandler : public ServerCommandHandler {
   // One tick of every bar; the timer (0: none) fires once and is re-armed to the server clock's
   // next whole second while a bar runs.
   static void onTimer(std::uint64_t timer);
-  // Stops every bar timer and puts the bars back as they start: empty, colour "skin" (tests).
+  // Stops every bar timer and puts the bars back as they start: empty, colour "skin". The
+  // client-wide teardown does it at the end.
   static void resetAll();
+  static void resetBars();
   static std::size_t runningTimers();
 
  private:

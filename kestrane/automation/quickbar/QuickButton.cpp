@@ -22,23 +22,15 @@ class QuickButton::SwitchCommandHandler : public ServerCommandHandler {
   }
 };
 
-QuickButton* QuickButton::instance_ = nullptr;
-bool QuickButton::barShown_ = true;
-
 QuickButton& QuickButton::instance(skin::WindowId bottomBarWindow) {
-  if (instance_ == nullptr) instance_ = new QuickButton(bottomBarWindow);
-  return *instance_;
+  if (QuickButton* strip = existing()) return *strip;
+  QuickButton* made = new QuickButton();
+  exchange(std::unique_ptr<QuickButton>(made));
+  made->start(bottomBarWindow);
+  return *made;
 }
 
-QuickButton* QuickButton::existing() { return instance_; }
-
-void QuickButton::destroyInstance() {
-  delete instance_;
-  instance_ = nullptr;
-  barShown_ = true;
-}
-
-QuickButton::QuickButton(skin::WindowId parent) {
+void QuickButton::start(skin::WindowId parent) {
   SkinForm* form = skinForm();
   if (SkinElement* size = form != nullptr ? form->findObject("QuickButton", false) : nullptr) {
     width_ = size->width();

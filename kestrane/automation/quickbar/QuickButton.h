@@ -10,6 +10,7 @@
 
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/platform/Singleton.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
@@ -18,15 +19,14 @@ class DynamicDialog;
 class SkinElement;
 class TeskDomNode;
 
-class QuickButton : public SkinEventHandler, public MenuCallbackInterface {
+class QuickButton : public SkinEventHandler, public MenuCallbackInterface, public Singleton<QuickButton> {
  public:
   static constexpr int kStripX = 4;
   static constexpr int kStripY = 4;
 
-  // The strip, made on first use in the bottom bar's window (later calls ignore the argument).
+  // The strip, made on first use in the bottom bar's window (later calls ignore the argument);
+  // existing() and destroyInstance() come with Singleton.
   static QuickButton& instance(skin::WindowId bottomBarWindow = 0);
-  static QuickButton* existing();
-  static void destroyInstance();
 
   ~QuickButton() override;
   QuickButton(const QuickButton&) = delete;
@@ -34,7 +34,7 @@ class QuickButton : public SkinEventHandler, public MenuCallbackInterface {
 
   // Shows or hides the strip and the current bar with it; a hidden strip keeps switching bars.
   void show(bool visible);
-  static bool barShown() { return barShown_; }
+  bool barShown() const { return barShown_; }
   // Makes bar the one shown beside the strip (the previous one is hidden); nothing when it is
   // already current.
   void setActiveBar(DynamicDialog* bar);
@@ -58,11 +58,12 @@ class QuickButton : public SkinEventHandler, public MenuCallbackInterface {
 
  private:
   class SwitchCommandHandler;
-  explicit QuickButton(skin::WindowId parent);
+  QuickButton() = default;
+  // The window and its skin, once the instance is the client's.
+  void start(skin::WindowId parent);
   void bindControls();
 
-  static QuickButton* instance_;
-  static bool barShown_;
+  bool barShown_ = true;
 
   int width_ = 0;
   int height_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/automation/hooks/AutomationInstallation.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/link/server/ServerClock.h"
 #include "support/kestrane/automation/input/InputFixture.h"
 
 namespace kestrane::test {
@@ -18,7 +20,17 @@ class EarlierWindowsHooks : public WindowsHooks {
   int focusRequests = 0;
 };
 
-class CommandInputHooksTest : public InputFixture {};
+class CommandInputHooksTest : public InputFixture {
+ protected:
+  // One element of a server line, to the handler of its tag.
+  void serveTag(const std::string& markup) {
+    TeskDomNode root;
+    ASSERT_EQ(root.parse(markup), "");
+    ServerCommandHandler* handler = ServerInterface::instance().findHandler(root.firstChild()->getName());
+    ASSERT_NE(handler, nullptr) << markup;
+    handler->handle(root.firstChild(), &root);
+  }
+};
 
 TEST_F(CommandInputHooksTest, ActivityEndsRestModeAndTheWindowsAskTheCommandLineForFocus) {
   auto earlier = std::make_shared<EarlierWindowsHooks>();
@@ -45,6 +57,34 @@ TEST_F(CommandInputHooksTest, ActivityEndsRestModeAndTheWindowsAskTheCommandLine
   }
   windowsHooks().focusCommandInput();
   EXPECT_EQ(earlier->focusRequests, 1);
+}
+
+TEST_F(CommandInputHooksTest, LeavingGameModeHoldsTheCommandLineInCommandModeUntilItComesBack) {
+  AutomationInstallation automation;
+  setCommandMode(false);
+  input().sendChatMode(false);
+  sent();
+  serveTag("<mode id='CHARGEN'/>");
+  EXPECT_TRUE(input().commandMode());
+  EXPECT_TRUE(input().inputModeLocked());
+  EXPECT_EQ(sent(), std::vector<std::string>{"_STATE CHATMODE OFF"});
+  serveTag("<mode id='GAME'/>");
+  EXPECT_FALSE(input().inputModeLocked());
+  EXPECT_FALSE(input().commandMode());
+  EXPECT_EQ(sent(), std::vector<std::string>{"_STATE CHATMODE ON"});
+}
+
+TEST_F(CommandInputHooksTest, TheBarsCountOnTheServersClockByDefault) {
+  CommandLineLinksInstallation builtIn(std::make_shared<CommandLineLinks>());
+  EXPECT_EQ(commandLineLinks().serverTime(), -1);
+  ServerClock::instance().set(100);
+  services.clock->advance(1500);
+  EXPECT_EQ(commandLineLinks().serverTime(), 101);
+  EXPECT_EQ(commandLineLinks().msToNextServerSecond(), 500);
+  serveTag("<roundTime value='103'/>");
+  EXPECT_EQ(RoundTimeHandler::roundTime().remaining(), 2);
+  services.clock->advance(500);
+  EXPECT_EQ(RoundTimeHandler::roundTime().remaining(), 1);
 }
 
 }  // namespace

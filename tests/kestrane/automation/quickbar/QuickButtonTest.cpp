@@ -131,7 +131,9 @@ class QuickButtonTest : public ::testing::Test {
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->handle(root.firstChild(), &root), nullptr);
   }
+  // What the link sent since the last call; it paces commands, so it has its ticks first.
   std::vector<std::string> sent() {
+    for (int tick = 0; tick < 20; ++tick) ServerInterface::instance().pumpTick();
     std::vector<std::string> out;
     for (std::string l : lines.take()) out.push_back(l.substr(3, l.size() - 4));
     return out;
@@ -218,7 +220,7 @@ TEST_F(QuickButtonTest, TheServerSwitchesByIdWithoutTellingItselfAndItsFaultsAre
 TEST_F(QuickButtonTest, AHiddenStripStillSwitchesAndShowsTheBarWhenItComesBack) {
   quick().show(false);
   EXPECT_FALSE(strip->shown);
-  EXPECT_FALSE(QuickButton::barShown());
+  EXPECT_FALSE(quick().barShown());
   serve("<switchQuickBar id='qb1'/>");
   EXPECT_EQ(quick().currentBar(), one.handle());
   EXPECT_FALSE(one.shown);

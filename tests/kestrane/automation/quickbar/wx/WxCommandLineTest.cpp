@@ -81,14 +81,17 @@ class WxCommandLineTest : public ::testing::Test {
     ServerInterface::instance().setLineWriter(&lines);
   }
   ~WxCommandLineTest() override {
-    RoundTimeHandler::resetAll();
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
     ServerInterface::instance().setLineWriter(nullptr);
   }
 
-  // What reached the server since the last call, as written.
-  Lines sent() { return lines.take(); }
+  // What reached the server since the last call, as written; the link paces commands, so it has
+  // its ticks first.
+  Lines sent() {
+    for (int tick = 0; tick < 20; ++tick) ServerInterface::instance().pumpTick();
+    return lines.take();
+  }
 
   ClientTestServices services;
   RecordingServerLines lines;

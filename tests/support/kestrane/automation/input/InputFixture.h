@@ -122,7 +122,6 @@ class InputFixture : public ::testing::Test {
 
   ~InputFixture() override {
     MainInput::destroyInstance();
-    RoundTimeHandler::resetAll();
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
     scriptValues() = ScriptValues{};
