@@ -120,7 +120,8 @@ void ScrollTextWindow::applySettings() {
   regularFont_ = std::move(regular);
   columnFont_ = std::move(column);
   const bool timeBefore = showTimeStamps_;
-  if (node != nullptr) {
+  // The switches come from saved settings only: a window of the moment keeps what it was given.
+  if (node != nullptr && has(kWindowSave)) {
     showHighlights_ = !node->queryAttribute("nohigh");
     processIgnores_ = !node->queryAttribute("noignore");
     playSounds_ = !node->queryAttribute("nosound");
