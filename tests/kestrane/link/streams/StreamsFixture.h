@@ -27,6 +27,7 @@
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextSelection.h"
 #include "support/kestrane/link/streams/FakeTextAreaWindows.h"
+#include "support/kestrane/link/streams/ServerLineStandIn.h"
 #include "support/kestrane/link/text/RecordingCanvas.h"
 #include "tests/kestrane/link/windows/WindowsFixture.h"
 
@@ -134,32 +135,9 @@ class StreamsFixture : public WindowsFixture {
 
   ScrollTextWindow* story() { return createStoryWindow(); }
 
-  // A server line, dispatched as the game link does it (the pending paragraph is handed on before
-  // the tags that switch the output window).
-  void serverLine(const std::string& markup, bool complete = true) {
-    auto root = TeskDomNode::createElement("root");
-    EXPECT_EQ(root->parse(markup), "") << markup;
-    const bool blank = root->firstChild() == nullptr;
-    auto pending = TeskDomNode::createElement("p");
-    auto flush = [&] {
-      if (pending->firstChild() == nullptr) return;
-      streamOutput().appendParagraph(std::move(pending), true);
-      pending = TeskDomNode::createElement("p");
-    };
-    for (TeskDomNode* child = root->firstChild(); child != nullptr;) {
-      TeskDomNode* next = child->nextSibling();
-      ServerCommandHandler* handler = child->isElement() ? ServerCommandRegistry::find(child->getName()) : nullptr;
-      if (handler != nullptr) {
-        const std::string name = child->getName();
-        if (name == "pushStream" || name == "popStream") flush();
-        if (TeskDomNode* node = handler->handle(child, root.get())) pending->appendChild(node);
-      } else {
-        pending->appendChild(child);
-      }
-      child = next;
-    }
-    // A line of tags alone leaves nothing; a blank line is an empty paragraph.
-    if (pending->firstChild() != nullptr || blank) streamOutput().appendParagraph(std::move(pending), complete);
+  // A server line, dispatched as the game link does it.
+  static void serverLine(const std::string& markup, bool complete = true) {
+    EXPECT_EQ(deliverServerLine(markup, complete), "") << markup;
   }
 
   // The text of every stored line of the window.
