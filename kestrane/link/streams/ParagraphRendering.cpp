@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,28 +47,49 @@ bool isElementNamed(const TeskDomNode& node, std::string_view name) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::size_t findNoCase(std::string_view text, std::string_view upperNeedle) {
-  if (upperNeedle.size() > text.size()) return std::string_view::npos;
-  for (std::size_t i = 0; i + upperNeedle.size() <= text.size(); ++i) {
-    std::size_t j = 0;
-    while (j < upperNeedle.size() && upper(text[i + j]) == upperNeedle[j]) ++j;
-    if (j == upperNeedle.size()) return i;
+bool startsNoCase(std::string_view text, std::size_t at, std::string_view upperPrefix) {
+  if (text.size() - at < upperPrefix.size()) return false;
+  for (std::size_t j = 0; j < upperPrefix.size(); ++j) {
+    if (upper(text[at + j]) != upperPrefix[j]) return false;
   }
-  return std::string_view::npos;
+  return true;
 }
 
-// Where the first address starts: "HTTP://" first, then "HTTPS://", then "WWW.".
+// Where the first address starts: the first "HTTP://", else the first "HTTPS://", else the first
+// "WWW." (any case), in one pass over the text.
 std::size_t addressStart(std::string_view text) {
-  for (std::string_view prefix : {"HTTP://", "HTTPS://", "WWW."}) {
-    const std::size_t at = findNoCase(text, prefix);
-    if (at != std::string_view::npos) return at;
+  std::size_t https = std::string_view::npos;
+  std::size_t www = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(text[i] | 0x20);
+    if (c == 'h') {
+      if (startsNoCase(text, i, "HTTP://")) return i;
+      if (https == std::string_view::npos && startsNoCase(text, i, "HTTPS://")) https = i;
+    } else if (c == 'w' && www == std::string_view::npos && startsNoCase(text, i, "WWW.")) {
+      www = i;
+    }
   }
-  return std::string_view::npos;
+  return https != std::string_view::npos ? https : www;
+}
+
+// Whether text may hold a web address: a "://" or a "www." somewhere.
+bool mayHoldAddress(std::string_view text) {
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  for (const char* p = static_cast<const char*>(std::memchr(data, ':', n)); p != nullptr;
+       p = static_cast<const char*>(std::memchr(p + 1, ':', n - static_cast<std::size_t>(p + 1 - data)))) {
+    if (static_cast<std::size_t>(p - data) + 3 <= n && p[1] == '/' && p[2] == '/') return true;
+  }
+  for (const char* p = static_cast<const char*>(std::memchr(data, '.', n)); p != nullptr;
+       p = static_cast<const char*>(std::memchr(p + 1, '.', n - static_cast<std::size_t>(p + 1 - data)))) {
+    if (p - data >= 3 && (p[-1] | 0x20) == 'w' && (p[-2] | 0x20) == 'w' && (p[-3] | 0x20) == 'w') return true;
+  }
+  return false;
 }
 
 void scanTextNode(TeskDomNode& node) {
   // Most text holds no address: the stored text is searched before anything is made.
-  if (addressStart(node.rawText()) == std::string_view::npos) return;
+  if (!mayHoldAddress(node.rawText()) || addressStart(node.rawText()) == std::string_view::npos) return;
   const std::string text = node.getUnescapedText();
   const std::size_t start = addressStart(text);
   if (start == std::string::npos) return;
@@ -126,14 +149,33 @@ void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>
   }
 }
 
-std::string& markupBuffer() {
-  static std::string buffer = [] {
-    std::string b;
-    b.reserve(8000);
+// The markup of the paragraph being rendered; one buffer for each level of nesting (the output
+// format rendered ahead of a paragraph is one), kept between paragraphs.
+class BufferScope {
+ public:
+  BufferScope() : level_(depth()++) {
+    if (level_ >= buffers().size()) {
+      buffers().emplace_back();
+      buffers().back().reserve(8000);
+    }
+    buffers()[level_].clear();
+  }
+  ~BufferScope() { --depth(); }
+  BufferScope(const BufferScope&) = delete;
+  BufferScope& operator=(const BufferScope&) = delete;
+  std::string& text() { return buffers()[level_]; }
+
+ private:
+  static std::size_t& depth() {
+    static std::size_t d = 0;
+    return d;
+  }
+  static std::deque<std::string>& buffers() {
+    static std::deque<std::string> b;
     return b;
-  }();
-  return buffer;
-}
+  }
+  std::size_t level_;
+};
 
 }  // namespace
 
@@ -275,44 +317,49 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
     }
   }
 
-  std::string& markup = markupBuffer();
-  markup.clear();
+  BufferScope buffer;
+  std::string& markup = buffer.text();
   paragraph->serializeContent(markup);
   // Each BEL rings once and is not shown.
-  for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
-    markup.erase(bell, 1);
-    streamHooks().playSystemExclamation();
+  if (std::memchr(markup.data(), '\a', markup.size()) != nullptr) {
+    for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
+      markup.erase(bell, 1);
+      streamHooks().playSystemExclamation();
+    }
   }
 
   const bool feed = !forwarded && !isOutput && feedsScripts();
 
+  // Views into the markup where nothing had to be made anew.
   HighlightResult highlighted;
-  std::string markedUp;
-  std::string plain;
+  std::string_view markedUp = markup;
+  std::string plainMade;
+  std::string_view plain = markup;
   unsigned flags = 0;
   if (automationHooks().applyHighlights(markup, highlighted)) {
     flags = highlighted.flags;
-    plain = TeskDomNode::unescape(highlighted.plainText);
-    markedUp = showHighlights_ ? std::move(highlighted.markedUp) : markup;
-  } else {
-    markedUp = markup;
-    plain = markup.find_first_of("<&") == std::string::npos ? markup : textOfMarkup(markup);
+    plainMade = TeskDomNode::unescape(highlighted.plainText);
+    plain = plainMade;
+    if (showHighlights_) markedUp = highlighted.markedUp;
+  } else if (holdsMarkup(markup)) {
+    plainMade = textOfMarkup(markup);
+    plain = plainMade;
   }
 
   if (filteredOut(flags, namesFilter_ || registry.forwardNamesFilter, processIgnores_)) {
     if (!continuesOpen) {
-      if (feed) automationHooks().onIncomingText(plain);
+      if (feed) automationHooks().onIncomingText(std::string(plain));
       return;
     }
     // The partly shown line becomes an empty open line that later text continues.
-    markedUp.clear();
+    markedUp = {};
     paragraph->deleteChildren();
     complete = false;
   }
   if (!highlighted.sound.empty() && playSounds_) streamHooks().playWaveFile(highlighted.sound);
 
   std::vector<ComponentDefinition> components;
-  if (markedUp.find("<compDef") != std::string::npos) {
+  if (markedUp.find("<compDef") != std::string_view::npos) {
     paragraph->deleteChildren();
     paragraph->parse(markedUp);
     collectComponents(*paragraph, components);
@@ -328,18 +375,15 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   {
     RenderingScope rendering;
     const bool logged = logging_ && complete && !isOutput;
-    if (logged) streamHooks().writeLog(plain + "\r\n");
+    if (logged) streamHooks().writeLog(std::string(plain) + "\r\n");
 
     const std::size_t limit = effectiveScrollBack();
     const bool sticks = follow_ && (view_.lineCount() > 2 * limit || view_.viewAtEnd());
     const int before = view_.viewPosition();
     const std::int64_t top = view_.bottom();
 
-    auto stored = std::make_unique<Paragraph>(*paragraph, std::move(markedUp), plain);
-    stored->setTime(now);
-    if (style) stored->setStyle(*style);
+    Paragraph& added = view_.append(*paragraph, markedUp, std::string(plain), now, style ? *style : std::string());
     paragraph.reset();
-    Paragraph& added = view_.append(std::move(stored));
     view_.setOpenParagraph(complete ? nullptr : &added);
     for (std::size_t i = 0; i < components.size(); ++i) {
       const ComponentDefinition& c = components[i];
@@ -364,10 +408,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
       invalidate({0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view_.layoutWidth(), view_.viewHeight()});
     }
     updateScrollBar();
-    if (feed) {
-      if (logged) plain += "\r\n";
-      automationHooks().onIncomingText(plain);
-    }
+    if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
   }
 }
 

@@ -68,9 +68,7 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
 
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {
   if (closed_) return nullptr;
-  std::unique_ptr<Paragraph> open = view_.takeOpenParagraph();
-  if (!open) return nullptr;
-  return open->toElement();
+  return view_.takeOpenParagraph();
 }
 
 ScrollTextWindow* ScrollTextWindow::ifClosedWindow() {

@@ -1,6 +1,7 @@
 #include "kestrane/link/text/Paragraph.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "kestrane/core/ui/ParseColor.h"
@@ -31,6 +32,11 @@ const std::vector<std::shared_ptr<LinkData>>& noLinks() {
 }
 
 }  // namespace
+
+bool holdsMarkup(std::string_view markup) {
+  return std::memchr(markup.data(), '<', markup.size()) != nullptr ||
+         std::memchr(markup.data(), '&', markup.size()) != nullptr;
+}
 
 std::string textOfMarkup(std::string_view markup) {
   std::string out;
@@ -134,10 +140,13 @@ Paragraph::Paragraph(const TeskDomNode& element, std::string markup) {
   readText(std::move(markup));
 }
 
-Paragraph::Paragraph(const TeskDomNode& element, std::string markup, std::string text) {
+Paragraph::Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
+                     std::string_view style)
+    : time_(time) {
   readElement(element);
+  if (!style.empty()) style_ = internName(style);
   text_ = std::move(text);
-  if (markup.find_first_of("<&") != std::string::npos) keepMarkup(std::move(markup));
+  if (holdsMarkup(markup)) keepMarkup(std::string(markup));
 }
 
 void Paragraph::readElement(const TeskDomNode& element) {
@@ -172,7 +181,7 @@ Paragraph::Extras& Paragraph::extras() {
 }
 
 void Paragraph::readText(std::string markup) {
-  if (markup.find_first_of("<&") == std::string::npos) {
+  if (!holdsMarkup(markup)) {
     text_ = std::move(markup);
     if (extras_) {
       extras_->markup.clear();

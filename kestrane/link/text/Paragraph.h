@@ -33,8 +33,10 @@ class Paragraph {
 
   // From a paragraph element and its content as markup (escaped; BEL characters already gone).
   Paragraph(const TeskDomNode& element, std::string markup);
-  // The same, with the content's text already at hand (the markup without its tags, unescaped).
-  Paragraph(const TeskDomNode& element, std::string markup, std::string text);
+  // The same, with the content's text already at hand (the markup without its tags, unescaped),
+  // its time (epoch seconds) and a style given to it (none when empty).
+  Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
+            std::string_view style);
   // An empty "output" element.
   Paragraph();
   ~Paragraph();
@@ -106,6 +108,8 @@ class Paragraph {
 
 // The text of markup: the tags left out, the entities read.
 std::string textOfMarkup(std::string_view markup);
+// Whether markup holds a tag or an entity (else it is its own text).
+bool holdsMarkup(std::string_view markup);
 
 // Interned names of styles and presets: small numbers stand for them in stored paragraphs.
 std::uint16_t internName(std::string_view name);

@@ -31,7 +31,7 @@ TextView::TextView(TextViewHost& host) : host_(host), firstOutput_(std::make_uni
 
 TextView::~TextView() {
   TextSelection::instance().forget(*this);
-  for (auto& p : paragraphs_) p->setLinkOwner(nullptr, nullptr);
+  for (Paragraph& p : paragraphs_) p.setLinkOwner(nullptr, nullptr);
 }
 
 void TextView::setFonts(const platform::LogicalFont& regular, const platform::LogicalFont& column) {
@@ -45,24 +45,29 @@ void TextView::repaintLinks(void* view) { static_cast<TextView*>(view)->invalida
 
 void TextView::adopt(Paragraph& paragraph) { paragraph.setLinkOwner(this, &TextView::repaintLinks); }
 
-Paragraph& TextView::append(std::unique_ptr<Paragraph> paragraph) {
-  Paragraph& p = *paragraph;
+void TextView::appended(Paragraph& p) {
   p.serial = nextSerial_++;
   adopt(p);
-  paragraphs_.push_back(std::move(paragraph));
   layoutParagraph(p, embedded_.empty() ? nullptr : &embedded_.back());
-  return p;
 }
 
-Paragraph* TextView::paragraphAt(std::size_t index) const {
-  return index < paragraphs_.size() ? paragraphs_[index].get() : nullptr;
+Paragraph* TextView::paragraphAt(std::size_t index) {
+  return index < paragraphs_.size() ? &paragraphs_[index] : nullptr;
 }
 
-Paragraph* TextView::findParagraph(std::uint64_t serial) const {
+const Paragraph* TextView::paragraphAt(std::size_t index) const {
+  return index < paragraphs_.size() ? &paragraphs_[index] : nullptr;
+}
+
+Paragraph* TextView::findParagraph(std::uint64_t serial) {
+  return const_cast<Paragraph*>(static_cast<const TextView*>(this)->findParagraph(serial));
+}
+
+const Paragraph* TextView::findParagraph(std::uint64_t serial) const {
   if (paragraphs_.empty()) return nullptr;
-  const std::uint64_t first = paragraphs_.front()->serial;
+  const std::uint64_t first = paragraphs_.front().serial;
   if (serial < first || serial - first >= paragraphs_.size()) return nullptr;
-  return paragraphs_[serial - first].get();
+  return &paragraphs_[serial - first];
 }
 
 bool TextView::contains(const Paragraph* paragraph) const {
@@ -73,17 +78,17 @@ bool TextView::contains(const Paragraph* paragraph) const {
 
 void TextView::paragraphGoing(Paragraph& paragraph) {
   host_.paragraphGoing(paragraph);
-  if (auto hovered = hoverLink()) {
-    const auto& links = paragraph.links();
-    if (std::find(links.begin(), links.end(), hovered) != links.end()) clearHoverLine();
+  if (const auto& links = paragraph.links(); !links.empty()) {
+    if (auto hovered = hoverLink(); hovered && std::find(links.begin(), links.end(), hovered) != links.end())
+      clearHoverLine();
+    paragraph.setLinkOwner(nullptr, nullptr);
   }
-  paragraph.setLinkOwner(nullptr, nullptr);
   if (open_ == &paragraph) open_ = nullptr;
 }
 
-std::unique_ptr<Paragraph> TextView::takeOpenParagraph() {
+std::unique_ptr<TeskDomNode> TextView::takeOpenParagraph() {
   Paragraph* open = open_;
-  if (open == nullptr || paragraphs_.empty() || paragraphs_.back().get() != open) {
+  if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open) {
     open_ = nullptr;
     return nullptr;
   }
@@ -95,7 +100,7 @@ std::unique_ptr<Paragraph> TextView::takeOpenParagraph() {
   const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
   removeLinesAfter(keep);
   if (!atEnd && documentHeight() <= viewPosition_) scrollTo(documentHeight() - 1);
-  std::unique_ptr<Paragraph> taken = std::move(paragraphs_.back());
+  std::unique_ptr<TeskDomNode> taken = open->toElement();
   paragraphs_.pop_back();
   --nextSerial_;
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
@@ -110,7 +115,7 @@ void TextView::clear() {
   columnMode_ = false;
   for (const EmbeddedWindow& e : embedded_) host_.destroyEmbedded(e.window);
   embedded_.clear();
-  for (auto& p : paragraphs_) paragraphGoing(*p);
+  for (Paragraph& p : paragraphs_) paragraphGoing(p);
   TextSelection::instance().forget(*this);
   firstLineSeq_ += lines_.size();
   lines_.clear();
@@ -176,8 +181,9 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
 
 int TextView::trimScrollBack(std::size_t limit) {
   std::int64_t removed = 0;
-  while (lines_.size() > limit && paragraphs_.size() > 1) {
-    Paragraph& oldest = *paragraphs_.front();
+  // Paragraphs that took no line (a window too narrow for any) are bounded by the limit too.
+  while ((lines_.size() > limit || paragraphs_.size() > limit) && paragraphs_.size() > 1) {
+    Paragraph& oldest = paragraphs_.front();
     // A trimmed format switch still holds for what follows it.
     if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());
     // Pictures, components and links let go first; the lines go next, the paragraph last.
@@ -221,7 +227,7 @@ void TextView::scrollTo(int position) {
       std::uint64_t noted = 0;
       if (auto at = findLineAt(static_cast<std::int64_t>(position) + viewHeight_ - 1)) {
         const Paragraph* p = lines_[*at].paragraph;
-        noted = p->serial + (p == paragraphs_.back().get() ? 0 : 1);
+        noted = p->serial + (p == &paragraphs_.back() ? 0 : 1);
       }
       relayoutAll(false);
       if (position != 0) {

@@ -20,6 +20,7 @@
 
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/text/Paragraph.h"
 #include "kestrane/link/text/TextMarkers.h"
 #include "kestrane/link/text/TextMeasurer.h"
@@ -97,20 +98,29 @@ class TextView {
   void setShowTimeStamps(bool on) { showTimeStamps_ = on; }
 
   // --- content
-  // Appends the paragraph at the bottom of the document and lays it out there; returns it.
-  Paragraph& append(std::unique_ptr<Paragraph> paragraph);
+  // Makes a paragraph (Paragraph's constructor arguments) at the bottom of the document and lays
+  // it out there; returns it. Paragraphs keep their place in memory until they leave.
+  template <typename... Args>
+  Paragraph& append(Args&&... args) {
+    Paragraph& p = paragraphs_.emplace_back(std::forward<Args>(args)...);
+    appended(p);
+    return p;
+  }
   // The output-format node at the head of the document.
   Paragraph& firstOutput() { return *firstOutput_; }
   std::size_t paragraphCount() const { return paragraphs_.size(); }
-  Paragraph* paragraphAt(std::size_t index) const;
-  Paragraph* lastParagraph() const { return paragraphs_.empty() ? nullptr : paragraphs_.back().get(); }
-  Paragraph* findParagraph(std::uint64_t serial) const;
+  Paragraph* paragraphAt(std::size_t index);
+  const Paragraph* paragraphAt(std::size_t index) const;
+  Paragraph* lastParagraph() { return paragraphs_.empty() ? nullptr : &paragraphs_.back(); }
+  Paragraph* findParagraph(std::uint64_t serial);
+  const Paragraph* findParagraph(std::uint64_t serial) const;
   bool contains(const Paragraph* paragraph) const;
   // The last paragraph while its line has not ended yet.
   Paragraph* openParagraph() const { return open_; }
   void setOpenParagraph(Paragraph* paragraph) { open_ = paragraph; }
-  // Takes the open paragraph back out of the document, with its lines; null when there is none.
-  std::unique_ptr<Paragraph> takeOpenParagraph();
+  // Takes the open paragraph back out of the document, with its lines, as its element; null when
+  // there is none.
+  std::unique_ptr<TeskDomNode> takeOpenParagraph();
   // Empties the document (an empty "output" node is left) and the lines.
   void clear();
   bool columnMode() const { return columnMode_; }
@@ -145,9 +155,9 @@ class TextView {
   // The same, keeping what the user looks at: only the paragraphs from one view height above
   // the view downwards are laid out again; older lines follow when the view reaches them.
   void relayoutKeepingView();
-  // Trims the oldest paragraphs while more lines than limit are stored (never the output node nor
-  // the last paragraph); the remaining text stays where it was on the screen. Returns the height
-  // removed.
+  // Trims the oldest paragraphs while more lines (or paragraphs) than limit are stored (never the
+  // output node nor the last paragraph); the remaining text stays where it was on the screen.
+  // Returns the height removed.
   int trimScrollBack(std::size_t limit);
   // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
   void scrollTo(int position);
@@ -175,6 +185,7 @@ class TextView {
 
  private:
   friend class TextSelection;
+  void appended(Paragraph& paragraph);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
   void appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height);
   void layoutFrom(std::size_t firstParagraph);
@@ -194,7 +205,8 @@ class TextView {
   bool showTimeStamps_ = false;
 
   std::unique_ptr<Paragraph> firstOutput_;
-  std::deque<std::unique_ptr<Paragraph>> paragraphs_;
+  // Sequential in memory, so that trimming the oldest walks memory in order.
+  std::deque<Paragraph> paragraphs_;
   std::uint64_t nextSerial_ = 1;
   Paragraph* open_ = nullptr;
   bool columnMode_ = false;

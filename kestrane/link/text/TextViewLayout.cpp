@@ -81,12 +81,12 @@ void TextView::layoutFrom(std::size_t firstParagraph) {
   const EmbeddedWindow* current = nullptr;
   std::size_t nextEmbedded = 0;
   if (firstParagraph < paragraphs_.size()) {
-    const std::uint64_t serial = paragraphs_[firstParagraph]->serial;
+    const std::uint64_t serial = paragraphs_[firstParagraph].serial;
     while (nextEmbedded < embedded_.size() && embedded_[nextEmbedded].paragraph->serial < serial)
       current = &embedded_[nextEmbedded++];
   }
   for (std::size_t i = firstParagraph; i < paragraphs_.size(); ++i) {
-    Paragraph& p = *paragraphs_[i];
+    Paragraph& p = paragraphs_[i];
     EmbeddedWindow* own = nextEmbedded < embedded_.size() && embedded_[nextEmbedded].paragraph == &p
                               ? &embedded_[nextEmbedded++]
                               : nullptr;
@@ -142,7 +142,7 @@ void TextView::relayoutKeepingView() {
   removeLinesAfter(keep);
   anchorLine_ = firstLineSeq_ + keep - 1;
   columnMode_ = anchor.columnFont;
-  std::size_t index = static_cast<std::size_t>(anchor.paragraph->serial - paragraphs_.front()->serial) + 1;
+  std::size_t index = static_cast<std::size_t>(anchor.paragraph->serial - paragraphs_.front().serial) + 1;
   if (anchor.paragraph == firstOutput_.get()) index = 0;
   layoutFrom(index);
 

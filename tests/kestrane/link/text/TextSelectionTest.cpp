@@ -72,7 +72,7 @@ TEST_F(TextSelectionTest, ASelectionWhoseLinesGoIsDroppedAndItsStartTrimmedAwayI
   ASSERT_TRUE(selection.active());
   auto taken = view.takeOpenParagraph();
   ASSERT_TRUE(taken);
-  EXPECT_EQ(taken->text(), "still open");
+  EXPECT_EQ(taken->getInnerText(), "still open");
   EXPECT_FALSE(selection.active());
   EXPECT_EQ(selection.view(), nullptr);
 }

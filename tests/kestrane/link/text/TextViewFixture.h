@@ -42,15 +42,14 @@ class TextViewFixture : public ::testing::Test {
   ~TextViewFixture() override { TextSelection::instance().forget(view); }
 
   // A paragraph from the markup of a whole element ("<p>...</p>").
-  static std::unique_ptr<Paragraph> paragraph(const std::string& element) {
+  Paragraph& add(const std::string& element) {
     auto root = TeskDomNode::createElement("root");
     EXPECT_EQ(root->parse(element), "") << element;
     const TeskDomNode* p = root->firstChild();
     std::string content;
     p->serializeContent(content);
-    return std::make_unique<Paragraph>(*p, content);
+    return view.append(*p, content);
   }
-  Paragraph& add(const std::string& element) { return view.append(paragraph(element)); }
   Paragraph& addText(const std::string& text) { return add("<p>" + TeskDomNode::escape(text) + "</p>"); }
 
   // The text of every stored line.
