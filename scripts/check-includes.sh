@@ -33,7 +33,8 @@ root = sys.argv[1]
 # anything, and so may the tests of the tools (tests/tools/).
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
 LINK_ORDER = ["server", "text", "windows", "streams"]
-AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "hooks"]
+AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "macros", "input", "commands", "quickbar",
+                    "hooks"]
 DIALOGS_ORDER = ["dynamic"]
 CLIENT_ORDER = (["core." + c for c in CORE_ORDER] + ["link." + c for c in LINK_ORDER] +
                 ["automation." + c for c in AUTOMATION_ORDER] + ["dialogs." + c for c in DIALOGS_ORDER] + ["app"])

@@ -17,6 +17,8 @@ struct BoxRequest {
   std::string text;
   BoxIcon icon = BoxIcon::Information;
   BoxButtons buttons = BoxButtons::Ok;
+  // Yes/No boxes: No is the default button (Enter answers No).
+  bool defaultNo = false;
 };
 
 class MessageBoxService {

@@ -37,6 +37,29 @@ constexpr CaseTables kTables = makeTables();
 
 }  // namespace
 
+bool isLetterByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+  // f with hook, S/s caron, OE/oe, Z/z caron, Y diaeresis, the ordinals, micro sign, and the
+  // Latin-1 letters but for the multiplication and division signs.
+  switch (b) {
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+      return true;
+    default:
+      return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+  }
+}
+
 char toUpperByte(char c) { return static_cast<char>(kTables.upper[static_cast<unsigned char>(c)]); }
 char toLowerByte(char c) { return static_cast<char>(kTables.lower[static_cast<unsigned char>(c)]); }
 

@@ -7,6 +7,8 @@
 namespace kestrane::platform {
 
 char toUpperByte(char c);
+// A letter of the code page: A-Z, a-z and the accented and other letters of Windows-1252.
+bool isLetterByte(char c);
 char toLowerByte(char c);
 std::string toUpperBytes(std::string_view text);
 std::string toLowerBytes(std::string_view text);

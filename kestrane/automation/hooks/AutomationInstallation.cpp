@@ -1,5 +1,6 @@
 #include "kestrane/automation/hooks/AutomationInstallation.h"
 
+#include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/recording/ScriptRecording.h"
 #include "kestrane/automation/scripts/Script.h"
 #include "kestrane/automation/scripts/ScriptInterpreter.h"
@@ -19,8 +20,23 @@ void AutomationLinkHooks::recordCommand(const std::string& line) { ScriptRecordi
 
 void AutomationLinkHooks::runNamedScript(const std::string& nameAndArguments) { Script::runNamed(nameAndArguments); }
 
+void AutomationLinkHooks::leaveRestMode() {
+  if (MainInput* input = MainInput::existing()) input->leaveRestMode();
+}
+
+void CommandInputWindowsHooks::focusCommandInput() {
+  if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
+}
+
+void CommandInputWindowsHooks::setInputFocusBlocked(bool blocked) {
+  if (MainInput* input = MainInput::existing()) input->setFocusBlocked(blocked);
+}
+
 AutomationInstallation::AutomationInstallation()
-    : hooks_(std::make_shared<AutomationLinkHooks>()), installation_(hooks_) {
+    : hooks_(std::make_shared<AutomationLinkHooks>()),
+      installation_(hooks_),
+      // The hooks installed before stay alive inside the installation, which keeps what it replaced.
+      windowsInstallation_(std::make_shared<CommandInputWindowsHooks>(windowsHooks())) {
   SettingsHooks& settings = settingsHooks();
   previousClear_ = std::move(settings.clearHighlights);
   previousAdd_ = std::move(settings.addHighlight);

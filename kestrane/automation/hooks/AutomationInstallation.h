@@ -1,14 +1,16 @@
 #pragma once
 // Hands automation to the layers below it for as long as it lives: the link's hooks (highlights
 // for each rendered line, incoming text and prompts for the scripts, the recorder, scripts run
-// by name) and the settings store's highlight entries, which fill the one highlight table each
-// time the settings are applied. The program makes one before the settings store is first
-// made; tests make their own.
+// by name, rest mode left on activity), the windows' requests for the command line's focus, and
+// the settings store's highlight entries, which fill the one highlight table each time the
+// settings are applied. The program makes one before the settings store is first made; tests
+// make their own.
 #include <memory>
 
 #include "kestrane/automation/highlights/HighlightTable.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/link/server/AutomationHooks.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 
@@ -19,11 +21,27 @@ class AutomationLinkHooks : public AutomationHooks {
   void onPrompt() override;
   void recordCommand(const std::string& line) override;
   void runNamedScript(const std::string& nameAndArguments) override;
+  void leaveRestMode() override;
 
   HighlightTable& highlights() { return highlights_; }
 
  private:
   HighlightTable highlights_;
+};
+
+// The command line's part of the windows' hooks; the rest goes to the hooks installed before.
+class CommandInputWindowsHooks : public WindowsHooks {
+ public:
+  explicit CommandInputWindowsHooks(WindowsHooks& previous) : previous_(previous) {}
+  ContentWindow* activeTextWindow() override { return previous_.activeTextWindow(); }
+  void scrollStoryToEnd() override { previous_.scrollStoryToEnd(); }
+  void focusCommandInput() override;
+  void setInputFocusBlocked(bool blocked) override;
+  bool startLog() override { return previous_.startLog(); }
+  void applyInitialPlacement() override { previous_.applyInitialPlacement(); }
+
+ private:
+  WindowsHooks& previous_;
 };
 
 class AutomationInstallation {
@@ -38,6 +56,7 @@ class AutomationInstallation {
  private:
   std::shared_ptr<AutomationLinkHooks> hooks_;
   AutomationHooksInstallation installation_;
+  WindowsHooksInstallation windowsInstallation_;
   decltype(SettingsHooks::clearHighlights) previousClear_;
   decltype(SettingsHooks::addHighlight) previousAdd_;
 };

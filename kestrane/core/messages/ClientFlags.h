@@ -17,6 +17,8 @@ struct ClientFlags {
   bool shuttingDown = false;
   // Commands sent are echoed in the main window.
   bool localEcho = true;
+  // Links in stream text are drawn and act as links (the option "showLinks", "{ToggleLinks}").
+  bool showLinksFlag = true;
 };
 
 ClientFlags& clientFlags();

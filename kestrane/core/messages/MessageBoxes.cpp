@@ -103,4 +103,11 @@ void setMessagesQuiet(bool quiet) {
   }
 }
 
+bool askYesNoDefaultNo(std::string_view title, std::string_view text) {
+  debugMessage("Message: " + std::string(text), true);
+  BoxRequest request{std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo};
+  request.defaultNo = true;
+  return showPaused(request) == BoxAnswer::Yes;
+}
+
 }  // namespace kestrane

@@ -25,5 +25,7 @@ void reportWindowsError(std::string_view callName);
 void setMessagesQuiet(bool quiet);
 // Four lines in the main stream window: "", "*", "* " + text, "*".
 void showMainWindowNotice(std::string_view text);
+// A question whose default answer is No (Enter answers No); true on Yes.
+bool askYesNoDefaultNo(std::string_view title, std::string_view text);
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
@@ -38,7 +39,13 @@ std::string DialogLinks::portalUrl(const std::string& path) {
 
 void DialogLinks::openWebPage(const std::string& url) { debugMessage("Cannot open " + url, true); }
 
-void DialogLinks::showQuickBar(DynamicDialog& dialog) { dialog.showWindows(true); }
+// Through the quick-button strip once the program made it, which hides the bar shown before.
+void DialogLinks::showQuickBar(DynamicDialog& dialog) {
+  if (QuickButton* strip = QuickButton::existing())
+    strip->setActiveBar(&dialog);
+  else
+    dialog.showWindows(true);
+}
 
 void DialogLinks::quickBarClosed(DynamicDialog& /*dialog*/) {}
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
+#include "kestrane/dialogs/dynamic/DialogQuickBars.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/MapControls.h"
 #include "kestrane/link/server/ServerInterface.h"
@@ -31,13 +33,19 @@ const TeskDomNode* firstChildElement(const TeskDomNode& element) {
 
 DynamicDialogManager& DynamicDialogManager::instance() { return obtain(); }
 
-DynamicDialogManager::DynamicDialogManager() : SettingUser(0) {
+DynamicDialogManager::DynamicDialogManager()
+    : SettingUser(0),
+      quickBarsInstallation_(std::make_unique<QuickBarHooksInstallation>(std::make_shared<DialogQuickBars>())) {
   for (const char* tag : {"openDialog", "closeDialog", "dialogData", "exposeDialog", "mapInfo"})
     handlers_.push_back(std::make_unique<CommandHandler>(*this, tag));
 }
 
 DynamicDialogManager::~DynamicDialogManager() {
   if (closeTimer_ != 0) platform::Services::instance().timers().stopTimer(closeTimer_);
+  // The strip must not keep a bar that goes now.
+  if (QuickButton* strip = QuickButton::existing()) {
+    for (DynamicDialog* bar : quickBars_) strip->forgetBar(bar);
+  }
   quickBars_.clear();
   while (!dialogs_.empty()) {
     auto it = dialogs_.begin();
@@ -137,7 +145,11 @@ void DynamicDialogManager::closeDialog(const std::string& id) {
   dialogs_.erase(it);
   auto bar = std::find_if(quickBars_.begin(), quickBars_.end(), [&](DynamicDialog* d) { return d->getName() == id; });
   if (bar != quickBars_.end()) quickBars_.erase(bar);
-  if (dialog->isQuickBar()) quickBarClosed(*dialog);
+  if (dialog->isQuickBar()) {
+    // The strip must not keep the bar it may be showing.
+    if (QuickButton* strip = QuickButton::existing()) strip->forgetBar(dialog.get());
+    quickBarClosed(*dialog);
+  }
   destroyDialog(std::move(dialog));
 }
 

@@ -21,6 +21,7 @@
 namespace kestrane {
 
 class DynamicDialog;
+class QuickBarHooksInstallation;
 class TeskDomNode;
 
 class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogManager> {
@@ -82,6 +83,8 @@ class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogM
   std::vector<DynamicDialog*> quickBars_;
   std::vector<std::unique_ptr<CommandHandler>> handlers_;
   std::vector<std::unique_ptr<DynamicDialog>> closed_;
+  // The quick-button strip sees the quick bars while the manager lives.
+  std::unique_ptr<QuickBarHooksInstallation> quickBarsInstallation_;
   DynamicDialog* registering_ = nullptr;
   platform::TimerService::TimerId closeTimer_ = 0;
   int separatorCounter_ = 3245;

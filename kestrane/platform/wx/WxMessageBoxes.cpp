@@ -24,6 +24,7 @@ long styleOf(const BoxRequest& r) {
       style |= wxICON_ERROR;
       break;
   }
+  if (r.buttons == BoxButtons::YesNo && r.defaultNo) style |= wxNO_DEFAULT;
   return style;
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// What the command line and its commands need of parts beside and above them: the stream
+// windows (scrolling them, their text selection, the script capture they write), the main
+// window's layout, the command input dialog and the server's clock. One place, so that tests
+// can stand in for it and the program can wire the parts as they come (CommandLineLinksInstallation);
+// the built-in links do nothing and know no server time.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kestrane {
+
+class CommandLineLinks {
+ public:
+  virtual ~CommandLineLinks() = default;
+
+  // Every stream window that follows its newest line scrolls to its end (Esc).
+  virtual void scrollAllStreamWindowsToEnd() {}
+  // Ends a running script capture ("*** Script capture aborted."); nothing when none runs.
+  virtual void abortScriptCapture() {}
+  // The plain text of the text selection of a stream window, lines ended by "\r\n"; none when no
+  // stream window holds one.
+  virtual std::optional<std::string> streamSelectionText() { return std::nullopt; }
+  // Scrolls the active stream window by pages and lines (beyond 900 pages: to the top or end).
+  virtual void scrollActiveStreamWindow(int /*pages*/, int /*lines*/) {}
+
+  // Lays the main window's parts out again.
+  virtual void globalLayout() {}
+  // Redraws the main window with everything in it (links shown or not).
+  virtual void redrawMainWindow() {}
+  // Opens the command line's options dialog ("Settings..." of its menu).
+  virtual void openCommandInputDialog() {}
+
+  // The server's time in seconds (from its last prompt, advanced by the local clock); -1 until the
+  // server told it.
+  virtual std::int64_t serverTime() { return -1; }
+  // Milliseconds until the server clock's next whole second.
+  virtual std::int64_t msToNextServerSecond() { return 1000; }
+};
+
+CommandLineLinks& commandLineLinks();
+
+class CommandLineLinksInstallation {
+ public:
+  explicit CommandLineLinksInstallation(std::shared_ptr<CommandLineLinks> links);
+  ~CommandLineLinksInstallation();
+  CommandLineLinksInstallation(const CommandLineLinksInstallation&) = delete;
+  CommandLineLinksInstallation& operator=(const CommandLineLinksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<CommandLineLinks> replaced_;
+};
+
+}  // namespace kestrane

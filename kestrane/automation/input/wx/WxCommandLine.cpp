@@ -1,0 +1,291 @@
+#include "kestrane/automation/input/wx/WxCommandLine.h"
+
+// wxCaret needs the whole of wxWindow first.
+#include <wx/window.h>
+
+#include <wx/app.h>
+#include <wx/caret.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/textdlg.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+
+#include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/input/RoundTimeBars.h"
+#include "kestrane/automation/input/TeskEditWindow.h"
+#include "kestrane/core/linkseam/LinkHooks.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/platform/wx/WxFonts.h"
+#include "kestrane/platform/wx/WxKeys.h"
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane {
+namespace {
+
+// Gaps between the window's edges and the round-time bars.
+constexpr int kBarInset = 4;
+
+wxColour colourOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+
+// The one window of the command line: background, bars and the edit's line, drawn here; keys,
+// characters and the mouse handed to MainInput.
+class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskEditWindow {
+ public:
+  CommandLinePanel(wxWindow* parent, MainInput& input)
+      : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 50), wxWANTS_CHARS | wxBORDER_NONE, "MainInput"),
+        input_(input) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    Bind(wxEVT_PAINT, &CommandLinePanel::onPaint, this);
+    Bind(wxEVT_KEY_DOWN, &CommandLinePanel::onKeyDown, this);
+    Bind(wxEVT_CHAR, &CommandLinePanel::onChar, this);
+    Bind(wxEVT_LEFT_DOWN, &CommandLinePanel::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CommandLinePanel::onLeftDoubleClick, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { input_.leftButtonUp(); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { input_.mouseMove(e.GetX(), e.LeftIsDown()); });
+    Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { input_.rightButtonUp({e.GetX(), e.GetY()}); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { input_.edit().captureLost(); });
+    Bind(wxEVT_MOUSEWHEEL, &CommandLinePanel::onWheel, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { input_.edit().focusGained(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent&) { input_.edit().focusLost(); });
+  }
+  ~CommandLinePanel() override { *alive_ = false; }
+
+  // --- CommandLineWindow
+  TeskEditWindow& editWindow() override { return *this; }
+  skin::WindowId id() const override { return reinterpret_cast<skin::WindowId>(static_cast<const wxWindow*>(this)); }
+  void place(const EdgeRect& r) override { SetSize(r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)); }
+  EdgeRect rect() const override {
+    const wxRect r = GetRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+  }
+  void placeEdit(int y, int width, int height) override {
+    editY_ = y;
+    editWidth_ = width;
+    editHeight_ = height;
+  }
+  EdgeRect rectInMainWindow() const override {
+    wxWindow* main = mainWindow();
+    wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    if (main != nullptr) origin = main->ScreenToClient(origin);
+    const wxSize size = GetSize();
+    return {origin.x, origin.y, origin.x + size.x, origin.y + size.y};
+  }
+  skin::Point toScreen(skin::Point client) const override {
+    const wxPoint p = ClientToScreen(wxPoint(client.x, client.y));
+    return {p.x, p.y};
+  }
+  void invalidate() override { Refresh(); }
+  void repaintNow() override {
+    Refresh();
+    Update();
+  }
+  void post(std::function<void()> call) override {
+    std::weak_ptr<bool> alive = alive_;
+    CallAfter([alive, call = std::move(call)] {
+      if (!alive.expired() && *alive.lock()) call();
+    });
+  }
+  bool applicationActive() const override { return wxTheApp != nullptr && wxTheApp->IsActive(); }
+  skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
+    wxWindow* parent = mainWindow() != nullptr ? mainWindow() : GetParent();
+    auto* balloon = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
+    balloon->Raise();
+    return reinterpret_cast<skin::WindowId>(balloon);
+  }
+  void moveBalloon(skin::WindowId balloon, int x, int y) override {
+    auto* window = reinterpret_cast<wxWindow*>(balloon);
+    window->Move(x, y);
+    window->Show();
+    window->Raise();
+  }
+  std::optional<std::string> askScriptPrompt(const std::string& prompt) override {
+    // The server is not pumped while the box is up, as for every box.
+    linkHooks().setPumpEnabled(false);
+    wxTextEntryDialog dialog(mainWindow(), platform::toWx(prompt), "Script Prompt");
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    linkHooks().setPumpEnabled(true);
+    if (!ok) return std::nullopt;
+    return platform::fromWx(dialog.GetValue());
+  }
+
+  // --- TeskEditWindow
+  bool measure(std::string_view text, std::vector<int>& widths) override {
+    wxClientDC dc(this);
+    dc.SetFont(font());
+    wxArrayInt extents;
+    const wxString shown = platform::toWx(text);
+    if (!dc.GetPartialTextExtents(shown, extents) || extents.size() != text.size()) return false;
+    int previous = 0;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+      widths[i] = extents[i] - previous;
+      previous = extents[i];
+    }
+    return true;
+  }
+  int clientWidth() const override { return editWidth_ > 0 ? editWidth_ : GetClientSize().x; }
+  void setFont(const platform::FontHandle* font) override {
+    const wxFont* f = platform::wxFontOf(font);
+    font_ = f != nullptr ? *f : wxNullFont;
+  }
+  bool hasFocus() const override { return HasFocus(); }
+  void setFocus() override { SetFocus(); }
+  void createCaret(int height) override {
+    SetCaret(new wxCaret(this, 1, std::max(height, 1)));
+    GetCaret()->Show();
+  }
+  void placeCaret(int x, int y) override {
+    caretX_ = x;
+    if (wxCaret* caret = GetCaret()) caret->Move(x, editY_ + y);
+  }
+  void destroyCaret() override { SetCaret(nullptr); }
+  void captureMouse() override {
+    if (!HasCapture()) CaptureMouse();
+  }
+  void releaseMouse() override {
+    if (HasCapture()) ReleaseMouse();
+  }
+  bool hasCapture() const override { return HasCapture(); }
+  void beep() override { wxBell(); }
+  void notifyChange() override {}
+
+ private:
+  wxFont font() const { return font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
+
+  void onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    const ColorRef background = input_.backgroundColor();
+    dc.SetBackground(wxBrush(background == kNoColor ? GetParent()->GetBackgroundColour() : colourOf(background)));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const auto& block : RoundTimeHandler::blocks({0, kBarInset, size.x, size.y - kBarInset})) {
+      dc.SetBrush(wxBrush(colourOf(block.color)));
+      dc.DrawRectangle(block.rect.left, block.rect.top, block.rect.width(), block.rect.height());
+    }
+    paintLine(dc);
+  }
+
+  // The edit's line at its strip, scrolled; the selection drawn again over its highlight.
+  void paintLine(wxDC& dc) {
+    TeskEdit& edit = input_.edit();
+    if (edit.text().empty()) return;
+    const std::vector<int>& widths = edit.measureLine();
+    dc.SetFont(font());
+    dc.SetClippingRegion(0, editY_, std::max(editWidth_, 0), std::max(editHeight_, 0));
+    const int x0 = 1 - edit.scrollX();
+    const ColorRef text = input_.textColor();
+    dc.SetTextForeground(text == kNoColor ? GetForegroundColour() : colourOf(text));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(platform::toWx(edit.text()), x0, editY_);
+    int start = 0;
+    int end = 0;
+    edit.getSelection(start, end);
+    if (start != end) {
+      int before = 0;
+      for (int i = 0; i < start; ++i) before += widths[static_cast<std::size_t>(i)];
+      int width = 0;
+      for (int i = start; i < end; ++i) width += widths[static_cast<std::size_t>(i)];
+      dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+      dc.DrawRectangle(x0 + before, editY_, width, editHeight_);
+      dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+      dc.DrawText(platform::toWx(edit.selectedText()), x0 + before, editY_);
+    }
+    dc.DestroyClippingRegion();
+  }
+
+  void onKeyDown(wxKeyEvent& event) {
+    // A consumed key gets no character: its event is not skipped.
+    if (!input_.keyDown(platform::keyStrokeOf(event))) event.Skip();
+  }
+
+  void onChar(wxKeyEvent& event) {
+    if (std::optional<unsigned char> byte = platform::typedByte(event)) input_.charTyped(*byte);
+  }
+
+  void onLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    input_.leftButtonDown(event.GetX(), event.ShiftDown());
+  }
+
+  void onLeftDoubleClick(wxMouseEvent& event) { input_.leftDoubleClick(event.GetX(), event.ShiftDown()); }
+
+  // The wheel scrolls the window under the pointer (the focus stays here), then asks for the focus.
+  void onWheel(wxMouseEvent& event) {
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    wxWindow* target = wxFindWindowAtPoint(screen);
+    if (target != nullptr && target != this && !IsDescendant(target)) {
+      wxMouseEvent forwarded(event);
+      forwarded.SetEventObject(target);
+      forwarded.SetPosition(target->ScreenToClient(screen));
+      target->GetEventHandler()->ProcessEvent(forwarded);
+    }
+    input_.ensureFocus(false);
+  }
+
+  MainInput& input_;
+  wxFont font_;
+  int editY_ = 0;
+  int editWidth_ = 0;
+  int editHeight_ = 0;
+  int caretX_ = 1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The panel belongs to its parent window; the command line keeps this handle, which destroys the
+// panel when the command line goes first.
+class PanelHandle : public CommandLineWindow {
+ public:
+  explicit PanelHandle(CommandLinePanel* panel) : panel_(panel) {}
+  ~PanelHandle() override {
+    if (panel_ != nullptr) panel_->Destroy();
+  }
+  TeskEditWindow& editWindow() override { return panel_->editWindow(); }
+  skin::WindowId id() const override { return panel_->id(); }
+  void place(const EdgeRect& rect) override { panel_->place(rect); }
+  EdgeRect rect() const override { return panel_->rect(); }
+  void placeEdit(int y, int width, int height) override { panel_->placeEdit(y, width, height); }
+  EdgeRect rectInMainWindow() const override { return panel_->rectInMainWindow(); }
+  skin::Point toScreen(skin::Point client) const override { return panel_->toScreen(client); }
+  void invalidate() override { panel_->invalidate(); }
+  void repaintNow() override { panel_->repaintNow(); }
+  void post(std::function<void()> call) override { panel_->post(std::move(call)); }
+  bool applicationActive() const override { return panel_->applicationActive(); }
+  skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
+    return panel_->makeBalloonWindow(x, y, width, height);
+  }
+  void moveBalloon(skin::WindowId balloon, int x, int y) override { panel_->moveBalloon(balloon, x, y); }
+  std::optional<std::string> askScriptPrompt(const std::string& prompt) override {
+    return panel_->askScriptPrompt(prompt);
+  }
+
+ private:
+  wxWeakRef<CommandLinePanel> panel_;
+};
+
+}  // namespace
+
+std::unique_ptr<CommandLineWindow> WxCommandLineWindows::create(skin::WindowId parent, MainInput& input) {
+  wxWindow* parentWindow = parent != 0 ? windowOf(parent) : mainWindow();
+  return std::make_unique<PanelHandle>(new CommandLinePanel(parentWindow, input));
+}
+
+WxCommandLine::WxCommandLine(SkinElement* bottomBar) : installation_(std::make_shared<WxCommandLineWindows>()) {
+  MainInput::instance(bottomBar);
+}
+
+WxCommandLine::~WxCommandLine() { MainInput::destroyInstance(); }
+
+MainInput& WxCommandLine::input() { return MainInput::instance(); }
+
+wxWindow* WxCommandLine::window() { return WxCommandLineWindows::windowOf(input().window().id()); }
+
+}  // namespace kestrane

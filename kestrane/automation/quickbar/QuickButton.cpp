@@ -1,0 +1,142 @@
+#include "kestrane/automation/quickbar/QuickButton.h"
+
+#include <algorithm>
+
+#include "kestrane/automation/quickbar/QuickBarHooks.h"
+#include "kestrane/automation/quickbar/QuickButtonWindows.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/skin/Menu.h"
+
+namespace kestrane {
+
+class QuickButton::SwitchCommandHandler : public ServerCommandHandler {
+ public:
+  explicit SwitchCommandHandler(std::string tag) : ServerCommandHandler(std::move(tag)) {}
+  TeskDomNode* handle(TeskDomNode* element, TeskDomNode* root) override {
+    return QuickButton::instance().switchQuickBar(element, root);
+  }
+};
+
+QuickButton* QuickButton::instance_ = nullptr;
+bool QuickButton::barShown_ = true;
+
+QuickButton& QuickButton::instance(skin::WindowId bottomBarWindow) {
+  if (instance_ == nullptr) instance_ = new QuickButton(bottomBarWindow);
+  return *instance_;
+}
+
+QuickButton* QuickButton::existing() { return instance_; }
+
+void QuickButton::destroyInstance() {
+  delete instance_;
+  instance_ = nullptr;
+  barShown_ = true;
+}
+
+QuickButton::QuickButton(skin::WindowId parent) {
+  SkinForm* form = skinForm();
+  if (SkinElement* size = form != nullptr ? form->findObject("QuickButton", false) : nullptr) {
+    width_ = size->width();
+    height_ = size->height();
+  }
+  QuickButtonWindows& windows = quickButtonWindows();
+  window_ = windows.makeStrip(parent, kStripX, kStripY, width_, height_);
+  if (form != nullptr && window_ != 0) {
+    skinElement_ = form->getElement(window_, "QuickButton");
+    addElement(skinElement_);
+  }
+  bindControls();
+  windows.showStrip(window_, true);
+}
+
+QuickButton::~QuickButton() {
+  switchHandler_.reset();
+  menuBars_.clear();
+}
+
+void QuickButton::bindControls() {
+  if (skinElement_ != nullptr) {
+    if (SkinElement* button = skinElement_->findChild("menuButton", true)) addElement(button);
+  }
+  switchHandler_ = std::make_unique<SwitchCommandHandler>("switchQuickBar");
+}
+
+void QuickButton::show(bool visible) {
+  barShown_ = visible;
+  quickButtonWindows().showStrip(window_, visible);
+  if (currentBar_ != nullptr) quickBarHooks().showWindows(*currentBar_, visible);
+}
+
+void QuickButton::setActiveBar(DynamicDialog* bar) {
+  if (bar == currentBar_) return;
+  QuickBarHooks& hooks = quickBarHooks();
+  if (currentBar_ != nullptr) hooks.showWindows(*currentBar_, false);
+  currentBar_ = bar;
+  hooks.globalLayout();
+  if (barShown_ && currentBar_ != nullptr) hooks.showWindows(*currentBar_, true);
+}
+
+void QuickButton::forgetBar(DynamicDialog* bar) {
+  std::erase(menuBars_, bar);
+  if (bar != currentBar_) return;
+  currentBar_ = nullptr;
+  quickBarHooks().globalLayout();
+}
+
+TeskDomNode* QuickButton::switchQuickBar(TeskDomNode* element, TeskDomNode* /*root*/) {
+  if (element == nullptr || element->getName() != "switchQuickBar") {
+    debugMessage("Bad command sent to QuickButton!", true);
+    return nullptr;
+  }
+  const std::string id = element->getAttribute("id");
+  if (id.empty()) {
+    debugMessage("Told to switch QuickBars but no ID was specified!", true);
+    return nullptr;
+  }
+  DynamicDialog* dialog = quickBarHooks().findDialog(id);
+  if (dialog == nullptr) {
+    ServerInterface::instance().reportError("quick bar not found for " + element->getMarkup());
+    return nullptr;
+  }
+  setActiveBar(dialog);
+  return nullptr;
+}
+
+int QuickButton::onClick(SkinElement* element) {
+  if (element == nullptr || element->getName() != "menuButton") return 0;
+  showBarMenu();
+  return 1;
+}
+
+void QuickButton::showBarMenu() {
+  QuickBarHooks& hooks = quickBarHooks();
+  skin::Menu menu;
+  menuBars_.clear();
+  int id = 0;
+  for (DynamicDialog* bar : hooks.quickBars()) {
+    menu.add(++id, hooks.dialogLabel(*bar));
+    menuBars_.push_back(bar);
+  }
+  if (skinElement_ == nullptr) return;
+  const skin::Point cursor = quickButtonWindows().cursorPosition();
+  // The chosen item arrives when the menu closes; the pump may have run meanwhile.
+  onMenuCommand(skinElement_->showFreeFormMenu(menu, cursor.x, cursor.y));
+}
+
+void QuickButton::onMenuCommand(int itemId) {
+  if (itemId < 1 || itemId > static_cast<int>(menuBars_.size())) return;
+  DynamicDialog* bar = menuBars_[static_cast<std::size_t>(itemId - 1)];
+  // A bar closed while its menu was up is no longer among the open quick bars.
+  QuickBarHooks& hooks = quickBarHooks();
+  const std::vector<DynamicDialog*> open = hooks.quickBars();
+  if (std::find(open.begin(), open.end(), bar) == open.end()) return;
+  setActiveBar(bar);
+  ServerInterface::instance().sendCommand("_qlink change " + hooks.dialogId(*currentBar_), false, false);
+}
+
+}  // namespace kestrane

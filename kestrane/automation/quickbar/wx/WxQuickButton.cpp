@@ -1,0 +1,42 @@
+#include "kestrane/automation/quickbar/wx/WxQuickButton.h"
+
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "kestrane/automation/quickbar/QuickButton.h"
+
+namespace kestrane {
+namespace {
+
+wxWindow* windowOf(skin::WindowId id) { return reinterpret_cast<wxWindow*>(id); }
+
+}  // namespace
+
+skin::WindowId WxQuickButtonWindows::makeStrip(skin::WindowId parent, int x, int y, int width, int height) {
+  if (parent == 0) return 0;
+  auto* strip =
+      new wxWindow(windowOf(parent), wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE, "QuickButton");
+  strip->Hide();
+  return reinterpret_cast<skin::WindowId>(strip);
+}
+
+void WxQuickButtonWindows::showStrip(skin::WindowId strip, bool shown) {
+  if (strip != 0) windowOf(strip)->Show(shown);
+}
+
+bool WxQuickButtonWindows::stripShown(skin::WindowId strip) const { return strip != 0 && windowOf(strip)->IsShown(); }
+
+skin::Point WxQuickButtonWindows::cursorPosition() const {
+  const wxPoint p = wxGetMousePosition();
+  return {p.x, p.y};
+}
+
+WxQuickButton::WxQuickButton(wxWindow* bottomBar) : installation_(std::make_shared<WxQuickButtonWindows>()) {
+  QuickButton::instance(reinterpret_cast<skin::WindowId>(bottomBar));
+}
+
+WxQuickButton::~WxQuickButton() { QuickButton::destroyInstance(); }
+
+QuickButton& WxQuickButton::strip() { return QuickButton::instance(); }
+
+}  // namespace kestrane

@@ -1,0 +1,61 @@
+#include "kestrane/platform/wx/WxKeys.h"
+
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+#include <wx/event.h>
+
+namespace kestrane::platform {
+namespace {
+
+TEST(WxKeysTest, WxKeyCodesBecomeTheKeysTheClientNames) {
+  struct Case {
+    int wxCode;
+    const char* name;
+  };
+  const Case cases[] = {
+      {WXK_UP, "UP"},
+      {WXK_NUMPAD_UP, "Keypad 8"},
+      {WXK_NUMPAD8, "Num 8"},
+      {WXK_NUMPAD_BEGIN, "Keypad 5"},
+      {WXK_PAGEUP, "Page Up"},
+      {WXK_NUMPAD_PAGEDOWN, "Keypad 3"},
+      {WXK_NUMPAD_DELETE, "Keypad ."},
+      {WXK_DELETE, "Delete"},
+      {WXK_RETURN, "Enter"},
+      {WXK_NUMPAD_ENTER, "Keypad Enter"},
+      {WXK_NUMPAD_ADD, "Keypad +"},
+      {WXK_NUMPAD_DIVIDE, "Keypad /"},
+      {WXK_ESCAPE, "Esc"},
+      {WXK_TAB, "Tab"},
+      {WXK_F5, "F5"},
+      {'a', "A"},
+      {'C', "C"},
+      {'7', "7"},
+      {';', ";"},
+      {WXK_SHIFT, ""},
+      {WXK_CONTROL, ""},
+  };
+  for (const Case& c : cases) {
+    const KeyStroke stroke = keyStrokeOfCode(c.wxCode);
+    EXPECT_EQ(keyBaseName(stroke.key, stroke.extended), c.name) << c.wxCode;
+  }
+}
+
+TEST(WxKeysTest, ACharEventTypesOneCodePageByteOrNothing) {
+  wxKeyEvent e(wxEVT_CHAR);
+  e.m_uniChar = 0xE9;  // e acute
+  e.m_keyCode = 0xE9;
+  EXPECT_EQ(typedByte(e), std::optional<unsigned char>(0xE9));
+  e.m_uniChar = 0x20AC;  // the euro sign is byte 0x80
+  EXPECT_EQ(typedByte(e), std::optional<unsigned char>(0x80));
+  e.m_uniChar = 0x4E2D;  // not in the code page
+  EXPECT_EQ(typedByte(e), std::optional<unsigned char>('?'));
+  e.m_uniChar = 'x';
+  e.m_altDown = true;  // Alt alone types nothing
+  EXPECT_EQ(typedByte(e), std::nullopt);
+  e.m_controlDown = true;  // AltGr, as Ctrl with Alt, does
+  EXPECT_EQ(typedByte(e), std::optional<unsigned char>('x'));
+}
+
+}  // namespace
+}  // namespace kestrane::platform
