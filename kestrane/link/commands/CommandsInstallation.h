@@ -1,0 +1,20 @@
+#pragma once
+// Hands the command database and the server menus to the layers below for as long as it lives:
+// the settings store loads the character's cached command list as soon as it knows the
+// character's folder. The program makes one at start-up; tests make their own.
+#include "kestrane/core/settings/SettingsHooks.h"
+
+namespace kestrane {
+
+class CommandsInstallation {
+ public:
+  CommandsInstallation();
+  ~CommandsInstallation();
+  CommandsInstallation(const CommandsInstallation&) = delete;
+  CommandsInstallation& operator=(const CommandsInstallation&) = delete;
+
+ private:
+  decltype(SettingsHooks::loadCommandList) previousLoad_;
+};
+
+}  // namespace kestrane
