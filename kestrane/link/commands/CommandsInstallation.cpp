@@ -3,8 +3,14 @@
 #include <string>
 
 #include "kestrane/link/commands/CommandDatabase.h"
+#include "kestrane/link/commands/ServerMenu.h"
 
 namespace kestrane {
+
+void releaseCommandsOfMainWindow() {
+  CommandDatabase::instance().clear();
+  ServerMenu::instance().reset();
+}
 
 CommandsInstallation::CommandsInstallation() : previousLoad_(std::move(settingsHooks().loadCommandList)) {
   settingsHooks().loadCommandList = [](const std::string& path) { CommandDatabase::instance().load(path); };

@@ -6,6 +6,10 @@
 
 namespace kestrane {
 
+// What the main window's destruction releases: the command list (which writes its "Dumping old
+// command list" log line) and what the server menu holds.
+void releaseCommandsOfMainWindow();
+
 class CommandsInstallation {
  public:
   CommandsInstallation();

@@ -90,10 +90,10 @@ TEST_F(ServerMenuTest, ItemsAreGroupedByCategoryInTheOrderOfTheCategoryList) {
 TEST_F(ServerMenuTest, LabelsForEveryKindOfItem) {
   requestAndReply("cat_list='unknown'",
                   "<mi cmd='wave'/><mi cmd='bow' text=''/><mi coord='missing' noun='n'/><fe text='Odd'/>"
-                  "<mi coord='bare'/><mi coord='bare' noun=''/>");
+                  "<mi coord='bare'/><mi coord='bare' noun=''/><mi cmd='caf\xe9'/>");
   EXPECT_EQ(shownMenu(),
             "1:wave|2:bow|3:<mi coord='missing' noun='n'/>|4:Odd|5:bare [no noun in mi tag]|"
-            "6:bare [no noun in mi tag]");
+            "6:bare [no noun in mi tag]|7:caf\xc3\xa9");  // shown in UTF-8
   // An empty list of categories shows an empty menu.
   requestAndReply("cat_list=''", "<mi cmd='wave'/>");
   EXPECT_EQ(shownMenu(), "");

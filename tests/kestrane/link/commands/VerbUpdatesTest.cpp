@@ -65,7 +65,7 @@ TEST_F(VerbUpdatesTest, AnEmptyDatabaseTakesTheServersDefaultCache) {
   EXPECT_TRUE(boxTexts().empty());
 }
 
-TEST_F(VerbUpdatesTest, TheSettingsStoreLoadsTheCharactersCache) {
+TEST_F(VerbUpdatesTest, TheSettingsStoreLoadsTheCharactersCacheAndTheMainWindowReleasesIt) {
   writeText(cache, "<cmdlist timestamp='8' count='1'>\n<c coord='z'/>\n</cmdlist>");
   {
     CommandsInstallation installed;
@@ -76,6 +76,15 @@ TEST_F(VerbUpdatesTest, TheSettingsStoreLoadsTheCharactersCache) {
   EXPECT_EQ(database().cachePath(), cache);
   EXPECT_EQ(database().timestamp(), "8");
   EXPECT_NE(database().find("z"), nullptr);
+
+  // The main window's end releases the list and what the menu holds.
+  menu().request("1", "x", {0, 0}, element("<a exist='1'/>").get());
+  serverSends(std::string("<menu id='") + menu().sequence() + "'/>");
+  releaseCommandsOfMainWindow();
+  EXPECT_TRUE(database().empty());
+  EXPECT_EQ(database().timestamp(), "1");
+  EXPECT_FALSE(menu().pending());
+  EXPECT_EQ(menu().clickedLink(), nullptr);
 }
 
 }  // namespace
