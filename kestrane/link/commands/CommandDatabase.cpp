@@ -9,22 +9,11 @@
 namespace kestrane {
 namespace {
 
-std::unique_ptr<CommandDatabase>& slot() {
-  static std::unique_ptr<CommandDatabase> database;
-  return database;
-}
-
 std::string cutTo(const std::string& text, std::size_t length) { return text.substr(0, length); }
 
 }  // namespace
 
-CommandDatabase& CommandDatabase::instance() {
-  auto& database = slot();
-  if (!database) database.reset(new CommandDatabase());
-  return *database;
-}
-
-void CommandDatabase::destroyInstance() { slot().reset(); }
+CommandDatabase::CommandDatabase() = default;
 
 CommandDatabase::~CommandDatabase() = default;
 

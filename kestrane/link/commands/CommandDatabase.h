@@ -10,21 +10,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kestrane/platform/Singleton.h"
+
 namespace kestrane {
 
 class TeskDomNode;
 
-class CommandDatabase {
+class CommandDatabase : public Singleton<CommandDatabase> {
  public:
   static constexpr const char* kCacheFileName = "cmdlist1.xml";
 
-  static CommandDatabase& instance();
-  // Drops the database and its state (tests; the program keeps it to the end).
-  static void destroyInstance();
+  // Client-wide, on the singleton list (exists() and destroyInstance() come from Singleton).
+  static CommandDatabase& instance() { return obtain(); }
 
   ~CommandDatabase();
-  CommandDatabase(const CommandDatabase&) = delete;
-  CommandDatabase& operator=(const CommandDatabase&) = delete;
 
   // Reads the cache file at path (which becomes the cache path) and merges it; a cache that is
   // missing, unreadable as markup, or whose count does not match is ignored, and the database
@@ -59,7 +58,8 @@ class CommandDatabase {
   const std::vector<std::string>& pendingLog() const { return pendingLog_; }
 
  private:
-  CommandDatabase() = default;
+  friend class Singleton<CommandDatabase>;
+  CommandDatabase();
   // The cache file's text: header, one line per entry, "</cmdlist>".
   std::string cacheText() const;
   void logFirstLine();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kestrane/core/messages/DebugLog.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/platform/AtomicFile.h"
@@ -17,7 +17,8 @@ namespace {
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kFirstLineLength = 100;
 
-void errorBox(const std::string& text) { showPopupMessage(text, "Error"); }
+// Cache faults go through the report policy, as the settings files' do.
+void errorBox(const std::string& text) { reports().popup(text, "Error"); }
 
 // The decimal value at the start of text, as the count attribute is read: digits after an
 // optional sign, 0 when there are none; a value past the range of int cannot match a count.

@@ -13,6 +13,7 @@ void releaseCommandsOfMainWindow() {
 }
 
 CommandsInstallation::CommandsInstallation() : previousLoad_(std::move(settingsHooks().loadCommandList)) {
+  ServerMenu::instance();  // the "menu" tag's handler
   settingsHooks().loadCommandList = [](const std::string& path) { CommandDatabase::instance().load(path); };
 }
 

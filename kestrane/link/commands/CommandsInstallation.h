@@ -1,7 +1,8 @@
 #pragma once
 // Hands the command database and the server menus to the layers below for as long as it lives:
 // the settings store loads the character's cached command list as soon as it knows the
-// character's folder. The program makes one at start-up; tests make their own.
+// character's folder, and the server menu is made, so that it takes the "menu" tag. The program
+// makes one at start-up; tests make their own.
 #include "kestrane/core/settings/SettingsHooks.h"
 
 namespace kestrane {

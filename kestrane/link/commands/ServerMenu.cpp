@@ -11,18 +11,9 @@
 
 namespace kestrane {
 
-ServerMenu& ServerMenu::instance() {
-  // Never destroyed: a link or a dialog may still ask for a menu while the program's globals go.
-  static ServerMenu* const menu = new ServerMenu();
-  return *menu;
-}
-
-namespace {
-// Registers the "menu" tag when the program starts.
-[[maybe_unused]] ServerMenu& registeredMenu = ServerMenu::instance();
-}  // namespace
-
 ServerMenu::ServerMenu() : ServerCommandHandler("menu") {}
+
+ServerMenu::~ServerMenu() = default;
 
 void ServerMenu::request(const std::string& objectId, const std::string& noun, skin::Point screen,
                          const TeskDomNode* link) {

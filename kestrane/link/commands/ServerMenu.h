@@ -10,6 +10,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/link/commands/CommandLinks.h"
+#include "kestrane/platform/Singleton.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/Menu.h"
 
@@ -30,11 +31,12 @@ struct ServerMenuItems {
 // "-"), ids from 1 in the order items are added.
 ServerMenuItems buildServerMenu(const TeskDomNode& reply, const CommandDatabase& database);
 
-class ServerMenu : public ServerCommandHandler, public MenuCallbackInterface {
+class ServerMenu : public ServerCommandHandler, public MenuCallbackInterface, public Singleton<ServerMenu> {
  public:
-  // The one server menu, registered for "menu" when the program starts. It lives to the end of
-  // the process; reset releases what it holds when the main window goes.
-  static ServerMenu& instance();
+  // The one server menu, on the singleton list; made (and so registered for "menu") by the
+  // commands' installation at start-up. reset releases what it holds when the main window goes.
+  static ServerMenu& instance() { return obtain(); }
+  ~ServerMenu() override;
 
   // Asks the server for the menu of an object, to be shown at a screen point; link is the
   // clicked link element (kept as a copy for the echo), or null.
@@ -49,6 +51,7 @@ class ServerMenu : public ServerCommandHandler, public MenuCallbackInterface {
   // Releases the clicked link, the pending reply, the built items and the "More Commands" window.
   void reset();
   // Called by a "More Commands" window that goes away by itself: the menu no longer owns it.
+  // (The window asks ServerMenu::existing(), as the menu may be gone before it.)
   void forgetMoreOptions(const MoreOptionsWindow* window);
 
   char sequence() const { return sequence_; }
@@ -59,8 +62,9 @@ class ServerMenu : public ServerCommandHandler, public MenuCallbackInterface {
   skin::Point point() const { return point_; }
 
  private:
+  friend class Singleton<ServerMenu>;
   ServerMenu();
-  ~ServerMenu() override = default;
+  void tearDown() { reset(); }
 
   std::unique_ptr<TeskDomNode> clickedLink_;
   std::unique_ptr<TeskDomNode> pendingReply_;

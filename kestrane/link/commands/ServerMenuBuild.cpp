@@ -81,12 +81,9 @@ ServerMenuItems buildServerMenu(const TeskDomNode& reply, const CommandDatabase&
     if (!child->isElement()) continue;
     GroupedItem item{child, nullptr, {}};
     if (!child->queryAttribute("cmd")) item.entry = database.findFor(*child);
-    if (std::optional<std::string> category = child->queryAttribute("menu_cat"))
-      item.category = std::move(*category);
-    else if (item.entry != nullptr && (category = item.entry->queryAttribute("menu_cat")))
-      item.category = std::move(*category);
-    else
-      item.category = "unknown";
+    std::optional<std::string> category = child->queryAttribute("menu_cat");
+    if (!category && item.entry != nullptr) category = item.entry->queryAttribute("menu_cat");
+    item.category = category ? std::move(*category) : "unknown";
     const std::string key = item.category.substr(0, item.category.find('_'));
     groups[key].push_back(std::move(item));
   }
@@ -107,7 +104,8 @@ ServerMenuItems buildServerMenu(const TeskDomNode& reply, const CommandDatabase&
         std::string path;
         bool top = true;
         for (const std::string& level : splitOn(std::string_view(item.category).substr(underscore + 1), '-')) {
-          path = top ? level : path + "-" + level;
+          if (!top) path += '-';
+          path += level;
           top = false;
           MenuNode*& submenu = submenus[path];
           if (submenu == nullptr) {

@@ -42,11 +42,11 @@ class CommandsFixture : public ::testing::Test {
     cache = (dir / "char" / "cmdlist1.xml").string();
     ServerInterface::instance().setLineWriter(&lines);
     ServerInterface::instance().setMarkupMode(true);
+    ServerMenu::instance();  // takes the "menu" tag
   }
 
   void TearDown() override {
-    ServerMenu::instance().reset();
-    CommandDatabase::destroyInstance();
+    // The sandbox tears the database and the menu down with the other singletons.
     ServerInterface::instance().setMarkupMode(false);
     ServerInterface::instance().setLineWriter(nullptr);
     resetSettingsFolders();

@@ -33,17 +33,15 @@ class ServerMenuTest : public CommandsFixture {
 
 TEST_F(ServerMenuTest, RequestsCountFromOneToNineAndWrapToZero) {
   std::string sent;
-  char previous = menu().sequence();
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 11; ++i) {
     menu().request("7", "box", {1, 2}, nullptr);
-    const char expected = previous == '9' ? '0' : static_cast<char>(previous + 1);
-    EXPECT_EQ(lines.take(), Lines{std::string("<c>_menu #7 ") + expected + "\n"});
-    previous = expected;
-    sent += expected;
+    const auto line = lines.take();
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_EQ(line[0].rfind("<c>_menu #7 ", 0), 0u) << line[0];
+    sent += line[0].substr(12, line[0].size() - 13);
   }
-  // Every digit once, in order.
-  EXPECT_EQ((sent + sent).find("1234567890"), sent.find('1'));
-  EXPECT_EQ(links->take(), Lines(10, "hover cleared"));
+  EXPECT_EQ(sent, "12345678901");
+  EXPECT_EQ(links->take(), Lines(11, "hover cleared"));
   EXPECT_EQ(menu().clickedLink(), nullptr);
   EXPECT_EQ(menu().point(), (skin::Point{1, 2}));
 }
@@ -168,7 +166,7 @@ class Window : public MoreOptionsWindow {
   Window(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
   // Like the real window, it tells the menu when it goes, whoever deletes it.
   ~Window() override {
-    ServerMenu::instance().forgetMoreOptions(this);
+    if (ServerMenu* menu = ServerMenu::existing()) menu->forgetMoreOptions(this);
     log_.push_back(name_ + " gone");
   }
 
