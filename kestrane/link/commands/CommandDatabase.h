@@ -72,6 +72,11 @@ class CommandDatabase : public Singleton<CommandDatabase> {
   std::vector<std::string> pendingLog_;
 };
 
+// A click on an object's link that names a database entry ("coord"): runs that entry for the
+// object, with "itemNounNotSet" for both item values; link is the clicked element, or null.
+void runLinkCommand(const std::string& coord, const std::string& exist, const std::string& noun,
+                    const TeskDomNode* link);
+
 // The menu text of an entry for an object: its "menu" with the first "@" replaced by the noun
 // (with an empty noun, the "@" and the character after it go) and the first "%" by the extra.
 // "<< not found >>" without an entry.

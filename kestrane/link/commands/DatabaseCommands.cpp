@@ -98,4 +98,10 @@ void CommandDatabase::runCommand(const TeskDomNode* entry, const std::string& id
   ServerInterface::instance().echoCommand(findMenuCommand(entry, noun, menuExtra));
 }
 
+void runLinkCommand(const std::string& coord, const std::string& exist, const std::string& noun,
+                    const TeskDomNode* link) {
+  static const std::string kNotSet = "itemNounNotSet";
+  CommandDatabase::runCommand(CommandDatabase::instance().find(coord), exist, noun, kNotSet, kNotSet, link);
+}
+
 }  // namespace kestrane

@@ -73,6 +73,16 @@ TEST_F(DatabaseCommandsTest, RunningAnEntrySendsItsCommandAndEchoesTheLinkedObje
   EXPECT_TRUE(boxTexts().empty());
 }
 
+TEST_F(DatabaseCommandsTest, ALinkNamingAnEntryRunsItWithoutItemValues) {
+  serverSends("<cmdlist><c coord='2' menu='tap @ %' command='tap #@%'/></cmdlist>");
+  links->prompt = true;
+  runLinkCommand("2", "77", "door", nullptr);
+  EXPECT_EQ(lines.take(), Lines{"<c>tap #77dooritemNounNotSet\n"});
+  runLinkCommand("3", "77", "door", nullptr);
+  EXPECT_EQ(boxTexts(), Lines{"requested command not found"});
+  EXPECT_TRUE(lines.take().empty());
+}
+
 TEST_F(DatabaseCommandsTest, MissingEntriesAndCommandsAreReportedAndNothingIsSent) {
   CommandDatabase::runCommand(nullptr, "1", "x", "", "", nullptr);
   CommandDatabase::runCommand(element("<c coord='1' menu='m'/>").get(), "1", "x", "", "", nullptr);
