@@ -51,6 +51,11 @@ ColorDialogService& Services::colorDialogs() { return installedOr<NoColorDialogs
 
 DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.downloads); }
 
+ClipboardService& Services::clipboard() {
+  if (!set_.clipboard) set_.clipboard = std::make_shared<MemoryClipboard>();
+  return *set_.clipboard;
+}
+
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
   return swapIn(set_.messageBoxes, std::move(s));
 }
@@ -78,6 +83,10 @@ std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialo
 }
 std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadService> s) {
   return swapIn(set_.downloads, std::move(s));
+}
+
+std::shared_ptr<ClipboardService> Services::install(std::shared_ptr<ClipboardService> s) {
+  return swapIn(set_.clipboard, std::move(s));
 }
 
 }  // namespace kestrane::platform
