@@ -4,9 +4,10 @@
 #include <thread>
 
 #include "kestrane/core/skinhost/SkinForm.h"
-#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/link/streams/StreamWindows.h"
+#include "kestrane/link/text/LinkData.h"
 
 namespace kestrane {
 namespace {
@@ -18,19 +19,17 @@ std::shared_ptr<CommandLinks>& slot() {
 
 }  // namespace
 
-bool CommandLinks::promptShown() { return false; }
+bool CommandLinks::promptShown() { return ServerInterface::instance().promptShown(); }
 
-void CommandLinks::setPromptShown(bool /*shown*/) {}
+void CommandLinks::setPromptShown(bool shown) { ServerInterface::instance().setPromptShown(shown); }
 
 void CommandLinks::appendTextToWindow(std::string_view text, std::string_view windowKey, bool newline) {
-  streamOutput().appendTextToWindow(text, windowKey, newline);
+  kestrane::appendTextToWindow(text, windowKey, newline);
 }
 
-void CommandLinks::renderCommandEcho(const TeskDomNode& node) {
-  ServerInterface::instance().echoCommand(node.getInnerText());
-}
+void CommandLinks::renderCommandEcho(const TeskDomNode& node) { kestrane::renderCommandEcho(node); }
 
-void CommandLinks::clearHoverLine() {}
+void CommandLinks::clearHoverLine() { kestrane::clearHoverLine(); }
 
 void CommandLinks::showPopupMenu(const skin::Menu& menu, skin::Point screen, MenuCallbackInterface* target) {
   if (SkinForm* form = skinForm()) form->trackPopupMenu(menu, screen.x, screen.y, target);

@@ -55,6 +55,13 @@ class CommandsFixture : public ::testing::Test {
   }
 
   CommandDatabase& database() { return CommandDatabase::instance(); }
+
+  // The lines sent to the server since the last call: commands go out one per pump tick, so the
+  // queue is pumped empty first.
+  std::vector<std::string> sent() {
+    for (int tick = 0; tick < 50; ++tick) ServerInterface::instance().pump();
+    return lines.take();
+  }
   ServerMenu& menu() { return ServerMenu::instance(); }
 
   // Hands each element of a server line to its registered handler, as the line dispatch will.

@@ -57,18 +57,18 @@ TEST_F(DatabaseCommandsTest, RunningAnEntrySendsItsCommandAndEchoesTheLinkedObje
   auto entry = element("<c coord='1' menu='put @ in % &amp; close' command='put #@ in %'/>");
   auto link = element("<a exist='55' noun='gem'>red gem</a>");
   CommandDatabase::runCommand(entry.get(), "55", "red <gem>", "sack", "#66", link.get());
-  EXPECT_EQ(lines.take(), Lines{"<c>put #55red <gem> in #66\n"});
+  EXPECT_EQ(sent(), Lines{"<c>put #55red <gem> in #66\n"});
   EXPECT_EQ(links->take(), (Lines{"[smain] >", "prompt shown",
                                   "echo put <a exist='55' noun='gem'>red &lt;gem&gt;</a> in sack &amp; close"}));
 
   // With the prompt shown no ">" is added; a link that is not an element pair still parses.
   CommandDatabase::runCommand(entry.get(), "1", "x", "y", "z", element("<a exist='1'/>").get());
   EXPECT_EQ(links->take(), (Lines{"echo put <a exist='1'/>x in y &amp; close"}));
-  lines.take();
+  sent();
 
   // Without a link the echo is plain text.
   CommandDatabase::runCommand(entry.get(), "1", "x", "y", "z", nullptr);
-  EXPECT_EQ(lines.take(), Lines{"<c>put #1x in z\n"});
+  EXPECT_EQ(sent(), Lines{"<c>put #1x in z\n"});
   EXPECT_TRUE(links->take().empty());
   EXPECT_TRUE(boxTexts().empty());
 }
@@ -77,17 +77,17 @@ TEST_F(DatabaseCommandsTest, ALinkNamingAnEntryRunsItWithoutItemValues) {
   serverSends("<cmdlist><c coord='2' menu='tap @ %' command='tap #@%'/></cmdlist>");
   links->prompt = true;
   runLinkCommand("2", "77", "door", nullptr);
-  EXPECT_EQ(lines.take(), Lines{"<c>tap #77dooritemNounNotSet\n"});
+  EXPECT_EQ(sent(), Lines{"<c>tap #77dooritemNounNotSet\n"});
   runLinkCommand("3", "77", "door", nullptr);
   EXPECT_EQ(boxTexts(), Lines{"requested command not found"});
-  EXPECT_TRUE(lines.take().empty());
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(DatabaseCommandsTest, MissingEntriesAndCommandsAreReportedAndNothingIsSent) {
   CommandDatabase::runCommand(nullptr, "1", "x", "", "", nullptr);
   CommandDatabase::runCommand(element("<c coord='1' menu='m'/>").get(), "1", "x", "", "", nullptr);
   EXPECT_EQ(boxTexts(), (Lines{"requested command not found", "command definition invalid"}));
-  EXPECT_TRUE(lines.take().empty());
+  EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(links->take().empty());
 }
 

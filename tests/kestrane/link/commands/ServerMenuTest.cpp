@@ -21,7 +21,7 @@ class ServerMenuTest : public CommandsFixture {
   // Requests the menu of object 42 and answers with a matching reply of items.
   void requestAndReply(const std::string& attributes, const std::string& items) {
     menu().request("42", "red gem", {300, 200}, element("<a exist='42' noun='gem'>red gem</a>").get());
-    lines.take();
+    sent();
     serverSends(std::string("<menu id='") + menu().sequence() + "' " + attributes + ">" + items + "</menu>");
   }
 
@@ -32,15 +32,15 @@ class ServerMenuTest : public CommandsFixture {
 };
 
 TEST_F(ServerMenuTest, RequestsCountFromOneToNineAndWrapToZero) {
-  std::string sent;
+  std::string numbers;
   for (int i = 0; i < 11; ++i) {
     menu().request("7", "box", {1, 2}, nullptr);
-    const auto line = lines.take();
+    const auto line = sent();
     ASSERT_EQ(line.size(), 1u);
     ASSERT_EQ(line[0].rfind("<c>_menu #7 ", 0), 0u) << line[0];
-    sent += line[0].substr(12, line[0].size() - 13);
+    numbers += line[0].substr(12, line[0].size() - 13);
   }
-  EXPECT_EQ(sent, "12345678901");
+  EXPECT_EQ(numbers, "12345678901");
   EXPECT_EQ(links->take(), Lines(11, "hover cleared"));
   EXPECT_EQ(menu().clickedLink(), nullptr);
   EXPECT_EQ(menu().point(), (skin::Point{1, 2}));
@@ -127,7 +127,7 @@ TEST_F(ServerMenuTest, ChosenItemsRunTheirCommands) {
     Lines events = links->take();
     ASSERT_FALSE(events.empty());
     events.erase(events.begin());  // the menu itself
-    EXPECT_EQ(lines.take(), c.sent) << c.choice;
+    EXPECT_EQ(sent(), c.sent) << c.choice;
     EXPECT_EQ(events, c.events) << c.choice;
     EXPECT_EQ(boxTexts(), c.boxes) << c.choice;
   }
@@ -141,7 +141,7 @@ TEST_F(ServerMenuTest, ChoicesOutsideTheMenuAreOnlyDebugLines) {
   EXPECT_EQ(boxTexts(), Lines{"<fe cmd='other' text='Other'/>"});
   menu().onMenuCommand(9);
   EXPECT_TRUE(debugSaid("Menu selection not found 9\n"));
-  EXPECT_TRUE(lines.take().empty());
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(ServerMenuTest, AReplyArrivingWhileTheMenuIsUpNeitherReplacesTheShownItemsNorNests) {
@@ -155,7 +155,7 @@ TEST_F(ServerMenuTest, AReplyArrivingWhileTheMenuIsUpNeitherReplacesTheShownItem
   menu().showPending();
   links->whileMenuUp = nullptr;
   EXPECT_EQ(links->menus, Lines{"1:first|2:second"});
-  EXPECT_EQ(lines.take(), Lines{"<c>second\n"});
+  EXPECT_EQ(sent(), Lines{"<c>second\n"});
   // The newer reply waits for the next prompt.
   EXPECT_TRUE(menu().pending());
   EXPECT_EQ(shownMenu(), "1:other");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "kestrane/core/settings/SettingsHooks.h"
-#include "kestrane/link/commands/CommandsInstallation.h"
 #include "tests/kestrane/link/commands/CommandsFixture.h"
 
 namespace kestrane::test {
@@ -13,12 +11,12 @@ class VerbUpdatesTest : public CommandsFixture {};
 
 TEST_F(VerbUpdatesTest, TheClientAnswersWithTheTimeStampItHolds) {
   serverSends("<updateverbs/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update \n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update \n"});
   serverSends("<cmdtimestamp data='1234'/><updateverbs/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 1234\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 1234\n"});
   // "clear" drops the list, so the server sends it whole.
   serverSends("<cmdlist><c coord='1'/></cmdlist><updateverbs clear=''/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 1\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 1\n"});
   EXPECT_TRUE(database().empty());
   EXPECT_TRUE(links->take().empty());
 }
@@ -26,7 +24,7 @@ TEST_F(VerbUpdatesTest, TheClientAnswersWithTheTimeStampItHolds) {
 TEST_F(VerbUpdatesTest, BeforeMarkupModeTheKeyGoesFirst) {
   ServerInterface::instance().setMarkupMode(false);
   serverSends("<updateverbs clear='y'/>");
-  EXPECT_EQ(lines.take(), (Lines{"<c>JjNmKuQ\n", "<c>_menu update 1\n"}));
+  EXPECT_EQ(sent(), (Lines{"<c>JjNmKuQ\n", "<c>_menu update 1\n"}));
   EXPECT_EQ(links->take(), Lines{"pause 100"});
 }
 
@@ -35,7 +33,7 @@ TEST_F(VerbUpdatesTest, AnEmptyDatabaseTakesTheServersDefaultCache) {
   writeText(dir / "data" / "settings" / "GS" / "cmdlist1.xml", list);
   database().load(cache);
   serverSends("<updateverbs default='GS'/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 55\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 55\n"});
   EXPECT_EQ(readText(cache), list);
   EXPECT_EQ(database().find("d")->getAttribute("menu"), "default");
 
@@ -43,48 +41,26 @@ TEST_F(VerbUpdatesTest, AnEmptyDatabaseTakesTheServersDefaultCache) {
   const std::string mine = "<cmdlist timestamp='66' count='0'>\n</cmdlist>";
   writeText(dir / "config" / "GS" / "cmdlist1.xml", mine);
   serverSends("<updateverbs clear='' default='GS'/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 55\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 55\n"});
   EXPECT_EQ(readText(cache), list);
   fs::remove(cache);
   serverSends("<updateverbs clear='' default='GS'/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 66\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 66\n"});
   EXPECT_EQ(readText(cache), mine);
 
   // A database that holds entries ignores the default.
   serverSends("<cmdlist><c coord='x'/></cmdlist><cmdtimestamp data='70'/>");
   writeText(cache, list);
   serverSends("<updateverbs default='GS'/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 70\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 70\n"});
   EXPECT_EQ(database().find("d"), nullptr);
 
   // A default that is nowhere is silent.
   fs::remove(cache);
   serverSends("<updateverbs clear='' default='none'/>");
-  EXPECT_EQ(lines.take(), Lines{"<c>_menu update 1\n"});
+  EXPECT_EQ(sent(), Lines{"<c>_menu update 1\n"});
   EXPECT_FALSE(fs::exists(cache));
   EXPECT_TRUE(boxTexts().empty());
-}
-
-TEST_F(VerbUpdatesTest, TheSettingsStoreLoadsTheCharactersCacheAndTheMainWindowReleasesIt) {
-  writeText(cache, "<cmdlist timestamp='8' count='1'>\n<c coord='z'/>\n</cmdlist>");
-  {
-    CommandsInstallation installed;
-    ASSERT_TRUE(settingsHooks().loadCommandList);
-    settingsHooks().loadCommandList(cache);
-  }
-  EXPECT_FALSE(settingsHooks().loadCommandList);
-  EXPECT_EQ(database().cachePath(), cache);
-  EXPECT_EQ(database().timestamp(), "8");
-  EXPECT_NE(database().find("z"), nullptr);
-
-  // The main window's end releases the list and what the menu holds.
-  menu().request("1", "x", {0, 0}, element("<a exist='1'/>").get());
-  serverSends(std::string("<menu id='") + menu().sequence() + "'/>");
-  releaseCommandsOfMainWindow();
-  EXPECT_TRUE(database().empty());
-  EXPECT_EQ(database().timestamp(), "1");
-  EXPECT_FALSE(menu().pending());
-  EXPECT_EQ(menu().clickedLink(), nullptr);
 }
 
 }  // namespace

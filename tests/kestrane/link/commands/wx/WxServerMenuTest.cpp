@@ -133,6 +133,7 @@ TEST_F(WxServerMenuTest, TheReplyPopsUpAtTheClickAndThePickedItemRuns) {
   pick.Stop();
   rescue.Stop();
   settle();
+  for (int tick = 0; tick < 5; ++tick) ServerInterface::instance().pump();  // commands go one per tick
   EXPECT_TRUE(shown);
   EXPECT_EQ(lines.take(), std::vector<std::string>{"<c>look #42\n"});
 }
