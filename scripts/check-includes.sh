@@ -32,7 +32,7 @@ root = sys.argv[1]
 # library tests' support. tools/, bench/ and fuzz/ are programs at the top: they may include
 # anything, and so may the tests of the tools (tests/tools/).
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
-LINK_ORDER = ["server", "text", "windows", "streams"]
+LINK_ORDER = ["server", "text", "windows", "streams", "commands"]
 AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "macros", "input", "commands", "quickbar",
                     "hooks"]
 DIALOGS_ORDER = ["dynamic"]

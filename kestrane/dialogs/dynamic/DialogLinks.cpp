@@ -6,6 +6,7 @@
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/link/commands/ServerMenu.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/DownloadService.h"
@@ -26,8 +27,8 @@ void DialogLinks::echoCommand(const std::string& text) {
 
 std::int64_t DialogLinks::serverTime() { return -1; }
 
-void DialogLinks::requestServerMenu(const std::string& exist, const std::string& noun, skin::Point /*screen*/) {
-  debugMessage("No server menu for " + exist + " " + noun, true);
+void DialogLinks::requestServerMenu(const std::string& exist, const std::string& noun, skin::Point screen) {
+  ServerMenu::instance().request(exist, noun, screen, nullptr);
 }
 
 std::string DialogLinks::portalUrl(const std::string& path) {

@@ -1,0 +1,34 @@
+#pragma once
+// Hands the command database and the server menus to the layers below for as long as it lives:
+// the settings store loads the character's cached command list as soon as it knows the
+// character's folder; a clicked object link asks for its server menu or runs the database entry
+// it names; the prompt shows the menu that waited for it; and the server menu is made, so that it
+// takes the "menu" tag. The link actions and view hooks installed before stay behind these for
+// everything else. The program makes one at start-up; tests make their own.
+#include <memory>
+
+#include "kestrane/core/settings/SettingsHooks.h"
+
+namespace kestrane {
+
+class ClientViewHooksInstallation;
+class LinkActionsInstallation;
+
+// What the main window's destruction releases: the command list (which writes its "Dumping old
+// command list" log line) and what the server menu holds.
+void releaseCommandsOfMainWindow();
+
+class CommandsInstallation {
+ public:
+  CommandsInstallation();
+  ~CommandsInstallation();
+  CommandsInstallation(const CommandsInstallation&) = delete;
+  CommandsInstallation& operator=(const CommandsInstallation&) = delete;
+
+ private:
+  decltype(SettingsHooks::loadCommandList) previousLoad_;
+  std::unique_ptr<LinkActionsInstallation> actions_;
+  std::unique_ptr<ClientViewHooksInstallation> view_;
+};
+
+}  // namespace kestrane
