@@ -71,6 +71,11 @@ DownloadService& Services::downloads() {
   return *set_.downloads;
 }
 
+WebPageService& Services::webPages() {
+  if (!set_.webPages) set_.webPages = std::make_shared<XdgWebPages>();
+  return *set_.webPages;
+}
+
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
   return swapIn(set_.messageBoxes, std::move(s));
 }
@@ -98,6 +103,9 @@ std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialo
 }
 std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadService> s) {
   return swapIn(set_.downloads, std::move(s));
+}
+std::shared_ptr<WebPageService> Services::install(std::shared_ptr<WebPageService> s) {
+  return swapIn(set_.webPages, std::move(s));
 }
 
 }  // namespace kestrane::platform

@@ -13,6 +13,7 @@
 #include "kestrane/platform/MessageBoxService.h"
 #include "kestrane/platform/ProcessControl.h"
 #include "kestrane/platform/UserFolders.h"
+#include "kestrane/platform/WebPages.h"
 
 namespace kestrane::platform {
 
@@ -32,6 +33,7 @@ class Services {
   FileDialogService& fileDialogs();
   ColorDialogService& colorDialogs();
   DownloadService& downloads();
+  WebPageService& webPages();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -44,6 +46,7 @@ class Services {
   std::shared_ptr<FileDialogService> install(std::shared_ptr<FileDialogService> service);
   std::shared_ptr<ColorDialogService> install(std::shared_ptr<ColorDialogService> service);
   std::shared_ptr<DownloadService> install(std::shared_ptr<DownloadService> service);
+  std::shared_ptr<WebPageService> install(std::shared_ptr<WebPageService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -64,6 +67,7 @@ class Services {
     std::shared_ptr<FileDialogService> fileDialogs;
     std::shared_ptr<ColorDialogService> colorDialogs;
     std::shared_ptr<DownloadService> downloads;
+    std::shared_ptr<WebPageService> webPages;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }
