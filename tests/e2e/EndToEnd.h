@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/ChildProcess.h"
-#include "e2e/XWindows.h"
+#include "e2e/support/ChildProcess.h"
+#include "e2e/support/XWindows.h"
 
 namespace kestrane::e2e {
 

@@ -1,5 +1,6 @@
 #include "kestrane/app/wx/KestraneApp.h"
 
+#include <csignal>
 #include <exception>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
@@ -92,6 +94,9 @@ bool KestraneApp::OnInit() {
   SetAppName("kestrane");
   SetAppDisplayName("Kestrane");
   parts_ = std::make_unique<ProgramParts>();
+  // The desktop ending the session, or a plain kill: the client ends as if its window were closed,
+  // so that the "quit" and the last settings still go out. wx runs this from its event loop.
+  SetSignalHandler(SIGTERM, [](int) { shutdownApplication(0, false); });
   // A client that does not run has ended its main window already: the loop ends at once.
   if (!parts_->start(commandLine_)) CallAfter([this] { ExitMainLoop(); });
   return true;

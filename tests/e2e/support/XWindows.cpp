@@ -1,4 +1,4 @@
-#include "e2e/XWindows.h"
+#include "e2e/support/XWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -79,6 +79,21 @@ ScreenBox XWindows::box(unsigned long window) {
   Window child = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
   return {x, y, attributes.width, attributes.height};
+}
+
+std::optional<unsigned long> XWindows::pixel(int x, int y) {
+  if (display_ == nullptr) return std::nullopt;
+  const Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, root, &attributes);
+  if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) return std::nullopt;
+  XImage* image = XGetImage(display_, root, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  const unsigned long value = XGetPixel(image, 0, 0);
+  const unsigned long rgb =
+      ((value & image->red_mask) >> 16 << 16) | ((value & image->green_mask) >> 8 << 8) | (value & image->blue_mask);
+  XDestroyImage(image);
+  return rgb;
 }
 
 void XWindows::requestClose(unsigned long window) {

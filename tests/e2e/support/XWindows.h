@@ -26,6 +26,8 @@ class XWindows {
   std::optional<unsigned long> findWindow(const std::string& title);
   // Where the window is on the screen.
   ScreenBox box(unsigned long window);
+  // The colour (0xRRGGBB) the screen shows at a point; none outside it.
+  std::optional<unsigned long> pixel(int x, int y);
   // Sends the window manager's close request (WM_DELETE_WINDOW).
   void requestClose(unsigned long window);
 

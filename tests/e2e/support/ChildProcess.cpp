@@ -1,4 +1,4 @@
-#include "e2e/ChildProcess.h"
+#include "e2e/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
