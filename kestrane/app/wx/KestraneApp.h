@@ -1,7 +1,6 @@
 #pragma once
-// The program on wx: the platform's real services, the skin host with its renderer, the main
-// window and the window sides of frames, dialogs and the record panel, then the client's
-// start-up. Everything goes again, in reverse, when the main loop ends.
+// The program on wx: the platform's real services, then its windows and the client's start-up.
+// Everything goes again, in reverse, when the main loop ends.
 #include <memory>
 #include <string>
 
@@ -9,7 +8,8 @@
 
 namespace kestrane {
 
-class ProgramParts;
+class ProgramServices;
+class ProgramWindows;
 
 class KestraneApp : public wxApp {
  public:
@@ -23,7 +23,8 @@ class KestraneApp : public wxApp {
 
  private:
   std::string commandLine_;
-  std::unique_ptr<ProgramParts> parts_;
+  std::unique_ptr<ProgramServices> services_;
+  std::unique_ptr<ProgramWindows> windows_;
 };
 
 }  // namespace kestrane

@@ -77,12 +77,15 @@ void WxMainWindow::noteNormalRect() {
 void WxMainWindow::onSize(wxSizeEvent& event) {
   if (destroying_ || surface_ == nullptr) return;
   const wxSize size = GetClientSize();
+  noteNormalRect();
+  settle_.StartOnce(kSettleMillis);
+  // The desktop repeats sizes it already gave: the layout runs for new ones only.
+  if (size == laidOut_) return;
+  laidOut_ = size;
   surface_->SetSize(size);
   // The skin's copy follows the new size before the layout reads its client area.
   if (SkinForm* skin = skinForm()) skin->engine().resize(skin::SkinRenderer::idOf(surface_), {size.x, size.y});
-  noteNormalRect();
   if (client_ != nullptr) client_->layout().run();
-  settle_.StartOnce(kSettleMillis);
   event.Skip(false);
 }
 

@@ -44,6 +44,7 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   wxWindow* surface_ = nullptr;
   wxTimer settle_;
   wxRect normal_;
+  wxSize laidOut_;
   bool destroying_ = false;
 };
 

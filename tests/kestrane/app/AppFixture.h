@@ -20,6 +20,7 @@
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/PanelFrame.h"
+#include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
 #include "support/kestrane/link/windows/FakeFrameWindows.h"
@@ -53,38 +54,6 @@ class FakeMainWindow : public MainWindowSide {
   int raises = 0;
   int destroys = 0;
   std::function<void()> onDestroy;
-};
-
-// The game link, recorded: the connection opened, the commands sent, the "quit".
-class RecordingProgramLink : public ProgramLinkHooks {
- public:
-  void connect(const std::string& spec) override {
-    specs.push_back(spec);
-    connected = true;
-  }
-  void sendCommand(const std::string& text, bool echo, bool activity) override {
-    commands.push_back({text, echo, activity});
-  }
-  void quit(bool echo) override {
-    quits.push_back(echo);
-    if (closesOnQuit) connected = false;
-  }
-  void setPumpEnabled(bool enabled) override { pumpEnabled = enabled; }
-  bool isConnected() const override { return connected; }
-  void write(const std::string& text) override { written.push_back(text); }
-
-  struct Command {
-    std::string text;
-    bool echo;
-    bool activity;
-  };
-  std::vector<std::string> specs;
-  std::vector<Command> commands;
-  std::vector<bool> quits;
-  std::vector<std::string> written;
-  bool connected = false;
-  bool closesOnQuit = false;
-  bool pumpEnabled = true;
 };
 
 class AppFixture : public ::testing::Test {
