@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
+#include "support/kestrane/dialogs/dynamic/FakeDialogWindows.h"
 #include "support/kestrane/link/windows/FakeFrameWindows.h"
 #include "support/kestrane/platform/FixedUserFolders.h"
 
@@ -67,6 +69,8 @@ class AppFixture : public ::testing::Test {
         std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder_ + "/")));
     resetSettingsFolders();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
+    dialogWindows = std::make_shared<FakeDialogWindows>(&skinHost->engine());
+    dialogWindowsInstallation_.emplace(dialogWindows);
     main.onDestroy = [this] {
       if (client != nullptr) client->tearDown();
     };
@@ -75,6 +79,7 @@ class AppFixture : public ::testing::Test {
 
   ~AppFixture() override {
     endRun();
+    dialogWindowsInstallation_.reset();
     skinHost.reset();
     resetSettingsFolders();
     std::error_code ec;
@@ -140,6 +145,7 @@ class AppFixture : public ::testing::Test {
   std::shared_ptr<RecordingProgramLink> link;
   FakeSkinWindows skinWindows;
   std::unique_ptr<SkinHost> skinHost;
+  std::shared_ptr<FakeDialogWindows> dialogWindows;
   FakeMainWindow main;
   std::unique_ptr<Client> client;
   std::int64_t slept = 0;
@@ -148,6 +154,7 @@ class AppFixture : public ::testing::Test {
 
  private:
   FrameWindowsInstallation windowsInstallation_;
+  std::optional<DialogWindowsInstallation> dialogWindowsInstallation_;
 };
 
 }  // namespace kestrane::test

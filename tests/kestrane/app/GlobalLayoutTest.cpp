@@ -1,7 +1,12 @@
 // The main window's layout: arithmetic, then the real parts on faked windows.
 #include "kestrane/app/GlobalLayout.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "tests/kestrane/app/AppFixture.h"
 
@@ -39,7 +44,20 @@ TEST(GlobalLayout, AWindowSmallerThanItsBarsLeavesAnEmptyMiddle) {
   EXPECT_EQ(r.left.height, 0);
 }
 
-class MainLayoutTest : public AppFixture {};
+class MainLayoutTest : public AppFixture {
+ protected:
+  // One server line: each element goes to the handler of its tag, as the link dispatches it.
+  void serverLine(const std::string& markup) {
+    auto root = TeskDomNode::createElement("input");
+    ASSERT_EQ(root->parse(markup), "") << markup;
+    for (TeskDomNode* child = root->firstChild(); child != nullptr;) {
+      TeskDomNode* next = child->nextSibling();
+      if (ServerCommandHandler* handler = ServerCommandRegistry::find(child->getName()))
+        handler->handle(child, root.get());
+      child = next;
+    }
+  }
+};
 
 TEST_F(MainLayoutTest, StartUpPutsTheBarsTheGroupsAndTheFloatAreaWhereTheSkinSays) {
   ASSERT_TRUE(start("/GDR/Hh/P1/Kk"));
@@ -53,6 +71,29 @@ TEST_F(MainLayoutTest, StartUpPutsTheBarsTheGroupsAndTheFloatAreaWhereTheSkinSay
   EXPECT_EQ(windows->window(PanelGroup::left()->window()).rect.left, area.left);
   EXPECT_EQ(windows->window(PanelGroup::right()->window()).rect.right, area.right);
   EXPECT_EQ(PanelGroup::right()->visibleHeight(), area.height() - 46 - 96);
+}
+
+TEST_F(MainLayoutTest, TheCurrentQuickBarWidensTheBottomBarUntilItsDialogCloses) {
+  ASSERT_TRUE(start("/GDR/Hh/P1/Kk"));
+  const EdgeRect area = skinForm()->clientRect();
+  serverLine(
+      "<openDialog id='qb' title='Actions' location='quickBar'><d><cmdButton id='a' value='A' cmd='a'/></d>"
+      "</openDialog>");
+  DynamicDialog* bar = DynamicDialogManager::instance().findDialog("qb");
+  ASSERT_NE(bar, nullptr);
+  client->layout().setQuickBar(bar);
+  client->layout().run();
+  const MainLayoutResult& laidOut = client->layout().last();
+  const int compass = client->layout().bottomBar()->findChild("Compass", false)->width();
+  EXPECT_EQ(laidOut.quickBarWidth, area.width() - 25 - compass);
+  EXPECT_GT(laidOut.quickBarHeight, 0);
+  EXPECT_EQ(laidOut.bottomBar.height(), 96 + laidOut.quickBarHeight);
+  EXPECT_EQ(windows->window(client->layout().bottomBarWindow()).rect.height(), 96 + laidOut.quickBarHeight);
+
+  serverLine("<closeDialog id='qb'/>");
+  client->layout().run();
+  EXPECT_EQ(client->layout().quickBar(), nullptr);
+  EXPECT_EQ(client->layout().last().bottomBar.height(), 96);
 }
 
 }  // namespace
