@@ -7,18 +7,10 @@
 #include <memory>
 #include <string_view>
 
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/platform/Services.h"
 
 namespace {
-
-// Bad start tags raise pop-ups; here they are answered silently.
-class SilentBoxes : public kestrane::platform::MessageBoxService {
- protected:
-  kestrane::platform::BoxAnswer present(const kestrane::platform::BoxRequest&) override {
-    return kestrane::platform::BoxAnswer::Yes;
-  }
-};
 
 void visit(kestrane::TeskDomNode* node, int& budget) {
   for (auto* c = node->firstChild(); c != nullptr && budget > 0; c = c->nextSibling(), --budget) {
@@ -41,12 +33,8 @@ void visit(kestrane::TeskDomNode* node, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool ready = [] {
-    kestrane::platform::Services::instance().install(
-        std::shared_ptr<kestrane::platform::MessageBoxService>(std::make_shared<SilentBoxes>()));
-    return true;
-  }();
-  (void)ready;
+  // Faults are reported to the player; here nobody is told.
+  static const kestrane::ReportPolicyInstallation quiet(std::make_shared<kestrane::QuietReports>());
   std::string_view line(reinterpret_cast<const char*>(data), size);
   kestrane::TeskDomNode root;
   std::string errors = root.parse(line);

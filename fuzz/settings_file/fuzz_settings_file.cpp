@@ -8,31 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/platform/Services.h"
-
-namespace {
 
 using kestrane::TeskDomNode;
 
-// An unusable file is reported in a box; here it is answered silently.
-class SilentBoxes : public kestrane::platform::MessageBoxService {
- protected:
-  kestrane::platform::BoxAnswer present(const kestrane::platform::BoxRequest&) override {
-    return kestrane::platform::BoxAnswer::Yes;
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    kestrane::platform::Services::instance().install(
-        std::shared_ptr<kestrane::platform::MessageBoxService>(std::make_shared<SilentBoxes>()));
-    return true;
-  }();
-  (void)ready;
+  // Faults are reported to the player; here nobody is told.
+  static const kestrane::ReportPolicyInstallation quiet(std::make_shared<kestrane::QuietReports>());
 
   auto tree = kestrane::Settings::readText(std::string(reinterpret_cast<const char*>(data), size));
   if (!tree) return 0;

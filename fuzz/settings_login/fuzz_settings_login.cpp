@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/settings/Settings.h"
@@ -22,17 +23,10 @@ namespace {
 using kestrane::Settings;
 using kestrane::TeskDomNode;
 
-class SilentBoxes : public kestrane::platform::MessageBoxService {
- protected:
-  kestrane::platform::BoxAnswer present(const kestrane::platform::BoxRequest&) override {
-    return kestrane::platform::BoxAnswer::Yes;
-  }
-};
-
 void setUpOnce() {
   static const bool done = [] {
     auto& services = kestrane::platform::Services::instance();
-    services.install(std::shared_ptr<kestrane::platform::MessageBoxService>(std::make_shared<SilentBoxes>()));
+    static kestrane::ReportPolicyInstallation quiet(std::make_shared<kestrane::QuietReports>());
     services.installClockAndTimers(std::make_shared<kestrane::platform::FakeClock>());
     return true;
   }();

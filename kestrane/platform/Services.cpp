@@ -14,6 +14,13 @@ std::shared_ptr<T> swapIn(std::shared_ptr<T>& slot, std::shared_ptr<T> service) 
   return old;
 }
 
+// The installed service, or the headless default, made when first asked for.
+template <typename Default, typename T>
+T& installedOr(std::shared_ptr<T>& slot) {
+  if (!slot) slot = std::make_shared<Default>();
+  return *slot;
+}
+
 }  // namespace
 
 Services& Services::instance() {
@@ -21,55 +28,28 @@ Services& Services::instance() {
   return services;
 }
 
-MessageBoxService& Services::messageBoxes() {
-  if (!set_.messageBoxes) set_.messageBoxes = std::make_shared<ConsoleMessageBoxes>();
-  return *set_.messageBoxes;
-}
+MessageBoxService& Services::messageBoxes() { return installedOr<ConsoleMessageBoxes>(set_.messageBoxes); }
 
-DebugOutput& Services::debugOutput() {
-  if (!set_.debugOutput) set_.debugOutput = std::make_shared<StderrDebugOutput>();
-  return *set_.debugOutput;
-}
+DebugOutput& Services::debugOutput() { return installedOr<StderrDebugOutput>(set_.debugOutput); }
 
-Clock& Services::clock() {
-  if (!set_.clock) set_.clock = std::make_shared<SystemClock>();
-  return *set_.clock;
-}
+Clock& Services::clock() { return installedOr<SystemClock>(set_.clock); }
 
 TimerService& Services::timers() {
   if (!set_.timers) throw std::logic_error("no timer service installed");
   return *set_.timers;
 }
 
-UserFolders& Services::userFolders() {
-  if (!set_.userFolders) set_.userFolders = std::make_shared<XdgUserFolders>();
-  return *set_.userFolders;
-}
+UserFolders& Services::userFolders() { return installedOr<XdgUserFolders>(set_.userFolders); }
 
-ProcessControl& Services::process() {
-  if (!set_.process) set_.process = std::make_shared<SystemProcessControl>();
-  return *set_.process;
-}
+ProcessControl& Services::process() { return installedOr<SystemProcessControl>(set_.process); }
 
-FontService& Services::fonts() {
-  if (!set_.fonts) set_.fonts = std::make_shared<HeadlessFonts>();
-  return *set_.fonts;
-}
+FontService& Services::fonts() { return installedOr<HeadlessFonts>(set_.fonts); }
 
-FileDialogService& Services::fileDialogs() {
-  if (!set_.fileDialogs) set_.fileDialogs = std::make_shared<NoFileDialogs>();
-  return *set_.fileDialogs;
-}
+FileDialogService& Services::fileDialogs() { return installedOr<NoFileDialogs>(set_.fileDialogs); }
 
-ColorDialogService& Services::colorDialogs() {
-  if (!set_.colorDialogs) set_.colorDialogs = std::make_shared<NoColorDialogs>();
-  return *set_.colorDialogs;
-}
+ColorDialogService& Services::colorDialogs() { return installedOr<NoColorDialogs>(set_.colorDialogs); }
 
-DownloadService& Services::downloads() {
-  if (!set_.downloads) set_.downloads = std::make_shared<NoDownloads>();
-  return *set_.downloads;
-}
+DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.downloads); }
 
 WebPageService& Services::webPages() {
   if (!set_.webPages) set_.webPages = std::make_shared<XdgWebPages>();

@@ -108,11 +108,17 @@ void TagMgr::renderTo(std::string& out) {
   holding_.assign((positions + 63) / 64, 0);
   for (const Run& run : runs_) slotAt(run.position).run = static_cast<std::int32_t>(newItem(run.text));
 
+  // Longest first, equal lengths in the order added: a counting sort over the lengths, which the
+  // plain text bounds, so that rendering stays linear however many ranges a line gets.
+  const std::size_t longest = plainText_.size();
+  lengthStarts_.assign(longest + 2, 0);
+  for (const Range& range : ranges_) ++lengthStarts_[longest - static_cast<std::size_t>(range.end - range.start) + 1];
+  for (std::size_t k = 1; k < lengthStarts_.size(); ++k) lengthStarts_[k] += lengthStarts_[k - 1];
   order_.resize(ranges_.size());
-  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return ranges_[a].end - ranges_[a].start > ranges_[b].end - ranges_[b].start;
-  });
+  for (std::uint32_t i = 0; i < ranges_.size(); ++i) {
+    const auto key = longest - static_cast<std::size_t>(ranges_[i].end - ranges_[i].start);
+    order_[lengthStarts_[key]++] = i;
+  }
 
   for (std::uint32_t r : order_) {
     const Range& range = ranges_[r];

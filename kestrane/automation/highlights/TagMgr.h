@@ -76,6 +76,7 @@ class TagMgr {
   std::vector<Slot> slots_;             // one per plain-text position, 0 to its length
   std::vector<std::uint64_t> holding_;  // a bit per position whose slot holds items
   std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> lengthStarts_;  // where each length's ranges begin in order_
 };
 
 }  // namespace kestrane

@@ -13,11 +13,6 @@
 namespace kestrane {
 namespace {
 
-std::unique_ptr<ScriptRecording>& slot() {
-  static std::unique_ptr<ScriptRecording> recording;
-  return recording;
-}
-
 // A command that is exactly one direction word, in any case.
 const Regex& directionPattern() {
   static const Regex pattern(
@@ -29,11 +24,7 @@ constexpr std::string_view kMovePrefix = "move ";
 
 }  // namespace
 
-ScriptRecording& ScriptRecording::instance() {
-  auto& recording = slot();
-  if (!recording) recording = std::make_unique<ScriptRecording>();
-  return *recording;
-}
+ScriptRecording& ScriptRecording::instance() { return obtain(); }
 
 void ScriptRecording::start(std::shared_ptr<Script> script) {
   script_ = std::move(script);
@@ -107,10 +98,9 @@ void ScriptRecording::notifyState() {
   for (Observer* o : observers) o->recordingStateChanged(state_);
 }
 
-ScriptRecordingInstallation::ScriptRecordingInstallation() : replaced_(std::move(slot())) {
-  slot() = std::make_unique<ScriptRecording>();
-}
+ScriptRecordingInstallation::ScriptRecordingInstallation()
+    : replaced_(ScriptRecording::exchange(std::make_unique<ScriptRecording>())) {}
 
-ScriptRecordingInstallation::~ScriptRecordingInstallation() { slot() = std::move(replaced_); }
+ScriptRecordingInstallation::~ScriptRecordingInstallation() { ScriptRecording::exchange(std::move(replaced_)); }
 
 }  // namespace kestrane

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrane/platform/Singleton.h"
+
 namespace kestrane {
 
 class Script;
 
-class ScriptRecording {
+class ScriptRecording : public Singleton<ScriptRecording> {
  public:
   enum State : int { Stopped = 0, Active = 1, Paused = 2 };
 
@@ -57,6 +59,7 @@ class ScriptRecording {
   void removeObserver(Observer* observer);
 
  private:
+  friend class ScriptRecordingInstallation;
   void store(const Script& script);
   void notifyState();
 

@@ -23,12 +23,10 @@ std::optional<std::string> highlightText(const std::string& line) {
   return !hit.group(3).empty() ? hit.group(3) : hit.group(4);
 }
 
-// Whether the palette entry named by a decimal digit has a colour.
-bool paletteHasColour(std::string_view digit) {
+// Whether the palette entry named by a decimal digit has a colour; black ("#000000") is one.
+bool paletteHasColor(std::string_view digit) {
   const TeskDomNode* entry = paletteEntry(std::string(digit));
-  if (entry == nullptr) return false;
-  const ColorRef colour = parseColor(entry->getAttribute("color"), "", true);
-  return colour != kNoColor && colour != 0;
+  return entry != nullptr && parseColor(entry->getAttribute("color"), "", true) != kNoColor;
 }
 
 bool isDigit(std::string_view text) { return text.size() == 1 && text[0] >= '0' && text[0] <= '9'; }
@@ -87,7 +85,7 @@ class HighlightCmd : public ScriptCommand {
     }
     const bool referenced = !colour.empty() && colour[0] == '@';
     const std::string_view digit = referenced ? std::string_view(colour).substr(1) : std::string_view(colour);
-    if (isDigit(digit) && paletteHasColour(digit)) {
+    if (isDigit(digit) && paletteHasColor(digit)) {
       if (!referenced) colour = "@" + colour;
       return true;
     }

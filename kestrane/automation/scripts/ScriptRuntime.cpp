@@ -6,23 +6,9 @@
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
-namespace {
+namespace {}  // namespace
 
-std::unique_ptr<ScriptRuntime>& slot() {
-  static std::unique_ptr<ScriptRuntime> runtime;
-  return runtime;
-}
-
-}  // namespace
-
-ScriptRuntime& ScriptRuntime::instance() {
-  // The services first: made earlier, they go later, so interpreters left at exit can still
-  // stop their timers.
-  platform::Services::instance();
-  auto& runtime = slot();
-  if (!runtime) runtime = std::make_unique<ScriptRuntime>();
-  return *runtime;
-}
+ScriptRuntime& ScriptRuntime::instance() { return obtain(); }
 
 ScriptRuntime::ScriptRuntime() = default;
 
@@ -86,10 +72,9 @@ void ScriptRuntime::endPass() {
   Settings::instance()->apply(kSettingsPalette);
 }
 
-ScriptRuntimeInstallation::ScriptRuntimeInstallation() : replaced_(std::move(slot())) {
-  slot() = std::make_unique<ScriptRuntime>();
-}
+ScriptRuntimeInstallation::ScriptRuntimeInstallation()
+    : replaced_(ScriptRuntime::exchange(std::make_unique<ScriptRuntime>())) {}
 
-ScriptRuntimeInstallation::~ScriptRuntimeInstallation() { slot() = std::move(replaced_); }
+ScriptRuntimeInstallation::~ScriptRuntimeInstallation() { ScriptRuntime::exchange(std::move(replaced_)); }
 
 }  // namespace kestrane

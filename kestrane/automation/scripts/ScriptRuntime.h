@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class ScriptInterpreter;
 
-class ScriptRuntime {
+class ScriptRuntime : public Singleton<ScriptRuntime> {
  public:
   using TimerId = platform::TimerService::TimerId;
 
@@ -52,6 +53,7 @@ class ScriptRuntime {
   void endPass();
 
  private:
+  friend class ScriptRuntimeInstallation;
   std::map<std::uint64_t, std::unique_ptr<ScriptInterpreter>> running_;
   std::map<const ScriptInterpreter*, std::uint64_t> serials_;
   std::uint64_t nextSerial_ = 1;

@@ -2,7 +2,7 @@
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/DebugLog.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/DefaultSettings.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/core/settings/SettingsChange.h"
@@ -15,8 +15,6 @@
 
 namespace kestrane {
 namespace {
-
-Settings* theSettings = nullptr;
 
 bool hasAttribute(const TeskDomNode* node, const char* name) { return node->queryAttribute(name).has_value(); }
 
@@ -46,27 +44,25 @@ std::shared_ptr<SettingsLookup> previousLookup;
 
 std::string Settings::clientVersion = KESTRANE_VERSION_STRING;
 
-SettingsHooks& settingsHooks() {
-  static SettingsHooks hooks;
-  return hooks;
-}
+namespace {
+
+// The hooks go with the rest of the client-wide state, at the end of the program and of each
+// test's sandbox, so that none outlives what it calls.
+struct HookTable : Singleton<HookTable> {
+  static HookTable& get() { return obtain(); }
+  SettingsHooks hooks;
+};
+
+}  // namespace
+
+SettingsHooks& settingsHooks() { return HookTable::get().hooks; }
 
 Settings* Settings::instance() {
-  if (theSettings == nullptr) {
-    // The pointer is kept before applying, so that users reached from the apply see the store.
-    theSettings = new Settings();
-    theSettings->apply(kSettingsAll);
-  }
-  return theSettings;
-}
-
-bool Settings::exists() { return theSettings != nullptr; }
-
-void Settings::destroyInstance() {
-  if (theSettings == nullptr) return;
-  theSettings->flushChanges();
-  delete theSettings;
-  theSettings = nullptr;
+  bool created = false;
+  Settings& settings = obtain(&created);
+  // The store is the instance before it applies, so that users reached from the apply see it.
+  if (created) settings.apply(kSettingsAll);
+  return &settings;
 }
 
 Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {
@@ -248,7 +244,7 @@ void Settings::apply(std::uint32_t flags) {
     for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
       if (!c->isElement()) continue;
       const int n = stringToInt(c->getAttribute("id"));
-      if (n < 0 || n >= 256) showMessage("Error", "bad id in palette setting " + c->getMarkup());
+      if (n < 0 || n >= 256) reports().message("Error", "bad id in palette setting " + c->getMarkup());
     }
   }
 
@@ -338,7 +334,7 @@ void Settings::activate() {
       updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
         // Nothing may leave a timer callback; what failed is tried again on the next tick.
         try {
-          if (theSettings != nullptr) theSettings->flushChanges();
+          if (Settings* settings = existing()) settings->flushChanges();
         } catch (const std::exception& e) {
           debugMessage(std::string("settings flush failed: ") + e.what(), true);
         }

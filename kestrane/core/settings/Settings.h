@@ -7,6 +7,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingChanges.h"
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
@@ -24,12 +25,10 @@ struct SectionRule {
 // children are the sections. A section is kept on the server unless it carries "local"; edits of
 // server-kept sections become change records that go to the server every 3 seconds. The store is
 // also the handler of the server's "settings" tag, registered when the store is first made.
-class Settings : public ServerCommandHandler {
+class Settings : public ServerCommandHandler, public Singleton<Settings> {
  public:
   static Settings* instance();
-  static bool exists();
-  // Flushes once more, then deletes the store.
-  static void destroyInstance();
+  // exists() and destroyInstance() come from Singleton; the store flushes once more before it goes.
 
   ~Settings() override;
 
@@ -106,7 +105,9 @@ class Settings : public ServerCommandHandler {
   static constexpr std::int64_t kFlushInterval = 3000;
 
  private:
+  friend class Singleton<Settings>;
   Settings();
+  void tearDown() { flushChanges(); }
   void recordOrSet(TeskDomNode* node, const std::string& name, const std::string& value);
   // The server text of a tree, and its largest server-kept section (null when it has none).
   static std::string serverText(const TeskDomNode* tree, TeskDomNode** largest);

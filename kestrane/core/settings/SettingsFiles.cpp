@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
@@ -64,7 +64,7 @@ std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const c
   if (path.empty()) return nullptr;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) showMessage("Error", "Trouble reading settings file " + systemError(errno));
+    if (errno != ENOENT) reports().message("Error", "Trouble reading settings file " + systemError(errno));
     return nullptr;
   }
   std::string text;
@@ -75,7 +75,7 @@ std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const c
     if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxSettingsFileSize) {
       const int error = n < 0 ? errno : EFBIG;
       ::close(fd);
-      showMessage("Error", "Trouble reading settings file " + systemError(error));
+      reports().message("Error", "Trouble reading settings file " + systemError(error));
       return nullptr;
     }
     if (n == 0) break;
@@ -89,12 +89,12 @@ std::unique_ptr<TeskDomNode> Settings::readText(const std::string& text) {
   auto scratch = TeskDomNode::createElement("root");
   const std::string error = scratch->parse(text);
   if (!error.empty()) {
-    showMessage("Error", "error in settings: " + error);
+    reports().message("Error", "error in settings: " + error);
     return nullptr;
   }
   TeskDomNode* settings = scratch->findChild("settings");
   if (settings == nullptr) {
-    showMessage("Error", "settings file corrupt");
+    reports().message("Error", "settings file corrupt");
     return nullptr;
   }
   auto tree = TeskDomNode::detach(settings);
@@ -116,8 +116,8 @@ bool Settings::saveLocal() {
   }
   // Tried again at every flush: the player hears of it once, not every few seconds.
   if (!saveFailureShown_)
-    showMessage("Error", std::string("Problem saving local settings file on ") + saveStep(result.failed) + " " +
-                             systemError(result.error));
+    reports().message("Error", std::string("Problem saving local settings file on ") + saveStep(result.failed) + " " +
+                                   systemError(result.error));
   saveFailureShown_ = true;
   return false;
 }
@@ -137,15 +137,15 @@ void Settings::keepAside(const std::string& path) {
     const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n));
     if (moveWithoutReplacing(path, aside)) {
       keptAside_ = aside;
-      showMessage("Error", "The settings file that could not be read has been kept as [" + aside + "].");
+      reports().message("Error", "The settings file that could not be read has been kept as [" + aside + "].");
       return;
     }
     if (errno != EEXIST) break;
   }
   const int error = errno;
   untouchable_ = path;
-  showMessage("Error", "The settings file [" + path + "] could not be read and stays as it is " + systemError(error) +
-                           ".  Local settings will not be saved over it.");
+  reports().message("Error", "The settings file [" + path + "] could not be read and stays as it is " +
+                                 systemError(error) + ".  Local settings will not be saved over it.");
 }
 
 void Settings::setInstance(const std::string& name) {

@@ -4,17 +4,23 @@
 #include <optional>
 #include <system_error>
 
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<std::string> cachedSettingsDirectory;
-std::optional<std::string> cachedUserSettingsDirectory;
-std::string currentInstance;
-std::string currentFolder;
+// The folders once worked out, and the current server's: client-wide state that the end of the
+// program and the test sandbox forget with the rest.
+struct Folders : Singleton<Folders> {
+  static Folders& get() { return obtain(); }
+  std::optional<std::string> settingsDirectory;
+  std::optional<std::string> userSettingsDirectory;
+  std::string instance;
+  std::string folder;
+};
 
 std::string withSlash(std::string path) {
   if (path.empty() || path.back() != '/') path += '/';
@@ -44,9 +50,9 @@ bool isOwnFile(const std::string& name, bool top) {
 }  // namespace
 
 const std::string& settingsDirectory() {
-  if (!cachedSettingsDirectory)
-    cachedSettingsDirectory = withSlash(platform::Services::instance().userFolders().dataFolder()) + "settings/";
-  return *cachedSettingsDirectory;
+  auto& cached = Folders::get().settingsDirectory;
+  if (!cached) cached = withSlash(platform::Services::instance().userFolders().dataFolder()) + "settings/";
+  return *cached;
 }
 
 std::string formerUserSettingsDirectory() {
@@ -55,9 +61,10 @@ std::string formerUserSettingsDirectory() {
 }
 
 const std::string& userSettingsDirectory() {
-  if (!cachedUserSettingsDirectory) {
+  auto& cached = Folders::get().userSettingsDirectory;
+  if (!cached) {
     const std::string folder = withSlash(platform::Services::instance().userFolders().configFolder());
-    cachedUserSettingsDirectory = folder;
+    cached = folder;
     const std::string former = formerUserSettingsDirectory();
     std::error_code ec;
     // Only a folder that is not there yet takes the former one's files, so they move once.
@@ -66,7 +73,7 @@ const std::string& userSettingsDirectory() {
       migrateSettingsDirectory(folder, former);
     }
   }
-  return *cachedUserSettingsDirectory;
+  return *cached;
 }
 
 void migrateSettingsDirectory(const std::string& to, const std::string& from) {
@@ -75,7 +82,7 @@ void migrateSettingsDirectory(const std::string& to, const std::string& from) {
   if (!fs::is_directory(from, ec)) return;
   fs::directory_iterator entries(from, ec);
   if (ec || entries == fs::directory_iterator()) {
-    showMessage("Error", "Odd, there were no files in your settings directory.");
+    reports().message("Error", "Odd, there were no files in your settings directory.");
     return;
   }
   const fs::path target(to);
@@ -103,13 +110,13 @@ void migrateSettingsDirectory(const std::string& to, const std::string& from) {
   }
 }
 
-const std::string& instanceName() { return currentInstance; }
+const std::string& instanceName() { return Folders::get().instance; }
 
-const std::string& settingsFolder() { return currentFolder; }
+const std::string& settingsFolder() { return Folders::get().folder; }
 
 void setSettingsFolder(const std::string& instance, const std::string& folder) {
-  currentInstance = instance;
-  currentFolder = folder;
+  Folders::get().instance = instance;
+  Folders::get().folder = folder;
 }
 
 bool isSafeSettingsName(const std::string& name) {
@@ -130,11 +137,6 @@ std::string printableName(const std::string& name) {
   return shown;
 }
 
-void resetSettingsFolders() {
-  cachedSettingsDirectory.reset();
-  cachedUserSettingsDirectory.reset();
-  currentInstance.clear();
-  currentFolder.clear();
-}
+void resetSettingsFolders() { Folders::destroyInstance(); }
 
 }  // namespace kestrane

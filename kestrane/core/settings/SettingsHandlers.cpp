@@ -1,7 +1,7 @@
 #include "kestrane/core/settings/SettingsHandlers.h"
 
 #include "kestrane/core/linkseam/LinkHooks.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -26,7 +26,7 @@ TeskDomNode* SettingsInfoHandler::handle(TeskDomNode* element, TeskDomNode* /*ro
 TeskDomNode* SentSettingsHandler::handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) {
   Settings* settings = Settings::instance();
   if (settings->serverSettingsReceived()) return nullptr;
-  showMessage("Error", "Didn't receive settings from the server");
+  reports().message("Error", "Didn't receive settings from the server");
   settings->activate();
   settings->checkServerLimit();
   settings->upload();

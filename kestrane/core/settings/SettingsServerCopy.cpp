@@ -1,6 +1,6 @@
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/DebugLog.h"
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/ui/Crc32.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -87,9 +87,9 @@ bool Settings::checkServerLimit() {
     debugMessage("total size of settings on server=" + std::to_string(text.size()), true);
     if (!setStorageOf(largest, false)) break;
     moved = true;
-    showMessage("Error", "Your settings have grown larger than the limit for storage on the server.  " +
-                             largest->getName() +
-                             " has been switched to local.  This can be changed in the settings location dialog.");
+    reports().message(
+        "Error", "Your settings have grown larger than the limit for storage on the server.  " + largest->getName() +
+                     " has been switched to local.  This can be changed in the settings location dialog.");
     text = serverText(root_.get(), &largest);
   }
   return moved;

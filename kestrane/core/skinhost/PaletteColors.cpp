@@ -8,15 +8,6 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
-namespace {
-
-PaletteColors*& table() {
-  static PaletteColors* colors = nullptr;
-  return colors;
-}
-
-}  // namespace
-
 void indexPaletteEntries(TeskDomNode* section, std::array<TeskDomNode*, PaletteColors::kEntries>& entries) {
   entries.fill(nullptr);
   if (!section) return;
@@ -34,26 +25,19 @@ std::unique_ptr<TeskDomNode> copyPaletteSection() {
   return section ? section->clone(true) : TeskDomNode::createElement("palette");
 }
 
-PaletteColors* PaletteColors::instance() {
-  if (!table()) table() = new PaletteColors();
-  return table();
-}
-
-PaletteColors* PaletteColors::existing() { return table(); }
+PaletteColors* PaletteColors::instance() { return &obtain(); }
 
 PaletteColors::PaletteColors() : root_(TeskDomNode::createElement("fakeSettings")) { loadFromSettings(); }
 
-PaletteColors::~PaletteColors() {
-  if (table() == this) table() = nullptr;
-}
+PaletteColors::~PaletteColors() = default;
 
 void PaletteColors::addPicker(Palette* picker) { pickers_.push_back(picker); }
 
 void PaletteColors::removePicker(Palette* picker) {
-  PaletteColors* colors = table();
+  PaletteColors* colors = existing();
   if (!colors) return;
   std::erase(colors->pickers_, picker);
-  if (colors->pickers_.empty()) delete colors;
+  if (colors->pickers_.empty()) destroyInstance();
 }
 
 void PaletteColors::loadFromSettings() {
@@ -82,7 +66,7 @@ void PaletteColors::setColor(int index, const std::string& colour) {
   const std::vector<Palette*> pickers = pickers_;
   for (Palette* picker : pickers) {
     if (std::find(pickers_.begin(), pickers_.end(), picker) != pickers_.end()) picker->onColorChanged(index, colour);
-    if (table() != this) return;  // the last picker closed and took the table with it
+    if (existing() != this) return;  // the last picker closed and took the table with it
   }
 }
 
@@ -94,7 +78,7 @@ void PaletteColors::reload() {
   // The records went to the server with that replacement: they must not go again.
   changes_.clear();
   settings->apply(1);
-  if (table() == this) loadFromSettings();
+  if (existing() == this) loadFromSettings();
 }
 
 }  // namespace kestrane

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class Palette;
 class TeskDomNode;
 
-class PaletteColors {
+class PaletteColors : public Singleton<PaletteColors> {
  public:
   static constexpr int kEntries = 110;
 
-  // The table, made (and loaded from the settings) on first use.
+  // The table, made (and loaded from the settings) on first use; existing() gives it only when
+  // it exists.
   static PaletteColors* instance();
-  // The table when it exists, else null.
-  static PaletteColors* existing();
 
   PaletteColors(const PaletteColors&) = delete;
   PaletteColors& operator=(const PaletteColors&) = delete;
@@ -41,6 +41,8 @@ class PaletteColors {
 
  private:
   friend class Palette;
+  friend class Singleton<PaletteColors>;
+  friend struct std::default_delete<PaletteColors>;
   PaletteColors();
   ~PaletteColors();
   void addPicker(Palette* picker);

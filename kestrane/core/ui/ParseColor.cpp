@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/ui/ColorSources.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 
@@ -49,12 +49,12 @@ ColorRef parseColor(std::string_view value, std::string_view skinObject, bool te
     SettingsLookup* settings = settingsLookup();
     const TeskDomNode* entry = settings ? settings->paletteEntry(value.substr(1)) : nullptr;
     if (entry == nullptr) {
-      showPopupMessage("bad color index [" + std::string(value) + "]", "Error");
+      reports().popup("bad color index [" + std::string(value) + "]", "Error");
       return kNoColor;
     }
     std::string color = entry->getAttribute("color");
     if (!color.empty() && color[0] == '@') {
-      showPopupMessage("bad color value in palette " + entry->getMarkup(), "Error");
+      reports().popup("bad color value in palette " + entry->getMarkup(), "Error");
       return kNoColor;
     }
     return parseColor(color, skinObject, textColour);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
@@ -57,7 +58,7 @@ void TeskFont::readAttributes(const TeskDomNode& node) {
     if (face->size() < kFaceCapacity)
       font_.faceName = *face;
     else
-      showPopupMessage("face [" + *face + "] too long", "Error");
+      reports().popup("face [" + *face + "] too long", "Error");
   }
   // Minus the smallest int does not fit; the height is cut to 100 pixels anyway.
   if (auto size = node.queryAttribute("size")) font_.height = -std::max(stringToInt(*size), -INT32_MAX);
@@ -67,7 +68,7 @@ void TeskFont::readAttributes(const TeskDomNode& node) {
     else if (*weight == "normal")
       font_.weight = 400;
     else
-      showPopupMessage("weight [" + *weight + "] not found", "Error");
+      reports().popup("weight [" + *weight + "] not found", "Error");
   }
   if (auto v = node.queryAttribute("italic")) font_.italic = *v == "t";
   if (auto v = node.queryAttribute("strike")) font_.strikeOut = *v == "t";

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/messages/Reports.h"
 
 namespace kestrane {
 namespace {
@@ -321,7 +321,7 @@ std::optional<std::string> TeskDomNode::queryAttribute(std::string_view name) co
     if (!findAttribute(name, start, length)) return std::nullopt;
     return unescape(std::string_view(startTag_).substr(start, length));
   } catch (const AttributeSyntaxError&) {
-    showPopupMessage("bad XML: " + startTag_, "Error");
+    reports().popup("bad XML: " + startTag_, "Error");
     return std::string(kBadAttributeXml);
   }
 }

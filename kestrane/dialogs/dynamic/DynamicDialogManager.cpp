@@ -19,11 +19,6 @@ namespace {
 // A closed dialog is destroyed this long after the event that closed it.
 constexpr std::int64_t kCloseDelayMillis = 1;
 
-std::unique_ptr<DynamicDialogManager>& slot() {
-  static std::unique_ptr<DynamicDialogManager> manager;
-  return manager;
-}
-
 // The first child element, or null.
 const TeskDomNode* firstChildElement(const TeskDomNode& element) {
   for (const TeskDomNode* child = element.firstChild(); child != nullptr; child = child->nextSibling()) {
@@ -34,19 +29,7 @@ const TeskDomNode* firstChildElement(const TeskDomNode& element) {
 
 }  // namespace
 
-DynamicDialogManager& DynamicDialogManager::instance() {
-  auto& manager = slot();
-  if (!manager) manager.reset(new DynamicDialogManager());
-  return *manager;
-}
-
-DynamicDialogManager* DynamicDialogManager::existing() { return slot().get(); }
-
-void DynamicDialogManager::release() {
-  // The pointer goes first, so that nothing reaches a manager being destroyed.
-  std::unique_ptr<DynamicDialogManager> manager = std::move(slot());
-  manager.reset();
-}
+DynamicDialogManager& DynamicDialogManager::instance() { return obtain(); }
 
 DynamicDialogManager::DynamicDialogManager() : SettingUser(0) {
   for (const char* tag : {"openDialog", "closeDialog", "dialogData", "exposeDialog", "mapInfo"})

@@ -16,20 +16,20 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class DynamicDialog;
 class TeskDomNode;
 
-class DynamicDialogManager : public SettingUser {
+class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogManager> {
  public:
   // The manager, made (with its tag handlers) on first use.
   static DynamicDialogManager& instance();
-  // The manager, or null when none was made.
-  static DynamicDialogManager* existing();
-  // Destroys the manager and every dialog; a later instance() makes a fresh one.
-  static void release();
+  // Destroys the manager and every dialog; a later instance() makes a fresh one (existing() gives
+  // the manager only when it was made).
+  static void release() { destroyInstance(); }
 
   ~DynamicDialogManager() override;
   DynamicDialogManager(const DynamicDialogManager&) = delete;
@@ -73,6 +73,7 @@ class DynamicDialogManager : public SettingUser {
     DynamicDialogManager& target_;
   };
 
+  friend class Singleton<DynamicDialogManager>;
   DynamicDialogManager();
   void destroyDialog(std::unique_ptr<DynamicDialog> dialog);
   void destroyClosed();

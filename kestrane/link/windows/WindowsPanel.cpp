@@ -17,11 +17,6 @@
 namespace kestrane {
 namespace {
 
-std::unique_ptr<WindowsPanel>& slot() {
-  static std::unique_ptr<WindowsPanel> panel;
-  return panel;
-}
-
 int defaultHeight() {
   SkinForm* skin = skinForm();
   SkinElement* dialog = skin != nullptr ? skin->findObject("Dialog", false) : nullptr;
@@ -54,19 +49,13 @@ ScrollCommand commandOf(skin::ScrollCode code) {
 }  // namespace
 
 WindowsPanel* WindowsPanel::instance() {
-  auto& panel = slot();
-  if (!panel) {
-    panel.reset(new WindowsPanel());
-    if (panel->placeInFrame(FrameKind::NoChange) == nullptr) {
-      if (PanelGroup* right = PanelGroup::right()) PanelFrame::create(*panel, right, false);
-    }
+  bool created = false;
+  WindowsPanel& panel = obtain(&created);
+  if (created && panel.placeInFrame(FrameKind::NoChange) == nullptr) {
+    if (PanelGroup* right = PanelGroup::right()) PanelFrame::create(panel, right, false);
   }
-  return panel.get();
+  return &panel;
 }
-
-WindowsPanel* WindowsPanel::existing() { return slot().get(); }
-
-void WindowsPanel::destroyInstance() { slot().reset(); }
 
 WindowsPanel::WindowsPanel()
     : ContentWindow(kWindowSave | kWindowDockable | kWindowDetachable | kWindowResizable, "builtin", "windows",

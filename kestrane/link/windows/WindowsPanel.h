@@ -9,10 +9,14 @@
 
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/link/windows/ContentWindow.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
-class WindowsPanel : public ContentWindow, public SkinEventHandler, public FrameWindowEvents {
+class WindowsPanel : public ContentWindow,
+                     public SkinEventHandler,
+                     public FrameWindowEvents,
+                     public Singleton<WindowsPanel> {
  public:
   // The controls of one row.
   struct Row {
@@ -23,11 +27,8 @@ class WindowsPanel : public ContentWindow, public SkinEventHandler, public Frame
     int detached = 0;
   };
 
-  // The panel, made (and placed) on first use.
+  // The panel, made (and placed) on first use; existing() gives it only when it was made.
   static WindowsPanel* instance();
-  // The panel, or null when none was made.
-  static WindowsPanel* existing();
-  static void destroyInstance();
 
   ~WindowsPanel() override;
 
@@ -58,6 +59,7 @@ class WindowsPanel : public ContentWindow, public SkinEventHandler, public Frame
   int onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) override;
 
  private:
+  friend class Singleton<WindowsPanel>;
   WindowsPanel();
   void readGeometry();
   Row* rowOf(const ContentWindow* window);

@@ -2,7 +2,24 @@
 
 #include <wx/timer.h>
 
+#include <exception>
+#include <string>
+
+#include "kestrane/platform/Services.h"
+
 namespace kestrane::platform {
+
+// Counts a running callback for its scope, however the callback ends.
+class WxTimers::Firing {
+ public:
+  explicit Firing(WxTimers& owner) : owner_(owner) { ++owner_.firing_; }
+  ~Firing() { --owner_.firing_; }
+  Firing(const Firing&) = delete;
+  Firing& operator=(const Firing&) = delete;
+
+ private:
+  WxTimers& owner_;
+};
 
 class WxTimers::Timer : public wxTimer {
  public:
@@ -10,9 +27,15 @@ class WxTimers::Timer : public wxTimer {
   void Notify() override {
     // The callback may stop this timer; keep a copy alive until it returns.
     auto callback = callback_;
-    ++owner_.firing_;
-    callback();
-    --owner_.firing_;
+    Firing firing(owner_);
+    // Nothing may leave a timer callback into wx's event loop: what escapes ends this tick only.
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Services::instance().debugOutput().write(std::string("timer callback failed: ") + e.what() + "\n");
+    } catch (...) {
+      Services::instance().debugOutput().write("timer callback failed\n");
+    }
   }
 
  private:

@@ -16,9 +16,12 @@ class WxTimers : public SystemClock, public TimerService {
   ~WxTimers() override;
   TimerId startTimer(std::int64_t intervalMillis, std::function<void()> callback) override;
   void stopTimer(TimerId id) override;
+  // Stopped timers not yet deleted because a callback was running when they stopped.
+  std::size_t stoppedWaiting() const { return stopped_.size(); }
 
  private:
   class Timer;
+  class Firing;
   TimerId nextId_ = 1;
   std::map<TimerId, std::unique_ptr<Timer>> timers_;
   // A timer stopped from inside a callback (maybe its own) is deleted once no callback runs.

@@ -107,6 +107,17 @@ TEST_F(ScriptDataTest, HighlightCommandsAddAndDeleteEntriesAndApplyOnceAPass) {
   EXPECT_EQ(applies, before + 2);
 }
 
+// A palette number is good when its entry has a colour, black included; an entry without one is not.
+TEST_F(ScriptDataTest, APaletteNumberIsGoodWhenItsEntryHasAColourBlackIncluded) {
+  Settings* settings = Settings::instance();
+  settings->findEntry("palette", "4")->setAttribute("color", "#000000");
+  settings->findEntry("palette", "6")->setAttribute("color", "");
+  run("AddtoHighlightStrings string=dark forecolor=4\nAddtoHighlightStrings string=none forecolor=6\nput look\n");
+  EXPECT_EQ(section("strings"), "<h text=\"dark\" color=\"@4\" word=\"y\" case=\"y\"/>");
+  EXPECT_EQ(shown(),
+            (Lines{"AddtoHighlightStrings: dark successfully added.", "invalid color palette number in [6]."}));
+}
+
 TEST_F(ScriptDataTest, AScriptAddingHighlightsInALoopAppliesTheSettingsOncePerPass) {
   const int before = (Settings::instance(), applies);
   run("counter set 0\nloop:\ncounter add\nAddtoHighlightStrings string=w%c% forecolor=1\ngoto loop");

@@ -7,7 +7,7 @@
 
 #include "kestrane/core/ui/ColorSources.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/messages/RecordingReports.h"
 
 namespace kestrane {
 
@@ -47,7 +47,7 @@ class ColorTest : public testing::Test {
     installSettingsLookup(oldSettings);
     installSkinColorSource(oldSkin);
   }
-  test::ClientTestServices services;
+  test::RecordingReports reports;
   std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
   std::shared_ptr<FakeSkin> skin = std::make_shared<FakeSkin>();
   std::shared_ptr<SettingsLookup> oldSettings;

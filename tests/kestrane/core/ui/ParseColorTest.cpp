@@ -31,16 +31,15 @@ TEST_F(ColorTest, Values) {
   };
   for (const auto& c : cases) EXPECT_EQ(parseColor(c.value, "presetlink", c.text), c.color) << c.value;
   EXPECT_EQ(parseColor("skin", "noSuchObject", true), kNoColor);
-  EXPECT_TRUE(services.boxes->shown().empty());
+  EXPECT_TRUE(reports.reported().empty());
 }
 
 TEST_F(ColorTest, BadPaletteReferences) {
   EXPECT_EQ(parseColor("@9", "", true), kNoColor);
   EXPECT_EQ(parseColor("@2", "", true), kNoColor);
-  ASSERT_EQ(services.boxes->shown().size(), 2u);
-  EXPECT_EQ(services.boxes->shown()[0].request.text.substr(0, 15), "bad color index");
-  EXPECT_EQ(services.boxes->shown()[0].request.text.find("bad color index [@9]\r\n"), 0u);
-  EXPECT_EQ(services.boxes->shown()[1].request.text.find("bad color value in palette <c id='2' color='@1'/>\r\n"), 0u);
+  EXPECT_EQ(reports.reported(), (std::vector<test::RecordingReports::Report>{
+                                    {"popup", "Error", "bad color index [@9]"},
+                                    {"popup", "Error", "bad color value in palette <c id='2' color='@1'/>"}}));
 }
 
 TEST_F(ColorTest, NothingInstalledMeansNoColour) {

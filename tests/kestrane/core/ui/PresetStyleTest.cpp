@@ -32,11 +32,11 @@ TEST_F(ColorTest, PresetStyles) {
   EXPECT_EQ(plain.bgColor, kNoColor);
   EXPECT_EQ(plain.underlineColor, kNoColor);
   EXPECT_FALSE(plain.line);  // "yes" is not "y"
-  EXPECT_TRUE(services.boxes->shown().empty());
+  EXPECT_TRUE(reports.reported().empty());
 
   PresetStyle bad = getPresetStyle("bad");
   EXPECT_EQ(bad.color, kNoColor);
-  EXPECT_EQ(services.boxes->shown().size(), 1u);
+  EXPECT_EQ(reports.texts(), (std::vector<std::string>{"bad color index [@7]"}));
 }
 
 }  // namespace

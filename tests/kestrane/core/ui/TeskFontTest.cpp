@@ -3,6 +3,7 @@
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/messages/RecordingReports.h"
 #include "support/kestrane/platform/ScriptedFonts.h"
 
 namespace kestrane {
@@ -19,6 +20,7 @@ class TeskFontTest : public testing::Test {
   }
 
   test::ClientTestServices services;
+  test::RecordingReports reports;
   std::shared_ptr<platform::ScriptedFonts> fonts = std::make_shared<platform::ScriptedFonts>();
 };
 
@@ -46,16 +48,16 @@ TEST_F(TeskFontTest, ReadsAttributesOverDefaults) {
   EXPECT_EQ(derived.logicalFont().height, -9);
   EXPECT_EQ(derived.logicalFont().weight, 700);
   EXPECT_EQ(derived.logicalFont().charSet, 1);
-  EXPECT_TRUE(services.boxes->shown().empty());
+  EXPECT_TRUE(reports.reported().empty());
 }
 
 TEST_F(TeskFontTest, RefusesBadValuesWithAPopup) {
   TeskFont font(*node("<font weight='heavy' face='" + std::string(32, 'F') + "'/>"));
   EXPECT_EQ(font.logicalFont().weight, 0);
   EXPECT_EQ(font.faceName(), "Verdana");
-  ASSERT_EQ(services.boxes->shown().size(), 2u);
-  EXPECT_EQ(services.boxes->shown()[0].request.text.find("face [" + std::string(32, 'F') + "] too long\r\n"), 0u);
-  EXPECT_EQ(services.boxes->shown()[1].request.text.find("weight [heavy] not found\r\n"), 0u);
+  EXPECT_EQ(reports.reported(), (std::vector<test::RecordingReports::Report>{
+                                    {"popup", "Error", "face [" + std::string(32, 'F') + "] too long"},
+                                    {"popup", "Error", "weight [heavy] not found"}}));
   TeskFont longest(*node("<font face='" + std::string(31, 'F') + "'/>"));
   EXPECT_EQ(longest.faceName(), std::string(31, 'F'));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/messages/RecordingReports.h"
 
 namespace kestrane {
 namespace {
@@ -14,7 +14,7 @@ std::unique_ptr<TeskDomNode> element(std::string_view markup) {
 }
 
 TEST(TeskDomNodeAttributes, ReadsValues) {
-  test::ClientTestServices services;
+  test::RecordingReports reports;
   auto a = element("<a b='1' c=\"2\"  d = 'x &amp; &lt;y&gt;' e=''/>");
   EXPECT_EQ(a->getAttribute("b"), "1");
   EXPECT_EQ(a->getAttribute("c"), "2");
@@ -25,7 +25,7 @@ TEST(TeskDomNodeAttributes, ReadsValues) {
   EXPECT_EQ(element("<a>")->queryAttribute("b"), std::nullopt);
   // Values may hold "=" and the other quote.
   EXPECT_EQ(element("<a t=\"x='1'\" u='y'/>")->getAttribute("u"), "y");
-  EXPECT_TRUE(services.boxes->shown().empty());
+  EXPECT_TRUE(reports.reported().empty());
 }
 
 TEST(TeskDomNodeAttributes, MalformedStartTags) {
@@ -41,13 +41,12 @@ TEST(TeskDomNodeAttributes, MalformedStartTags) {
       {"<a b='1'c='2'>", "c", "missing space before attribute name"},
   };
   for (const auto& c : cases) {
-    test::ClientTestServices services;
+    test::RecordingReports reports;
     auto a = element(c.tag);
     EXPECT_EQ(a->getAttribute(c.wanted), "bad attribute XML") << c.tag;
-    ASSERT_EQ(services.boxes->shown().size(), 1u);
-    EXPECT_EQ(services.boxes->shown()[0].request.title, "Error");
-    EXPECT_EQ(services.boxes->shown()[0].request.text,
-              std::string("bad XML: ") + c.tag + "\r\n\r\nDo you want to see more popup messages this run?");
+    // Reported for the pop-up question; the box and its question are the policy's.
+    EXPECT_EQ(reports.reported(),
+              (std::vector<test::RecordingReports::Report>{{"popup", "Error", std::string("bad XML: ") + c.tag}}));
     EXPECT_EQ(a->queryAttribute(c.wanted), std::optional<std::string>("bad attribute XML"));
     try {
       a->setAttribute(c.wanted, "v");
@@ -59,7 +58,7 @@ TEST(TeskDomNodeAttributes, MalformedStartTags) {
     EXPECT_EQ(a->startTag(), c.tag);
   }
   // The scan stops at the first match, before a later fault.
-  test::ClientTestServices services;
+  test::RecordingReports reports;
   EXPECT_EQ(element("<a b='1'c='2'>")->getAttribute("b"), "1");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/messages/RecordingReports.h"
 
 namespace kestrane {
 namespace {
@@ -33,11 +33,12 @@ TEST(TeskDomNodeParse, ErrorTexts) {
       {"<a b='>'/>", "error at offset 7: Ending tag not found for <a b='>"},
   };
   for (const auto& c : cases) {
-    test::ClientTestServices services;
+    test::RecordingReports reports;
     TeskDomNode root;
     EXPECT_EQ(root.parse(c.markup), c.errors) << c.markup;
+    // The parser returns its errors; it reports nothing itself.
+    EXPECT_TRUE(reports.reported().empty()) << c.markup;
   }
-  test::ClientTestServices services;
   TeskDomNode root;
   EXPECT_EQ(root.parse(std::string(40, 'x') + "<" + std::string(40, 'y')),
             "error at offset 40: No closing > for <" + std::string(29, 'y'));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 
+#include <stdexcept>
+
+#include "kestrane/platform/Services.h"
 #include "kestrane/platform/wx/WxFonts.h"
 #include "kestrane/platform/wx/WxTimers.h"
+#include "support/kestrane/platform/RecordingDebugOutput.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::platform {
@@ -31,6 +35,35 @@ TEST(WxTimers, RepeatUntilStoppedAndMayStopThemselves) {
   EXPECT_EQ(ticks, 3);
   EXPECT_TRUE(followed);
   EXPECT_GT(timers.tickMillis(), 0);
+}
+
+// A callback that throws is the end of that tick, never of the event loop: the fault goes to the
+// debug output and the timers go on as before, deleting stopped timers once no callback runs.
+TEST(WxTimers, ACallbackThatThrowsEndsItsTickNotTheLoop) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  ServicesScope scope;
+  auto debug = std::make_shared<RecordingDebugOutput>();
+  Services::instance().install(std::shared_ptr<DebugOutput>(debug));
+  WxTimers timers;
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  TimerService::TimerId failing = 0;
+  failing = timers.startTimer(5, [&] {
+    timers.stopTimer(failing);
+    throw std::runtime_error("the callback broke");
+  });
+  bool after = false;
+  timers.startTimer(20, [&] {
+    after = true;
+    loop.Exit();
+  });
+  auto guard = timers.startTimer(10000, [&] { loop.Exit(); });
+  loop.Run();
+  timers.stopTimer(guard);
+  EXPECT_TRUE(after);
+  EXPECT_NE(debug->text().find("the callback broke"), std::string::npos) << debug->text();
+  // Outside every callback, a stopped timer goes at once, and so do those stopped before.
+  EXPECT_EQ(timers.stoppedWaiting(), 0u);
 }
 
 TEST(WxFonts, MakesAndMeasuresFonts) {

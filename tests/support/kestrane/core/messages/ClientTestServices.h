@@ -1,11 +1,14 @@
 #pragma once
-// Test set-up for headless client code: fakes for every platform service and for the game
-// link's hooks, fresh client flags, and everything put back afterwards.
+// The test sandbox of the client: fakes for every platform service and for the game link's hooks,
+// fresh client flags, and at its end every client-wide singleton torn down through the one
+// SingletonList (the settings store, the palette table, the script runtime and recording, the
+// windows panel, the dialog manager) before everything installed is put back.
 #include <memory>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 #include "support/kestrane/core/linkseam/RecordingLinkHooks.h"
 #include "support/kestrane/platform/FakeClock.h"
 #include "support/kestrane/platform/RecordingDebugOutput.h"
@@ -34,7 +37,11 @@ class ClientTestServices {
     s.install(std::shared_ptr<platform::WebPageService>(webPages));
     clientFlags() = ClientFlags{};
   }
-  ~ClientTestServices() { clientFlags() = savedFlags_; }
+  ~ClientTestServices() {
+    // While the fakes are still in place: instances stop their timers on the fake clock.
+    SingletonList::destroyAll();
+    clientFlags() = savedFlags_;
+  }
   ClientTestServices(const ClientTestServices&) = delete;
   ClientTestServices& operator=(const ClientTestServices&) = delete;
 

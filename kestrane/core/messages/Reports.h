@@ -1,0 +1,44 @@
+#pragma once
+// How the data layer (the markup tree, colour and font parsing, the settings store) tells the
+// player of a fault. Parsers never show a box themselves: they report here, and the policy in place
+// decides. The application's policy, in place while no other is installed, shows the pop-up
+// question or the message box with the text as given (MessageBoxes.h), so the texts, the timing
+// and the player's switch stay those of the boxes. Tests and fuzzers that only parse install a
+// recording or quiet policy instead of faking message boxes.
+#include <memory>
+#include <string_view>
+
+namespace kestrane {
+
+class ReportPolicy {
+ public:
+  virtual ~ReportPolicy() = default;
+  // A fault for the pop-up question (showPopupMessage).
+  virtual void popup(std::string_view text, std::string_view title);
+  // A fault for a plain message box (showMessage).
+  virtual void message(std::string_view title, std::string_view text);
+};
+
+// Reports nothing: for fuzzers and tools that read outside input without a player to tell.
+class QuietReports : public ReportPolicy {
+ public:
+  void popup(std::string_view, std::string_view) override {}
+  void message(std::string_view, std::string_view) override {}
+};
+
+// The policy in place now (the application's while none is installed).
+ReportPolicy& reports();
+
+// Installs a policy for its lifetime; the one it replaced is back when it ends.
+class ReportPolicyInstallation {
+ public:
+  explicit ReportPolicyInstallation(std::shared_ptr<ReportPolicy> policy);
+  ~ReportPolicyInstallation();
+  ReportPolicyInstallation(const ReportPolicyInstallation&) = delete;
+  ReportPolicyInstallation& operator=(const ReportPolicyInstallation&) = delete;
+
+ private:
+  std::shared_ptr<ReportPolicy> replaced_;
+};
+
+}  // namespace kestrane
