@@ -3,7 +3,6 @@
 #include "kestrane/app/AppSettingUser.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/app/ProgramHooks.h"
-#include "kestrane/app/ShutdownFaults.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
 #include "kestrane/core/messages/ClientFlags.h"
@@ -22,6 +21,7 @@
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
@@ -155,7 +155,9 @@ void Client::tearDown() {
   SettingUser::releaseAll();
   appSettings_.reset();
   Settings::destroyInstance();
-  installShutdownFaultHandler();
+  // What other parts made on first use goes too, while the services and windows it may use stand.
+  SingletonList::destroyAll();
+  if (afterTearDown_) afterTearDown_();
 }
 
 }  // namespace kestrane

@@ -4,6 +4,7 @@
 // groups, the float area, the server's dialogs, the bottom bar, the layout, the status icons,
 // the version, the switches, the connection with its first two lines, and the splash; at the end
 // everything again in the order it must go.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class Client {
   bool start(std::string_view commandLine, std::string_view version);
   // The main window goes: everything is released in order. Once only.
   void tearDown();
+  // What the program does once everything is released (it guards against faults from then on).
+  void setAfterTearDown(std::function<void()> step) { afterTearDown_ = std::move(step); }
   bool tornDown() const { return tornDown_; }
 
   // The main window's size or place changed: a new layout, and (after the first placement) the
@@ -87,6 +90,7 @@ class Client {
   MainLayout layout_;
   std::unique_ptr<Splash> splash_;
   std::optional<Switches> switches_;
+  std::function<void()> afterTearDown_;
 };
 
 }  // namespace kestrane

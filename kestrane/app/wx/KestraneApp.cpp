@@ -4,7 +4,9 @@
 #include <exception>
 #include <string>
 
+#include "kestrane/app/Client.h"
 #include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/ShutdownFaults.h"
 #include "kestrane/app/wx/ProgramServices.h"
 #include "kestrane/app/wx/ProgramWindows.h"
 #include "kestrane/app/wx/WxMainWindow.h"
@@ -26,6 +28,7 @@ bool KestraneApp::OnInit() {
     return main != nullptr && main->IsShown() ? main : nullptr;
   });
   windows_ = std::make_unique<ProgramWindows>(std::make_shared<ProgramLinkHooks>(), serverShutdownSteps());
+  windows_->client().setAfterTearDown(installShutdownFaultHandler);
   // The desktop ending the session, or a plain kill: the client ends as if its window were closed,
   // so that the "quit" and the last settings still go out. wx runs this from its event loop.
   SetSignalHandler(SIGTERM, [](int) { shutdownApplication(0, false); });
