@@ -9,8 +9,8 @@
 namespace kestrane::platform {
 
 enum class BoxIcon { Information, Question, Warning, Error };
-enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxButtons { Ok, YesNo, RetryCancel };
+enum class BoxAnswer { Ok, Yes, No, Retry, Cancel };
 
 struct BoxRequest {
   std::string title;

@@ -51,9 +51,11 @@ ColorDialogService& Services::colorDialogs() { return installedOr<NoColorDialogs
 
 DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.downloads); }
 
-WebPageService& Services::webPages() {
-  if (!set_.webPages) set_.webPages = std::make_shared<XdgWebPages>();
-  return *set_.webPages;
+WebPageService& Services::webPages() { return installedOr<XdgWebPages>(set_.webPages); }
+
+ClipboardService& Services::clipboard() {
+  if (!set_.clipboard) set_.clipboard = std::make_shared<MemoryClipboard>();
+  return *set_.clipboard;
 }
 
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
@@ -86,6 +88,10 @@ std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadServi
 }
 std::shared_ptr<WebPageService> Services::install(std::shared_ptr<WebPageService> s) {
   return swapIn(set_.webPages, std::move(s));
+}
+
+std::shared_ptr<ClipboardService> Services::install(std::shared_ptr<ClipboardService> s) {
+  return swapIn(set_.clipboard, std::move(s));
 }
 
 }  // namespace kestrane::platform

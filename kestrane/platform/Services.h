@@ -4,6 +4,7 @@
 // is first asked for. The registry itself is made on first use, never by a static initialiser.
 #include <memory>
 
+#include "kestrane/platform/Clipboard.h"
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/ColorDialogService.h"
 #include "kestrane/platform/DebugOutput.h"
@@ -34,6 +35,7 @@ class Services {
   ColorDialogService& colorDialogs();
   DownloadService& downloads();
   WebPageService& webPages();
+  ClipboardService& clipboard();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -47,6 +49,7 @@ class Services {
   std::shared_ptr<ColorDialogService> install(std::shared_ptr<ColorDialogService> service);
   std::shared_ptr<DownloadService> install(std::shared_ptr<DownloadService> service);
   std::shared_ptr<WebPageService> install(std::shared_ptr<WebPageService> service);
+  std::shared_ptr<ClipboardService> install(std::shared_ptr<ClipboardService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -68,6 +71,7 @@ class Services {
     std::shared_ptr<ColorDialogService> colorDialogs;
     std::shared_ptr<DownloadService> downloads;
     std::shared_ptr<WebPageService> webPages;
+    std::shared_ptr<ClipboardService> clipboard;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }

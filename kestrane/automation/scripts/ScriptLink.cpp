@@ -19,20 +19,8 @@ void ScriptLink::sendCommand(const std::string& text, bool echo, bool activity) 
   ServerInterface::instance().sendCommand(text, echo, activity);
 }
 
-// The user-command road, as the server connection will take it over.
 void ScriptLink::sendUserCommand(const std::string& text, bool echo, bool scriptPrefixAllowed) {
-  automationHooks().recordCommand(text);
-  const std::string prefix = scriptPrefixAllowed ? scriptPrefix() : std::string();
-  if (!prefix.empty() && text.compare(0, prefix.size(), prefix) == 0) {
-    automationHooks().runNamedScript(text.substr(prefix.size()));
-    return;
-  }
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first != std::string::npos && text[first] == '_') {
-    sendCommand("_cheater " + text, false, true);
-    return;
-  }
-  sendCommand(text, echo, true);
+  ServerInterface::instance().sendUserCommand(text, echo, scriptPrefixAllowed);
 }
 
 ScriptLink& scriptLink() {

@@ -65,6 +65,12 @@ bool askYesNo(std::string_view title, std::string_view text) {
   return showPaused({std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo}) == BoxAnswer::Yes;
 }
 
+bool askRetryCancel(std::string_view title, std::string_view text) {
+  debugMessage("Message: " + std::string(text), true);
+  return showPaused({std::string(title), std::string(text), BoxIcon::Warning, BoxButtons::RetryCancel}) ==
+         BoxAnswer::Retry;
+}
+
 void fatalError(std::string_view text) {
   auto& services = platform::Services::instance();
   auto& out = services.debugOutput();

@@ -13,6 +13,8 @@ void showPopupMessage(std::string_view text, std::string_view title);
 void showMessage(std::string_view title, std::string_view text);
 // True on Yes.
 bool askYesNo(std::string_view title, std::string_view text);
+// A warning with Retry and Cancel; true on Retry.
+bool askRetryCancel(std::string_view title, std::string_view text);
 // "Critical Error"; then, unless shut-down has begun, sends "quit" and ends the process with 1.
 void fatalError(std::string_view text);
 // A failed system call: "Windows error:\r\n" + its name, through the pop-up rules; the system's

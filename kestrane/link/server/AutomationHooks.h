@@ -34,6 +34,11 @@ class AutomationHooks {
   virtual void runNamedScript(const std::string& /*nameAndArguments*/) {}
   // Any command counted as user activity leaves rest mode.
   virtual void leaveRestMode() {}
+
+  // The server left game mode: the command line is held in command mode until the matching
+  // pop.
+  virtual void pushInputState() {}
+  virtual void popInputState() {}
 };
 
 // The hooks installed now (the built-in ones while none are).

@@ -1,20 +1,10 @@
 #include "kestrane/link/server/ServerInterface.h"
 
-#include "kestrane/core/linkseam/ServerLineFormat.h"
-#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 
 namespace kestrane {
-namespace {
 
-constexpr int kErrorReportLimit = 3;
-
-}  // namespace
-
-ServerInterface& ServerInterface::instance() {
-  static ServerInterface* const theInstance = new ServerInterface();
-  return *theInstance;
-}
+ServerInterface& ServerInterface::instance() { return obtain(); }
 
 void ServerInterface::registerHandler(const std::string& tag, ServerCommandHandler* handler) {
   ServerCommandRegistry::add(tag, handler);
@@ -28,57 +18,36 @@ ServerCommandHandler* ServerInterface::findHandler(const std::string& tag) const
   return ServerCommandRegistry::find(tag);
 }
 
-void ServerInterface::write(const std::string& text) {
-  if (lineWriter_ != nullptr) lineWriter_->writeLine(text + "\n");
-}
-
-void ServerInterface::sendCommand(const std::string& text, bool echo, bool /*activity*/) {
-  errorReportCount_ = 0;
-  writeCommand(text, echo);
-}
-
-void ServerInterface::writeCommand(const std::string& text, bool echo) {
-  if (!isConnected()) return;
-  write(serverCommandLine(text));
-  if (!echo) debugMessage("command sent> " + text, true);
-}
-
-void ServerInterface::reportError(const std::string& message) {
-  const int count = errorReportCount_;
-  if (count <= kErrorReportLimit)
-    sendCommand(errorReportCommand(message), false, true);
-  else
-    debugMessage("ERROR LIMIT - " + escapeErrorReport(message), true);
-  errorReportCount_ = count + 1;
-}
-
-}  // namespace kestrane
-
-// Stand-ins until the connection, the received-data scan and the line walk are built.
-namespace kestrane {
-
-void ServerInterface::connect(const std::string& /*spec*/) { pumpEnabled_ = true; }
-void ServerInterface::pump() {}
-void ServerInterface::pumpTick() { pump(); }
 void ServerInterface::setPumpEnabled(bool enabled) { pumpEnabled_ = enabled; }
+
 bool ServerInterface::isPumpEnabled() const { return pumpEnabled_; }
-void ServerInterface::quit(bool echo) {
-  if (!isConnected() || quitSent_) return;
-  abortSend();
-  sendCommand("quit", echo, false);
-  quitSent_ = true;
-}
+
 bool ServerInterface::quitSent() const { return quitSent_; }
-void ServerInterface::dataReceived(const char* /*bytes*/, std::size_t /*length*/) {}
-bool ServerInterface::isMarkupMode() const { return markupMode_; }
-void ServerInterface::setMarkupMode(bool on) { markupMode_ = on; }
-void ServerInterface::processLine(const std::string& /*line*/, bool /*lineComplete*/) {}
-void ServerInterface::processNode(TeskDomNode* /*root*/, bool /*lineComplete*/) {}
-void ServerInterface::flushParagraph() {}
-void ServerInterface::sendUserCommand(const std::string& text, bool echo, bool /*allowScript*/) {
-  sendCommand(text, echo, true);
+
+bool ServerInterface::isMarkupMode() const { return reader_.markupMode(); }
+
+void ServerInterface::setMarkupMode(bool on) { reader_.setMarkupMode(on); }
+
+void ServerInterface::reset() {
+  stopPumpTimer();
+  api_ = WirelaceApi{};
+  connection_ = nullptr;
+  lineWriter_ = nullptr;
+  pumpEnabled_ = false;
+  pumpBusy_ = false;
+  receivedThisPump_ = 0;
+  lastPumpFilled_ = false;
+  reader_.reset();
+  rawWindow_.clear();
+  gameMode_ = true;
+  promptShown_ = false;
+  line_ = nullptr;
+  errorReportCount_ = 0;
+  queue_.clear();
+  sentThisTick_ = false;
+  quitSent_ = false;
+  perServerPrefix_.clear();
+  characterName_.clear();
 }
-void ServerInterface::echoCommand(const std::string& /*text*/) {}
-void ServerInterface::abortSend() {}
 
 }  // namespace kestrane

@@ -1,21 +1,38 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kestrane/core/linkseam/ServerLineWriter.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/RawCopy.h"
+#include "kestrane/link/server/ReceivedDataReader.h"
+#include "kestrane/link/server/WirelaceApi.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class ServerCommandHandler;
-class TeskDomNode;
 
 // The one link to the game server: the connection and its pump, the received data, the tag
 // handlers (kept by ServerCommandRegistry) and the line walk, and the sending of lines. Made on
-// first use; it lives to the end of the process, as lines may still be written while the
-// program's globals go away.
-class ServerInterface {
+// first use (again, should anything still write after the client-wide state was torn down).
+// Everything runs on the UI thread.
+class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataEvents, private RawCopyEvents {
  public:
+  // The pump timer's period, and how many bytes the library reads at most per pump.
+  static constexpr std::int64_t kPumpMillis = 20;
+  static constexpr std::size_t kLibraryReadBytes = 8192;
+  // Commands drained from the queue per tick.
+  static constexpr std::size_t kQueuedPerTick = 4;
+
   static ServerInterface& instance();
+  // The library's connection is forgotten, not closed (the library owns it).
+  ~ServerInterface() override = default;
 
   // Registry, keyed by the tag exactly as registered. A second handler for a tag replaces the first
   // after a pop-up; unregistering removes the tag only while handler is the registered one.
@@ -24,18 +41,28 @@ class ServerInterface {
   ServerCommandHandler* findHandler(const std::string& tag) const;
 
   // --- The connection ---
-  // Opens the connection named by spec ("tcp:" + host + ":" + port) and enables pumping; sets the
-  // per-server settings folder from it.
+  // Opens the connection named by spec ("tcp:" + host + ":" + port) through the library and
+  // enables pumping; sets the per-server settings folder from it.
   void connect(const std::string& spec);
+  // Starts the 20 ms pump timer on the platform's timers; the program calls it once its event
+  // loop is about to run (never at static initialisation). A second call does nothing.
+  void startPumpTimer();
+  void stopPumpTimer();
   // One pump step: the library's pump while connected and enabled, then the send queue.
   void pump();
-  // The 20 ms timer's tick: one pump step and the deferred window text, never re-entered.
+  // The timer's tick, never re-entered: the library's pump (again while the last pump filled its
+  // read, for up to half a tick), the send queue, then the deferred window text. Nothing thrown
+  // inside leaves it: it is shown and the tick ends.
   void pumpTick();
   void setPumpEnabled(bool enabled);
   bool isPumpEnabled() const;
   // Sends "quit" once, while connected (the queue is aborted first).
   void quit(bool echo);
   bool quitSent() const;
+  // A connection of the library, or a test's line writer.
+  bool isConnected() const { return connection_ != nullptr || lineWriter_ != nullptr; }
+  // What the library's event callback reports (type: the library's ConnectionEventType).
+  void connectionEvent(int type, WirelaceConnection* connection);
 
   // --- Received data ---
   // Bytes as the connection delivered them (also what tests and fuzzers feed).
@@ -43,34 +70,55 @@ class ServerInterface {
   // Whether every complete line is markup now (after the game mode switch).
   bool isMarkupMode() const;
   void setMarkupMode(bool on);
+  // Received bytes held while the rest of a line or of an escape marker is awaited.
+  std::size_t pendingBytes() const { return reader_.heldBytes(); }
+  // The stream window that also gets a copy of the raw bytes ("sxmlInput" while it exists);
+  // empty for none.
+  void setRawWindow(const std::string& name) { rawWindow_ = name; }
+  // Game mode, as the server's "mode" tag last set it; the client starts in it.
+  bool gameMode() const { return gameMode_; }
+  void setGameMode(bool on) { gameMode_ = on; }
+  // A prompt marker is on screen for the current input line: set by prompts, cleared by the
+  // windows when new text is rendered.
+  bool promptShown() const { return promptShown_; }
+  void setPromptShown(bool shown) { promptShown_ = shown; }
 
   // --- Tag dispatch ---
   void processLine(const std::string& line, bool lineComplete);
+  // Walks the children of root: text runs and what the handlers give back go into the line's
+  // paragraph, which then goes to the current output window. Handlers may move or delete the
+  // element they are given, not its siblings.
   void processNode(TeskDomNode* root, bool lineComplete);
   // Delivers what the current line gathered so far to the current output window.
   void flushParagraph();
+  // A prompt is on this line: the main window's line stays open at its end.
+  void notePromptInLine();
   // "_error " + message as a command, line ends written as "&#xd;"; after four reports without an
   // ordinary command in between, the message only goes to the debug line.
   void reportError(const std::string& message);
 
   // --- Sending ---
-  // Writes text plus a line feed as it stands (no escaping). While not connected nothing is
-  // written.
+  // Writes text plus a line feed (line ends inside written as character references). While not
+  // connected nothing is written.
   void write(const std::string& text);
   // An ordinary command, written as "<c>" + its first 1000 bytes; paced (one per tick directly,
-  // the rest queued).
+  // the rest queued and drained four per tick).
   void sendCommand(const std::string& text, bool echo, bool activity);
   // A line the user typed or user automation produced: recorded, a stored script run by the
   // script prefix when allowScript, "_cheater " before a front-end command, else sendCommand.
   void sendUserCommand(const std::string& text, bool echo, bool allowScript);
   // The local echo of a command onto the main window's prompt line.
   void echoCommand(const std::string& text);
-  // Empties the send queue.
+  // Shows the children of node on the main window's prompt line as a command, and ends that line
+  // (while local echo is on).
+  void renderCommandEcho(const TeskDomNode& node);
+  // Empties the send queue ("*** Send aborted ***" in the main window when it held anything).
   void abortSend();
+  std::size_t queuedCommands() const { return queue_.size(); }
 
-  // Where lines go while connected; tests attach a capturing writer.
+  // Where lines go instead of a connection: tests attach a capturing writer (which counts as
+  // connected).
   void setLineWriter(ServerLineWriter* writer) { lineWriter_ = writer; }
-  bool isConnected() const { return lineWriter_ != nullptr; }
 
   // The per-server settings folder, set when connecting: the settings folder followed by the
   // server address without its colons.
@@ -81,16 +129,66 @@ class ServerInterface {
   const std::string& characterName() const { return characterName_; }
   void setCharacterName(const std::string& name) { characterName_ = name; }
 
- private:
-  ServerInterface() = default;
-  ~ServerInterface() = default;
-  void writeCommand(const std::string& text, bool echo);
+  // The library's exports in use (the real ones unless a test replaced them).
+  void setWirelaceApi(const WirelaceApi& api) { api_ = api; }
 
+  // Back to the state at start, the connection forgotten (not closed) and the pump timer
+  // stopped: for tests.
+  void reset();
+
+ private:
+  struct QueuedCommand {
+    std::string text;
+    bool echo;
+  };
+  // The state of the line being walked; lines walked from inside a handler get their own.
+  struct LineState {
+    std::unique_ptr<TeskDomNode> paragraph;
+    std::vector<std::string> fedWindows;
+    bool promptSeen = false;
+  };
+
+  friend class Singleton<ServerInterface>;
+  ServerInterface() = default;
+  // Stops the pump timer while the timers are still there.
+  void tearDown() { stopPumpTimer(); }
+  void writeCommand(const std::string& text, bool echo);
+  void processMarkup(std::string_view line, bool lineComplete);
+  // The library's pump, once; notes whether it filled its read.
+  void pumpLibrary();
+  void drainSendQueue();
+  std::string scriptPrefix() const;
+
+  // ReceivedDataEvents
+  void plainText(std::string_view text, bool complete) override;
+  void markupLine(std::string_view line) override;
+  void escape(char letter) override;
+  void lineTooLong(std::size_t bytes) override;
+  // RawCopyEvents
+  void rawText(std::string_view text, bool complete) override;
+  void consecutiveCarriageReturns(std::size_t position, std::size_t length) override;
+
+  WirelaceApi api_;
+  WirelaceConnection* connection_ = nullptr;
   ServerLineWriter* lineWriter_ = nullptr;
-  int errorReportCount_ = 0;
   bool pumpEnabled_ = false;
+  bool pumpBusy_ = false;
+  std::uint64_t pumpTimer_ = 0;
+  std::size_t receivedThisPump_ = 0;
+  bool lastPumpFilled_ = false;
+
+  ReceivedDataReader reader_;
+  std::string rawWindow_;
+  bool gameMode_ = true;
+  bool promptShown_ = false;
+
+  LineState* line_ = nullptr;
+  int errorReportCount_ = 0;
+
+  std::deque<QueuedCommand> queue_;
+  bool sentThisTick_ = false;
   bool quitSent_ = false;
-  bool markupMode_ = false;
+
   std::string perServerPrefix_;
   std::string characterName_;
 };

@@ -21,6 +21,10 @@ std::shared_ptr<StreamOutput>& slot() {
 
 }  // namespace
 
+void StreamOutput::appendNodeToWindow(std::unique_ptr<TeskDomNode>, bool, std::string_view, bool) {}
+
+std::unique_ptr<TeskDomNode> StreamOutput::takeOpenParagraph(std::string_view) { return nullptr; }
+
 StreamOutput& streamOutput() {
   auto& output = slot();
   if (!output) output = std::make_shared<DroppedOutput>();

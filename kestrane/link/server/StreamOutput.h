@@ -13,6 +13,8 @@ class StreamOutput {
  public:
   virtual ~StreamOutput() = default;
 
+  // Whether a window of that key exists.
+  virtual bool hasWindow(std::string_view /*windowKey*/) const { return false; }
   // Key of the window that receives the pending paragraph of a server line ("smain" unless a
   // stream tag moved it).
   virtual std::string currentWindowKey() const = 0;
@@ -25,6 +27,17 @@ class StreamOutput {
   // Shows the text that arrived while a window was busy rendering or painting; called after every
   // pump tick.
   virtual void flushDeferredText() = 0;
+
+  // Hands a finished node (a paragraph element) to the window of that key, which takes it;
+  // without such a window the node is dropped (with a debug line unless quiet). The prompt and
+  // the local echo of commands go this way.
+  virtual void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
+                                  bool quiet);
+  // Takes the window's open paragraph (the last one whose line has not ended, usually the
+  // prompt) back out of it, to be extended and handed in again; null when there is none.
+  virtual std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey);
+  // At a prompt: warns (debug lines) when bold or a pushed stream is still in effect.
+  virtual void checkPromptState() {}
 };
 
 // The output installed now; a built-in one that drops everything while none is.

@@ -9,7 +9,7 @@ namespace {
 
 long styleOf(const BoxRequest& r) {
   long style = wxSTAY_ON_TOP | wxCENTRE;
-  style |= r.buttons == BoxButtons::YesNo ? wxYES_NO : wxOK;
+  style |= r.buttons == BoxButtons::Ok ? wxOK : wxYES_NO;
   switch (r.icon) {
     case BoxIcon::Information:
       style |= wxICON_INFORMATION;
@@ -39,9 +39,18 @@ wxString boxText(const std::string& text) {
 BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   wxWindow* owner = owner_ ? owner_() : nullptr;
   wxMessageDialog dialog(owner, boxText(request.text), toWx(request.title), styleOf(request));
+  // wx has no Retry button of its own: the yes/no pair, relabelled.
+  if (request.buttons == BoxButtons::RetryCancel) dialog.SetYesNoLabels("&Retry", "Cancel");
   int result = dialog.ShowModal();
-  if (request.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
-  return result == wxID_YES ? BoxAnswer::Yes : BoxAnswer::No;
+  switch (request.buttons) {
+    case BoxButtons::Ok:
+      return BoxAnswer::Ok;
+    case BoxButtons::YesNo:
+      return result == wxID_YES ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::RetryCancel:
+      return result == wxID_YES ? BoxAnswer::Retry : BoxAnswer::Cancel;
+  }
+  return BoxAnswer::Ok;
 }
 
 }  // namespace kestrane::platform

@@ -111,6 +111,7 @@ TEST_F(DemoWorld, LandsThePlayerAfterAPlainBannerAndTheIdentificationLine) {
   const std::string landing = answer("<c>/FE:KESTRANE /VERSION:1.0.0.0 /P:WIN_Linux /XML");
   EXPECT_EQ(landing.rfind("<mode id=\"GAME\"/>\n", 0), 0u);
   EXPECT_TRUE(has(landing, "<streamWindow id=\"chatter\""));
+  EXPECT_TRUE(has(landing, "<getSkinVersion/>"));
   EXPECT_TRUE(has(landing, "[Saltmere, the Old Quay]"));
   EXPECT_TRUE(has(landing, "<compass><dir value=\"n\"/>"));
   EXPECT_TRUE(has(landing, "<prompt time=\"1700000000\">&gt;</prompt>"));
@@ -153,6 +154,7 @@ TEST_F(DemoWorld, AnswersTheUsualCommandsAndNeverDropsThePlayer) {
       {"chat Anyone about?", "<pushStream id=\"chatter\"/>[Harbour]"},
       {"inventory", "<a exist=\"41\" noun=\"lantern\">brass lantern</a>"},
       {"help", "Things to try in Saltmere"},
+      {"news", "<popup message=\"Harbour board: "},
       {"sit", "<indicator id=\"IconSITTING\" visible=\"y\"/>"},
       {"stand", "<indicator id=\"IconSTANDING\" visible=\"y\"/>"},
       {"_menu #103 4", "<menu id=\"4\""},

@@ -1,7 +1,8 @@
 #pragma once
 // Scripts on a test bench: fake clock and timers, a fresh settings store and script runtime, the
 // lines scripts send and the messages they show recorded. Lines a script sends through the
-// user's road take the real road (a script prefix starts the named script).
+// user's road take the real road of the server connection (a script prefix starts the named
+// script).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,17 +20,28 @@
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/link/server/ServerLineCapture.h"
 
 namespace kestrane::test {
 
-// Every command the scripts send, as its text.
+// Every command the scripts send, as its text. Lines of the user's road take the server
+// connection's road and are read back from its lines.
 class RecordingScriptLink : public ScriptLink {
  public:
   void sendCommand(const std::string& text, bool, bool) override { sent.push_back(text); }
+  void sendUserCommand(const std::string& text, bool echo, bool scriptPrefix) override {
+    ScriptLink::sendUserCommand(text, echo, scriptPrefix);
+    for (std::string line : server.take()) {
+      if (line.rfind("<c>", 0) == 0) line.erase(0, 3);
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      sent.push_back(line);
+    }
+  }
   bool promptShown() const override { return prompt; }
 
   std::vector<std::string> sent;
   bool prompt = false;
+  ServerLineCapture server;
 };
 
 // What the main window is shown: each paragraph or text as its plain text.

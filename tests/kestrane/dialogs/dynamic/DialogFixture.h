@@ -30,10 +30,10 @@
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/skin/Object.h"
-#include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
 #include "support/kestrane/dialogs/dynamic/FakeDialogWindows.h"
+#include "support/kestrane/link/server/ServerLineCapture.h"
 #include "support/kestrane/link/windows/FakeFrameWindows.h"
 #include "support/kestrane/platform/ScriptedDownloads.h"
 
@@ -109,7 +109,6 @@ class DialogFixture : public ::testing::Test {
         hooksInstallation_(hooks) {
     clientFlags().debugOutput = true;
     platform::Services::instance().install(std::shared_ptr<platform::DownloadService>(downloads));
-    ServerInterface::instance().setLineWriter(&lines);
     Settings::instance();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
     EXPECT_TRUE(skinHost->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"))
@@ -132,7 +131,6 @@ class DialogFixture : public ::testing::Test {
     skinHost.reset();
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
-    ServerInterface::instance().setLineWriter(nullptr);
   }
 
   // No box may come up that a test did not look at (and clear): the default skin has every object.
@@ -207,7 +205,7 @@ class DialogFixture : public ::testing::Test {
   EdgeRect rectOf(const DynamicControl* c) { return windows->rect(c->outerWindow()); }
 
   ClientTestServices services;
-  RecordingServerLines lines;
+  ServerLineCapture lines;
   std::shared_ptr<FakeFrameWindows> frames;
   std::shared_ptr<RecordingDialogLinks> links;
   std::shared_ptr<RecordingDialogHooks> hooks;

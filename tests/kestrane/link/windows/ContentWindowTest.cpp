@@ -90,7 +90,7 @@ TEST_F(ContentWindowTest, ADefinitionsForcedLocationBeatsTheSettings) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->group(), left.get());
   EXPECT_EQ(w->frame(), frame);
-  EXPECT_TRUE(lines.lines.empty());
+  EXPECT_TRUE(lines.written().empty());
 }
 
 TEST_F(ContentWindowTest, ABadLocationFromTheServerIsReportedAndTheWindowFloats) {
@@ -100,14 +100,14 @@ TEST_F(ContentWindowTest, ABadLocationFromTheServerIsReportedAndTheWindowFloats)
   auto def = definition("<streamWindow id='bad' location='top'/>");
   BaseFrame* frame = w->loadPlacement(def.get());
   EXPECT_NE(dynamic_cast<FloatFrame*>(frame), nullptr);
-  ASSERT_EQ(lines.lines.size(), 1u);
-  EXPECT_EQ(lines.lines[0], "<c>_error bad location in " + def->getMarkup() + "\n");
+  ASSERT_EQ(lines.written().size(), 1u);
+  EXPECT_EQ(lines.written()[0], "<c>_error bad location in " + def->getMarkup() + "\n");
 
   // The same value stored in the settings is the user's: nothing is reported.
   auto stored = std::make_unique<TestWindow>(kFloating, "sstored");
   entry("stream", "sstored")->setAttribute("location", "top");
   EXPECT_NE(dynamic_cast<FloatFrame*>(stored->loadPlacement(nullptr)), nullptr);
-  EXPECT_EQ(lines.lines.size(), 1u);
+  EXPECT_EQ(lines.written().size(), 1u);
 }
 
 TEST_F(ContentWindowTest, TheCenterPlacementUsesTheStoredGeometryAndTheStoredSize) {

@@ -22,9 +22,9 @@
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/skin/Menu.h"
 #include "kestrane/skin/Object.h"
-#include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
+#include "support/kestrane/link/server/ServerLineCapture.h"
 #include "support/kestrane/link/windows/FakeFrameWindows.h"
 
 namespace kestrane::test {
@@ -94,7 +94,6 @@ class WindowsFixture : public ::testing::Test {
         hooks(std::make_shared<RecordingWindowsHooks>()),
         windowsInstallation_(windows),
         hooksInstallation_(hooks) {
-    ServerInterface::instance().setLineWriter(&lines);
     Settings::instance();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
     EXPECT_TRUE(skinHost->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"))
@@ -113,7 +112,6 @@ class WindowsFixture : public ::testing::Test {
     skinHost.reset();
     Settings::destroyInstance();
     settingsHooks() = SettingsHooks{};
-    ServerInterface::instance().setLineWriter(nullptr);
   }
 
   // The two side groups, laid out at the float area's edges.
@@ -149,7 +147,7 @@ class WindowsFixture : public ::testing::Test {
   }
 
   ClientTestServices services;
-  RecordingServerLines lines;
+  ServerLineCapture lines;
   std::shared_ptr<FakeFrameWindows> windows;
   std::shared_ptr<RecordingWindowsHooks> hooks;
   FakeSkinWindows skinWindows;

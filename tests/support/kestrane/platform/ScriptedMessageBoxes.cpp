@@ -3,7 +3,9 @@
 namespace kestrane::platform {
 
 BoxAnswer ScriptedMessageBoxes::present(const BoxRequest& request) {
-  BoxAnswer answer = request.buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+  BoxAnswer answer = BoxAnswer::Ok;
+  if (request.buttons == BoxButtons::YesNo) answer = BoxAnswer::Yes;
+  if (request.buttons == BoxButtons::RetryCancel) answer = BoxAnswer::Cancel;
   if (!script_.empty()) {
     answer = script_.front();
     script_.pop_front();

@@ -1,0 +1,47 @@
+#pragma once
+// What the server's mode and prompt tags change around the text, in parts of the client that
+// sit above the server connection or come later: the panel groups, the hand displays, the quick
+// bar, the status bar, the story window over everything, the main window's title, the server
+// menu that waits for the prompt and the link line that waits for a menu. The program installs
+// an implementation that reaches them; until then, and in tests that install none, these do
+// nothing.
+#include <memory>
+#include <string>
+
+namespace kestrane {
+
+class ClientViewHooks {
+ public:
+  virtual ~ClientViewHooks() = default;
+
+  // Hides (true) or shows (false) the left and the right panel groups.
+  virtual void setPanelGroupsHidden(bool /*hidden*/) {}
+  virtual void setHandDisplaysVisible(bool /*visible*/) {}
+  virtual void setQuickBarVisible(bool /*visible*/) {}
+  // The status bar's windows, when there is a status bar.
+  virtual void setStatusBarVisible(bool /*visible*/) {}
+  // The story window over everything (the other frames hidden), or the normal layout.
+  virtual void setStoryMaximized(bool /*on*/) {}
+  virtual void setMainWindowTitle(const std::string& /*title*/) {}
+  // Shows the server menu that waited for the prompt, if one did.
+  virtual void showPendingMenu() {}
+  // Releases the link line that waited for a server menu: no menu will come.
+  virtual void clearHoverLine() {}
+};
+
+// The hooks installed now (the built-in ones while none are).
+ClientViewHooks& clientViewHooks();
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+class ClientViewHooksInstallation {
+ public:
+  explicit ClientViewHooksInstallation(std::shared_ptr<ClientViewHooks> hooks);
+  ~ClientViewHooksInstallation();
+  ClientViewHooksInstallation(const ClientViewHooksInstallation&) = delete;
+  ClientViewHooksInstallation& operator=(const ClientViewHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<ClientViewHooks> replaced_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,176 @@
+// The connection through the library's C interface, its pump and its events.
+#include <cerrno>
+#include <exception>
+#include <string>
+
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/SettingsFolders.h"
+#include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/ui/RestartClient.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/TextCodec.h"
+
+namespace kestrane {
+namespace {
+
+// A write that stalls this long closes the connection.
+constexpr std::int32_t kWriteTimeoutMillis = 600000;
+// Extra pumps of one tick while reads come back full: at most half the tick, and never more
+// than this many (a clock that stands still, as in tests, must not hold the tick for ever).
+constexpr int kMaxExtraPumps = 127;
+
+// The per-server folder: the address after a kind prefix of at most three letters ("tcp:"),
+// without its colons, appended to the settings folder as it is.
+std::string perServerFolder(const std::string& spec) {
+  const std::size_t colon = spec.find(':');
+  std::string address = colon != std::string::npos && colon <= 3 ? spec.substr(colon + 1) : spec;
+  std::erase(address, ':');
+  return settingsDirectory() + address;
+}
+
+void onConnectionEvent(ConnectionEventRecord* record) {
+  ServerInterface::instance().connectionEvent(record->type, record->connection);
+}
+
+void onConnectionData(ConnectionDataRecord* record) {
+  if (record->length <= 0) {
+    debugMessage("empty data arrived", true);
+    return;
+  }
+  ServerInterface::instance().dataReceived(reinterpret_cast<const char*>(record->data),
+                                           static_cast<std::size_t>(record->length));
+}
+
+// Marks a pump tick as running for its lifetime, whatever way it ends.
+class PumpBusy {
+ public:
+  explicit PumpBusy(bool& busy) : busy_(busy) { busy_ = true; }
+  ~PumpBusy() { busy_ = false; }
+  PumpBusy(const PumpBusy&) = delete;
+  PumpBusy& operator=(const PumpBusy&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+}  // namespace
+
+void ServerInterface::connect(const std::string& spec) {
+  errno = 0;
+  perServerPrefix_ = perServerFolder(spec);
+  try {
+    const std::u16string transport = platform::toUtf16(spec);
+    WirelaceConnection* connection =
+        api_.createConnection(transport.c_str(), u"direct", &onConnectionEvent, &onConnectionData);
+    connection_ = connection;
+    if (connection == nullptr)
+      showPopupMessage("connect failed: " + platform::fromUtf16(api_.getLastError()), "Error");
+    else
+      api_.setConnectionWriteTimeout(connection, kWriteTimeoutMillis);
+  } catch (const std::exception&) {
+    showPopupMessage("Exception in ZADUREZ::createConnection", "Error");
+  }
+  pumpEnabled_ = true;
+}
+
+void ServerInterface::startPumpTimer() {
+  if (pumpTimer_ != 0) return;
+  pumpTimer_ = platform::Services::instance().timers().startTimer(kPumpMillis, [] { instance().pumpTick(); });
+}
+
+void ServerInterface::stopPumpTimer() {
+  if (pumpTimer_ == 0) return;
+  platform::Services::instance().timers().stopTimer(pumpTimer_);
+  pumpTimer_ = 0;
+}
+
+void ServerInterface::pumpLibrary() {
+  lastPumpFilled_ = false;
+  WirelaceConnection* const connection = connection_;
+  if (connection == nullptr || !pumpEnabled_) return;
+  receivedThisPump_ = 0;
+  if (api_.pumpConnection(connection) != WIRELACE_SUCCESS)
+    showPopupMessage("pumping failed:" + platform::fromUtf16(api_.getLastError()), "Error");
+  lastPumpFilled_ = receivedThisPump_ >= kLibraryReadBytes;
+}
+
+void ServerInterface::drainSendQueue() {
+  if (queue_.empty()) {
+    sentThisTick_ = false;
+    return;
+  }
+  for (std::size_t i = 0; i < kQueuedPerTick && !queue_.empty(); ++i) {
+    QueuedCommand next = std::move(queue_.front());
+    queue_.pop_front();
+    writeCommand(next.text, next.echo);
+  }
+}
+
+void ServerInterface::pump() {
+  pumpLibrary();
+  drainSendQueue();
+}
+
+void ServerInterface::pumpTick() {
+  // A tick that comes while one runs further up the stack (inside a box that a handler opened)
+  // does nothing.
+  if (pumpBusy_) return;
+  PumpBusy busy(pumpBusy_);
+  try {
+    // One read of the library per pump: a burst is read on within the tick while reads come
+    // back full, so that it does not trickle in at one read per tick.
+    auto& clock = platform::Services::instance().clock();
+    const std::int64_t start = clock.tickMillis();
+    pumpLibrary();
+    for (int extra = 0; lastPumpFilled_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
+         ++extra)
+      pumpLibrary();
+    drainSendQueue();
+    streamOutput().flushDeferredText();
+  } catch (const std::exception& e) {
+    debugMessage(std::string("exception pumping: ") + e.what(), true);
+    showPopupMessage("exception pumping", "Error");
+  } catch (...) {
+    showPopupMessage("exception pumping", "Error");
+  }
+}
+
+void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) {
+  try {
+    switch (type) {
+      case EventEstablished:
+        debugMessage("connection established", true);
+        break;
+      case EventClosed:
+        if (connection == connection_) connection_ = nullptr;
+        if (quitSent_)
+          showMainWindowNotice("Not connected.  You will need to login again to continue playing.");
+        else
+          showPopupMessage("Connection to the game has been lost.  You will need to login again to continue playing.",
+                           "Error");
+        break;
+      case EventFailed:
+        if (connection == connection_) connection_ = nullptr;
+        if (askRetryCancel("Connect Failed", "Cannot connect to game server.")) restartClient();
+        shutdownApplication(0, false);
+        break;
+      case EventDeleted:
+        if (connection == connection_) connection_ = nullptr;
+        debugMessage("Connection destroyed", true);
+        break;
+      default:
+        fatalError("Unknown Connection notify");
+        break;
+    }
+  } catch (const std::exception& e) {
+    debugMessage(std::string("exception in connectionEvent: ") + e.what(), true);
+    showPopupMessage("exception in connectionEvent", "Error");
+  } catch (...) {
+    showPopupMessage("exception in connectionEvent", "Error");
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,122 @@
+// Tag dispatch: a markup line parsed, its tags handed to their handlers, its text gathered into
+// a paragraph for the current output window; faults reported to the server.
+#include <algorithm>
+#include <utility>
+
+#include "kestrane/core/linkseam/ServerLineFormat.h"
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/server/StreamOutput.h"
+
+namespace kestrane {
+namespace {
+
+constexpr int kErrorReportLimit = 3;
+// A line this long is not sent back inside its own parse error report.
+constexpr std::size_t kReportedLineLimit = 500;
+constexpr std::string_view kMainWindow = "smain";
+
+// An element named "stream" hands its children over instead of itself.
+bool isStreamElement(const TeskDomNode& node) {
+  const std::string& tag = node.startTag();
+  constexpr std::string_view name = "<stream";
+  if (tag.compare(0, name.size(), name) != 0 || tag.size() == name.size()) return false;
+  const char next = tag[name.size()];
+  return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
+}  // namespace
+
+void ServerInterface::processLine(const std::string& line, bool lineComplete) { processMarkup(line, lineComplete); }
+
+void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
+  auto root = TeskDomNode::createElement("input");
+  const std::string error = root->parse(line);
+  if (!error.empty()) {
+    if (line.size() < kReportedLineLimit)
+      reportError(error + " in [" + std::string(line) + "]");
+    else
+      reportError(error + " in too much data to send");
+    return;
+  }
+  processNode(root.get(), lineComplete);
+}
+
+void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
+  LineState state;
+  state.paragraph = TeskDomNode::createElement("p");
+  LineState* const outer = line_;
+  line_ = &state;
+  struct Restore {
+    LineState*& slot;
+    LineState* previous;
+    ~Restore() { slot = previous; }
+  } restore{line_, outer};
+
+  const bool emptyLine = root->firstChild() == nullptr;
+  TeskDomNode* next = nullptr;
+  for (TeskDomNode* child = root->firstChild(); child != nullptr; child = next) {
+    next = child->nextSibling();
+    if (!child->isElement()) {
+      state.paragraph->appendChild(child);
+      continue;
+    }
+    const std::string name = child->getName();
+    ServerCommandHandler* handler = ServerCommandRegistry::find(name);
+    if (handler == nullptr) {
+      debugMessage("ServerInterface: tag " + name + " not recognized.", true);
+      continue;
+    }
+    TeskDomNode* result = handler->handle(child, root);
+    if (result == nullptr) continue;
+    if (result->firstChild() != nullptr && isStreamElement(*result)) {
+      const std::unique_ptr<TeskDomNode> stream = TeskDomNode::detach(result);
+      while (TeskDomNode* inner = stream->firstChild()) state.paragraph->appendChild(inner);
+    } else {
+      // A handler may also have flushed the paragraph meanwhile: the result goes into the new one.
+      state.paragraph->appendChild(result);
+    }
+  }
+
+  StreamOutput& output = streamOutput();
+  const std::string window = output.currentWindowKey();
+  // The prompt's line in the main window stays open for the echo of the next command.
+  if (state.promptSeen && window == kMainWindow) lineComplete = false;
+  std::unique_ptr<TeskDomNode> paragraph = std::move(state.paragraph);
+  if (paragraph->firstChild() != nullptr) {
+    output.appendParagraph(std::move(paragraph), lineComplete);
+  } else if (lineComplete && (emptyLine || std::find(state.fedWindows.begin(), state.fedWindows.end(), window) !=
+                                               state.fedWindows.end())) {
+    // Ends the line of a window that got text on this line, or shows an empty line.
+    output.appendParagraph(std::move(paragraph), true);
+  }
+  // Otherwise the line's output all went elsewhere: no blank line.
+}
+
+void ServerInterface::flushParagraph() {
+  if (line_ == nullptr) return;
+  StreamOutput& output = streamOutput();
+  std::unique_ptr<TeskDomNode> gathered = std::exchange(line_->paragraph, TeskDomNode::createElement("p"));
+  if (gathered->firstChild() == nullptr) return;
+  std::string window = output.currentWindowKey();
+  output.appendParagraph(std::move(gathered), false);
+  line_->fedWindows.push_back(std::move(window));
+}
+
+void ServerInterface::notePromptInLine() {
+  if (line_ != nullptr) line_->promptSeen = true;
+}
+
+void ServerInterface::reportError(const std::string& message) {
+  const int count = errorReportCount_;
+  if (count <= kErrorReportLimit)
+    sendCommand(errorReportCommand(message), false, true);
+  else
+    debugMessage("ERROR LIMIT - " + escapeErrorReport(message), true);
+  errorReportCount_ = count + 1;
+}
+
+}  // namespace kestrane

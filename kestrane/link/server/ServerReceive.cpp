@@ -1,0 +1,83 @@
+// Received data: the raw copy, the escapes and the two phases of the received text.
+#include <exception>
+#include <string>
+
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/server/StreamOutput.h"
+
+namespace kestrane {
+
+void ServerInterface::dataReceived(const char* bytes, std::size_t length) {
+  if (length == 0) {
+    debugMessage("empty data arrived", true);
+    return;
+  }
+  receivedThisPump_ += length;
+  const std::string_view data(bytes, length);
+  if (!rawWindow_.empty()) splitRawCopy(data, *this);
+  try {
+    reader_.feed(data, *this);
+  } catch (...) {
+    // What came before the fault is consumed; the fault goes on to the library, which reports
+    // a failed pump.
+    debugMessage("exception in received data: " + std::string(data), true);
+    throw;
+  }
+}
+
+void ServerInterface::plainText(std::string_view text, bool complete) {
+  streamOutput().appendTextToWindow(text, "smain", complete);
+}
+
+void ServerInterface::markupLine(std::string_view line) {
+  try {
+    processMarkup(line, true);
+  } catch (const std::exception& e) {
+    debugMessage(std::string("exception processing a line: ") + e.what(), true);
+    showPopupMessage("Exception processing [" + std::string(line) + "]", "Error");
+  } catch (...) {
+    showPopupMessage("Exception processing [" + std::string(line) + "]", "Error");
+  }
+}
+
+void ServerInterface::escape(char letter) {
+  switch (letter) {
+    case 'B':
+      if (!reader_.markupMode()) {
+        sendCommand("", false, true);
+        reader_.setMarkupMode(true);
+      }
+      break;
+    case 'w':
+      sendCommand("", false, true);
+      break;
+    case 'q':
+      if (!promptShown_) {
+        streamOutput().appendTextToWindow(">", "smain", false);
+        promptShown_ = true;
+      }
+      clientViewHooks().showPendingMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+void ServerInterface::lineTooLong(std::size_t bytes) {
+  reportError("line of " + std::to_string(bytes) + " bytes without a line end dropped");
+}
+
+void ServerInterface::rawText(std::string_view text, bool complete) {
+  streamOutput().appendTextToWindow(text, rawWindow_, complete);
+}
+
+void ServerInterface::consecutiveCarriageReturns(std::size_t position, std::size_t length) {
+  showPopupMessage(
+      "consecutive carriage returns in input stream at " + std::to_string(position) + "/" + std::to_string(length),
+      "Error");
+}
+
+}  // namespace kestrane

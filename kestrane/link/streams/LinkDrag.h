@@ -1,0 +1,64 @@
+#pragma once
+// A link pressed in a text window: a click carries out its command; a link without a web address
+// can be dragged (its text follows the pointer in a small window) and dropped on another link or
+// on a window that takes drops. Pumping of the server connection pauses from the press to the
+// release, so that no server text moves the windows meanwhile.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/skin/Geometry.h"
+
+namespace kestrane {
+
+class LinkData;
+class ScrollTextWindow;
+
+// A window that a dragged link may be dropped on.
+class LinkDropTarget {
+ public:
+  virtual ~LinkDropTarget() = default;
+  // The dragged link is over the window at a screen point: true when a drop would be taken (the
+  // window may show so, e.g. by selecting the link under the point).
+  virtual bool linkDragOver(LinkData& dragged, skin::Point screen) = 0;
+  virtual void linkDropped(LinkData& dragged, skin::Point screen) = 0;
+};
+
+class LinkDrag {
+ public:
+  // Pixels the pointer moves before a press becomes a drag.
+  static constexpr int kThreshold = 3;
+
+  static LinkDrag& instance();
+
+  // Windows that take drops, by their window.
+  void addTarget(WindowId window, LinkDropTarget* target);
+  void removeTarget(WindowId window);
+
+  // The left button went down on the link in the text area of window (screen point).
+  void press(const std::shared_ptr<LinkData>& link, ScrollTextWindow& window, skin::Point screen);
+  void move(skin::Point screen);
+  // The button went up (drop true) or the press was cancelled.
+  void release(skin::Point screen, bool drop);
+  bool active() const { return state_ != State::Idle; }
+  bool dragging() const { return state_ == State::Dragging; }
+  // The window goes: a press in it ends, and it takes no drops.
+  void windowGoing(ScrollTextWindow& window);
+
+ private:
+  enum class State { Idle, Pressed, Dragging, PressedFixed };
+  LinkDropTarget* targetAt(skin::Point screen, WindowId& window) const;
+  void end();
+
+  State state_ = State::Idle;
+  bool pressed_ = false;
+  std::shared_ptr<LinkData> link_;
+  ScrollTextWindow* source_ = nullptr;
+  skin::Point start_;
+  WindowId over_ = 0;
+  bool pumpWasEnabled_ = false;
+  std::map<WindowId, LinkDropTarget*> targets_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,460 @@
+#include "kestrane/link/streams/ParagraphRendering.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/AutomationHooks.h"
+#include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/streams/Component.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/streams/StreamHooks.h"
+#include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+// The rendering flag for the extent of a layout (text it causes waits in the deferred queue).
+class RenderingScope {
+ public:
+  RenderingScope() : saved_(StreamRegistry::instance().rendering) { StreamRegistry::instance().rendering = true; }
+  ~RenderingScope() { StreamRegistry::instance().rendering = saved_; }
+  RenderingScope(const RenderingScope&) = delete;
+  RenderingScope& operator=(const RenderingScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
+bool isElementNamed(const TeskDomNode& node, std::string_view name) {
+  if (!node.isElement()) return false;
+  const std::string& tag = node.startTag();
+  // "<" + name, then the end of the name.
+  if (tag.size() < name.size() + 2 || tag.compare(1, name.size(), name) != 0) return false;
+  const char after = tag[name.size() + 1];
+  return after == ' ' || after == '/' || after == '>';
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsNoCase(std::string_view text, std::size_t at, std::string_view upperPrefix) {
+  if (text.size() - at < upperPrefix.size()) return false;
+  for (std::size_t j = 0; j < upperPrefix.size(); ++j) {
+    if (upper(text[at + j]) != upperPrefix[j]) return false;
+  }
+  return true;
+}
+
+// Where the first address starts: the first "HTTP://", else the first "HTTPS://", else the first
+// "WWW." (any case), in one pass over the text.
+std::size_t addressStart(std::string_view text) {
+  std::size_t https = std::string_view::npos;
+  std::size_t www = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(text[i] | 0x20);
+    if (c == 'h') {
+      if (startsNoCase(text, i, "HTTP://")) return i;
+      if (https == std::string_view::npos && startsNoCase(text, i, "HTTPS://")) https = i;
+    } else if (c == 'w' && www == std::string_view::npos && startsNoCase(text, i, "WWW.")) {
+      www = i;
+    }
+  }
+  return https != std::string_view::npos ? https : www;
+}
+
+// Whether text may hold a web address: a "://" or a "www." somewhere.
+bool mayHoldAddress(std::string_view text) {
+  const char* data = text.data();
+  const std::size_t n = text.size();
+  for (const char* p = static_cast<const char*>(std::memchr(data, ':', n)); p != nullptr;
+       p = static_cast<const char*>(std::memchr(p + 1, ':', n - static_cast<std::size_t>(p + 1 - data)))) {
+    if (static_cast<std::size_t>(p - data) + 3 <= n && p[1] == '/' && p[2] == '/') return true;
+  }
+  for (const char* p = static_cast<const char*>(std::memchr(data, '.', n)); p != nullptr;
+       p = static_cast<const char*>(std::memchr(p + 1, '.', n - static_cast<std::size_t>(p + 1 - data)))) {
+    if (p - data >= 3 && (p[-1] | 0x20) == 'w' && (p[-2] | 0x20) == 'w' && (p[-3] | 0x20) == 'w') return true;
+  }
+  return false;
+}
+
+void scanTextNode(TeskDomNode& node) {
+  // Most text holds no address: the stored text is searched before anything is made.
+  if (!mayHoldAddress(node.rawText()) || addressStart(node.rawText()) == std::string_view::npos) return;
+  const std::string text = node.getUnescapedText();
+  const std::size_t start = addressStart(text);
+  if (start == std::string::npos) return;
+  std::size_t end = text.find(' ', start);
+  if (end == std::string::npos) {
+    end = text.size();
+    if (text.back() == '"') --end;
+  }
+  if (end > start && std::string_view(".?!").find(text[end - 1]) != std::string_view::npos) --end;
+  const std::string address = text.substr(start, end - start);
+  std::string upperAddress = address;
+  for (char& c : upperAddress) c = upper(c);
+  if (upperAddress == "WWW") return;
+
+  TeskDomNode* parent = node.parent();
+  if (parent == nullptr) return;
+  if (start > 0) {
+    TeskDomNode* before = parent->insertBefore(TeskDomNode::createText(text.substr(0, start)), &node);
+    scanTextNode(*before);
+  }
+  auto link = TeskDomNode::createElement("a");
+  link->setAttribute("href", address);
+  TeskDomNode* a = parent->insertBefore(std::move(link), &node);
+  if (end < text.size()) {
+    TeskDomNode* after = parent->insertBefore(TeskDomNode::createText(text.substr(end)), &node);
+    scanTextNode(*after);
+  }
+  node.setText(address);
+  a->appendChild(&node);
+}
+
+// The drop decision of a line: the names filter first, then the ignores.
+bool filteredOut(unsigned flags, bool namesFilter, bool processIgnores) {
+  if (!(flags & 8) && namesFilter) return true;
+  if (processIgnores && (flags & 16)) {
+    const TeskDomNode* ignores = Settings::exists() ? Settings::instance()->findSection("ignores") : nullptr;
+    return ignores == nullptr || ignores->getAttribute("disable") != "y";
+  }
+  return false;
+}
+
+// The definitions of components found at any depth of the content, in document order.
+struct ComponentDefinition {
+  std::string id;
+  bool hasId;
+  std::string markup;
+};
+
+void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>& out) {
+  for (const TeskDomNode* c = node.firstChild(); c != nullptr; c = c->nextSibling()) {
+    if (!c->isElement()) continue;
+    if (isElementNamed(*c, "compDef")) {
+      auto id = c->queryAttribute("id");
+      out.push_back({id.value_or(""), id.has_value(), c->getMarkup()});
+    }
+    collectComponents(*c, out);
+  }
+}
+
+// The markup of the paragraph being rendered; one buffer for each level of nesting (the output
+// format rendered ahead of a paragraph is one), kept between paragraphs.
+class BufferScope {
+ public:
+  BufferScope() : level_(depth()++) {
+    if (level_ >= buffers().size()) {
+      buffers().emplace_back();
+      buffers().back().reserve(8000);
+    }
+    buffers()[level_].clear();
+  }
+  ~BufferScope() { --depth(); }
+  BufferScope(const BufferScope&) = delete;
+  BufferScope& operator=(const BufferScope&) = delete;
+  std::string& text() { return buffers()[level_]; }
+
+ private:
+  static std::size_t& depth() {
+    static std::size_t d = 0;
+    return d;
+  }
+  static std::deque<std::string>& buffers() {
+    static std::deque<std::string> b;
+    return b;
+  }
+  std::size_t level_;
+};
+
+}  // namespace
+
+RenderState& renderState() {
+  static RenderState state;
+  return state;
+}
+
+void resetRenderState() { renderState() = RenderState{}; }
+
+void setOutputFormat(std::unique_ptr<TeskDomNode> element) {
+  RenderState& rs = renderState();
+  rs.outputFormat = std::move(element);
+  ++rs.outputGeneration;
+}
+
+void scanForUrls(TeskDomNode& node) {
+  if (node.isText()) {
+    scanTextNode(node);
+    return;
+  }
+  // The scan of a text node may add siblings: the next one is taken before.
+  for (TeskDomNode* c = node.firstChild(); c != nullptr;) {
+    TeskDomNode* next = c->nextSibling();
+    scanForUrls(*c);
+    c = next;
+  }
+}
+
+void checkBoldBalance(TeskDomNode& node) {
+  int depth = 0;
+  TeskDomNode* bold = nullptr;
+  for (TeskDomNode* c = node.firstChild(); c != nullptr;) {
+    TeskDomNode* next = c->nextSibling();
+    if (isElementNamed(*c, "popBold")) {
+      --depth;
+      delete c;
+      if (depth < 0) {
+        ServerInterface::instance().reportError("mismatched popBold in " + node.getMarkup());
+        depth = 0;
+      }
+    } else if (isElementNamed(*c, "pushBold")) {
+      if (depth == 0) bold = node.insertBefore(TeskDomNode::createElement("b"), c);
+      ++depth;
+      delete c;
+    } else if (depth > 0 && bold != nullptr) {
+      bold->appendChild(c);
+    }
+    c = next;
+  }
+  if (depth > 0) ServerInterface::instance().reportError("missing popBold in " + node.getMarkup());
+}
+
+void checkPromptState() {
+  RenderState& rs = renderState();
+  ServerInterface& server = ServerInterface::instance();
+  if (rs.boldDepth > 0) server.reportError("bold in affect at prompt");
+  rs.boldDepth = 0;
+  StreamRegistry& registry = StreamRegistry::instance();
+  auto& stack = registry.outputStack();
+  while (!stack.empty()) {
+    ScrollTextWindow* top = stack.back();
+    server.reportError("pushStream to " + top->key().substr(1) + " in affect at prompt");
+    registry.setCurrentOutput(top);
+    stack.pop_back();
+  }
+  const std::set<ScrollTextWindow*> touched = std::move(rs.touched);
+  rs.touched.clear();
+  for (ScrollTextWindow* window : touched) {
+    TextView& view = window->view();
+    if (window->isLogging() && view.paragraphCount() + 1 < 10) {
+      for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+        const Paragraph* p = view.paragraphAt(i);
+        if (p->isOutput() || (p->text().empty() && p->onlyComponents())) continue;
+        streamHooks().writeLog(p->text() + "\r\n");
+      }
+    }
+    window->relayoutKeepingView();
+  }
+}
+
+// --- the window's side
+
+void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen,
+                                    bool forwarded) {
+  if (!paragraph) return;
+  RenderState& rs = renderState();
+  StreamRegistry& registry = StreamRegistry::instance();
+  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
+  const bool isOutput = isElementNamed(*paragraph, "output");
+
+  std::optional<std::string> style;
+  if (paragraph->firstChild() != nullptr) {
+    if (rs.scanForUrls) scanForUrls(*paragraph);
+    const bool ownStyle =
+        paragraph->startTag().find(' ') != std::string::npos && paragraph->queryAttribute("style").has_value();
+    if (!ownStyle) {
+      if (!registry.forwardStyle.empty())
+        style = registry.forwardStyle;
+      else if (!rs.currentStyle.empty())
+        style = rs.currentStyle;
+    }
+    TeskDomNode* bold = nullptr;
+    if (rs.boldDepth > 0) bold = paragraph->insertBefore(TeskDomNode::createElement("b"), paragraph->firstChild());
+    for (TeskDomNode* c = bold != nullptr ? bold->nextSibling() : paragraph->firstChild(); c != nullptr;) {
+      TeskDomNode* next = c->nextSibling();
+      if (c->isElement()) {
+        if (isElementNamed(*c, "popBold")) {
+          --rs.boldDepth;
+          delete c;
+          if (rs.boldDepth < 0) {
+            ServerInterface::instance().reportError("mismatched popBold");
+            rs.boldDepth = 0;
+          }
+          c = next;
+          continue;
+        }
+        if (isElementNamed(*c, "pushBold")) {
+          if (rs.boldDepth == 0) bold = paragraph->insertBefore(TeskDomNode::createElement("b"), c);
+          ++rs.boldDepth;
+          delete c;
+          c = next;
+          continue;
+        }
+        if (isElementNamed(*c, "style")) {
+          rs.currentStyle = c->getAttribute("id");
+          if (!ownStyle && registry.forwardStyle.empty()) style = rs.currentStyle;
+          delete c;
+          c = next;
+          continue;
+        }
+        if (isElementNamed(*c, "compDef")) {
+          if (rs.scanForUrls) scanForUrls(*c);
+          checkBoldBalance(*c);
+        }
+      }
+      if (rs.boldDepth > 0 && bold != nullptr) bold->appendChild(c);
+      c = next;
+    }
+  }
+
+  BufferScope buffer;
+  std::string& markup = buffer.text();
+  paragraph->serializeContent(markup);
+  // Each BEL rings once and is not shown.
+  if (std::memchr(markup.data(), '\a', markup.size()) != nullptr) {
+    for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
+      markup.erase(bell, 1);
+      streamHooks().playSystemExclamation();
+    }
+  }
+
+  const bool feed = !forwarded && !isOutput && feedsScripts();
+
+  // Views into the markup where nothing had to be made anew.
+  HighlightResult highlighted;
+  std::string_view markedUp = markup;
+  std::string plainMade;
+  std::string_view plain = markup;
+  unsigned flags = 0;
+  if (automationHooks().applyHighlights(markup, highlighted)) {
+    flags = highlighted.flags;
+    plainMade = TeskDomNode::unescape(highlighted.plainText);
+    plain = plainMade;
+    if (showHighlights_) markedUp = highlighted.markedUp;
+  } else if (holdsMarkup(markup)) {
+    plainMade = textOfMarkup(markup);
+    plain = plainMade;
+  }
+
+  if (filteredOut(flags, namesFilter_ || registry.forwardNamesFilter, processIgnores_)) {
+    if (!continuesOpen) {
+      if (feed) automationHooks().onIncomingText(std::string(plain));
+      return;
+    }
+    // The partly shown line becomes an empty open line that later text continues.
+    markedUp = {};
+    paragraph->deleteChildren();
+    complete = false;
+  }
+  if (!highlighted.sound.empty() && playSounds_) streamHooks().playWaveFile(highlighted.sound);
+
+  std::vector<ComponentDefinition> components;
+  if (markedUp.find("<compDef") != std::string_view::npos) {
+    paragraph->deleteChildren();
+    paragraph->parse(markedUp);
+    collectComponents(*paragraph, components);
+  }
+
+  if (promptShown() && key() == "smain") setPromptShown(false);
+
+  if (outputStamp_ != rs.outputGeneration) {
+    outputStamp_ = rs.outputGeneration;
+    if (rs.outputFormat) renderInline(rs.outputFormat->clone(true), true);
+  }
+
+  {
+    RenderingScope rendering;
+    const bool logged = logging_ && complete && !isOutput;
+    if (logged) streamHooks().writeLog(std::string(plain) + "\r\n");
+
+    const std::size_t limit = effectiveScrollBack();
+    const bool sticks = follow_ && (view_.lineCount() > 2 * limit || view_.viewAtEnd());
+    const int before = view_.viewPosition();
+    const std::int64_t top = view_.bottom();
+
+    Paragraph& added = view_.append(*paragraph, markedUp, std::string(plain), now, style ? *style : std::string());
+    paragraph.reset();
+    view_.setOpenParagraph(complete ? nullptr : &added);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const ComponentDefinition& c = components[i];
+      if (!c.hasId) ServerInterface::instance().reportError("missing id in " + c.markup);
+      Component::define(c.id, static_cast<int>(i), c.markup, added, *this);
+    }
+
+    int position = before;
+    if (!follow_ || sticks) {
+      view_.trimScrollBack(limit);
+      view_.setScrolledBack(false);
+      position = sticks ? view_.endPosition() : view_.viewPosition();
+      position = std::max(position, 0);
+    }
+    const int accepted = std::clamp(position, 0, std::max(view_.endPosition(), 0));
+    const std::int64_t topInView = top - view_.offset() - view_.viewPosition();
+    if (accepted != view_.viewPosition() || accepted != position) {
+      view_.setViewPosition(accepted);
+      view_.invalidateAll();
+      view_.placeEmbeddedWindows();
+    } else if (topInView < view_.viewHeight()) {
+      invalidate({0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view_.layoutWidth(), view_.viewHeight()});
+    }
+    updateScrollBar();
+    if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  }
+}
+
+bool ScrollTextWindow::feedsScripts() const {
+  if (key() == "smain") return true;
+  const ScrollTextWindow* w = this;
+  for (int step = 0; step < 9; ++step) {
+    if (w->ifClosed_.empty()) return false;
+    w = findStreamWindow(w->ifClosed_);
+    if (w == nullptr) return false;
+    if (w->key() == "smain") return true;
+  }
+  return false;
+}
+
+std::string ScrollTextWindow::highlightText(const TeskDomNode& node) {
+  std::string markup;
+  node.serializeContent(markup);
+  HighlightResult highlighted;
+  std::string text = markup;
+  unsigned flags = 0;
+  if (automationHooks().applyHighlights(markup, highlighted)) {
+    flags = highlighted.flags;
+    if (showHighlights_) text = std::move(highlighted.markedUp);
+  }
+  if (filteredOut(flags, namesFilter_, processIgnores_)) text.clear();
+  if (!highlighted.sound.empty() && playSounds_) streamHooks().playWaveFile(highlighted.sound);
+  return text;
+}
+
+void ScrollTextWindow::highlight(const std::string& text, const std::string& group) {
+  std::string entry = text;
+  const std::size_t first = entry.find_first_not_of("\r\n ");
+  entry.erase(0, first == std::string::npos ? entry.size() : first);
+  if (const std::size_t lineEnd = entry.find("\r\n"); lineEnd != std::string::npos) entry.erase(lineEnd);
+  if (entry.find_first_not_of(' ') == std::string::npos) {
+    showMessage("Error", "Cannot highlight an empty string");
+    return;
+  }
+  entry.erase(entry.find_last_not_of(' ') + 1);
+  auto element = TeskDomNode::createElement("h");
+  element->setAttribute("text", entry);
+  if (group == "ignores") element->setAttribute("color", "@0");
+  Settings* settings = Settings::instance();
+  settings->addToSection(group, std::move(element));
+  settings->apply(kSettingsPalette);
+}
+
+}  // namespace kestrane

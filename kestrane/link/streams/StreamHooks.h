@@ -1,0 +1,45 @@
+#pragma once
+// What the stream windows need of parts that sit above them or are not built yet: sounds, the
+// window log file, the command line, the window settings dialog and the desktop's default action
+// for a file. Each part installs its side when it comes up; until then these do nothing.
+#include <memory>
+#include <string>
+
+namespace kestrane {
+
+class ScrollTextWindow;
+
+class StreamHooks {
+ public:
+  virtual ~StreamHooks() = default;
+  // The system's exclamation sound (a BEL in the text).
+  virtual void playSystemExclamation() {}
+  // A highlight's sound file, played asynchronously unless sounds are off.
+  virtual void playWaveFile(const std::string& /*file*/) {}
+  // Appends text to the window log file, opening it on first use.
+  virtual void writeLog(const std::string& /*text*/) {}
+  // No window logs any more.
+  virtual void closeLog() {}
+  // Puts text into the command line at its caret.
+  virtual void insertIntoCommandLine(const std::string& /*text*/) {}
+  // Opens the window settings dialog for the window (replacing one that is open).
+  virtual void openSettingsDialog(ScrollTextWindow& /*window*/) {}
+  // Opens a file with the desktop's default application; false when that failed.
+  virtual bool openFile(const std::string& /*path*/) { return true; }
+};
+
+// The hooks installed now (the built-in ones while none are).
+StreamHooks& streamHooks();
+
+class StreamHooksInstallation {
+ public:
+  explicit StreamHooksInstallation(std::shared_ptr<StreamHooks> hooks);
+  ~StreamHooksInstallation();
+  StreamHooksInstallation(const StreamHooksInstallation&) = delete;
+  StreamHooksInstallation& operator=(const StreamHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<StreamHooks> replaced_;
+};
+
+}  // namespace kestrane

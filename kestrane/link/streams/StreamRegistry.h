@@ -1,0 +1,115 @@
+#pragma once
+// The glue around the stream windows: the registry that finds a window by its key, the active
+// text window, the stack of output windows that the server's stream tags push and pop, plain
+// text delivered by window name (with the queue that holds text arriving while a window renders
+// or paints), and the script capture file that takes the main window's text meanwhile.
+//
+// The registry owns the windows the server and the program make (adopt); a dialog's text box is
+// registered by its own constructor but owned by its dialog.
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane {
+
+class ScrollTextWindow;
+class TeskDomNode;
+
+class StreamRegistry {
+ public:
+  static StreamRegistry& instance();
+
+  // --- the registry
+  ScrollTextWindow* find(std::string_view key) const;
+  const std::map<std::string, ScrollTextWindow*, std::less<>>& windows() const { return windows_; }
+  // A window enters under its key (replacing the entry of an older window with that key) and
+  // leaves only while the entry is still its own.
+  void add(ScrollTextWindow& window);
+  void remove(ScrollTextWindow& window);
+
+  // --- ownership
+  // The registry keeps the window until it is destroyed.
+  ScrollTextWindow* adopt(std::unique_ptr<ScrollTextWindow> window);
+  bool owns(const ScrollTextWindow* window) const;
+  // Deletes an owned window now.
+  void destroy(ScrollTextWindow* window);
+  // A window that hid itself goes once the call that hid it has returned: it leaves the registry
+  // now and is deleted at the next turn.
+  void retire(ScrollTextWindow* window);
+  void destroyRetired();
+  // Deletes every window (the main window goes); windows of dialogs only leave the registry.
+  void deleteAll();
+
+  // --- activity and output
+  ScrollTextWindow* lastActive() const { return lastActive_; }
+  void setLastActive(ScrollTextWindow* window) { lastActive_ = window; }
+  // The window that receives the pending paragraph: the top of pushes, else "smain".
+  ScrollTextWindow* currentOutput() const;
+  void setCurrentOutput(ScrollTextWindow* window) { currentOutput_ = window; }
+  std::vector<ScrollTextWindow*>& outputStack() { return outputStack_; }
+
+  // --- busy flags and the deferred text
+  struct DeferredText {
+    std::string text;
+    std::string window;
+    bool newline;
+  };
+  bool rendering = false;
+  bool painting = false;
+  std::deque<DeferredText>& deferred() { return deferred_; }
+  // Nested deliveries of one paragraph through ifClosed windows.
+  int forwardDepth = 0;
+  std::string forwardStyle;
+  bool forwardNamesFilter = false;
+
+  // --- script capture
+  // Opens the capture file: text for "smain" goes there instead until "Edt:" or an abort.
+  bool startScriptCapture(const std::string& path);
+  bool capturing() const { return capture_ != nullptr; }
+  const std::string& capturePath() const { return capturePath_; }
+
+  // A fresh start (tests): every window deleted, nothing pending.
+  void reset();
+
+ private:
+  friend class ScrollTextWindow;
+  friend void appendTextToWindow(std::string_view text, std::string_view windowName, bool newline);
+  friend void abortScriptCapture();
+  void forget(ScrollTextWindow& window);
+  void closeCapture();
+
+  std::map<std::string, ScrollTextWindow*, std::less<>> windows_;
+  std::map<const ScrollTextWindow*, std::unique_ptr<ScrollTextWindow>> owned_;
+  std::vector<std::unique_ptr<ScrollTextWindow>> retired_;
+  std::uint64_t retireTimer_ = 0;
+  ScrollTextWindow* lastActive_ = nullptr;
+  ScrollTextWindow* currentOutput_ = nullptr;
+  std::vector<ScrollTextWindow*> outputStack_;
+  std::deque<DeferredText> deferred_;
+  std::FILE* capture_ = nullptr;
+  std::string capturePath_;
+};
+
+// The window registered under the key, or null.
+ScrollTextWindow* findStreamWindow(std::string_view key);
+// The last activated stream window while its settings say it is shown, else "smain".
+ScrollTextWindow* activeTextWindow();
+// Shows a line, or a piece of one (newline false), in the named window.
+void appendTextToWindow(std::string_view text, std::string_view windowName, bool newline);
+// Shows what waited while a window was busy; called after every pump.
+void flushDeferredText();
+// Closes an open capture file and says so.
+void abortScriptCapture();
+// Deletes every stream window (the main window goes).
+void deleteAllStreamWindows();
+// Every window that follows its output shows its end.
+void scrollAllStreamWindowsToEnd();
+// Hands a finished node to the window of that key (which takes it), or drops it with a debug line
+// unless quiet.
+void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view key, bool quiet);
+
+}  // namespace kestrane

@@ -1,0 +1,78 @@
+#pragma once
+// The window side of the text windows' text areas: a window that paints through a TextCanvas and
+// reports the mouse, the cursor over it, and the small window that carries a dragged link's
+// text. The wx side implements it (link/streams/wx); headless tests install a fake. Until one is
+// installed there are no text areas: the text windows keep their text and layout all the same.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/skin/Geometry.h"
+
+namespace kestrane {
+
+class TextCanvas;
+
+// What a text area hears. Coordinates are the text area's; every handler may end the window.
+class TextAreaEvents {
+ public:
+  virtual ~TextAreaEvents() = default;
+  // Paint the area now (only from the paint handler, at most once a frame).
+  virtual void onPaint(TextCanvas& canvas, const EdgeRect& area) = 0;
+  virtual void onLeftDown(skin::Point /*at*/, bool /*shift*/, bool /*doubleClick*/) {}
+  virtual void onMouseMove(skin::Point /*at*/, bool /*leftDown*/) {}
+  virtual void onLeftUp(skin::Point /*at*/) {}
+  // The area lost the mouse it held (another window took it, or the desktop cancelled).
+  virtual void onCaptureLost() {}
+  virtual void onContextMenu(skin::Point /*screen*/) {}
+  // The wheel turned (120 a notch, positive away from the user).
+  virtual void onWheel(int /*delta*/) {}
+};
+
+class TextAreaWindows {
+ public:
+  enum class Cursor { Arrow, Hand, No };
+
+  virtual ~TextAreaWindows() = default;
+  // A shown text area inside parent (a window of the frame side).
+  virtual WindowId createTextArea(WindowId /*parent*/, const EdgeRect& /*rect*/, TextAreaEvents* /*events*/) {
+    return 0;
+  }
+  virtual void destroyTextArea(WindowId /*area*/) {}
+  virtual void setRect(WindowId /*area*/, const EdgeRect& /*rect*/) {}
+  // Asks for a paint of a part of the area; requests are gathered into one paint.
+  virtual void invalidate(WindowId /*area*/, const EdgeRect& /*rect*/) {}
+  virtual void setCursor(WindowId /*area*/, Cursor /*cursor*/) {}
+  virtual void captureMouse(WindowId /*area*/) {}
+  virtual void releaseMouse(WindowId /*area*/) {}
+  virtual skin::Point clientToScreen(WindowId /*area*/, skin::Point p) const { return p; }
+  virtual skin::Point screenToClient(WindowId /*area*/, skin::Point p) const { return p; }
+  // The desktop's double-click time.
+  virtual int doubleClickMillis() const { return 500; }
+  // The window under a screen point, searched from the innermost outwards, that isTarget accepts;
+  // 0 when none.
+  virtual WindowId windowAt(skin::Point /*screen*/, const std::function<bool(WindowId)>& /*isTarget*/) const {
+    return 0;
+  }
+  // The small borderless window with a dragged link's text, at a screen point; hidden again.
+  virtual void showDragImage(const std::string& /*text*/, skin::Point /*screen*/) {}
+  virtual void hideDragImage() {}
+};
+
+// The window side installed now (the built-in one without windows while none is).
+TextAreaWindows& textAreaWindows();
+
+class TextAreaWindowsInstallation {
+ public:
+  explicit TextAreaWindowsInstallation(std::shared_ptr<TextAreaWindows> windows);
+  ~TextAreaWindowsInstallation();
+  TextAreaWindowsInstallation(const TextAreaWindowsInstallation&) = delete;
+  TextAreaWindowsInstallation& operator=(const TextAreaWindowsInstallation&) = delete;
+
+ private:
+  std::shared_ptr<TextAreaWindows> replaced_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,233 @@
+#include "kestrane/link/streams/wx/WxTextAreaWindows.h"
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/popupwin.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include "kestrane/link/text/TextMeasurer.h"
+#include "kestrane/link/text/wx/WxTextCanvas.h"
+#include "kestrane/link/text/wx/WxTextFonts.h"
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane {
+namespace {
+
+long& paints() {
+  static long count = 0;
+  return count;
+}
+
+wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
+WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
+
+// One text area: everything it hears goes to its events; it paints only in its paint handler.
+class TextAreaPanel : public wxWindow {
+ public:
+  TextAreaPanel(wxWindow* parent, const EdgeRect& rect, TextAreaEvents* events)
+      : wxWindow(parent, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.width(), rect.height()),
+                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+        events_(events) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &TextAreaPanel::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &TextAreaPanel::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &TextAreaPanel::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &TextAreaPanel::onLeftUp, this);
+    Bind(wxEVT_MOTION, &TextAreaPanel::onMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &TextAreaPanel::onCaptureLost, this);
+    Bind(wxEVT_CONTEXT_MENU, &TextAreaPanel::onContextMenu, this);
+    Bind(wxEVT_MOUSEWHEEL, &TextAreaPanel::onWheel, this);
+  }
+
+  void forget() { events_ = nullptr; }
+
+  // Repaints asked for are gathered and handed to wx once the running event has returned.
+  void invalidate(const wxRect& rect) {
+    pending_.Union(rect);
+    if (queued_) return;
+    queued_ = true;
+    CallAfter([this] {
+      queued_ = false;
+      if (!pending_.IsEmpty()) RefreshRect(pending_, false);
+      pending_ = wxRect();
+    });
+  }
+
+ private:
+  void onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    ++paints();
+    const wxRect box = GetUpdateRegion().GetBox();
+    if (events_ == nullptr) return;
+    WxTextCanvas canvas(dc);
+    events_->onPaint(canvas, {box.x, box.y, box.x + box.width, box.y + box.height});
+  }
+  static skin::Point pointOf(const wxMouseEvent& e) { return {e.GetX(), e.GetY()}; }
+  void onLeftDown(wxMouseEvent& e) {
+    e.Skip();
+    if (events_ != nullptr) events_->onLeftDown(pointOf(e), e.ShiftDown(), e.ButtonDClick(wxMOUSE_BTN_LEFT));
+  }
+  void onLeftUp(wxMouseEvent& e) {
+    e.Skip();
+    if (events_ != nullptr) events_->onLeftUp(pointOf(e));
+  }
+  void onMotion(wxMouseEvent& e) {
+    e.Skip();
+    if (events_ != nullptr) events_->onMouseMove(pointOf(e), e.LeftIsDown());
+  }
+  void onCaptureLost(wxMouseCaptureLostEvent&) {
+    if (events_ != nullptr) events_->onCaptureLost();
+  }
+  void onContextMenu(wxContextMenuEvent& e) {
+    wxPoint at = e.GetPosition();
+    if (at == wxDefaultPosition) at = ClientToScreen(wxPoint(0, 0));
+    if (events_ != nullptr) events_->onContextMenu({at.x, at.y});
+  }
+  void onWheel(wxMouseEvent& e) {
+    const int delta = e.GetWheelDelta() > 0 ? e.GetWheelRotation() * 120 / e.GetWheelDelta() : 0;
+    if (events_ != nullptr && e.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) events_->onWheel(delta);
+  }
+
+  TextAreaEvents* events_;
+  wxRect pending_;
+  bool queued_ = false;
+};
+
+TextAreaPanel* panelOf(WindowId id) { return dynamic_cast<TextAreaPanel*>(windowOf(id)); }
+
+}  // namespace
+
+// The dragged link's text: a shadow, then the text in white, following the pointer.
+class WxTextAreaWindows::DragImage : public wxPopupWindow {
+ public:
+  explicit DragImage(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxAutoBufferedPaintDC dc(this);
+      dc.SetBackground(wxBrush(wxColour(30, 34, 40)));
+      dc.Clear();
+      dc.SetFont(GetFont());
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      dc.SetTextForeground(*wxBLACK);
+      dc.DrawText(text_, 2, 2);
+      dc.SetTextForeground(*wxWHITE);
+      dc.DrawText(text_, 1, 1);
+    });
+  }
+  void setText(const wxString& text) {
+    if (text == text_) return;
+    text_ = text;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize size = dc.GetTextExtent(text_);
+    SetSize(size.x + 3, size.y + 3);
+    Refresh();
+  }
+
+ private:
+  wxString text_;
+};
+
+WxTextAreaWindows::WxTextAreaWindows() = default;
+
+WxTextAreaWindows::~WxTextAreaWindows() {
+  if (dragImage_ != nullptr) dragImage_->Destroy();
+}
+
+long WxTextAreaWindows::paintCount() { return paints(); }
+
+WindowId WxTextAreaWindows::createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) {
+  wxWindow* host = windowOf(parent);
+  if (host == nullptr) return 0;
+  auto* panel = new TextAreaPanel(host, rect, events);
+  panel->Show();
+  return idOf(panel);
+}
+
+void WxTextAreaWindows::destroyTextArea(WindowId area) {
+  TextAreaPanel* panel = panelOf(area);
+  if (panel == nullptr) return;
+  panel->forget();
+  if (panel->HasCapture()) panel->ReleaseMouse();
+  panel->Hide();
+  // Its own event may be running: it goes once that has returned.
+  wxWeakRef<wxWindow> weak(panel);
+  wxTheApp->CallAfter([weak] {
+    if (weak) weak->Destroy();
+  });
+}
+
+void WxTextAreaWindows::setRect(WindowId area, const EdgeRect& rect) {
+  if (wxWindow* w = windowOf(area)) w->SetSize(rect.left, rect.top, rect.width(), rect.height());
+}
+
+void WxTextAreaWindows::invalidate(WindowId area, const EdgeRect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (TextAreaPanel* panel = panelOf(area)) panel->invalidate(wxRect(rect.left, rect.top, rect.width(), rect.height()));
+}
+
+void WxTextAreaWindows::setCursor(WindowId area, Cursor cursor) {
+  wxWindow* w = windowOf(area);
+  if (w == nullptr) return;
+  const wxStockCursor stock = cursor == Cursor::Hand ? wxCURSOR_HAND
+                              : cursor == Cursor::No ? wxCURSOR_NO_ENTRY
+                                                     : wxCURSOR_ARROW;
+  w->SetCursor(wxCursor(stock));
+}
+
+void WxTextAreaWindows::captureMouse(WindowId area) {
+  wxWindow* w = windowOf(area);
+  if (w != nullptr && !w->HasCapture()) w->CaptureMouse();
+}
+
+void WxTextAreaWindows::releaseMouse(WindowId area) {
+  wxWindow* w = windowOf(area);
+  if (w != nullptr && w->HasCapture()) w->ReleaseMouse();
+}
+
+skin::Point WxTextAreaWindows::clientToScreen(WindowId area, skin::Point p) const {
+  wxWindow* w = windowOf(area);
+  if (w == nullptr) return p;
+  const wxPoint s = w->ClientToScreen(wxPoint(p.x, p.y));
+  return {s.x, s.y};
+}
+
+skin::Point WxTextAreaWindows::screenToClient(WindowId area, skin::Point p) const {
+  wxWindow* w = windowOf(area);
+  if (w == nullptr) return p;
+  const wxPoint c = w->ScreenToClient(wxPoint(p.x, p.y));
+  return {c.x, c.y};
+}
+
+int WxTextAreaWindows::doubleClickMillis() const { return 500; }
+
+WindowId WxTextAreaWindows::windowAt(skin::Point screen, const std::function<bool(WindowId)>& isTarget) const {
+  for (wxWindow* w = wxFindWindowAtPoint(wxPoint(screen.x, screen.y)); w != nullptr; w = w->GetParent()) {
+    if (isTarget(idOf(w))) return idOf(w);
+    if (w->IsTopLevel()) break;
+  }
+  return 0;
+}
+
+void WxTextAreaWindows::showDragImage(const std::string& text, skin::Point screen) {
+  if (dragImage_ == nullptr) {
+    wxWindow* top = wxTheApp->GetTopWindow();
+    if (top == nullptr) return;
+    dragImage_ = new DragImage(top);
+  }
+  auto* image = static_cast<DragImage*>(dragImage_);
+  image->setText(platform::toWx(text));
+  const wxSize size = image->GetSize();
+  // Above the pointer, so that the window under the pointer stays the drop target.
+  image->Move(screen.x - size.x / 2, screen.y - size.y - 2);
+  if (!image->IsShown()) image->Show();
+}
+
+void WxTextAreaWindows::hideDragImage() {
+  if (dragImage_ != nullptr) dragImage_->Hide();
+}
+
+}  // namespace kestrane

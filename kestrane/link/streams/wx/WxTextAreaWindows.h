@@ -1,0 +1,44 @@
+#pragma once
+// The text areas on wx: a plain window that paints through the text model in its paint handler
+// (double-buffered; repaint requests gathered into one paint per turn of the event loop) and
+// reports the mouse; and the small borderless window that carries a dragged link's text.
+#include <wx/event.h>
+
+#include <memory>
+#include <string>
+
+#include "kestrane/link/streams/TextAreaWindows.h"
+
+class wxPopupWindow;
+class wxWindow;
+
+namespace kestrane {
+
+class WxTextAreaWindows : public TextAreaWindows {
+ public:
+  WxTextAreaWindows();
+  ~WxTextAreaWindows() override;
+
+  WindowId createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) override;
+  void destroyTextArea(WindowId area) override;
+  void setRect(WindowId area, const EdgeRect& rect) override;
+  void invalidate(WindowId area, const EdgeRect& rect) override;
+  void setCursor(WindowId area, Cursor cursor) override;
+  void captureMouse(WindowId area) override;
+  void releaseMouse(WindowId area) override;
+  skin::Point clientToScreen(WindowId area, skin::Point p) const override;
+  skin::Point screenToClient(WindowId area, skin::Point p) const override;
+  int doubleClickMillis() const override;
+  WindowId windowAt(skin::Point screen, const std::function<bool(WindowId)>& isTarget) const override;
+  void showDragImage(const std::string& text, skin::Point screen) override;
+  void hideDragImage() override;
+
+  // Paints of every text area so far (the benchmark counts them).
+  static long paintCount();
+
+ private:
+  class DragImage;
+  wxPopupWindow* dragImage_ = nullptr;
+};
+
+}  // namespace kestrane

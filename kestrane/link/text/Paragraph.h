@@ -1,0 +1,118 @@
+#pragma once
+// One paragraph of a text window as the window stores it: its text, what layout needs to know
+// about it, and, only when it is more than text, its markup. A stored line of plain text costs
+// its characters and a few words; trees of nodes are made again only when something asks for
+// them (the open line taken back for extension, a component's content replaced, a paint that
+// needs the colours and links).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrane/core/ui/ColorRef.h"
+
+namespace kestrane {
+
+class LinkData;
+class TeskDomNode;
+
+// A run of the paragraph's text in the colours or the link of an inline element.
+struct TextSpan {
+  enum class Kind : std::uint8_t { Link, Color, BkColor, Preset };
+  Kind kind = Kind::Color;
+  int start = 0;  // in the paragraph's text
+  int end = 0;
+  ColorRef color = kNoColor;  // Color, BkColor
+  int index = 0;              // Link: into the links; Preset: the interned preset name
+};
+
+class Paragraph {
+ public:
+  enum class Kind : std::uint8_t { Plain, Output, Prompt, Other };
+
+  // From a paragraph element and its content as markup (escaped; BEL characters already gone).
+  Paragraph(const TeskDomNode& element, std::string markup);
+  // The same, with the content's text already at hand (the markup without its tags, unescaped),
+  // its time (epoch seconds) and a style given to it (none when empty).
+  Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
+            std::string_view style);
+  // An empty "output" element.
+  Paragraph();
+  ~Paragraph();
+  Paragraph(const Paragraph&) = delete;
+  Paragraph& operator=(const Paragraph&) = delete;
+
+  // The element again, with its attributes (the style included) and content.
+  std::unique_ptr<TeskDomNode> toElement() const;
+  // The content as markup.
+  std::string markup() const;
+  // The element's name.
+  std::string name() const;
+  // Puts new content in place (a component replaced); the spans are found again when needed.
+  void setMarkup(std::string markup);
+
+  const std::string& text() const { return text_; }
+  Kind kind() const { return kind_; }
+  bool isOutput() const { return kind_ == Kind::Output; }
+  // An "output" element of class "mono": column mode from here on.
+  bool mono() const { return mono_; }
+  void setMono(bool mono) { mono_ = mono; }
+  // A paragraph of nothing but component definitions takes no line while it is empty.
+  bool onlyComponents() const { return onlyComponents_; }
+  bool hasElements() const { return extras_ != nullptr && !extras_->markup.empty(); }
+
+  std::int64_t time() const { return time_; }
+  void setTime(std::int64_t epochSeconds) { time_ = epochSeconds; }
+  // The paragraph's "style" preset, or empty.
+  const std::string& style() const;
+  void setStyle(std::string_view style);
+  ColorRef background() const { return background_; }
+
+  // Its place in the window: the serial orders paragraphs; its lines are firstLine and on.
+  std::uint64_t serial = 0;
+  std::uint64_t firstLine = 0;
+  std::uint32_t lineCount = 0;
+
+  // Colours and links of the content: findSpans makes them once (the links are kept with the
+  // paragraph), until new content comes.
+  bool spansReady() const { return extras_ == nullptr || extras_->spansReady; }
+  void findSpans();
+  const std::vector<TextSpan>& spans() const;
+  const std::vector<std::shared_ptr<LinkData>>& links() const;
+  // The links repaint their owner when their look changes; null forgets it.
+  void setLinkOwner(void* owner, void (*repaint)(void*));
+
+ private:
+  struct Extras {
+    std::string markup;    // the content, when it is more than its text
+    std::string startTag;  // when the element is not a plain "<p>"
+    std::vector<TextSpan> spans;
+    std::vector<std::shared_ptr<LinkData>> links;
+    bool spansReady = false;
+  };
+  Extras& extras();
+  void readElement(const TeskDomNode& element);
+  void readText(std::string markup);
+  void keepMarkup(std::string markup);
+
+  std::string text_;
+  std::unique_ptr<Extras> extras_;
+  std::int64_t time_ = 0;
+  ColorRef background_ = kNoColor;
+  std::uint16_t style_ = 0;
+  Kind kind_ = Kind::Plain;
+  bool mono_ = false;
+  bool onlyComponents_ = false;
+};
+
+// The text of markup: the tags left out, the entities read.
+std::string textOfMarkup(std::string_view markup);
+// Whether markup holds a tag or an entity (else it is its own text).
+bool holdsMarkup(std::string_view markup);
+
+// Interned names of styles and presets: small numbers stand for them in stored paragraphs.
+std::uint16_t internName(std::string_view name);
+const std::string& internedName(std::uint16_t index);
+
+}  // namespace kestrane

@@ -1,0 +1,88 @@
+#include "kestrane/link/text/TextMeasurer.h"
+
+#include <algorithm>
+
+namespace kestrane {
+namespace {
+
+struct MeasurerSlot {
+  std::shared_ptr<TextMeasurer> measurer;
+  std::uint64_t generation = 1;
+};
+
+MeasurerSlot& slot() {
+  static MeasurerSlot s;
+  return s;
+}
+
+}  // namespace
+
+TextMeasurer& textMeasurer() {
+  auto& s = slot();
+  if (!s.measurer) s.measurer = std::make_shared<MonospaceMeasurer>();
+  return *s.measurer;
+}
+
+std::uint64_t textMeasurerGeneration() { return slot().generation; }
+
+TextMeasurerInstallation::TextMeasurerInstallation(std::shared_ptr<TextMeasurer> measurer)
+    : replaced_(std::move(slot().measurer)) {
+  slot().measurer = std::move(measurer);
+  ++slot().generation;
+}
+
+TextMeasurerInstallation::~TextMeasurerInstallation() {
+  slot().measurer = std::move(replaced_);
+  ++slot().generation;
+}
+
+void FontMetrics::setFont(const platform::LogicalFont& font) {
+  font_ = font;
+  forget();
+}
+
+void FontMetrics::forget() {
+  advances_.fill(kUnknown);
+  height_ = -1;
+  generation_ = textMeasurerGeneration();
+}
+
+int FontMetrics::measure(unsigned char c) {
+  const int w = textMeasurer().charAdvance(font_, c);
+  if (w < 0) return -1;
+  advances_[c] = static_cast<std::int16_t>(std::min(w, 32767));
+  return advances_[c];
+}
+
+int FontMetrics::textHeight() {
+  refresh();
+  if (height_ < 0) height_ = std::max(textMeasurer().textHeight(font_), 1);
+  return height_;
+}
+
+int FontMetrics::width(std::string_view text) {
+  refresh();
+  int total = 0;
+  for (char c : text) {
+    const int w = cachedAdvance(static_cast<unsigned char>(c));
+    if (w < 0) return -1;
+    total += w;
+  }
+  return total;
+}
+
+int FontMetrics::fit(std::string_view text, int maxWidth) {
+  refresh();
+  int total = 0;
+  int count = 0;
+  for (char c : text) {
+    const int w = cachedAdvance(static_cast<unsigned char>(c));
+    if (w < 0) return -1;
+    if (total + w > maxWidth) break;
+    total += w;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace kestrane

@@ -1,0 +1,296 @@
+#include "kestrane/link/text/TextView.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/link/text/LinkData.h"
+#include "kestrane/link/text/TextSelection.h"
+
+namespace kestrane {
+
+std::string timeStampText(std::int64_t epochSeconds) {
+  // The text changes once a minute: the last one made is kept.
+  static std::int64_t cachedMinute = -1;
+  static std::string cached;
+  const std::int64_t minute = epochSeconds / 60;
+  if (minute == cachedMinute) return cached;
+  const std::time_t t = static_cast<std::time_t>(epochSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[24];
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  std::snprintf(text, sizeof text, "%d:%02d %s", hour, local.tm_min, local.tm_hour < 12 ? "AM" : "PM");
+  cachedMinute = minute;
+  cached = text;
+  return cached;
+}
+
+TextView::TextView(TextViewHost& host) : host_(host), firstOutput_(std::make_unique<Paragraph>()) {}
+
+TextView::~TextView() {
+  TextSelection::instance().forget(*this);
+  for (Paragraph& p : paragraphs_) p.setLinkOwner(nullptr, nullptr);
+}
+
+void TextView::setFonts(const platform::LogicalFont& regular, const platform::LogicalFont& column) {
+  regular_.setFont(regular);
+  column_.setFont(column);
+}
+
+// --- content
+
+void TextView::repaintLinks(void* view) { static_cast<TextView*>(view)->invalidateAll(); }
+
+void TextView::adopt(Paragraph& paragraph) { paragraph.setLinkOwner(this, &TextView::repaintLinks); }
+
+void TextView::appended(Paragraph& p) {
+  p.serial = nextSerial_++;
+  adopt(p);
+  layoutParagraph(p, embedded_.empty() ? nullptr : &embedded_.back());
+}
+
+Paragraph* TextView::paragraphAt(std::size_t index) {
+  return index < paragraphs_.size() ? &paragraphs_[index] : nullptr;
+}
+
+const Paragraph* TextView::paragraphAt(std::size_t index) const {
+  return index < paragraphs_.size() ? &paragraphs_[index] : nullptr;
+}
+
+Paragraph* TextView::findParagraph(std::uint64_t serial) {
+  return const_cast<Paragraph*>(static_cast<const TextView*>(this)->findParagraph(serial));
+}
+
+const Paragraph* TextView::findParagraph(std::uint64_t serial) const {
+  if (paragraphs_.empty()) return nullptr;
+  const std::uint64_t first = paragraphs_.front().serial;
+  if (serial < first || serial - first >= paragraphs_.size()) return nullptr;
+  return &paragraphs_[serial - first];
+}
+
+bool TextView::contains(const Paragraph* paragraph) const {
+  if (paragraph == nullptr) return false;
+  if (paragraph == firstOutput_.get()) return true;
+  return findParagraph(paragraph->serial) == paragraph;
+}
+
+void TextView::paragraphGoing(Paragraph& paragraph) {
+  host_.paragraphGoing(paragraph);
+  if (const auto& links = paragraph.links(); !links.empty()) {
+    if (auto hovered = hoverLink(); hovered && std::find(links.begin(), links.end(), hovered) != links.end())
+      clearHoverLine();
+    paragraph.setLinkOwner(nullptr, nullptr);
+  }
+  if (open_ == &paragraph) open_ = nullptr;
+}
+
+std::unique_ptr<TeskDomNode> TextView::takeOpenParagraph() {
+  Paragraph* open = open_;
+  if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open) {
+    open_ = nullptr;
+    return nullptr;
+  }
+  paragraphGoing(*open);
+  const bool atEnd = viewAtEnd();
+  std::int64_t removed = 0;
+  std::size_t keep = lines_.size();
+  while (keep > 0 && lines_[keep - 1].paragraph == open) removed += lines_[--keep].height;
+  const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
+  removeLinesAfter(keep);
+  if (!atEnd && documentHeight() <= viewPosition_) scrollTo(documentHeight() - 1);
+  std::unique_ptr<TeskDomNode> taken = open->toElement();
+  paragraphs_.pop_back();
+  --nextSerial_;
+  host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
+                    static_cast<int>(std::clamp<std::int64_t>(stripTop + removed, 0, 1 << 30))});
+  host_.scrollStateChanged();
+  return taken;
+}
+
+void TextView::clear() {
+  open_ = nullptr;
+  scrolledBack_ = false;
+  columnMode_ = false;
+  for (const EmbeddedWindow& e : embedded_) host_.destroyEmbedded(e.window);
+  embedded_.clear();
+  for (Paragraph& p : paragraphs_) paragraphGoing(p);
+  TextSelection::instance().forget(*this);
+  firstLineSeq_ += lines_.size();
+  lines_.clear();
+  anchorLine_.reset();
+  paragraphs_.clear();
+  firstOutput_ = std::make_unique<Paragraph>();
+  offset_ = bottom_ = 0;
+  viewPosition_ = 0;
+}
+
+// --- lines and geometry
+
+const LayoutLine* TextView::lineBySequence(std::uint64_t sequence) const {
+  if (sequence < firstLineSeq_ || sequence - firstLineSeq_ >= lines_.size()) return nullptr;
+  return &lines_[sequence - firstLineSeq_];
+}
+
+int TextView::documentHeight() const {
+  return static_cast<int>(std::clamp<std::int64_t>(bottom_ - offset_, 1, 1 << 30));
+}
+
+std::optional<std::size_t> TextView::findLineAt(std::int64_t y) const {
+  const std::size_t n = lines_.size();
+  if (n == 0) return std::nullopt;
+  const std::int64_t height = documentHeight();
+  std::int64_t guess = static_cast<std::int64_t>(n) * std::max<std::int64_t>(y, 0) / height;
+  std::size_t i = static_cast<std::size_t>(std::clamp<std::int64_t>(guess, 0, static_cast<std::int64_t>(n) - 1));
+  while (i > 0 && lines_[i].top - offset_ > y) --i;
+  while (i + 1 < n && lines_[i].top + lines_[i].height - offset_ <= y) ++i;
+  return i;
+}
+
+std::string_view TextView::layoutText(const Paragraph& paragraph, std::string& scratch) const {
+  if (!showTimeStamps_) return paragraph.text();
+  scratch = paragraph.text();
+  scratch += " [";
+  scratch += timeStampText(paragraph.time());
+  scratch += ']';
+  return scratch;
+}
+
+std::string_view TextView::lineText(const LayoutLine& line, std::string& scratch) const {
+  const std::string& text = line.paragraph->text();
+  if (line.offset + line.length <= text.size()) return std::string_view(text).substr(line.offset, line.length);
+  const std::string_view whole = layoutText(*line.paragraph, scratch);
+  if (line.offset >= whole.size()) return {};
+  return whole.substr(line.offset, line.length);
+}
+
+void TextView::removeLinesAfter(std::size_t keep) {
+  if (keep >= lines_.size()) return;
+  const std::uint64_t first = firstLineSeq_ + keep;
+  const std::uint64_t last = firstLineSeq_ + lines_.size() - 1;
+  dropReferencesTo(first, last);
+  bottom_ = lines_[keep].top;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
+}
+
+void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
+  TextSelection::instance().linesGoing(*this, first, last);
+  if (anchorLine_ && *anchorLine_ >= first && *anchorLine_ <= last) anchorLine_.reset();
+}
+
+int TextView::trimScrollBack(std::size_t limit) {
+  std::int64_t removed = 0;
+  // Paragraphs that took no line (a window too narrow for any) are bounded by the limit too.
+  while ((lines_.size() > limit || paragraphs_.size() > limit) && paragraphs_.size() > 1) {
+    Paragraph& oldest = paragraphs_.front();
+    // A trimmed format switch still holds for what follows it.
+    if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());
+    // Pictures, components and links let go first; the lines go next, the paragraph last.
+    for (auto it = embedded_.begin(); it != embedded_.end();) {
+      if (it->paragraph == &oldest) {
+        host_.destroyEmbedded(it->window);
+        it = embedded_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    paragraphGoing(oldest);
+    TextSelection& selection = TextSelection::instance();
+    while (!lines_.empty() && lines_.front().paragraph == &oldest) {
+      const std::uint64_t sequence = firstLineSeq_;
+      if (selection.active() && selection.view() == this && selection.earlier().line == sequence) {
+        debugMessage("selection scrolled off", true);
+        selection.drop();
+        invalidateAll();
+      }
+      if (anchorLine_ && *anchorLine_ == sequence) anchorLine_.reset();
+      removed += lines_.front().height;
+      lines_.pop_front();
+      ++firstLineSeq_;
+    }
+    paragraphs_.pop_front();
+  }
+  if (removed == 0) return 0;
+  // The remaining text stays where it was on the screen.
+  offset_ += removed;
+  viewPosition_ -= static_cast<int>(removed);
+  return static_cast<int>(removed);
+}
+
+void TextView::scrollTo(int position) {
+  if (anchorLine_) {
+    const LayoutLine* anchor = lineBySequence(*anchorLine_);
+    if (anchor != nullptr && position < anchor->top - offset_) {
+      // The older lines still carry their former layout: all of it is laid out again, and the
+      // view comes back to the paragraph it was asked to show.
+      std::uint64_t noted = 0;
+      if (auto at = findLineAt(static_cast<std::int64_t>(position) + viewHeight_ - 1)) {
+        const Paragraph* p = lines_[*at].paragraph;
+        noted = p->serial + (p == &paragraphs_.back() ? 0 : 1);
+      }
+      relayoutAll(false);
+      if (position != 0) {
+        if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(p->firstLine) != nullptr)
+          position = static_cast<int>(lineBySequence(p->firstLine)->top - offset_) - viewHeight_;
+      }
+    }
+  }
+  const int largest = endPosition();
+  if (position >= largest - 5) position = largest;
+  scrolledBack_ = position < largest;
+  position = std::clamp(position, 0, std::max(largest, 0));
+  if (position != viewPosition_) {
+    viewPosition_ = position;
+    invalidateAll();
+    placeEmbeddedWindows();
+  }
+  host_.scrollStateChanged();
+}
+
+// --- pictures
+
+const EmbeddedWindow* TextView::embeddedOf(const Paragraph* paragraph) const {
+  for (const EmbeddedWindow& e : embedded_) {
+    if (e.paragraph == paragraph) return &e;
+  }
+  return nullptr;
+}
+
+void TextView::addEmbeddedWindow(const Paragraph& paragraph, skin::WindowId window, int width, int height) {
+  // Below the last line of the paragraphs before it, and below any earlier picture.
+  std::int64_t top = offset_;
+  for (const LayoutLine& l : lines_) {
+    if (l.paragraph->serial < paragraph.serial) top = l.top + l.height;
+  }
+  for (const EmbeddedWindow& e : embedded_) top = std::max(top, e.top + e.height);
+  EmbeddedWindow record{window, &paragraph, top, width, height};
+  auto at = std::upper_bound(embedded_.begin(), embedded_.end(), top,
+                             [](std::int64_t y, const EmbeddedWindow& e) { return y < e.top; });
+  embedded_.insert(at, record);
+  const bool atEnd = viewAtEnd();
+  relayoutAll(atEnd);
+}
+
+void TextView::placeEmbeddedWindows() {
+  for (const EmbeddedWindow& e : embedded_)
+    host_.moveEmbedded(e.window, 0, static_cast<int>(e.top - offset_ - viewPosition_));
+}
+
+void TextView::invalidateAll() { host_.invalidate({0, 0, std::max(layoutWidth_, 0), std::max(viewHeight_, 0)}); }
+
+void TextView::invalidateLines(std::uint64_t first, std::uint64_t last) {
+  const LayoutLine* a = lineBySequence(first);
+  const LayoutLine* b = lineBySequence(last);
+  if (a == nullptr || b == nullptr) {
+    invalidateAll();
+    return;
+  }
+  const std::int64_t top = a->top - offset_ - viewPosition_;
+  const std::int64_t bottom = b->top + b->height - offset_ - viewPosition_;
+  if (bottom <= 0 || top >= viewHeight_) return;
+  host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(top, 0)), layoutWidth_,
+                    static_cast<int>(std::min<std::int64_t>(bottom, viewHeight_))});
+}
+
+}  // namespace kestrane

@@ -1,0 +1,227 @@
+#pragma once
+// The text of one text window as a tall document of pixels: its paragraphs laid out into lines
+// for the window's width, the view onto them, the scroll-back that keeps the document bounded,
+// pictures placed between the lines, painting the lines in view and finding the text under the
+// mouse. Plain C++: the window side measures through FontMetrics, draws through TextCanvas and
+// hears what changed through TextViewHost.
+//
+// Geometry: every line has a top y and a height; the offset is the top of the first stored line
+// (it grows as old lines are trimmed), the bottom lies below the last line; the document height
+// is bottom minus offset (at least 1); the view position is the distance of the view's top from
+// the offset. Lines are found without walking the scroll-back (a proportional guess and a short
+// walk), and trimming costs the same for each paragraph however long the scroll-back is.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrane/core/ui/ColorRef.h"
+#include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/text/Paragraph.h"
+#include "kestrane/link/text/TextMarkers.h"
+#include "kestrane/link/text/TextMeasurer.h"
+#include "kestrane/skin/WindowSystem.h"
+
+namespace kestrane {
+
+class TextCanvas;
+
+// One laid-out line: a part of its paragraph's text (the time stamp included).
+struct LayoutLine {
+  std::int64_t top = 0;
+  Paragraph* paragraph = nullptr;
+  std::uint32_t offset = 0;  // of the first character in the paragraph's layout text
+  std::uint32_t length = 0;
+  std::int32_t left = 0;
+  std::uint16_t height = 0;
+  bool columnFont = false;
+};
+
+// A window placed between the lines (a picture), below the paragraph that owns it.
+struct EmbeddedWindow {
+  skin::WindowId window = 0;
+  const Paragraph* paragraph = nullptr;
+  std::int64_t top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A place in the text: a line (by its sequence number) and a character of it.
+struct TextPosition {
+  std::uint64_t line = 0;
+  int index = 0;
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+class TextView;
+
+// What the view tells the window that shows it.
+class TextViewHost {
+ public:
+  virtual ~TextViewHost() = default;
+  // A part of the text area (text area coordinates) must be painted again.
+  virtual void invalidate(const EdgeRect& /*area*/) {}
+  // The document height or the view position changed: the scroll bar follows.
+  virtual void scrollStateChanged() {}
+  // An embedded window moves to (x, y) in the text area, or is destroyed.
+  virtual void moveEmbedded(skin::WindowId /*window*/, int /*x*/, int /*y*/) {}
+  virtual void destroyEmbedded(skin::WindowId /*window*/) {}
+  // The paragraph leaves the window (trimmed, taken back, cleared): whatever points into it must
+  // let go now; the paragraph itself is deleted afterwards.
+  virtual void paragraphGoing(Paragraph& /*paragraph*/) {}
+  // Measuring failed: the text engine is broken.
+  virtual void measuringFailed() {}
+  // The window that links are shown in (for their annotation).
+  virtual skin::WindowId linkWindow() const { return 0; }
+};
+
+class TextView {
+ public:
+  explicit TextView(TextViewHost& host);
+  ~TextView();
+  TextView(const TextView&) = delete;
+  TextView& operator=(const TextView&) = delete;
+
+  // --- look and size
+  void setFonts(const platform::LogicalFont& regular, const platform::LogicalFont& column);
+  FontMetrics& regularFont() { return regular_; }
+  FontMetrics& columnFont() { return column_; }
+  int layoutWidth() const { return layoutWidth_; }
+  void setLayoutWidth(int width) { layoutWidth_ = width; }
+  int viewHeight() const { return viewHeight_; }
+  void setViewHeight(int height) { viewHeight_ = height; }
+  bool showTimeStamps() const { return showTimeStamps_; }
+  void setShowTimeStamps(bool on) { showTimeStamps_ = on; }
+
+  // --- content
+  // Makes a paragraph (Paragraph's constructor arguments) at the bottom of the document and lays
+  // it out there; returns it. Paragraphs keep their place in memory until they leave.
+  template <typename... Args>
+  Paragraph& append(Args&&... args) {
+    Paragraph& p = paragraphs_.emplace_back(std::forward<Args>(args)...);
+    appended(p);
+    return p;
+  }
+  // The output-format node at the head of the document.
+  Paragraph& firstOutput() { return *firstOutput_; }
+  std::size_t paragraphCount() const { return paragraphs_.size(); }
+  Paragraph* paragraphAt(std::size_t index);
+  const Paragraph* paragraphAt(std::size_t index) const;
+  Paragraph* lastParagraph() { return paragraphs_.empty() ? nullptr : &paragraphs_.back(); }
+  Paragraph* findParagraph(std::uint64_t serial);
+  const Paragraph* findParagraph(std::uint64_t serial) const;
+  bool contains(const Paragraph* paragraph) const;
+  // The last paragraph while its line has not ended yet.
+  Paragraph* openParagraph() const { return open_; }
+  void setOpenParagraph(Paragraph* paragraph) { open_ = paragraph; }
+  // Takes the open paragraph back out of the document, with its lines, as its element; null when
+  // there is none.
+  std::unique_ptr<TeskDomNode> takeOpenParagraph();
+  // Empties the document (an empty "output" node is left) and the lines.
+  void clear();
+  bool columnMode() const { return columnMode_; }
+
+  // --- lines and geometry
+  std::size_t lineCount() const { return lines_.size(); }
+  const LayoutLine& line(std::size_t index) const { return lines_[index]; }
+  std::uint64_t firstLineSequence() const { return firstLineSeq_; }
+  const LayoutLine* lineBySequence(std::uint64_t sequence) const;
+  std::int64_t offset() const { return offset_; }
+  std::int64_t bottom() const { return bottom_; }
+  int documentHeight() const;
+  int viewPosition() const { return viewPosition_; }
+  void setViewPosition(int position) { viewPosition_ = position; }
+  bool scrolledBack() const { return scrolledBack_; }
+  void setScrolledBack(bool back) { scrolledBack_ = back; }
+  // The largest view position: the last line at the bottom of the view.
+  int endPosition() const { return documentHeight() - viewHeight_; }
+  // The view shows the end of the document.
+  bool viewAtEnd() const { return endPosition() <= viewPosition_; }
+  // The line index that holds document y (relative to the offset); none without lines.
+  std::optional<std::size_t> findLineAt(std::int64_t y) const;
+  // The text of a line as laid out (with the time stamp where it reaches it).
+  std::string_view lineText(const LayoutLine& line, std::string& scratch) const;
+  // The paragraph's text as laid out.
+  std::string_view layoutText(const Paragraph& paragraph, std::string& scratch) const;
+  const std::optional<std::uint64_t>& anchorLine() const { return anchorLine_; }
+
+  // --- layout
+  // Lays the whole document out again; afterwards the view is at the end when moveToEnd.
+  void relayoutAll(bool moveToEnd);
+  // The same, keeping what the user looks at: only the paragraphs from one view height above
+  // the view downwards are laid out again; older lines follow when the view reaches them.
+  void relayoutKeepingView();
+  // Trims the oldest paragraphs while more lines (or paragraphs) than limit are stored (never the
+  // output node nor the last paragraph); the remaining text stays where it was on the screen.
+  // Returns the height removed.
+  int trimScrollBack(std::size_t limit);
+  // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
+  void scrollTo(int position);
+
+  // --- pictures
+  void addEmbeddedWindow(const Paragraph& paragraph, skin::WindowId window, int width, int height);
+  const std::vector<EmbeddedWindow>& embeddedWindows() const { return embedded_; }
+  void placeEmbeddedWindows();
+
+  // --- painting and the mouse
+  // Paints the part of the text area in area, with the window's colours.
+  void paint(TextCanvas& canvas, EdgeRect area, LinePaintStyle style);
+  // The text position at x and a document y (relative to the offset); none without lines.
+  std::optional<TextPosition> hitTest(int x, std::int64_t y);
+  // The paragraph character offset of a position.
+  int paragraphOffset(const TextPosition& position) const;
+  // The link under a point of the text area, or null.
+  std::shared_ptr<LinkData> linkAt(int x, int y);
+  // Repaints the lines of the range (by sequence, both included).
+  void invalidateLines(std::uint64_t first, std::uint64_t last);
+  void invalidateAll();
+
+  // The rest of the window's lines (for tests and the selection).
+  const std::deque<LayoutLine>& lines() const { return lines_; }
+
+ private:
+  friend class TextSelection;
+  void appended(Paragraph& paragraph);
+  void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
+  void appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height);
+  void layoutFrom(std::size_t firstParagraph);
+  void removeLinesAfter(std::size_t keep);
+  void dropReferencesTo(std::uint64_t firstLine, std::uint64_t lastLine);
+  void paragraphGoing(Paragraph& paragraph);
+  void adopt(Paragraph& paragraph);
+  static void repaintLinks(void* view);
+  LineMarkers markersFor(const LayoutLine& line);
+  const EmbeddedWindow* embeddedOf(const Paragraph* paragraph) const;
+
+  TextViewHost& host_;
+  FontMetrics regular_;
+  FontMetrics column_;
+  int layoutWidth_ = 0;
+  int viewHeight_ = 0;
+  bool showTimeStamps_ = false;
+
+  std::unique_ptr<Paragraph> firstOutput_;
+  // Sequential in memory, so that trimming the oldest walks memory in order.
+  std::deque<Paragraph> paragraphs_;
+  std::uint64_t nextSerial_ = 1;
+  Paragraph* open_ = nullptr;
+  bool columnMode_ = false;
+
+  std::deque<LayoutLine> lines_;
+  std::uint64_t firstLineSeq_ = 0;
+  std::int64_t offset_ = 0;
+  std::int64_t bottom_ = 0;
+  int viewPosition_ = 0;
+  bool scrolledBack_ = false;
+  std::optional<std::uint64_t> anchorLine_;
+  std::vector<EmbeddedWindow> embedded_;
+};
+
+// The time of a paragraph as a time stamp shows it ("9:05 PM", local time).
+std::string timeStampText(std::int64_t epochSeconds);
+
+}  // namespace kestrane

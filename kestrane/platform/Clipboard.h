@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's clipboard, for text. Texts are the client's (Windows-1252); the real clipboard
+// converts at its border.
+#include <string>
+#include <string_view>
+
+namespace kestrane::platform {
+
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  // Puts the text on the clipboard; false when the clipboard could not be opened.
+  virtual bool setText(std::string_view text) = 0;
+  // The clipboard's text, empty when it holds none.
+  virtual std::string text() = 0;
+};
+
+// Without a desktop (tools, tests): a clipboard of this process only.
+class MemoryClipboard : public ClipboardService {
+ public:
+  bool setText(std::string_view text) override {
+    text_ = std::string(text);
+    return true;
+  }
+  std::string text() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace kestrane::platform

@@ -1,0 +1,27 @@
+#include "kestrane/platform/wx/WxClipboard.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane::platform {
+
+bool WxClipboard::setText(std::string_view text) {
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  wxTheClipboard->UsePrimarySelection(false);
+  return wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
+}
+
+std::string WxClipboard::text() {
+  wxClipboardLocker lock;
+  if (!lock) return {};
+  wxTheClipboard->UsePrimarySelection(false);
+  if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) return {};
+  wxTextDataObject data;
+  if (!wxTheClipboard->GetData(data)) return {};
+  return fromWx(data.GetText());
+}
+
+}  // namespace kestrane::platform

@@ -1,0 +1,194 @@
+// The registry and the two roads of text into a window: plain text by name, server paragraphs to
+// the current output window, forwarded from hidden windows to their ifClosed windows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "kestrane/core/messages/ClientFlags.h"
+#include "tests/kestrane/link/streams/StreamsFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class StreamDeliveryTest : public StreamsFixture {
+ protected:
+  ScrollTextWindow* serverWindow(const std::string& attributes) {
+    serverLine("<streamWindow " + attributes + "/>");
+    const std::size_t id = attributes.find("id='") + 4;
+    return findStreamWindow("s" + attributes.substr(id, attributes.find('\'', id) - id));
+  }
+};
+
+TEST_F(StreamDeliveryTest, PiecesOfALineForOneWindowShowAsOneLine) {
+  ScrollTextWindow* main = story();
+  appendTextToWindow("You ", "smain", false);
+  appendTextToWindow("see ", "smain", false);
+  appendTextToWindow("a door.", "smain", true);
+  appendTextToWindow("Next.", "smain", true);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You see a door.", "Next."}));
+  EXPECT_EQ(automation->incoming, (std::vector<std::string>{"You ", "You see ", "You see a door.", "Next."}))
+      << "each rendering of the open line reaches the scripts";
+}
+
+TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
+  clientFlags().debugOutput = true;
+  appendTextToWindow("lost", "snowhere", true);
+  appendTextToWindow("quiet", "sdebug", true);
+  EXPECT_EQ(debugText(), "Window [snowhere] not found.\n");
+}
+
+TEST_F(StreamDeliveryTest, TextArrivingWhileAWindowRendersWaitsForTheNextPump) {
+  ScrollTextWindow* main = story();
+  StreamRegistry::instance().rendering = true;
+  appendTextToWindow("later", "smain", true);
+  EXPECT_TRUE(lineTexts(main).empty());
+  StreamRegistry::instance().rendering = false;
+  appendTextToWindow("first", "smain", true);
+  flushDeferredText();
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"first", "later"}));
+}
+
+TEST_F(StreamDeliveryTest, AScriptCaptureTakesTheMainWindowsTextUntilEdt) {
+  ScrollTextWindow* main = story();
+  const std::string path = testing::TempDir() + "/capture.txt";
+  ASSERT_TRUE(StreamRegistry::instance().startScriptCapture(path));
+  appendTextToWindow("put north", "smain", true);
+  appendTextToWindow("wait", "smain", false);
+  EXPECT_TRUE(lineTexts(main).empty());
+  appendTextToWindow("Edt:", "smain", true);
+  EXPECT_FALSE(StreamRegistry::instance().capturing());
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_EQ(content.str(), "put north\nwait");
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"*** Script capture complete", "Edt:"}));
+  EXPECT_EQ(streamHooksRecord->opened, std::vector<std::string>{path});
+
+  ASSERT_TRUE(StreamRegistry::instance().startScriptCapture(path));
+  abortScriptCapture();
+  EXPECT_EQ(lineTexts(main).back(), "*** Script capture aborted.");
+  std::remove(path.c_str());
+}
+
+TEST_F(StreamDeliveryTest, TheOlderOfTwoWindowsWithOneKeyLeavesTheNewerRegistered) {
+  auto older = std::make_unique<ScrollTextWindow>(0, "dbox", "Box", "", 100, 100, "");
+  auto newer = std::make_unique<ScrollTextWindow>(0, "dbox", "Box", "", 100, 100, "");
+  EXPECT_EQ(findStreamWindow("dbox"), newer.get());
+  older.reset();
+  EXPECT_EQ(findStreamWindow("dbox"), newer.get());
+  newer.reset();
+  EXPECT_EQ(findStreamWindow("dbox"), nullptr);
+}
+
+TEST_F(StreamDeliveryTest, ADestroyedWindowLeavesTheOutputStackWhereverItWasPushed) {
+  ScrollTextWindow* main = story();
+  serverLine("<streamWindow id='a' title='A'/><streamWindow id='b' title='B'/>");
+  ScrollTextWindow* b = findStreamWindow("sb");
+  serverLine("<pushStream id='b'/>one<pushStream id='a'/>two<pushStream id='b'/>three");
+  EXPECT_EQ(StreamRegistry::instance().outputStack().size(), 3u);
+  EXPECT_EQ(lineTexts(b), (std::vector<std::string>{"one", "three"}));
+  StreamRegistry::instance().destroy(b);
+  auto& stack = StreamRegistry::instance().outputStack();
+  ASSERT_EQ(stack.size(), 2u);
+  EXPECT_EQ(stack[0], main);
+  EXPECT_EQ(stack[1]->key(), "sa");
+  EXPECT_EQ(StreamRegistry::instance().currentOutput()->key(), "sa");
+  serverLine("<popStream/><popStream/>four");
+  EXPECT_EQ(StreamRegistry::instance().currentOutput(), main);
+  EXPECT_EQ(lineTexts(main), std::vector<std::string>{"four"});
+}
+
+TEST_F(StreamDeliveryTest, AHiddenWindowForwardsACopyInItsStyleAndScriptsSeeTheLineOnce) {
+  ScrollTextWindow* main = story();
+  ScrollTextWindow* thoughts = serverWindow("id='thoughts' title='Thoughts' styleIfClosed='thought' resident='true'");
+  ASSERT_FALSE(thoughts->shownSetting()) << "made during the server's setup";
+  ASSERT_EQ(findStreamWindow("sthoughts"), thoughts) << "hidden, not gone: it is resident";
+  automation->incoming.clear();
+  serverLine("<pushStream id='thoughts'/>You think.<popStream/>");
+  EXPECT_EQ(lineTexts(thoughts), std::vector<std::string>{"You think."});
+  EXPECT_EQ(lineTexts(main), std::vector<std::string>{"You think."});
+  EXPECT_EQ(main->view().paragraphAt(0)->style(), "thought");
+  EXPECT_EQ(thoughts->view().paragraphAt(0)->style(), "");
+  EXPECT_EQ(automation->incoming, std::vector<std::string>{"You think."});
+
+  // Shown again, it keeps its text to itself.
+  thoughts->setVisible(true);
+  serverLine("<pushStream id='thoughts'/>Again.<popStream/>");
+  EXPECT_EQ(lineTexts(main).size(), 1u);
+}
+
+TEST_F(StreamDeliveryTest, HiddenWindowsForwardingInARingStopAtTheTenthDelivery) {
+  ScrollTextWindow* main = story();
+  ScrollTextWindow* a = serverWindow("id='ringa' title='A' ifClosed='ringb' resident='true'");
+  ScrollTextWindow* b = serverWindow("id='ringb' title='B' ifClosed='ringa' resident='true'");
+  a->setVisible(false);
+  b->setVisible(false);
+  serverLine("<pushStream id='ringa'/>round and round<popStream/>");
+  // Deliveries alternate a, b, a ... until the tenth, which is dropped; the story window gets none.
+  EXPECT_EQ(lineTexts(a).size(), 5u);
+  EXPECT_EQ(lineTexts(b).size(), 4u);
+  EXPECT_TRUE(lineTexts(main).empty());
+  EXPECT_EQ(StreamRegistry::instance().forwardDepth, 0);
+}
+
+TEST_F(StreamDeliveryTest, HidingAServerWindowDeletesItOnceTheCallHasReturnedAndResidentOnesSayClosed) {
+  story();
+  ServerInterface::instance().setLineWriter(&lines);
+  ScrollTextWindow* room = serverWindow("id='room' title='Room'");
+  room->onActivate();
+  room->setVisible(false);
+  EXPECT_EQ(findStreamWindow("sroom"), nullptr) << "it left the registry at once";
+  EXPECT_EQ(activeTextWindow(), findStreamWindow("smain"));
+  services.clock->advance(1);
+  EXPECT_FALSE(StreamRegistry::instance().owns(room));
+
+  ScrollTextWindow* stay = serverWindow("id='stay' title='Stay' resident='true'");
+  sentLines();
+  stay->setVisible(false);
+  stay->setVisible(true);
+  EXPECT_EQ(sentLines(), (std::vector<std::string>{"<c>_swclose sstay", "<c>_swopen sstay"}));
+}
+
+TEST_F(StreamDeliveryTest, TheActiveTextWindowIsTheLastActivatedWhileItShowsElseTheStory) {
+  ScrollTextWindow* main = story();
+  ContentWindow::markSetupDone();
+  ScrollTextWindow* chat = serverWindow("id='chat' title='Chat' resident='true'");
+  EXPECT_EQ(activeTextWindow(), main);
+  chat->onActivate();
+  EXPECT_EQ(activeTextWindow(), chat);
+  chat->setVisible(false);
+  EXPECT_EQ(activeTextWindow(), main);
+}
+
+TEST_F(StreamDeliveryTest, TakingTheOpenLineBackDropsASelectionOnIt) {
+  ScrollTextWindow* main = story();
+  appendTextToWindow("a prompt", "smain", false);
+  TextSelection& selection = TextSelection::instance();
+  selection.select(main->view(), {main->view().firstLineSequence(), 0}, {main->view().firstLineSequence(), 5});
+  selection.setDrag(&main->view(), 0);
+  ASSERT_TRUE(selection.active());
+  appendTextToWindow(" goes on", "smain", true);
+  EXPECT_FALSE(selection.active());
+  EXPECT_EQ(selection.dragView(), nullptr);
+  EXPECT_EQ(lineTexts(main), std::vector<std::string>{"a prompt goes on"});
+}
+
+TEST_F(StreamDeliveryTest, ClearingAWindowDropsItsSelectionReferencesAndLines) {
+  serverLine("<container id='inv' title='Inventory'/>");
+  ScrollTextWindow* inv = findStreamWindow("cinv");
+  serverLine("<inv id='inv'>a <compDef id='weight'>light</compDef> pack</inv>");
+  ASSERT_EQ(lineTexts(inv), std::vector<std::string>{"a light pack"});
+  ASSERT_NE(Component::find("weight"), nullptr);
+  TextSelection::instance().select(inv->view(), {inv->view().firstLineSequence(), 0},
+                                   {inv->view().firstLineSequence(), 3});
+  serverLine("<clearContainer id='inv'/>");
+  EXPECT_TRUE(lineTexts(inv).empty());
+  EXPECT_EQ(Component::find("weight"), nullptr);
+  EXPECT_EQ(inv->referenceCount(), 0u);
+  EXPECT_FALSE(TextSelection::instance().active());
+}
+
+}  // namespace
+}  // namespace kestrane::test

@@ -1,0 +1,193 @@
+// Laying paragraphs out: word wrap, time stamps, the scroll-back, finding lines, the view.
+#include <gtest/gtest.h>
+
+#include "kestrane/link/text/TextMeasurer.h"
+#include "tests/kestrane/link/text/TextViewFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class TextLayoutTest : public TextViewFixture {};
+
+TEST_F(TextLayoutTest, WrapsAtTheLastBlankThatFitsAndCutsAWordLongerThanTheLine) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"short", {"short"}},
+      {"exactly 10", {"exactly 10"}},
+      {"one two three four", {"one two", "three four"}},
+      // Blanks at a break are not carried to the next line.
+      {"aaaa      bbbb", {"aaaa     ", "bbbb"}},
+      {"abcdefghijklmnopqrstuvwxyz", {"abcdefghij", "klmnopqrst", "uvwxyz"}},
+      // A blank right where the line is full ends it there.
+      {"abcdefghij klm", {"abcdefghij", "klm"}},
+      {"  indented", {"  indented"}},
+      {"", {""}},
+  };
+  for (const Case& c : cases) {
+    view.clear();
+    addText(c.text);
+    EXPECT_EQ(lineTexts(), c.lines) << c.text;
+  }
+}
+
+TEST_F(TextLayoutTest, LinesStackDownTheDocumentAndAreFoundByTheirY) {
+  addText("first");
+  addText("second line here");
+  addText("third");
+  ASSERT_EQ(view.lineCount(), 4u);
+  EXPECT_EQ(view.documentHeight(), 4 * kLine);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(view.line(i).top, static_cast<std::int64_t>(i) * kLine);
+    EXPECT_EQ(view.findLineAt(static_cast<std::int64_t>(i) * kLine), i);
+    EXPECT_EQ(view.findLineAt(static_cast<std::int64_t>(i) * kLine + kLine - 1), i);
+  }
+  EXPECT_EQ(view.findLineAt(-5), 0u);
+  EXPECT_EQ(view.findLineAt(1000), 3u);
+}
+
+TEST_F(TextLayoutTest, ALineTooNarrowForOneCharacterEndsTheParagraphsLayout) {
+  view.setLayoutWidth(5);
+  addText("abc");
+  EXPECT_EQ(view.lineCount(), 0u);
+  view.setLayoutWidth(0);
+  addText("abc");
+  EXPECT_EQ(view.lineCount(), 0u);
+}
+
+TEST_F(TextLayoutTest, ComponentOnlyParagraphsTakeNoLineAndOutputSwitchesTheColumnFont) {
+  add("<p><compDef id='x'></compDef></p>");
+  EXPECT_EQ(view.lineCount(), 0u);
+  add("<p></p>");
+  EXPECT_EQ(view.lineCount(), 1u) << "an empty line still takes its place";
+
+  view.setFonts(platform::LogicalFont{.height = -12, .faceName = "Verdana"},
+                platform::LogicalFont{.height = -13, .faceName = "Courier New"});
+  add("<output class='mono'/>");
+  addText("table");
+  add("<output/>");
+  addText("prose");
+  EXPECT_TRUE(view.line(1).columnFont);
+  EXPECT_FALSE(view.line(2).columnFont);
+}
+
+TEST_F(TextLayoutTest, TimeStampsEndEachParagraphAndReturnWithARelayout) {
+  Paragraph& p = addText("hello");
+  p.setTime(1700000000);  // 22:13 UTC
+  view.setShowTimeStamps(true);
+  view.relayoutAll(true);
+  const std::string stamp = "[" + timeStampText(1700000000) + "]";
+  ASSERT_EQ(stamp.size(), 10u);
+  EXPECT_EQ(lineTexts(), (std::vector<std::string>{"hello", stamp})) << "wrapped like any text";
+  view.setShowTimeStamps(false);
+  view.relayoutAll(true);
+  EXPECT_EQ(lineTexts(), std::vector<std::string>{"hello"});
+}
+
+TEST(TimeStampText, IsTheHourWithoutLeadingZeroMinutesAndHalfOfTheDay) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(timeStampText(1700000000), "10:13 PM");
+  EXPECT_EQ(timeStampText(1700000000 - 22 * 3600 + 5 * 60), "12:18 AM");
+  EXPECT_EQ(timeStampText(1700000000 - 13 * 3600), "9:13 AM");
+}
+
+TEST_F(TextLayoutTest, TrimmingDropsTheOldestParagraphsButNeverTheLastAndKeepsTheViewStill) {
+  for (int i = 0; i < 8; ++i) addText("line " + std::to_string(i));
+  view.setViewPosition(view.endPosition());
+  const int before = view.viewPosition();
+  const std::int64_t lastTop = view.line(7).top;
+  EXPECT_EQ(view.trimScrollBack(5), 3 * kLine);
+  EXPECT_EQ(view.lineCount(), 5u);
+  EXPECT_EQ(host.going, (std::vector<std::string>{"line 0", "line 1", "line 2"}));
+  EXPECT_EQ(view.viewPosition(), before - 3 * kLine);
+  EXPECT_EQ(view.line(4).top - view.offset() - view.viewPosition(), lastTop - view.viewPosition() - view.offset())
+      << "on the screen nothing moved";
+  EXPECT_EQ(view.paragraphAt(0)->text(), "line 3");
+
+  // The last paragraph stays even when it alone holds more lines than the limit.
+  view.clear();
+  addText("a long paragraph of several lines");
+  EXPECT_EQ(view.trimScrollBack(1), 0);
+  EXPECT_EQ(view.lineCount(), 4u);
+}
+
+TEST_F(TextLayoutTest, ATrimmedFormatSwitchStillHoldsForTheTextAfterIt) {
+  add("<output class='mono'/>");
+  addText("one");
+  addText("two");
+  addText("three");
+  view.trimScrollBack(2);
+  EXPECT_TRUE(view.firstOutput().mono());
+  view.relayoutAll(true);
+  for (const LayoutLine& l : view.lines()) EXPECT_TRUE(l.columnFont);
+}
+
+TEST_F(TextLayoutTest, ScrollingSnapsToTheEndWithinFivePixelsAndStaysInRange) {
+  for (int i = 0; i < 20; ++i) addText("l" + std::to_string(i));
+  const int end = view.endPosition();
+  ASSERT_EQ(end, 20 * kLine - 5 * kLine);
+  view.scrollTo(end - 5);
+  EXPECT_EQ(view.viewPosition(), end);
+  EXPECT_FALSE(view.scrolledBack());
+  view.scrollTo(end - 6);
+  EXPECT_EQ(view.viewPosition(), end - 6);
+  EXPECT_TRUE(view.scrolledBack());
+  view.scrollTo(-40);
+  EXPECT_EQ(view.viewPosition(), 0);
+  view.scrollTo(end + 400);
+  EXPECT_EQ(view.viewPosition(), end);
+}
+
+TEST_F(TextLayoutTest, ARelayoutKeepingTheViewKeepsTheLineAtTheBottomAndLaysOlderLinesOutLater) {
+  for (int i = 0; i < 40; ++i) addText("line " + std::to_string(i) + " of the text");
+  // Each paragraph takes two lines at 80 pixels; the view shows lines 40 to 44.
+  view.scrollTo(40 * kLine);
+  std::string scratch;
+  const LayoutLine& bottom = view.line(*view.findLineAt(view.viewPosition() + view.viewHeight() - 1));
+  const std::string reading = bottom.paragraph->text();
+
+  view.setLayoutWidth(160);
+  view.relayoutKeepingView();
+  ASSERT_TRUE(view.anchorLine().has_value());
+  const LayoutLine& now = view.line(*view.findLineAt(view.viewPosition() + view.viewHeight() - 1));
+  EXPECT_EQ(now.paragraph->text(), reading);
+  EXPECT_EQ(view.lineText(view.line(0), scratch), "line 0 of") << "above the anchor, the old layout";
+
+  // Scrolling above the anchor lays everything out anew.
+  view.scrollTo(0);
+  EXPECT_FALSE(view.anchorLine().has_value());
+  EXPECT_EQ(view.lineText(view.line(0), scratch), "line 0 of the text");
+}
+
+TEST_F(TextLayoutTest, AFailedMeasurementIsReportedAndStopsTheLayout) {
+  class Failing : public TextMeasurer {
+   public:
+    int charAdvance(const platform::LogicalFont&, unsigned char) override { return -1; }
+    int textHeight(const platform::LogicalFont&) override { return 15; }
+  };
+  TextMeasurerInstallation failing(std::make_shared<Failing>());
+  addText("anything");
+  EXPECT_EQ(view.lineCount(), 0u);
+  EXPECT_EQ(host.failures, 1);
+  ASSERT_EQ(services.boxes->shown().size(), 1u);
+  EXPECT_NE(services.boxes->shown()[0].request.text.find("LayoutParagraph: GetTextExtentExPoint"), std::string::npos);
+}
+
+TEST_F(TextLayoutTest, PicturesPushTheLinesBesideThemAndThePromptBelowThem) {
+  Paragraph& first = addText("abcdefghij");
+  view.addEmbeddedWindow(first, 77, 40, 3 * kLine);
+  // Beside the picture the lines are 40 pixels (five characters) narrower.
+  EXPECT_EQ(lineTexts(), (std::vector<std::string>{"abcde", "fghij"}));
+  EXPECT_EQ(view.line(0).left, 40);
+  EXPECT_EQ(view.line(1).left, 40);
+  add("<prompt>&gt;</prompt>");
+  const LayoutLine& prompt = view.line(view.lineCount() - 1);
+  EXPECT_EQ(prompt.left, 0);
+  EXPECT_EQ(prompt.top, 3 * kLine) << "the prompt starts below the picture";
+}
+
+}  // namespace
+}  // namespace kestrane::test
