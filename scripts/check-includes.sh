@@ -30,7 +30,7 @@ root = sys.argv[1]
 # may include what X may, plus tests and support of the layers X may include; shipped code never
 # includes tests. tests/wirelace/api stands on the public header alone; tests/support/*.h is the
 # library tests' support. tools/, bench/ and fuzz/ are programs at the top: they may include
-# anything, and so may the tests of the tools (tests/tools/).
+# anything, and so may the tests of the tools (tests/tools/) and the end-to-end tests (tests/e2e/).
 CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
 LINK_ORDER = ["server", "text", "windows", "streams", "commands"]
 AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "macros", "input", "commands", "quickbar",
@@ -69,7 +69,7 @@ def classify(path):
     if parts[0] in ("tools", "bench", "fuzz"):
         return Unit(TOP)
     if parts[0] == "tests":
-        if parts[1] == "tools":
+        if parts[1] in ("tools", "e2e"):
             return Unit(TOP, test=True)
         if parts[1] == "kestrane" or parts[1:3] == ["support", "kestrane"]:
             rest = parts[2:] if parts[1] == "kestrane" else parts[3:]

@@ -51,6 +51,8 @@ ColorDialogService& Services::colorDialogs() { return installedOr<NoColorDialogs
 
 DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.downloads); }
 
+WebPageService& Services::webPages() { return installedOr<XdgWebPages>(set_.webPages); }
+
 ClipboardService& Services::clipboard() {
   if (!set_.clipboard) set_.clipboard = std::make_shared<MemoryClipboard>();
   return *set_.clipboard;
@@ -83,6 +85,9 @@ std::shared_ptr<ColorDialogService> Services::install(std::shared_ptr<ColorDialo
 }
 std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadService> s) {
   return swapIn(set_.downloads, std::move(s));
+}
+std::shared_ptr<WebPageService> Services::install(std::shared_ptr<WebPageService> s) {
+  return swapIn(set_.webPages, std::move(s));
 }
 
 std::shared_ptr<ClipboardService> Services::install(std::shared_ptr<ClipboardService> s) {

@@ -14,6 +14,7 @@
 #include "kestrane/platform/MessageBoxService.h"
 #include "kestrane/platform/ProcessControl.h"
 #include "kestrane/platform/UserFolders.h"
+#include "kestrane/platform/WebPages.h"
 
 namespace kestrane::platform {
 
@@ -33,6 +34,7 @@ class Services {
   FileDialogService& fileDialogs();
   ColorDialogService& colorDialogs();
   DownloadService& downloads();
+  WebPageService& webPages();
   ClipboardService& clipboard();
 
   // Each install returns the service it replaces (null for a default not yet made).
@@ -46,6 +48,7 @@ class Services {
   std::shared_ptr<FileDialogService> install(std::shared_ptr<FileDialogService> service);
   std::shared_ptr<ColorDialogService> install(std::shared_ptr<ColorDialogService> service);
   std::shared_ptr<DownloadService> install(std::shared_ptr<DownloadService> service);
+  std::shared_ptr<WebPageService> install(std::shared_ptr<WebPageService> service);
   std::shared_ptr<ClipboardService> install(std::shared_ptr<ClipboardService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
@@ -67,6 +70,7 @@ class Services {
     std::shared_ptr<FileDialogService> fileDialogs;
     std::shared_ptr<ColorDialogService> colorDialogs;
     std::shared_ptr<DownloadService> downloads;
+    std::shared_ptr<WebPageService> webPages;
     std::shared_ptr<ClipboardService> clipboard;
   };
   Set current() const { return set_; }

@@ -25,10 +25,10 @@ struct LinePattern {
 
 // Something done at once, by the script, a rule or a block.
 struct Action {
-  enum class Kind { Write, Show, Goto, Close };
+  enum class Kind { Write, Show, Goto, Close, Fail };
   Kind kind = Kind::Write;
   TextTemplate text;  // Write: the bytes, with the line end when there is one
-  std::string name;   // Show: the block; Goto: the state
+  std::string name;   // Show: the block; Goto: the state; Fail: the message
   int line = 0;
 };
 

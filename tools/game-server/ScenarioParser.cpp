@@ -88,6 +88,14 @@ class Parser {
       action.line = number;
       return addAction(std::move(action));
     }
+    if (keyword == "fail") {
+      if (argument.empty()) return std::string("fail needs a message");
+      Action action;
+      action.kind = Action::Kind::Fail;
+      action.name = std::string(argument);
+      action.line = number;
+      return addAction(std::move(action));
+    }
     if (keyword == "on" || keyword == "in") return startRule(keyword, argument, number);
     if (keyword == "block") return startBlock(argument, number);
     if (keyword == "end") return endSection(argument);

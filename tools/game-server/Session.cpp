@@ -135,6 +135,9 @@ void Session::perform(const Action& action, const std::vector<std::string>& capt
     case Action::Kind::Close:
       end(State::Closed, "the scenario closed the connection at line " + std::to_string(action.line));
       break;
+    case Action::Kind::Fail:
+      fail(action.line, action.name);
+      break;
   }
 }
 

@@ -181,5 +181,16 @@ TEST_F(SessionTest, ALineNoRuleTakesFailsTheExpectationAtOnce) {
   EXPECT_EQ(session_->failure(), "t.scn:1: expected \"<c>a\", but the client sent \"<c>b\"");
 }
 
+TEST_F(SessionTest, ARuleThatFailsEndsTheSessionWithItsMessageAfterTheScriptToo) {
+  play("expect <c>quit\ngoto quitting\nin quitting on ^<c>quit$\n  fail a second quit\nend\n");
+  receive("<c>quit\n");
+  EXPECT_TRUE(session_->scriptFinished());
+  EXPECT_FALSE(session_->isOver());
+  receive("<c>quit\n");
+  EXPECT_TRUE(session_->isOver());
+  EXPECT_TRUE(session_->wantsClose());
+  EXPECT_EQ(session_->failure(), "t.scn:4: a second quit");
+}
+
 }  // namespace
 }  // namespace gameserver

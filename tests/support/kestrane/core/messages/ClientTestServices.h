@@ -13,6 +13,7 @@
 #include "support/kestrane/platform/FakeClock.h"
 #include "support/kestrane/platform/RecordingDebugOutput.h"
 #include "support/kestrane/platform/RecordingProcessControl.h"
+#include "support/kestrane/platform/RecordingWebPages.h"
 #include "support/kestrane/platform/ScriptedMessageBoxes.h"
 
 namespace kestrane::test {
@@ -24,6 +25,7 @@ class ClientTestServices {
         debug(std::make_shared<platform::RecordingDebugOutput>()),
         clock(std::make_shared<platform::FakeClock>()),
         process(std::make_shared<platform::RecordingProcessControl>()),
+        webPages(std::make_shared<platform::RecordingWebPages>()),
         link(std::make_shared<RecordingLinkHooks>()),
         savedFlags_(clientFlags()),
         linkInstallation_(link) {
@@ -32,6 +34,7 @@ class ClientTestServices {
     s.install(std::shared_ptr<platform::DebugOutput>(debug));
     s.installClockAndTimers(clock);
     s.install(std::shared_ptr<platform::ProcessControl>(process));
+    s.install(std::shared_ptr<platform::WebPageService>(webPages));
     clientFlags() = ClientFlags{};
   }
   ~ClientTestServices() {
@@ -46,6 +49,7 @@ class ClientTestServices {
   std::shared_ptr<platform::RecordingDebugOutput> debug;
   std::shared_ptr<platform::FakeClock> clock;
   std::shared_ptr<platform::RecordingProcessControl> process;
+  std::shared_ptr<platform::RecordingWebPages> webPages;
   std::shared_ptr<RecordingLinkHooks> link;
 
  private:

@@ -1,0 +1,159 @@
+// Starts the real program several times against a server on loopback and reports, from the moment
+// it is started: the first paint of its main window (the skin drawn on it), and the arrival of the
+// login key, its first line. Report only: nothing here fails on a figure. Target: first paint
+// within 300 ms.
+//
+// First paint is seen from outside: the screen is sampled in the main window's top bar until it
+// shows what it shows once the window has settled.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/support/ChildProcess.h"
+#include "e2e/support/XWindows.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kRuns = 7;
+constexpr auto kPatience = 10s;
+
+double millisSince(Clock::time_point start, Clock::time_point at) {
+  return std::chrono::duration<double, std::milli>(at - start).count();
+}
+
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() {
+    if (peer_ >= 0) ::close(peer_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+  // Accepts and reads without waiting; true once a whole first line has come.
+  bool firstLineCame() {
+    if (peer_ < 0) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return false;
+      peer_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (peer_ < 0) return false;
+    }
+    pollfd p{peer_, POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0) {
+      char buffer[512];
+      const ssize_t got = ::read(peer_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return received_.find('\n') != std::string::npos;
+  }
+
+ private:
+  int fd_ = -1;
+  int peer_ = -1;
+  int port_ = 0;
+  std::string received_;
+};
+
+struct Run {
+  std::optional<double> firstPaint;
+  std::optional<double> loginKey;
+};
+
+Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
+  Listener server;
+  kestrane::e2e::ChildProcess::Options options;
+  options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
+  options.environment = {
+      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}, {"NO_AT_BRIDGE", "1"}};
+  options.outputFile = "/dev/null";
+  options.errorFile = "/dev/null";
+  const Clock::time_point start = Clock::now();
+  kestrane::e2e::ChildProcess program(KESTRANE_PROGRAM, options);
+
+  // The samples of the top bar, with their times; the last one is what the settled window shows.
+  std::vector<std::pair<Clock::time_point, unsigned long>> samples;
+  std::optional<Clock::time_point> keyAt;
+  std::optional<unsigned long> window;
+  const Clock::time_point end = start + kPatience;
+  while (Clock::now() < end && program.running()) {
+    if (!keyAt && server.firstLineCame()) keyAt = Clock::now();
+    if (!window) window = x.findWindow("Kestrane");
+    if (window) {
+      const kestrane::e2e::ScreenBox box = x.box(*window);
+      if (auto colour = x.pixel(box.x + 12, box.y + 40)) samples.emplace_back(Clock::now(), *colour);
+    }
+    if (keyAt && samples.size() > 200) break;
+    std::this_thread::sleep_for(1ms);
+  }
+  Run run;
+  if (keyAt) run.loginKey = millisSince(start, *keyAt);
+  if (!samples.empty()) {
+    const unsigned long settled = samples.back().second;
+    auto first = std::find_if(samples.begin(), samples.end(), [&](const auto& s) { return s.second == settled; });
+    // Settled from the very first sample: the window was painted before it could be seen.
+    run.firstPaint = millisSince(start, first->first);
+  }
+  program.terminate();
+  program.waitForExit(kPatience);
+  return run;
+}
+
+void report(const char* what, std::vector<double> values, int runs) {
+  if (values.empty()) {
+    std::printf("%-34s not seen in %d runs\n", what, runs);
+    return;
+  }
+  std::sort(values.begin(), values.end());
+  std::printf("%-34s median %7.1f ms   min %7.1f   max %7.1f   (%zu of %d runs)\n", what, values[values.size() / 2],
+              values.front(), values.back(), values.size(), runs);
+}
+
+}  // namespace
+
+int main() {
+  kestrane::e2e::XWindows x;
+  if (!x.open()) {
+    std::fprintf(stderr, "bench_startup: no display (run under xvfb-run -a)\n");
+    return 1;
+  }
+  std::string folder = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return 1;
+  std::vector<double> paints;
+  std::vector<double> keys;
+  for (int i = 0; i < kRuns; ++i) {
+    const Run run = runOnce(x, folder);
+    if (run.firstPaint) paints.push_back(*run.firstPaint);
+    if (run.loginKey) keys.push_back(*run.loginKey);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::printf("start-up of %s (target: first paint within 300 ms)\n", KESTRANE_PROGRAM);
+  report("process start to first paint", paints, kRuns);
+  report("process start to the login key", keys, kRuns);
+  return 0;
+}

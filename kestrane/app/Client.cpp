@@ -1,0 +1,163 @@
+#include "kestrane/app/Client.h"
+
+#include "kestrane/app/AppSettingUser.h"
+#include "kestrane/app/MainWindowSide.h"
+#include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/Splash.h"
+#include "kestrane/app/StartupTexts.h"
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/PanelFrame.h"
+#include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/WindowsPanel.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
+
+namespace kestrane {
+
+Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps)
+    : window_(window),
+      link_(std::move(link)),
+      linkHooks_(link_),
+      windowsHooks_(std::make_shared<ProgramWindowsHooks>(*this)),
+      dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
+      shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))) {}
+
+Client::~Client() { tearDown(); }
+
+bool Client::start(std::string_view commandLine, std::string_view version) {
+  if (!loadSkin()) return false;
+  buildMainWindow();
+  if (floatArea_ != nullptr) {
+    if (SkinElement* label = floatArea_->findChild("BackgroundVersion", true)) label->setText(versionLabel(version));
+  }
+  switches_ = parseSwitches(commandLine);
+  if (!switches_) {
+    askForPortal();
+    return false;
+  }
+  window_.show();
+  connect(version);
+  splash_ = std::make_unique<Splash>(switches_->gameCode, version, [this] { splashTimeUp(); });
+  return true;
+}
+
+bool Client::loadSkin() {
+  SkinForm* skin = skinForm();
+  if (skin == nullptr) return false;
+  const std::string chosen = readSkinChoice();
+  if (skin->loadSkin(locateSkinFile(chosen))) return true;
+  if (chosen == defaultSkinFile()) {
+    fatalError("Error loading skin from [" + chosen + "]");
+    return false;
+  }
+  if (!skin->loadSkin(locateSkinFile(defaultSkinFile()))) return true;  // goes on without a word
+  showPopupMessage("Error loading skin from [" + chosen + "].  Reverting to default.", "Error");
+  resetSkinChoice(false);
+  return true;
+}
+
+void Client::buildMainWindow() {
+  SkinForm* skin = skinForm();
+  FrameWindows& windows = frameWindows();
+  SkinElement* form = skin->findClientArea(windows.mainWindow());
+  skin::Size minimum;
+  if (form != nullptr) form->minimumSize(minimum.width, minimum.height);
+  window_.setMinimumSize(minimum);
+  appSettings_ = std::make_unique<AppSettingUser>(window_, minimum);
+  Settings::instance();
+
+  left_ = std::make_unique<PanelGroup>("Left", 0);
+  right_ = std::make_unique<PanelGroup>("Right", 1);
+  floatArea_ = skin->getElement(windows.floatArea(), "FloatArea");
+  DynamicDialogManager::instance();
+
+  SkinElement* bottom = skin->createElementWindow("BottomBar", 0, 0, [&windows](int x, int y, int width, int height) {
+    return windows.createWindow(FrameWindows::Kind::Plain, windows.mainWindow(), {x, y, x + width, y + height},
+                                nullptr);
+  });
+  layout_.setBottomBar(bottom);
+  layout_.run();
+  for (std::string_view icon : kHiddenIcons) {
+    if (SkinElement* child = bottom->findChild("Icon" + std::string(icon), false)) child->setVisible(false);
+  }
+}
+
+void Client::askForPortal() {
+  if (askYesNo(kMissingSwitchesTitle, kMissingSwitchesQuestion))
+    platform::Services::instance().webPages().open(makePortalUrl(""));
+  shutdownApplication(0, false);
+}
+
+void Client::connect(std::string_view version) {
+  link_->connect(connectionSpec(switches_->host, switches_->port));
+  link_->sendCommand(switches_->key, false, true);
+  link_->sendCommand(identificationLine(version, getOsVersionName()), false, true);
+}
+
+void Client::splashTimeUp() {
+  applyInitialPlacement();
+  window_.raise();
+  splash_.reset();
+}
+
+void Client::applyInitialPlacement() {
+  if (appSettings_ != nullptr) appSettings_->applyInitialPlacement();
+}
+
+void Client::mainWindowSized() {
+  if (tornDown_) return;
+  layout_.run();
+  mainWindowMoved();
+}
+
+void Client::mainWindowMoved() {
+  if (tornDown_ || appSettings_ == nullptr || appSettings_->placementPending()) return;
+  appSettings_->savePlacement();
+}
+
+void Client::closeMainWindow(bool connectionHeld, const ShutdownWaitSteps& steps) {
+  if (!windowAlive_) return;
+  // The player sees the window go at once; the wait for the server happens behind it.
+  window_.hide();
+  waitForServerToClose(connectionHeld, steps);
+  windowAlive_ = false;
+  window_.destroy();
+}
+
+void Client::tearDown() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  windowAlive_ = false;
+  shutdownApplication(0, false);
+  DynamicDialogManager::release();
+  clientFlags().debugOutput = false;
+  splash_.reset();
+  right_.reset();
+  left_.reset();
+  FloatFrame::deleteAll();
+  WindowsPanel::destroyInstance();
+  PanelFrame::releaseShared();
+  layout_.setBottomBar(nullptr);
+  floatArea_ = nullptr;
+  SkinElement::deleteAll();
+  SkinEventHandler::releaseAll();
+  SettingUser::releaseAll();
+  appSettings_.reset();
+  Settings::destroyInstance();
+  // What other parts made on first use goes too, while the services and windows it may use stand.
+  SingletonList::destroyAll();
+  if (afterTearDown_) afterTearDown_();
+}
+
+}  // namespace kestrane

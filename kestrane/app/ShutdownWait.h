@@ -1,0 +1,24 @@
+#pragma once
+// The wait between the "quit" and the end of the main window: the connection is pumped every
+// 100 ms while it is held, for at most 3000 ms, so that the server can close it; when a
+// connection was held at the start of the shut-down, 1000 ms more follow. However the server
+// behaves, the wait ends within 4000 ms.
+#include <cstdint>
+#include <functional>
+
+namespace kestrane {
+
+struct ShutdownWaitSteps {
+  std::function<bool()> connected;
+  std::function<void(std::int64_t millis)> sleep;
+  std::function<void()> pump;
+};
+
+inline constexpr std::int64_t kShutdownPollMillis = 100;
+inline constexpr std::int64_t kShutdownMaxPumpMillis = 3000;
+inline constexpr std::int64_t kShutdownGraceMillis = 1000;
+
+// Runs the wait; returns the milliseconds slept.
+std::int64_t waitForServerToClose(bool connectionHeld, const ShutdownWaitSteps& steps);
+
+}  // namespace kestrane

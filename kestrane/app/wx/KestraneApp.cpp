@@ -1,0 +1,57 @@
+#include "kestrane/app/wx/KestraneApp.h"
+
+#include <csignal>
+#include <exception>
+#include <string>
+
+#include "kestrane/app/Client.h"
+#include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/ShutdownFaults.h"
+#include "kestrane/app/wx/ProgramServices.h"
+#include "kestrane/app/wx/ProgramWindows.h"
+#include "kestrane/app/wx/WxMainWindow.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/version.h"
+
+namespace kestrane {
+
+KestraneApp::KestraneApp(std::string commandLine) : commandLine_(std::move(commandLine)) {}
+
+KestraneApp::~KestraneApp() = default;
+
+bool KestraneApp::OnInit() {
+  SetAppName("kestrane");
+  SetAppDisplayName("Kestrane");
+  services_ = std::make_unique<ProgramServices>([this]() -> wxWindow* {
+    WxMainWindow* main = windows_ != nullptr ? windows_->mainWindow() : nullptr;
+    return main != nullptr && main->IsShown() ? main : nullptr;
+  });
+  windows_ = std::make_unique<ProgramWindows>(std::make_shared<ProgramLinkHooks>(), serverShutdownSteps());
+  windows_->client().setAfterTearDown(installShutdownFaultHandler);
+  // The desktop ending the session, or a plain kill: the client ends as if its window were closed,
+  // so that the "quit" and the last settings still go out. wx runs this from its event loop.
+  SetSignalHandler(SIGTERM, [](int) { shutdownApplication(0, false); });
+  // A client that does not run has ended its main window already: the loop ends at once.
+  if (!windows_->start(commandLine_, KESTRANE_VERSION_STRING)) CallAfter([this] { ExitMainLoop(); });
+  return true;
+}
+
+int KestraneApp::OnExit() {
+  windows_.reset();
+  services_.reset();
+  return wxApp::OnExit();
+}
+
+bool KestraneApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    fatalError(std::string("Unhandled exception: ") + e.what());
+  } catch (...) {
+    fatalError("Unhandled exception");
+  }
+  return false;
+}
+
+}  // namespace kestrane

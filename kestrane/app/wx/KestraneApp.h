@@ -1,0 +1,30 @@
+#pragma once
+// The program on wx: the platform's real services, then its windows and the client's start-up.
+// Everything goes again, in reverse, when the main loop ends.
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+namespace kestrane {
+
+class ProgramServices;
+class ProgramWindows;
+
+class KestraneApp : public wxApp {
+ public:
+  // The command line as the program got it, byte for byte.
+  explicit KestraneApp(std::string commandLine);
+  ~KestraneApp() override;
+  bool OnInit() override;
+  int OnExit() override;
+  // An exception that reached the event loop ends the program with a message.
+  bool OnExceptionInMainLoop() override;
+
+ private:
+  std::string commandLine_;
+  std::unique_ptr<ProgramServices> services_;
+  std::unique_ptr<ProgramWindows> windows_;
+};
+
+}  // namespace kestrane

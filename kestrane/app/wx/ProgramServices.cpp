@@ -1,0 +1,25 @@
+#include "kestrane/app/wx/ProgramServices.h"
+
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/wx/CurlDownloads.h"
+#include "kestrane/platform/wx/WxColorDialogs.h"
+#include "kestrane/platform/wx/WxFileDialogs.h"
+#include "kestrane/platform/wx/WxFonts.h"
+#include "kestrane/platform/wx/WxMessageBoxes.h"
+#include "kestrane/platform/wx/WxTimers.h"
+
+namespace kestrane {
+
+ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std::make_shared<platform::WxTimers>()) {
+  auto& services = platform::Services::instance();
+  services.installClockAndTimers(timers_);
+  services.install(std::shared_ptr<platform::MessageBoxService>(std::make_shared<platform::WxMessageBoxes>(owner)));
+  services.install(std::shared_ptr<platform::FontService>(std::make_shared<platform::WxFonts>(owner)));
+  services.install(std::shared_ptr<platform::FileDialogService>(std::make_shared<platform::WxFileDialogs>(owner)));
+  services.install(std::shared_ptr<platform::ColorDialogService>(std::make_shared<platform::WxColorDialogs>(owner)));
+  services.install(std::shared_ptr<platform::DownloadService>(std::make_shared<platform::CurlDownloads>(*timers_)));
+}
+
+ProgramServices::~ProgramServices() = default;
+
+}  // namespace kestrane

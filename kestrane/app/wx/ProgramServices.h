@@ -1,0 +1,28 @@
+#pragma once
+// The platform's real services for the program: wx timers (and the clock), message boxes, font,
+// file and colour dialogs, and downloads. Boxes and dialogs belong to the main window once it is
+// shown (before that, to nobody: the portal question comes before it shows).
+#include <functional>
+#include <memory>
+
+class wxWindow;
+
+namespace kestrane {
+
+namespace platform {
+class WxTimers;
+}
+
+class ProgramServices {
+ public:
+  // owner: the window boxes and dialogs belong to now, or null.
+  explicit ProgramServices(std::function<wxWindow*()> owner);
+  ~ProgramServices();
+  ProgramServices(const ProgramServices&) = delete;
+  ProgramServices& operator=(const ProgramServices&) = delete;
+
+ private:
+  std::shared_ptr<platform::WxTimers> timers_;
+};
+
+}  // namespace kestrane

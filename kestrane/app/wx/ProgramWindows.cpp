@@ -1,0 +1,45 @@
+#include "kestrane/app/wx/ProgramWindows.h"
+
+#include "kestrane/app/Client.h"
+#include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/wx/WxMainWindow.h"
+#include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
+#include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
+#include "kestrane/link/windows/wx/WxFrameWindows.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+
+namespace kestrane {
+
+ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps) {
+  skinHost_ = std::make_unique<SkinHost>(nullptr, skinWindows_);
+  renderer_ = std::make_unique<skin::SkinRenderer>(skinHost_->engine());
+  skinWindows_.setRenderer(renderer_.get());
+  mainWindow_ = new WxMainWindow();
+  frames_.emplace(std::make_shared<WxFrameWindows>(mainWindow_->surface()));
+  dialogs_.emplace(std::make_shared<WxDialogWindows>());
+  recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
+  mainWindow_->setClient(client_.get());
+}
+
+ProgramWindows::~ProgramWindows() {
+  client_->tearDown();
+  if (WxMainWindow* window = mainWindow_.get()) {
+    window->setClient(nullptr);
+    window->Destroy();
+  }
+  client_.reset();
+  recordPanel_.reset();
+  dialogs_.reset();
+  frames_.reset();
+  skinWindows_.setRenderer(nullptr);
+  renderer_.reset();
+  skinHost_.reset();
+}
+
+bool ProgramWindows::start(const std::string& commandLine, const std::string& version) {
+  return client_->start(commandLine, version);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,53 @@
+#pragma once
+// The program's windows and what draws them, made in this order and ended in the reverse one: the
+// skin host with its renderer, the main window, the window sides of frames, dialogs and the record
+// panel, and the client over them.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/weakref.h>
+
+#include "kestrane/app/ShutdownWait.h"
+#include "kestrane/automation/recording/RecordPanelWindows.h"
+#include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/link/windows/FrameWindows.h"
+
+namespace kestrane {
+
+namespace skin {
+class SkinRenderer;
+}
+
+class Client;
+class ProgramLinkHooks;
+class SkinHost;
+class WxMainWindow;
+
+class ProgramWindows {
+ public:
+  ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps);
+  ~ProgramWindows();
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+  // The client's start-up for the program's command line; false when it does not run.
+  bool start(const std::string& commandLine, const std::string& version);
+
+  // The main window, or null once it is gone.
+  WxMainWindow* mainWindow() const { return mainWindow_.get(); }
+  Client& client() const { return *client_; }
+
+ private:
+  WxSkinWindowHost skinWindows_;
+  std::unique_ptr<SkinHost> skinHost_;
+  std::unique_ptr<skin::SkinRenderer> renderer_;
+  wxWeakRef<WxMainWindow> mainWindow_;
+  std::optional<FrameWindowsInstallation> frames_;
+  std::optional<DialogWindowsInstallation> dialogs_;
+  std::optional<RecordPanelWindowsInstallation> recordPanel_;
+  std::unique_ptr<Client> client_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,111 @@
+#include "kestrane/app/wx/WxMainWindow.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+
+#include "kestrane/app/Client.h"
+#include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+
+namespace kestrane {
+namespace {
+
+wxRect workAreaOf(const wxWindow* window) {
+  const int index = wxDisplay::GetFromWindow(window);
+  return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+}  // namespace
+
+WxMainWindow::WxMainWindow() : settle_(this) {
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  Create(nullptr, wxID_ANY, "Kestrane", area.GetPosition(), area.GetSize(), wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
+  normal_ = area;
+  surface_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxCLIP_CHILDREN);
+  surface_->SetBackgroundColour(wxColour(0x15, 0x19, 0x1e));
+  Bind(wxEVT_SIZE, &WxMainWindow::onSize, this);
+  Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
+  Bind(wxEVT_CLOSE_WINDOW, &WxMainWindow::onClose, this);
+  Bind(wxEVT_TIMER, &WxMainWindow::onSettled, this);
+}
+
+EdgeRect WxMainWindow::workArea() const {
+  const wxRect area = workAreaOf(this);
+  return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+MainPlacement WxMainWindow::placement() const {
+  MainPlacement placement;
+  placement.normal = {normal_.x, normal_.y, normal_.x + normal_.width, normal_.y + normal_.height};
+  placement.maximized = IsMaximized();
+  return placement;
+}
+
+void WxMainWindow::setPlacement(const MainPlacement& placement) {
+  const EdgeRect& r = placement.normal;
+  if (IsMaximized() && !placement.maximized) Maximize(false);
+  normal_ = wxRect(r.left, r.top, r.width(), r.height());
+  SetSize(normal_);
+  if (placement.maximized) Maximize(true);
+  Show();
+}
+
+void WxMainWindow::setMinimumSize(skin::Size size) { SetMinClientSize(wxSize(size.width, size.height)); }
+
+void WxMainWindow::show() { Show(); }
+
+void WxMainWindow::hide() { Hide(); }
+
+void WxMainWindow::raise() { Raise(); }
+
+void WxMainWindow::destroy() {
+  if (destroying_) return;
+  destroying_ = true;
+  settle_.Stop();
+  // The client lets go of everything while the windows still stand, as a window's children
+  // outlive its own destruction message.
+  if (client_ != nullptr) client_->tearDown();
+  Destroy();
+  wxTheApp->ExitMainLoop();
+}
+
+void WxMainWindow::noteNormalRect() {
+  if (!IsMaximized() && !IsIconized() && IsShown()) normal_ = GetRect();
+}
+
+void WxMainWindow::onSize(wxSizeEvent& event) {
+  if (destroying_ || surface_ == nullptr) return;
+  const wxSize size = GetClientSize();
+  noteNormalRect();
+  settle_.StartOnce(kSettleMillis);
+  // The desktop repeats sizes it already gave: the layout runs for new ones only.
+  if (size == laidOut_) return;
+  laidOut_ = size;
+  surface_->SetSize(size);
+  // The skin's copy follows the new size before the layout reads its client area.
+  if (SkinForm* skin = skinForm()) skin->engine().resize(skin::SkinRenderer::idOf(surface_), {size.x, size.y});
+  if (client_ != nullptr) client_->layout().run();
+  event.Skip(false);
+}
+
+void WxMainWindow::onMove(wxMoveEvent& event) {
+  event.Skip();
+  if (destroying_) return;
+  noteNormalRect();
+  settle_.StartOnce(kSettleMillis);
+}
+
+void WxMainWindow::onSettled(wxTimerEvent&) {
+  if (!destroying_ && client_ != nullptr) client_->mainWindowMoved();
+}
+
+void WxMainWindow::onClose(wxCloseEvent& event) {
+  const bool mustGo = !event.CanVeto();
+  if (!mustGo) event.Veto();
+  shutdownApplication(0, false);
+  // The desktop insists (its session ends): the window goes even when a shut-down is under way.
+  if (mustGo) destroy();
+}
+
+}  // namespace kestrane

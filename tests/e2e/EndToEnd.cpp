@@ -1,0 +1,100 @@
+#include "e2e/EndToEnd.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+namespace kestrane::e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+EndToEnd::EndToEnd() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+  for (const char* sub : {"/home", "/config", "/data", "/bin"}) std::filesystem::create_directories(folder_ + sub);
+  const std::string opener = folder_ + "/bin/xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << folder_ << "/opened.txt\"\n";
+  ::chmod(opener.c_str(), 0755);
+}
+
+EndToEnd::~EndToEnd() {
+  client.reset();
+  server.reset();
+  std::error_code ec;
+  if (!HasFailure()) std::filesystem::remove_all(folder_, ec);
+}
+
+int EndToEnd::startServer(const std::string& scenario) {
+  ChildProcess::Options options;
+  options.arguments = {"--once", std::string(KESTRANE_SOURCE_DIR) + "/tests/e2e/scenarios/" + scenario};
+  options.errorFile = folder_ + "/server.err";
+  server = std::make_unique<ChildProcess>(GAME_SERVER_PROGRAM, options);
+  const auto line = server->readLine(kPatience);
+  const std::string prefix = "listening on ";
+  if (!line || line->rfind(prefix, 0) != 0) return 0;
+  return std::atoi(line->c_str() + prefix.size());
+}
+
+std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
+  return server != nullptr ? server->waitForExit(patience) : std::nullopt;
+}
+
+std::string EndToEnd::serverErrors() const { return readFile(folder_ + "/server.err"); }
+
+ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments) {
+  ChildProcess::Options options;
+  options.arguments = arguments;
+  const char* path = std::getenv("PATH");
+  options.environment = {
+      {"HOME", folder_ + "/home"},          {"XDG_CONFIG_HOME", folder_ + "/config"},
+      {"XDG_DATA_HOME", folder_ + "/data"}, {"PATH", folder_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")},
+      {"KESTRANE_PORTAL_URL", kPortal},     {"NO_AT_BRIDGE", "1"}};
+  options.outputFile = folder_ + "/client.out";
+  options.errorFile = folder_ + "/client.err";
+  client = std::make_unique<ChildProcess>(KESTRANE_PROGRAM, options);
+  return *client;
+}
+
+std::string EndToEnd::clientErrors() const { return readFile(folder_ + "/client.err"); }
+
+std::string EndToEnd::switchesFor(int port) const {
+  return "/GDEMO/H127.0.0.1/P" + std::to_string(port) + "/Ke2e-key-7";
+}
+
+std::string EndToEnd::openedPages() const { return readFile(folder_ + "/opened.txt"); }
+
+void EndToEnd::click(int x, int y) {
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(x, y);
+  std::this_thread::sleep_for(100ms);
+  mouse.MouseClick();
+  wxYield();
+}
+
+void EndToEnd::screenshot(const std::string& name) {
+  const char* folder = std::getenv("KESTRANE_SCREENSHOTS");
+  if (folder == nullptr) return;
+  ChildProcess::Options options;
+  options.arguments = {std::string(folder) + "/" + name + ".png"};
+  options.outputFile = "/dev/null";
+  ChildProcess capture(SCREEN_CAPTURE_PROGRAM, options);
+  capture.waitForExit(kPatience);
+}
+
+}  // namespace kestrane::e2e
