@@ -46,13 +46,15 @@ std::string colorToString(ColorRef color) {
 Palette::Palette() { PaletteColors::instance()->addPicker(this); }
 
 Palette::~Palette() {
-  standIns_.clear();
+  if (SkinForm* form = skinForm()) {
+    for (SkinElement* standIn : standIns_) form->destroyElement(standIn);
+  }
   PaletteColors::removePicker(this);
 }
 
 SkinElement* Palette::findCell(const std::string& name, bool report) {
   SkinElement* cell = container_->findChild(name, report);
-  if (cell && !cell->hasObject()) standIns_.emplace_back(cell);
+  if (cell && !cell->hasObject()) standIns_.push_back(cell);
   return cell;
 }
 

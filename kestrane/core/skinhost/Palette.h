@@ -62,11 +62,11 @@ class Palette : public SkinEventHandler {
   void applyToTarget(int index, const std::string& colour);
   void selectTarget(Target target);
   void setEntryColor(int index, const std::string& colour);
-  // A cell below the container; a stand-in for a missing one belongs to this picker.
+  // A cell below the container; a stand-in for a missing one is let go with this picker.
   SkinElement* findCell(const std::string& name, bool report);
 
   SkinElement* container_ = nullptr;
-  std::vector<std::unique_ptr<SkinElement>> standIns_;
+  std::vector<SkinElement*> standIns_;
   skin::WindowId ownerWindow_ = 0;
   std::unique_ptr<TeskDomNode> section_;
   std::array<TeskDomNode*, PaletteColors::kEntries> entries_{};

@@ -2,7 +2,6 @@
 
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 
 namespace kestrane {
 namespace {
@@ -21,12 +20,42 @@ class SkinColors : public SkinColorSource {
   SkinForm& form_;
 };
 
+SkinHost*& currentHost() {
+  static SkinHost* host = nullptr;
+  return host;
+}
+
 }  // namespace
 
+SkinHost* SkinHost::current() { return currentHost(); }
+
+SkinForm* skinForm() {
+  SkinHost* host = currentHost();
+  return host ? &host->form() : nullptr;
+}
+
+SkinElementStore* skinElementStore() {
+  SkinHost* host = currentHost();
+  return host ? &host->elements() : nullptr;
+}
+
+SkinEventRegistry* skinEventRegistry() {
+  SkinHost* host = currentHost();
+  return host ? &host->handlers() : nullptr;
+}
+
+ScrollBarRepeat* scrollBarRepeat() {
+  SkinHost* host = currentHost();
+  return host ? &host->events().repeat() : nullptr;
+}
+
 SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
-    : engine_(windowSystem), form_(engine_, windows), sink_(engine_, windows) {
+    : previous_(currentHost()),
+      engine_(windowSystem),
+      form_(engine_, windows, elements_),
+      sink_(engine_, windows) {
+  currentHost() = this;
   engine_.setEventListener(&sink_);
-  setSkinForm(&form_);
   previousColors_ = installSkinColorSource(std::make_shared<SkinColors>(form_));
   // The settings' toggles name skin objects of the bound forms.
   settingsHooks().setToggle = [this](const std::string& id, bool checked) {
@@ -41,9 +70,10 @@ SkinHost::~SkinHost() {
   engine_.setEventListener(nullptr);
   installSkinColorSource(previousColors_);
   settingsHooks().setToggle = nullptr;
-  SkinElement::deleteAll();
+  elements_.destroyAll();
   SkinEventHandler::releaseAll();
-  if (skinForm() == &form_) setSkinForm(nullptr);
+  // The members go after this: they reach no host any more.
+  if (currentHost() == this) currentHost() = previous_;
 }
 
 }  // namespace kestrane

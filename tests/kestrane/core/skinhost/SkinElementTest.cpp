@@ -18,7 +18,7 @@ class SkinElementTest : public SkinHostTest {
 };
 
 TEST_F(SkinElementTest, AMissingChildIsReportedOnceAndStandsInQuietly) {
-  std::unique_ptr<SkinElement> standIn(child("Plain")->findChild("Nope", true));
+  SkinElement* standIn = child("Plain")->findChild("Nope", true);
   EXPECT_EQ(reports(), (Reports{"Unable to locate skin element [Nope] in [Plain]."}));
   EXPECT_FALSE(standIn->hasObject());
   EXPECT_EQ(standIn->getName(), "Nope");
@@ -123,7 +123,7 @@ TEST_F(SkinElementTest, OneElementPerObjectAndDeletionTakesTheDescendants) {
   EXPECT_EQ(SkinElement::lookupWrapper(labelObject), label);
 
   // Deleting the button takes its label; deleting the form takes everything below it once.
-  delete first;
+  form().destroyElement(first);
   EXPECT_EQ(SkinElement::lookupWrapper(labelObject), nullptr);
   EXPECT_EQ(SkinElement::lookupWrapper(innerObject), inner);
   form().destroyElement(main);
