@@ -48,6 +48,18 @@ class CommandInputWindowsHooks : public WindowsHooks {
   WindowsHooks& previous_;
 };
 
+// The settings store's highlight entries fill the highlight table.
+class HighlightSettings : public SettingsHooks {
+ public:
+  explicit HighlightSettings(HighlightTable& table) : table_(table) {}
+  void clearHighlights() override;
+  void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
+                    const std::optional<std::string>& background, const std::optional<std::string>& sound) override;
+
+ private:
+  HighlightTable& table_;
+};
+
 class AutomationInstallation {
  public:
   AutomationInstallation();
@@ -61,8 +73,7 @@ class AutomationInstallation {
   std::shared_ptr<AutomationLinkHooks> hooks_;
   AutomationHooksInstallation installation_;
   WindowsHooksInstallation windowsInstallation_;
-  decltype(SettingsHooks::clearHighlights) previousClear_;
-  decltype(SettingsHooks::addHighlight) previousAdd_;
+  SettingsHooksInstallation settingsInstallation_;
 };
 
 }  // namespace kestrane

@@ -1,6 +1,5 @@
 #include "kestrane/core/skinhost/SkinHost.h"
 
-#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 
 namespace kestrane {
@@ -14,6 +13,20 @@ class SkinColors : public SkinColorSource {
     SkinElement* element = form_.findObject(objectName, false);
     if (!element) return std::nullopt;
     return textColour ? element->textColor() : element->backgroundColor();
+  }
+
+ private:
+  SkinForm& form_;
+};
+
+class SkinToggles : public SettingsHooks {
+ public:
+  explicit SkinToggles(SkinForm& form) : form_(form) {}
+  std::optional<bool> setToggle(const std::string& id, bool checked) override {
+    SkinElement* element = form_.findElement(id, false);
+    if (!element) return false;
+    element->setChecked(checked);
+    return true;
   }
 
  private:
@@ -53,23 +66,15 @@ SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
     : previous_(currentHost()),
       engine_(windowSystem),
       form_(engine_, windows, elements_),
-      sink_(engine_, windows) {
+      sink_(engine_, windows),
+      colors_(std::make_shared<SkinColors>(form_)),
+      toggles_(std::make_shared<SkinToggles>(form_)) {
   currentHost() = this;
   engine_.setEventListener(&sink_);
-  previousColors_ = installSkinColorSource(std::make_shared<SkinColors>(form_));
-  // The settings' toggles name skin objects of the bound forms.
-  settingsHooks().setToggle = [this](const std::string& id, bool checked) {
-    SkinElement* element = form_.findElement(id, false);
-    if (!element) return false;
-    element->setChecked(checked);
-    return true;
-  };
 }
 
 SkinHost::~SkinHost() {
   engine_.setEventListener(nullptr);
-  installSkinColorSource(previousColors_);
-  settingsHooks().setToggle = nullptr;
   elements_.destroyAll();
   SkinEventHandler::releaseAll();
   // The members go after this: they reach no host any more.

@@ -6,6 +6,7 @@
 // skinEventRegistry() and scrollBarRepeat() reach the current one.
 #include <memory>
 
+#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElementStore.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinEventSink.h"
@@ -42,7 +43,9 @@ class SkinHost {
   SkinEventRegistry handlers_;
   SkinForm form_;
   SkinEventSink sink_;
-  std::shared_ptr<SkinColorSource> previousColors_;
+  SkinColorSourceInstallation colors_;
+  // The settings' toggles name skin objects of the bound forms.
+  SettingsHooksInstallation toggles_;
 };
 
 }  // namespace kestrane

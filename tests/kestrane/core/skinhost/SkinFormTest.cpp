@@ -166,10 +166,9 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
 
 TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
   SkinElement* main = form().findClientArea(1);
-  ASSERT_TRUE(settingsHooks().setToggle);
-  EXPECT_TRUE(settingsHooks().setToggle("Toggle", true));
+  EXPECT_EQ(settingsHooks().setToggle("Toggle", true), true);
   EXPECT_TRUE(main->findChild("Toggle", true)->isChecked());
-  EXPECT_FALSE(settingsHooks().setToggle("NoSuchToggle", true));
+  EXPECT_EQ(settingsHooks().setToggle("NoSuchToggle", true), false);
   EXPECT_TRUE(reports().empty());
 }
 

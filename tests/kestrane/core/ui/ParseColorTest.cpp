@@ -43,8 +43,8 @@ TEST_F(ColorTest, BadPaletteReferences) {
 }
 
 TEST_F(ColorTest, NothingInstalledMeansNoColour) {
-  installSettingsLookup(nullptr);
-  installSkinColorSource(nullptr);
+  SettingsLookupInstallation noSettings(nullptr);
+  SkinColorSourceInstallation noSkin(nullptr);
   EXPECT_EQ(parseColor("skin", "presetlink", true), kNoColor);
   EXPECT_EQ(parseColor("@1", "", true), kNoColor);
 }

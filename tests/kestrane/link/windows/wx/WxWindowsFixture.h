@@ -116,7 +116,6 @@ class WxWindowsFixture : public ::testing::Test {
     renderer_.reset();
     host_.reset();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     services_.reset();
   }
 
