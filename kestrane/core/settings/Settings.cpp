@@ -360,7 +360,7 @@ TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   changes_.clear();
   std::unique_ptr<TeskDomNode> local = std::move(root_);
 
-  root_ = TeskDomNode::detach(element);
+  root_ = take(element);
   repairTags(root_.get());
 
   for (TeskDomNode* s = local->firstChild(); s != nullptr;) {
