@@ -260,7 +260,8 @@ void Settings::apply(std::uint32_t flags) {
   }
 
   hooks.loadMacros(findSection("macros"));
-  if (const TeskDomNode* o = findEntry("options", "scanForUrls")) hooks.setScanForUrls(o->getAttribute("checked") != "0");
+  if (const TeskDomNode* o = findEntry("options", "scanForUrls"))
+    hooks.setScanForUrls(o->getAttribute("checked") != "0");
   if (const TeskDomNode* o = findEntry("options", "autoHideStory"))
     hooks.setStoryAutoHide(o->getAttribute("checked") != "0");
 

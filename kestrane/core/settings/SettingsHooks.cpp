@@ -22,9 +22,9 @@ class HookList : public SettingsHooks, public Singleton<HookList> {
   void clearHighlights() override {
     for (const auto& h : snapshot()) h->clearHighlights();
   }
-  void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& colour,
+  void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
                     const std::optional<std::string>& background, const std::optional<std::string>& sound) override {
-    for (const auto& h : snapshot()) h->addHighlight(text, flags, colour, background, sound);
+    for (const auto& h : snapshot()) h->addHighlight(text, flags, color, background, sound);
   }
   std::optional<bool> setToggle(const std::string& id, bool checked) override {
     const auto hooks = snapshot();

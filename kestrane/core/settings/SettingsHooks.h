@@ -21,7 +21,7 @@ class SettingsHooks {
   // text (escaped as markup), flags (group base + 1 line, 2 case, 4 word), then the colour, the
   // background colour and the sound when the entry has them.
   virtual void addHighlight(const std::string& /*text*/, std::uint32_t /*flags*/,
-                            const std::optional<std::string>& /*colour*/,
+                            const std::optional<std::string>& /*color*/,
                             const std::optional<std::string>& /*background*/,
                             const std::optional<std::string>& /*sound*/) {}
   // Sets the checked state of the skin object named id: whether the skin has such an object, or

@@ -32,16 +32,15 @@ void destroyBelow(SkinElementStore& store, const skin::Object& object) {
 // A broken skin shows instead of laying everything out at zero.
 int randomSize() { return std::rand() % 100 + 50; }
 
-ColorRef toColorRef(skin::Colour c) { return rgb(c.r, c.g, c.b); }
+ColorRef toColorRef(skin::Color c) { return rgb(c.r, c.g, c.b); }
 
 // The red, green and blue of a ColorRef; the alpha stays.
-skin::Colour withRgb(skin::Colour c, ColorRef color) {
+skin::Color withRgb(skin::Color c, ColorRef color) {
   c.r = static_cast<std::uint8_t>(color & 0xFF);
   c.g = static_cast<std::uint8_t>((color >> 8) & 0xFF);
   c.b = static_cast<std::uint8_t>((color >> 16) & 0xFF);
   return c;
 }
-
 
 }  // namespace
 
@@ -125,10 +124,9 @@ void SkinElement::report(const std::string& text) const { askRevertSkin(text); }
 skin::Object* SkinElement::supporting(unsigned support, std::string_view failure) const {
   if (!object_) return nullptr;
   const ObjectKind kind = object_->kind();
-  const bool supported = ((support & kStatic) && skin::hasStaticText(kind)) ||
-                         ((support & kButton) && skin::hasButtonText(kind)) ||
-                         ((support & kRadio) && skin::isCheckable(kind)) ||
-                         ((support & kFreeForm) && skin::isFreeForm(kind));
+  const bool supported =
+      ((support & kStatic) && skin::hasStaticText(kind)) || ((support & kButton) && skin::hasButtonText(kind)) ||
+      ((support & kRadio) && skin::isCheckable(kind)) || ((support & kFreeForm) && skin::isFreeForm(kind));
   if (supported) return object_;
   report(std::string(failure) + name_);
   return nullptr;
@@ -217,12 +215,12 @@ void SkinElement::setFont(const skin::Font& font) {
 ColorRef SkinElement::textColor() const {
   constexpr ColorRef kFallback = 0x008000;
   const skin::Object* object = supporting(kButton | kStatic, "Failed GetTextColor on skin object ");
-  return object ? toColorRef(object->textColour()) : kFallback;
+  return object ? toColorRef(object->textColor()) : kFallback;
 }
 
 void SkinElement::setTextColor(ColorRef color) {
   if (skin::Object* object = supporting(kButton | kStatic, "Failed GetTextColor on skin object ")) {
-    object->setTextColour(withRgb(object->textColour(), color));
+    object->setTextColor(withRgb(object->textColor(), color));
     redraw();
   }
 }
@@ -231,14 +229,14 @@ ColorRef SkinElement::backgroundColor() const {
   constexpr ColorRef kFallback = 0xC0C0FF;
   const skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ");
   if (!object) return kFallback;
-  skin::Colour c = object->backgroundColour();
+  skin::Color c = object->backgroundColor();
   if (c.a == 0 && object->transparent()) return kNoColor;
   return toColorRef(c);
 }
 
 void SkinElement::setBackgroundColor(ColorRef color) {
   if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ")) {
-    object->setBackgroundColour(withRgb(object->backgroundColour(), color));
+    object->setBackgroundColor(withRgb(object->backgroundColor(), color));
     redraw();
   }
 }
@@ -251,7 +249,8 @@ void SkinElement::setBackgroundAlpha(std::uint8_t alpha) {
 }
 
 void SkinElement::setStaticValue(int value) {
-  if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ")) object->setJustification(value);
+  if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on "))
+    object->setJustification(value);
 }
 
 void SkinElement::textExtent(std::string_view text, int& width, int& height) const {

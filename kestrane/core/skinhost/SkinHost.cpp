@@ -9,10 +9,10 @@ namespace {
 class SkinColors : public SkinColorSource {
  public:
   explicit SkinColors(SkinForm& form) : form_(form) {}
-  std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) override {
+  std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) override {
     SkinElement* element = form_.findObject(objectName, false);
     if (!element) return std::nullopt;
-    return textColour ? element->textColor() : element->backgroundColor();
+    return textColor ? element->textColor() : element->backgroundColor();
   }
 
  private:

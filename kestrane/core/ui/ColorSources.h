@@ -25,7 +25,7 @@ class SkinColorSource {
  public:
   virtual ~SkinColorSource() = default;
   // The text (textColour) or background colour of the named skin object; none without it.
-  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) = 0;
+  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) = 0;
 };
 
 // The installed sources, or null.

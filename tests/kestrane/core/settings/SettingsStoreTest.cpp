@@ -41,7 +41,7 @@ TEST_F(SettingsStoreTest, AFreshStoreHoldsTheDefaultSectionsEachRecordedAsAnAdd)
   EXPECT_EQ(s->getMisc("nothing", "dflt"), "dflt");
 }
 
-TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColourOnceAndKeepsAChosenOne) {
+TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColorOnceAndKeepsAChosenOne) {
   Settings* s = Settings::instance();
   s->changes().clear();
   s->apply(kSettingsAll);

@@ -172,7 +172,7 @@ TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
   EXPECT_TRUE(reports().empty());
 }
 
-TEST_F(SkinHostTest, SkinColoursComeFromTheNamedObject) {
+TEST_F(SkinHostTest, SkinColorsComeFromTheNamedObject) {
   EXPECT_EQ(parseColor("skin", "Label", true), 0x605040u);
   EXPECT_EQ(parseColor("skin", "Label", false), 0x302010u);
   EXPECT_EQ(parseColor("skin", "NoSuchSource", false), kNoColor);
