@@ -4,6 +4,7 @@
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/link/server/ServerClock.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "support/kestrane/automation/input/InputFixture.h"
 
 namespace kestrane::test {
