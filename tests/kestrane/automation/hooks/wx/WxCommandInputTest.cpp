@@ -100,7 +100,7 @@ class WxCommandInputTest : public WxWindowsFixture {
     std::string scratch;
     const std::string_view text = view.lineText(l, scratch);
     int x = l.left;
-    for (int i = 0; i < character; ++i) x += view.regularFont().advance(static_cast<unsigned char>(text[i]));
+    for (int i = 0; i < character; ++i) x += story_->view().regularFont().advance(static_cast<unsigned char>(text[i]));
     const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
     return textArea()->ClientToScreen(wxPoint(x + 2, y));
   }
@@ -150,21 +150,26 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   ASSERT_GT(end, 0);
   ASSERT_EQ(view.viewPosition(), end);
 
-  // The player drags over a line of the story, then presses Ctrl-C in the command line.
+  // The player drags over words of a line of the story (clear of the frame's sizing edge), then
+  // presses Ctrl-C in the command line.
   const std::size_t line = firstVisibleLine() + 2;
+  const wxPoint from = screenOf(line, 5);
+  const wxPoint to = screenOf(line, 12);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(line, 0));
+  mouse.MouseMove(from);
   settle(2);
   mouse.MouseDown();
   settle(2);
   for (int step = 1; step <= 4; ++step) {
-    mouse.MouseMove(screenOf(line, 0) + (screenOf(line, 7) - screenOf(line, 0)) * step / 4);
+    mouse.MouseMove(from + (to - from) * step / 4);
     settle(1);
   }
   mouse.MouseUp();
   settle();
   const std::string selected = story_->getSelectionText();
-  ASSERT_EQ(selected.substr(0, 5), "Line ");
+  ASSERT_GE(selected.size(), 5u);
+  std::string scratch;
+  EXPECT_NE(std::string(view.lineText(view.line(line), scratch)).find(selected), std::string::npos) << selected;
   focusCommandLine();
   ASSERT_TRUE(commandLine_->window()->HasFocus());
   wxUIActionSimulator keys;
