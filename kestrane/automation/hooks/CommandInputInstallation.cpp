@@ -53,8 +53,8 @@ class CommandInputWindowsHooks : public WindowsHooks {
 
 // Each installation keeps what it replaced alive, so the references to the earlier hooks hold.
 CommandInputInstallation::CommandInputInstallation()
-    : links_(std::make_unique<CommandLineLinksInstallation>(
-          std::make_shared<StreamCommandLineLinks>(commandLineLinks()))),
+    : links_(
+          std::make_unique<CommandLineLinksInstallation>(std::make_shared<StreamCommandLineLinks>(commandLineLinks()))),
       streams_(std::make_unique<StreamHooksInstallation>(std::make_shared<CommandLineStreamHooks>(streamHooks()))),
       windows_(std::make_unique<WindowsHooksInstallation>(std::make_shared<CommandInputWindowsHooks>(windowsHooks()))),
       commands_(std::make_unique<CommandsInstallation>()) {}
