@@ -41,19 +41,9 @@ void HighlightSettings::addHighlight(const std::string& text, std::uint32_t flag
   table_.add(text, color, background, sound, flags);
 }
 
-void CommandInputWindowsHooks::focusCommandInput() {
-  if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
-}
-
-void CommandInputWindowsHooks::setInputFocusBlocked(bool blocked) {
-  if (MainInput* input = MainInput::existing()) input->setFocusBlocked(blocked);
-}
-
 AutomationInstallation::AutomationInstallation()
     : hooks_(std::make_shared<AutomationLinkHooks>()),
       installation_(hooks_),
-      // The hooks installed before stay alive inside the installation, which keeps what it replaced.
-      windowsInstallation_(std::make_shared<CommandInputWindowsHooks>(windowsHooks())),
       settingsInstallation_(std::make_shared<HighlightSettings>(hooks_->highlights())) {}
 
 AutomationInstallation::~AutomationInstallation() = default;
