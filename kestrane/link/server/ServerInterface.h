@@ -9,6 +9,7 @@
 
 #include "kestrane/core/linkseam/ServerLineWriter.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/server/RawCopy.h"
 #include "kestrane/link/server/ReceivedDataReader.h"
 #include "kestrane/link/server/WirelaceApi.h"
@@ -79,9 +80,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool gameMode() const { return gameMode_; }
   void setGameMode(bool on) { gameMode_ = on; }
   // A prompt marker is on screen for the current input line: set by prompts, cleared by the
-  // windows when new text is rendered.
-  bool promptShown() const { return promptShown_; }
-  void setPromptShown(bool shown) { promptShown_ = shown; }
+  // windows when new text is rendered (one flag, PromptState, shared with them).
+  bool promptShown() const { return kestrane::promptShown(); }
+  void setPromptShown(bool shown) { kestrane::setPromptShown(shown); }
 
   // --- Tag dispatch ---
   void processLine(const std::string& line, bool lineComplete);
@@ -180,7 +181,6 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   ReceivedDataReader reader_;
   std::string rawWindow_;
   bool gameMode_ = true;
-  bool promptShown_ = false;
 
   LineState* line_ = nullptr;
   int errorReportCount_ = 0;
