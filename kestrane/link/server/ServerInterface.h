@@ -151,8 +151,12 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
 
   friend class Singleton<ServerInterface>;
   ServerInterface() = default;
-  // Stops the pump timer while the timers are still there.
-  void tearDown() { stopPumpTimer(); }
+  // Stops the pump timer while the timers are still there; the prompt flag it shares with the
+  // windows goes back to its start with it.
+  void tearDown() {
+    stopPumpTimer();
+    kestrane::setPromptShown(false);
+  }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
   // The library's pump, once; notes whether it filled its read.
