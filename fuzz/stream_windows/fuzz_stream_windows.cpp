@@ -1,4 +1,5 @@
-// Server lines after the switch to markup, delivered into stream windows: stream tags (windows
+// Server lines after the switch to markup, through the game link's tag dispatch into stream
+// windows: stream tags (windows
 // made, pushed, popped, cleared, deleted, exposed), components defined and replaced, inline tags,
 // highlights that drop lines, and between the lines the user's side (painting, hit testing,
 // selecting, copying, scrolling). One line per input line; each input runs in a fresh set of
@@ -11,6 +12,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/Component.h"
 #include "kestrane/link/streams/ParagraphRendering.h"
 #include "kestrane/link/streams/ScrollBack.h"
@@ -19,7 +21,6 @@
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/text/TextCanvas.h"
 #include "kestrane/link/text/TextSelection.h"
-#include "support/kestrane/link/streams/ServerLineStandIn.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   static kestrane::AutomationHooksInstallation highlights(std::make_shared<RuleHighlights>());
+  kestrane::ServerInterface& link = kestrane::ServerInterface::instance();
+  link.setMarkupMode(true);
   {
     kestrane::StreamWindowsInstallation streams;
     kestrane::createStoryWindow();
@@ -83,13 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view line = input.substr(start, end - start);
       // A line ending in '\' stays open: the next one continues it.
       const bool complete = line.empty() || line.back() != '\\';
-      kestrane::test::deliverServerLine(complete ? line : line.substr(0, line.size() - 1), complete);
+      link.processLine(std::string(complete ? line : line.substr(0, line.size() - 1)), complete);
       if (n % 4 == 0) kestrane::setPromptShown(!kestrane::promptShown());
       userTouches(kestrane::StreamRegistry::instance().currentOutput(), n);
       kestrane::flushDeferredText();
       start = end + 1;
     }
   }
+  link.reset();
   kestrane::StreamRegistry::instance().reset();
   kestrane::Component::clearAll();
   kestrane::resetRenderState();

@@ -190,5 +190,21 @@ TEST_F(StreamDeliveryTest, ClearingAWindowDropsItsSelectionReferencesAndLines) {
   EXPECT_FALSE(TextSelection::instance().active());
 }
 
+TEST_F(StreamDeliveryTest, DeletingAWindowDropsTheSelectionAndTheDragInIt) {
+  story();
+  serverLine("<container id='bag' title='Bag'/>");
+  ScrollTextWindow* bag = findStreamWindow("cbag");
+  serverLine("<inv id='bag'>a rope</inv>");
+  ASSERT_EQ(lineTexts(bag), std::vector<std::string>{"a rope"});
+  TextSelection& selection = TextSelection::instance();
+  selection.select(bag->view(), {bag->view().firstLineSequence(), 0}, {bag->view().firstLineSequence(), 3});
+  selection.setDrag(&bag->view(), 0);
+  serverLine("<deleteContainer id='bag'/>");
+  ASSERT_EQ(findStreamWindow("cbag"), nullptr);
+  EXPECT_FALSE(selection.active());
+  EXPECT_EQ(selection.view(), nullptr);
+  EXPECT_EQ(selection.dragView(), nullptr);
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -71,6 +71,23 @@ TEST_F(TextWindowTest, CopyToIgnoresAddsTheFirstLineOfTheSelectionAsAnIgnoreAndA
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"Cannot highlight an empty string"});
 }
 
+TEST_F(TextWindowTest, CopyToTheHighlightGroupsAddsTheFirstLineOfTheSelectionToThatGroup) {
+  serverLine("Ilvara waves.");
+  serverLine("Second line.");
+  struct Case {
+    int item;
+    const char* group;
+  };
+  for (const Case c : {Case{kMenuCustomHighlight, "strings"}, Case{kMenuNamesHighlight, "names"}}) {
+    drag(main, at(0, 0), at(6, 1));
+    main->onMenuCommand(c.item);
+    const TeskDomNode* section = Settings::instance()->findSection(c.group);
+    ASSERT_NE(section, nullptr) << c.group;
+    ASSERT_NE(section->lastChild(), nullptr) << c.group;
+    EXPECT_EQ(section->lastChild()->getMarkup(), "<h text=\"Ilvara waves.\"/>") << c.group;
+  }
+}
+
 TEST_F(TextWindowTest, TheMenuShowsTheSwitchesAndWritesThemIntoTheWindowsSettings) {
   skin::Menu menu;
   main->addMenuItems(menu, true);
