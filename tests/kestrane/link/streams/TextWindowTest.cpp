@@ -144,6 +144,23 @@ TEST_F(TextWindowTest, ClickingLinksSendsTheirCommandsAsksForMenusAndOpensPages)
   EXPECT_TRUE(sentLines().empty()) << "with links off they are text";
 }
 
+TEST_F(TextWindowTest, TheSelectedLinkIsForgottenWhenItsParagraphIsTrimmedOrCleared) {
+  for (const bool clearing : {false, true}) {
+    serverLine("A <a exist='41' noun='guard'>town guard</a> waits.");
+    click(main, at(3, static_cast<int>(main->view().lineCount()) - 1));
+    ASSERT_NE(hoverLink(), nullptr) << clearing;
+    if (clearing) {
+      main->clear();
+    } else {
+      main->setScrollBackLimit(1);
+      serverLine("pushes it out");
+    }
+    EXPECT_EQ(hoverLink(), nullptr) << clearing;
+    RecordingCanvas& painted = paint(main);
+    EXPECT_EQ(painted.runWith("town guard"), nullptr) << clearing;
+  }
+}
+
 TEST_F(TextWindowTest, ALinkDraggedOntoAnotherSendsTheDragOfBothAndPumpingPausesMeanwhile) {
   serverLine("<a exist='1' noun='gem'>gem</a> into <a exist='2' noun='box'>box</a>");
   sentLines();
