@@ -117,6 +117,7 @@ double bytesPerLine(const std::string& bytes, std::size_t scrollBack, const char
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   kestrane::platform::Services::instance().install(
       std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
   kestrane::Settings::instance();

@@ -32,6 +32,27 @@ TEST_F(StreamDeliveryTest, PiecesOfALineForOneWindowShowAsOneLine) {
       << "each rendering of the open line reaches the scripts";
 }
 
+TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLineLimit) {
+  story();
+  ScrollTextWindow* thoughts = serverWindow("id='thoughts' title='Thoughts'");
+  // Each server line pushes its text and pops before the line end: through the game link's own
+  // dispatch the pushed window's line stays open, and the next piece continues it.
+  const std::string piece = "A thought of about fifty characters, then more.. ";
+  const std::size_t pieces = 3 * ScrollTextWindow::kOpenLineLimit / piece.size();
+  for (std::size_t i = 0; i < pieces; ++i)
+    ServerInterface::instance().processLine("<pushStream id='thoughts'/>" + piece + "<popStream/>", true);
+  const TextView& view = thoughts->view();
+  EXPECT_GE(view.paragraphCount(), 3u);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+    const std::size_t length = view.paragraphAt(i)->text().size();
+    EXPECT_LT(length, ScrollTextWindow::kOpenLineLimit + piece.size()) << i;
+    EXPECT_GT(length, piece.size()) << "pieces still continue the open line below the limit";
+    total += length;
+  }
+  EXPECT_EQ(total, pieces * piece.size()) << "no text lost";
+}
+
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
   clientFlags().debugOutput = true;
   appendTextToWindow("lost", "snowhere", true);
