@@ -43,7 +43,9 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
 
   constexpr std::size_t kRead = 8192;
   const auto halfTick = std::chrono::milliseconds(10);
-  const long paintsBefore = WxTextAreaWindows::paintCount();
+  const auto storyPaints = [this] { return WxTextAreaWindows::paintCount(story_->textArea()); };
+  const long paintsBefore = storyPaints();
+  const long allBefore = WxTextAreaWindows::paintCount();
   const auto start = std::chrono::steady_clock::now();
   std::size_t at = 0;
   while (at < bytes.size()) {
@@ -58,17 +60,20 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
     wxYield();
   }
   // Until the window has painted what came last.
-  const long paintsFed = WxTextAreaWindows::paintCount();
-  while (WxTextAreaWindows::paintCount() == paintsFed) {
+  const long paintsFed = storyPaints();
+  while (storyPaints() == paintsFed) {
     wxTheApp->ProcessPendingEvents();
     wxYield();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const long paints = WxTextAreaWindows::paintCount() - paintsBefore;
+  const long paints = storyPaints() - paintsBefore;
+  const long all = WxTextAreaWindows::paintCount() - allBefore;
   std::printf("%lld lines in %.3f s: %.0f lines/s (target: at least 150,000)\n", static_cast<long long>(kLines),
               seconds, static_cast<double>(kLines) / seconds);
-  std::printf("paints: %ld, frames: %.0f (target: no more paints than frames); %zu lines stored in smain\n", paints,
-              seconds * 60, story_->view().lineCount());
+  std::printf(
+      "paints of smain: %ld, frames: %.1f (target: no more paints than frames); %ld paints of all text "
+      "windows; %zu lines stored in smain\n",
+      paints, seconds * 60, all, story_->view().lineCount());
   screenshot("story-paint-bench");
 }
 

@@ -144,6 +144,12 @@ TEST_F(TextWindowTest, ClickingLinksSendsTheirCommandsAsksForMenusAndOpensPages)
   EXPECT_TRUE(sentLines().empty()) << "with links off they are text";
 }
 
+TEST_F(TextWindowTest, ALinkWhoseAttributesCannotBeReadIsPaintedAsTextOfALink) {
+  serverLine("You see <a exist='1' noun=gem='on'>a gem</a> here.");
+  RecordingCanvas& painted = paint(main);
+  EXPECT_EQ(painted.textAt(painted.texts.front().y), "You see a gem here.");
+}
+
 TEST_F(TextWindowTest, TheSelectedLinkIsForgottenWhenItsParagraphIsTrimmedOrCleared) {
   for (const bool clearing : {false, true}) {
     serverLine("A <a exist='41' noun='guard'>town guard</a> waits.");
