@@ -32,19 +32,8 @@ void AutomationLinkHooks::popInputState() {
   if (MainInput* input = MainInput::existing()) input->popInputState();
 }
 
-void CommandInputWindowsHooks::focusCommandInput() {
-  if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
-}
-
-void CommandInputWindowsHooks::setInputFocusBlocked(bool blocked) {
-  if (MainInput* input = MainInput::existing()) input->setFocusBlocked(blocked);
-}
-
 AutomationInstallation::AutomationInstallation()
-    : hooks_(std::make_shared<AutomationLinkHooks>()),
-      installation_(hooks_),
-      // The hooks installed before stay alive inside the installation, which keeps what it replaced.
-      windowsInstallation_(std::make_shared<CommandInputWindowsHooks>(windowsHooks())) {
+    : hooks_(std::make_shared<AutomationLinkHooks>()), installation_(hooks_) {
   SettingsHooks& settings = settingsHooks();
   previousClear_ = std::move(settings.clearHighlights);
   previousAdd_ = std::move(settings.addHighlight);

@@ -1,5 +1,6 @@
 #include "kestrane/link/text/LinkData.h"
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/ui/ParseColor.h"
@@ -21,10 +22,8 @@ void showDragDataMissing() { showPopupMessage("missing information for drag-drop
 
 }  // namespace
 
-bool& showLinksFlag() {
-  static bool on = true;
-  return on;
-}
+// The client's one flag: "{ToggleLinks}" and the option flip it there.
+bool& showLinksFlag() { return clientFlags().showLinksFlag; }
 
 std::shared_ptr<LinkData> LinkData::create(const TeskDomNode& element) {
   std::shared_ptr<LinkData> link(new LinkData(element.clone(true)));
