@@ -40,7 +40,7 @@ void ServerInterface::reset() {
   reader_.reset();
   rawWindow_.clear();
   gameMode_ = true;
-  promptShown_ = false;
+  setPromptShown(false);
   line_ = nullptr;
   errorReportCount_ = 0;
   queue_.clear();

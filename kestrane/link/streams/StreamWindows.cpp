@@ -27,6 +27,16 @@ class RegistryOutput : public StreamOutput {
     kestrane::appendTextToWindow(text, windowKey, newline);
   }
   void flushDeferredText() override { kestrane::flushDeferredText(); }
+  // The link's prompts and command echoes.
+  void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
+                          bool quiet) override {
+    kestrane::appendNodeToWindow(std::move(node), complete, windowKey, quiet);
+  }
+  std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey) override {
+    ScrollTextWindow* window = findStreamWindow(windowKey);
+    return window != nullptr ? window->openParagraph() : nullptr;
+  }
+  void checkPromptState() override { kestrane::checkPromptState(); }
 };
 
 // The core's road to the windows; the rest goes on to the hooks installed before.

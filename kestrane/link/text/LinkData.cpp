@@ -28,8 +28,13 @@ bool& showLinksFlag() { return clientFlags().showLinksFlag; }
 std::shared_ptr<LinkData> LinkData::create(const TeskDomNode& element) {
   std::shared_ptr<LinkData> link(new LinkData(element.clone(true)));
   if (auto seconds = link->node_->queryAttribute("annotate")) {
-    link->node_->removeAttribute("annotate");
-    link->annotateSeconds_ = stringToInt(*seconds);
+    try {
+      link->node_->removeAttribute("annotate");
+      link->annotateSeconds_ = stringToInt(*seconds);
+    } catch (const AttributeSyntaxError&) {
+      // A start tag whose attributes cannot be read (the server's fault, already reported when
+      // they were asked for) carries no annotation; the link stays as it came.
+    }
   }
   return link;
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextMarkers.h"
@@ -147,6 +150,32 @@ TEST_F(TextMarkersTest, AnEmptyLinePaintsNothingAndTheSelectionMarksItsPart) {
   EXPECT_EQ(colors(), (std::vector<std::string>{"0123456789=highlight"}));
   ASSERT_FALSE(canvas.fills.empty());
   EXPECT_EQ(canvas.fills.back().color, style.selectionBackground);
+}
+
+TEST_F(TextMarkersTest, PaintingEnteredAgainFromInsideAPaintDrawsNothingAndSaysSo) {
+  clientFlags().debugOutput = true;
+  // A canvas whose drawing leads back into painting a line, as a report shown mid-paint could.
+  class ReenteringCanvas : public RecordingCanvas {
+   public:
+    void drawText(int x, int y, std::string_view t, ColorRef color) override {
+      RecordingCanvas::drawText(x, y, t, color);
+      if (inner.texts.empty() && !innerResult.has_value()) innerResult = paintLine(inner, *line, *style);
+    }
+    const LinePaint* line = nullptr;
+    const LinePaintStyle* style = nullptr;
+    RecordingCanvas inner;
+    std::optional<bool> innerResult;
+  } reentering;
+  reentering.line = &line;
+  reentering.style = &style;
+  markers.addColor(kRed, 2, 8);
+  EXPECT_TRUE(paintLine(reentering, line, style));
+  EXPECT_EQ(reentering.innerResult, false);
+  EXPECT_TRUE(reentering.inner.texts.empty());
+  EXPECT_TRUE(reentering.inner.fills.empty());
+  EXPECT_EQ(reentering.textAt(0), text) << "the outer paint goes on unharmed";
+  EXPECT_NE(services.debug->text().find("LayoutLine::Paint reentered?"), std::string::npos);
+  EXPECT_TRUE(paintLine(canvas, line, style)) << "and painting works again afterwards";
 }
 
 TEST_F(TextMarkersTest, HitTestingFindsTheCharacterWhoseMiddleReachesX) {
