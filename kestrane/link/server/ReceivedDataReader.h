@@ -64,9 +64,8 @@ class ReceivedDataReader {
   // The current line's text kept before an escape that was cut out; the line goes on with the
   // bytes at pos_. Empty while the line lies whole in buffer_.
   std::string carry_;
-  // Offsets in the current line before which no marker, and no mode text, can start.
+  // Offset in the current line before which no marker can start.
   std::size_t markerFrom_ = 0;
-  std::size_t modeFrom_ = 0;
   bool markup_ = false;
   bool skipping_ = false;  // dropping an overlong line up to its line end
   bool feeding_ = false;
