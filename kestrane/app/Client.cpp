@@ -5,6 +5,8 @@
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
+#include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -16,6 +18,8 @@
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/PanelFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
@@ -30,12 +34,14 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       link_(std::move(link)),
       linkHooks_(link_),
       windowsHooks_(std::make_shared<ProgramWindowsHooks>(*this)),
+      viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
       shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))) {}
 
 Client::~Client() { tearDown(); }
 
 bool Client::start(std::string_view commandLine, std::string_view version) {
+  link_->startPumpTimer();
   if (!loadSkin()) return false;
   buildMainWindow();
   if (floatArea_ != nullptr) {
@@ -47,6 +53,7 @@ bool Client::start(std::string_view commandLine, std::string_view version) {
     return false;
   }
   window_.show();
+  if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
   connect(version);
   splash_ = std::make_unique<Splash>(switches_->gameCode, version, [this] { splashTimeUp(); });
   return true;
@@ -82,15 +89,33 @@ void Client::buildMainWindow() {
   floatArea_ = skin->getElement(windows.floatArea(), "FloatArea");
   DynamicDialogManager::instance();
 
+  buildBottomBar();
+  layout_.run();
+  if (SkinElement* bottom = layout_.bottomBar()) {
+    for (std::string_view icon : kHiddenIcons) {
+      if (SkinElement* child = bottom->findChild("Icon" + std::string(icon), false)) child->setVisible(false);
+    }
+  }
+  story_ = createStoryWindow();
+  if (story_ != nullptr) story_->setAutoHide(false);
+}
+
+void Client::buildBottomBar() {
+  SkinForm* skin = skinForm();
+  FrameWindows& windows = frameWindows();
   SkinElement* bottom = skin->createElementWindow("BottomBar", 0, 0, [&windows](int x, int y, int width, int height) {
     return windows.createWindow(FrameWindows::Kind::Plain, windows.mainWindow(), {x, y, x + width, y + height},
                                 nullptr);
   });
   layout_.setBottomBar(bottom);
-  layout_.run();
-  for (std::string_view icon : kHiddenIcons) {
-    if (SkinElement* child = bottom->findChild("Icon" + std::string(icon), false)) child->setVisible(false);
-  }
+  if (bottom == nullptr) return;
+  QuickButton::instance(bottom->window());
+  MainInput& input = MainInput::instance(bottom);
+  // The settings were applied before the line was there: its key map is loaded now.
+  input.loadMacros(Settings::instance()->findSection("macros"));
+  layout_.setCommandInputLayout([bottom] {
+    if (MainInput* line = MainInput::existing()) line->layout(bottom, 0, 0);
+  });
 }
 
 void Client::askForPortal() {
@@ -143,9 +168,15 @@ void Client::tearDown() {
   DynamicDialogManager::release();
   clientFlags().debugOutput = false;
   splash_.reset();
+  releaseCommandsOfMainWindow();
   right_.reset();
   left_.reset();
+  layout_.setCommandInputLayout(nullptr);
+  MainInput::destroyInstance();
+  QuickButton::destroyInstance();
   FloatFrame::deleteAll();
+  deleteAllStreamWindows();
+  story_ = nullptr;
   WindowsPanel::destroyInstance();
   PanelFrame::releaseShared();
   layout_.setBottomBar(nullptr);

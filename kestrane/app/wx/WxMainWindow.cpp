@@ -6,6 +6,8 @@
 #include "kestrane/app/Client.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/wx/WxText.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
@@ -27,6 +29,7 @@ WxMainWindow::WxMainWindow() : settle_(this) {
   Bind(wxEVT_SIZE, &WxMainWindow::onSize, this);
   Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
   Bind(wxEVT_CLOSE_WINDOW, &WxMainWindow::onClose, this);
+  Bind(wxEVT_ACTIVATE, &WxMainWindow::onActivate, this);
   Bind(wxEVT_TIMER, &WxMainWindow::onSettled, this);
 }
 
@@ -58,6 +61,8 @@ void WxMainWindow::show() { Show(); }
 void WxMainWindow::hide() { Hide(); }
 
 void WxMainWindow::raise() { Raise(); }
+
+void WxMainWindow::setTitle(const std::string& title) { SetTitle(platform::toWx(title)); }
 
 void WxMainWindow::destroy() {
   if (destroying_) return;
@@ -98,6 +103,11 @@ void WxMainWindow::onMove(wxMoveEvent& event) {
 
 void WxMainWindow::onSettled(wxTimerEvent&) {
   if (!destroying_ && client_ != nullptr) client_->mainWindowMoved();
+}
+
+void WxMainWindow::onActivate(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive() && !destroying_ && client_ != nullptr) windowsHooks().focusCommandInput();
 }
 
 void WxMainWindow::onClose(wxCloseEvent& event) {
