@@ -15,6 +15,7 @@ namespace {
 
 class RegistryOutput : public StreamOutput {
  public:
+  bool hasWindow(std::string_view windowKey) const override { return findStreamWindow(windowKey) != nullptr; }
   std::string currentWindowKey() const override {
     ScrollTextWindow* window = StreamRegistry::instance().currentOutput();
     return window != nullptr ? window->key() : "smain";
@@ -27,6 +28,15 @@ class RegistryOutput : public StreamOutput {
     kestrane::appendTextToWindow(text, windowKey, newline);
   }
   void flushDeferredText() override { kestrane::flushDeferredText(); }
+  void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
+                          bool quiet) override {
+    kestrane::appendNodeToWindow(std::move(node), complete, windowKey, quiet);
+  }
+  std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey) override {
+    ScrollTextWindow* window = findStreamWindow(windowKey);
+    return window != nullptr ? window->openParagraph() : nullptr;
+  }
+  void checkPromptState() override { kestrane::checkPromptState(); }
 };
 
 // The core's road to the windows; the rest goes on to the hooks installed before.

@@ -32,6 +32,17 @@ TEST_F(StreamDeliveryTest, PiecesOfALineForOneWindowShowAsOneLine) {
       << "each rendering of the open line reaches the scripts";
 }
 
+TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryAndATypedCommandContinuesItsLine) {
+  ScrollTextWindow* main = story();
+  EXPECT_TRUE(streamOutput().hasWindow("smain"));
+  EXPECT_FALSE(streamOutput().hasWindow("snowhere"));
+  serverLine("You stand on the quay.");
+  serverLine("<prompt time='100'>&gt;</prompt>", false);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">"}));
+  ServerInterface::instance().echoCommand("look");
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look"}));
+}
+
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
   clientFlags().debugOutput = true;
   appendTextToWindow("lost", "snowhere", true);
