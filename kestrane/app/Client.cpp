@@ -53,7 +53,6 @@ bool Client::start(std::string_view commandLine, std::string_view version) {
     return false;
   }
   window_.show();
-  if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
   connect(version);
   splash_ = std::make_unique<Splash>(switches_->gameCode, version, [this] { splashTimeUp(); });
   return true;
@@ -128,6 +127,10 @@ void Client::connect(std::string_view version) {
   link_->connect(connectionSpec(switches_->host, switches_->port));
   link_->sendCommand(switches_->key, false, true);
   link_->sendCommand(identificationLine(version, getOsVersionName()), false, true);
+}
+
+void Client::raiseSplash() {
+  if (splash_ != nullptr && splash_->element() != nullptr) frameWindows().raise(splash_->element()->window());
 }
 
 void Client::splashTimeUp() {

@@ -60,6 +60,8 @@ class Client {
   // place is saved.
   void mainWindowSized();
   void mainWindowMoved();
+  // Brings the splash, while it shows, in front of the main window again.
+  void raiseSplash();
   // The splash's time is up, or the server ended its setup: the stored placement applies.
   void applyInitialPlacement();
   // The shut-down's last step: waits for the server (the window hidden meanwhile), then ends the

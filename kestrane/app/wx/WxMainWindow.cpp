@@ -107,7 +107,12 @@ void WxMainWindow::onSettled(wxTimerEvent&) {
 
 void WxMainWindow::onActivate(wxActivateEvent& event) {
   event.Skip();
-  if (event.GetActive() && !destroying_ && client_ != nullptr) windowsHooks().focusCommandInput();
+  if (!event.GetActive() || destroying_ || client_ == nullptr) return;
+  windowsHooks().focusCommandInput();
+  // Giving the line the focus brings this window forward; the splash stays in front for its time.
+  CallAfter([this] {
+    if (!destroying_ && client_ != nullptr) client_->raiseSplash();
+  });
 }
 
 void WxMainWindow::onClose(wxCloseEvent& event) {
