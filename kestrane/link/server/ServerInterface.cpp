@@ -1,6 +1,7 @@
 #include "kestrane/link/server/ServerInterface.h"
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/link/server/PromptState.h"
 
 namespace kestrane {
 
@@ -40,7 +41,7 @@ void ServerInterface::reset() {
   reader_.reset();
   rawWindow_.clear();
   gameMode_ = true;
-  promptShown_ = false;
+  setPromptShown(false);
   line_ = nullptr;
   errorReportCount_ = 0;
   queue_.clear();
@@ -49,5 +50,9 @@ void ServerInterface::reset() {
   perServerPrefix_.clear();
   characterName_.clear();
 }
+
+bool ServerInterface::promptShown() const { return kestrane::promptShown(); }
+
+void ServerInterface::setPromptShown(bool shown) { kestrane::setPromptShown(shown); }
 
 }  // namespace kestrane

@@ -80,8 +80,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void setGameMode(bool on) { gameMode_ = on; }
   // A prompt marker is on screen for the current input line: set by prompts, cleared by the
   // windows when new text is rendered.
-  bool promptShown() const { return promptShown_; }
-  void setPromptShown(bool shown) { promptShown_ = shown; }
+  // One flag with the windows' (PromptState), which clear it when they render new text.
+  bool promptShown() const;
+  void setPromptShown(bool shown);
 
   // --- Tag dispatch ---
   void processLine(const std::string& line, bool lineComplete);
@@ -180,7 +181,6 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   ReceivedDataReader reader_;
   std::string rawWindow_;
   bool gameMode_ = true;
-  bool promptShown_ = false;
 
   LineState* line_ = nullptr;
   int errorReportCount_ = 0;

@@ -55,9 +55,9 @@ void ServerInterface::escape(char letter) {
       sendCommand("", false, true);
       break;
     case 'q':
-      if (!promptShown_) {
+      if (!promptShown()) {
         streamOutput().appendTextToWindow(">", "smain", false);
-        promptShown_ = true;
+        setPromptShown(true);
       }
       clientViewHooks().showPendingMenu();
       break;

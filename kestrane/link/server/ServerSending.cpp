@@ -111,7 +111,7 @@ void ServerInterface::renderCommandEcho(const TeskDomNode& node) {
   // The echo continues the prompt's line and ends it.
   std::unique_ptr<TeskDomNode> paragraph = output.takeOpenParagraph("smain");
   if (paragraph == nullptr) paragraph = TeskDomNode::createElement("p");
-  if (!promptShown_) paragraph->appendChild(TeskDomNode::createText(">"));
+  if (!promptShown()) paragraph->appendChild(TeskDomNode::createText(">"));
   auto preset = TeskDomNode::createElement("preset");
   preset->setAttribute("id", "command");
   for (const TeskDomNode* child = node.firstChild(); child != nullptr; child = child->nextSibling())

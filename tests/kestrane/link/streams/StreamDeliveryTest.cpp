@@ -32,7 +32,7 @@ TEST_F(StreamDeliveryTest, PiecesOfALineForOneWindowShowAsOneLine) {
       << "each rendering of the open line reaches the scripts";
 }
 
-TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryAndATypedCommandContinuesItsLine) {
+TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryATypedCommandContinuesItAndTheNextPromptShowsAgain) {
   ScrollTextWindow* main = story();
   EXPECT_TRUE(streamOutput().hasWindow("smain"));
   EXPECT_FALSE(streamOutput().hasWindow("snowhere"));
@@ -41,6 +41,10 @@ TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryAndATypedCommandContin
   EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">"}));
   ServerInterface::instance().echoCommand("look");
   EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look"}));
+  // The answer, then the next prompt on a line of its own.
+  serverLine("[The Quay]");
+  serverLine("<prompt time='102'>&gt;</prompt>", false);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look", "[The Quay]", ">"}));
 }
 
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
