@@ -43,8 +43,8 @@ EndToEnd::~EndToEnd() {
   if (!HasFailure()) std::filesystem::remove_all(folder_, ec);
 }
 
-int EndToEnd::startServer(const std::string& scenario,
-                          const std::vector<std::pair<std::string, std::string>>& fills, int port) {
+int EndToEnd::startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills,
+                          int port) {
   std::string text = readFile(std::string(KESTRANE_SOURCE_DIR) + "/tests/e2e/scenarios/" + scenario);
   for (const auto& [key, value] : fills) {
     const std::string marker = "@" + key + "@";
