@@ -130,7 +130,10 @@ void Client::connect(std::string_view version) {
 }
 
 void Client::raiseSplash() {
-  if (splash_ != nullptr && splash_->element() != nullptr) frameWindows().raise(splash_->element()->window());
+  // A box stays on top of everything: the splash stays behind it.
+  if (splash_ == nullptr || splash_->element() == nullptr || platform::Services::instance().messageBoxes().boxUp())
+    return;
+  frameWindows().raise(splash_->element()->window());
 }
 
 void Client::splashTimeUp() {

@@ -60,7 +60,7 @@ class Client {
   // place is saved.
   void mainWindowSized();
   void mainWindowMoved();
-  // Brings the splash, while it shows, in front of the main window again.
+  // Brings the splash, while it shows, in front of the main window again (not of a box).
   void raiseSplash();
   // The splash's time is up, or the server ended its setup: the stored placement applies.
   void applyInitialPlacement();

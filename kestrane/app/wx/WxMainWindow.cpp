@@ -109,9 +109,10 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
   event.Skip();
   if (!event.GetActive() || destroying_ || client_ == nullptr) return;
   windowsHooks().focusCommandInput();
-  // Giving the line the focus brings this window forward; the splash stays in front for its time.
+  // Giving the line the focus brings this window forward; the splash stays in front for its time
+  // (unless a box took over meanwhile).
   CallAfter([this] {
-    if (!destroying_ && client_ != nullptr) client_->raiseSplash();
+    if (!destroying_ && client_ != nullptr && IsActive()) client_->raiseSplash();
   });
 }
 
