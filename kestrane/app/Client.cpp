@@ -130,9 +130,12 @@ void Client::connect(std::string_view version) {
 }
 
 void Client::raiseSplash() {
-  // A box stays on top of everything: the splash stays behind it.
-  if (splash_ == nullptr || splash_->element() == nullptr || platform::Services::instance().messageBoxes().boxUp())
+  // A box stays on top of everything: the splash stays behind it. Once is enough: showing the
+  // splash again is itself a change of the active window.
+  if (splashRaised_ || splash_ == nullptr || splash_->element() == nullptr ||
+      platform::Services::instance().messageBoxes().boxUp())
     return;
+  splashRaised_ = true;
   frameWindows().raise(splash_->element()->window());
 }
 
@@ -140,6 +143,8 @@ void Client::splashTimeUp() {
   applyInitialPlacement();
   window_.raise();
   splash_.reset();
+  // The main window in front is the active one: the command line has the keyboard.
+  windowsHooks().focusCommandInput();
 }
 
 void Client::applyInitialPlacement() {

@@ -105,6 +105,7 @@ class Client {
   ScrollTextWindow* story_ = nullptr;
   MainLayout layout_;
   std::unique_ptr<Splash> splash_;
+  bool splashRaised_ = false;
   std::optional<Switches> switches_;
   std::function<void()> afterTearDown_;
 };
