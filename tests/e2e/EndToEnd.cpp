@@ -105,6 +105,16 @@ std::string EndToEnd::switchesFor(int port) const {
 
 std::string EndToEnd::openedPages() const { return readFile(folder_ + "/opened.txt"); }
 
+std::string EndToEnd::waitForOpenedPages(std::chrono::milliseconds patience) const {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  std::string pages = openedPages();
+  while ((pages.empty() || pages.back() != '\n') && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+    pages = openedPages();
+  }
+  return pages;
+}
+
 void EndToEnd::click(int x, int y) {
   wxUIActionSimulator mouse;
   mouse.MouseMove(x, y);

@@ -47,6 +47,8 @@ class EndToEnd : public ::testing::Test {
 
   // What the stand-in xdg-open was asked to open, one address a line.
   std::string openedPages() const;
+  // The same once a whole line is there (the program does not wait for the opener it starts).
+  std::string waitForOpenedPages(std::chrono::milliseconds patience = kPatience) const;
 
   // A left click at a screen point, as the player's mouse makes it.
   void click(int x, int y);

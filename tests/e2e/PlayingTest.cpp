@@ -2,6 +2,9 @@
 // shown, the command line taking keys at once, closing the window, and a server that is not there.
 #include <wx/defs.h>
 
+#include <chrono>
+#include <thread>
+
 #include "e2e/EndToEnd.h"
 #include "kestrane/version.h"
 
@@ -42,10 +45,16 @@ TEST_F(Playing, KeysTypedAtOnceReachTheServerUpRecallsAndAKeypadKeyPlaysItsMacro
   press(WXK_RETURN);
   // Keypad 8 walks north in the default key set.
   press(WXK_NUMPAD8);
+  // The splash's end puts the window where its settings say (without a window manager, smaller
+  // than the screen it first covered); the line has the keyboard still.
+  const int covered = x.box(*window).width;
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.box(*window).width == covered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  ASSERT_LT(x.box(*window).width, covered);
+  type("look");
+  press(WXK_RETURN);
   screenshot("typing");
-  const auto main = x.waitForWindow("Typing Ready", kPatience);
-  ASSERT_TRUE(main.has_value());
-  x.requestClose(*main);
+  x.requestClose(*window);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
