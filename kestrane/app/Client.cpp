@@ -129,6 +129,10 @@ void Client::connect(std::string_view version) {
   link_->sendCommand(identificationLine(version, getOsVersionName()), false, true);
 }
 
+void Client::focusCommandLineNow() {
+  if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
+}
+
 void Client::raiseSplash() {
   // A box stays on top of everything: the splash stays behind it. Once is enough: showing the
   // splash again is itself a change of the active window.
@@ -143,8 +147,9 @@ void Client::splashTimeUp() {
   applyInitialPlacement();
   window_.raise();
   splash_.reset();
-  // The main window in front is the active one: the command line has the keyboard.
-  windowsHooks().focusCommandInput();
+  // The main window in front is the active one: the command line has the keyboard, before any
+  // key waiting behind this is read.
+  focusCommandLineNow();
 }
 
 void Client::applyInitialPlacement() {

@@ -60,6 +60,8 @@ class Client {
   // place is saved.
   void mainWindowSized();
   void mainWindowMoved();
+  // Gives the command line the keyboard at once.
+  void focusCommandLineNow();
   // Brings the splash, while it shows, in front of the main window again (not of a box).
   void raiseSplash();
   // The splash's time is up, or the server ended its setup: the stored placement applies.

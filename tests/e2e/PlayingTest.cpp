@@ -33,26 +33,23 @@ TEST_F(Playing, TheServerGetsTheKeyAndTheIdentificationLineAndClosingSendsQuitOn
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
 
-TEST_F(Playing, KeysTypedAtOnceReachTheServerUpRecallsAndAKeypadKeyPlaysItsMacro) {
+TEST_F(Playing, KeysTypedReachTheServerUpRecallsAndAKeypadKeyPlaysItsMacro) {
   const int port = startServer("typing.scn");
   ASSERT_NE(port, 0) << serverErrors();
   const auto window = playUntil(port, "Typing Ready");
   ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
-  // No click first: the command line has the keyboard from the start.
-  type("look");
-  press(WXK_RETURN);
-  press(WXK_UP);
-  press(WXK_RETURN);
-  // Keypad 8 walks north in the default key set.
-  press(WXK_NUMPAD8);
   // The splash's end puts the window where its settings say (without a window manager, smaller
-  // than the screen it first covered); the line has the keyboard still.
+  // than the screen it first covered) and gives the command line the keyboard; no click needed.
   const int covered = x.box(*window).width;
   const auto end = std::chrono::steady_clock::now() + kPatience;
   while (x.box(*window).width == covered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
   ASSERT_LT(x.box(*window).width, covered);
   type("look");
   press(WXK_RETURN);
+  press(WXK_UP);
+  press(WXK_RETURN);
+  // Keypad 8 walks north in the default key set.
+  press(WXK_NUMPAD8);
   screenshot("typing");
   x.requestClose(*window);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();

@@ -30,6 +30,7 @@ WxMainWindow::WxMainWindow() : settle_(this) {
   Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
   Bind(wxEVT_CLOSE_WINDOW, &WxMainWindow::onClose, this);
   Bind(wxEVT_ACTIVATE, &WxMainWindow::onActivate, this);
+  Bind(wxEVT_CHAR_HOOK, &WxMainWindow::onCharHook, this);
   Bind(wxEVT_TIMER, &WxMainWindow::onSettled, this);
 }
 
@@ -114,6 +115,15 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
   CallAfter([this] {
     if (!destroying_ && client_ != nullptr && IsActive()) client_->raiseSplash();
   });
+}
+
+void WxMainWindow::onCharHook(wxKeyEvent& event) {
+  // The key goes on to whatever has the keyboard once this returns: when nothing in the window
+  // has it (the command line's focus request still on its way), the command line takes it first.
+  event.Skip();
+  const wxWindow* focus = wxWindow::FindFocus();
+  if (!destroying_ && client_ != nullptr && (focus == nullptr || focus == this || focus == surface_))
+    client_->focusCommandLineNow();
 }
 
 void WxMainWindow::onClose(wxCloseEvent& event) {

@@ -3,7 +3,8 @@
 // surface, the window the skin's "Form" is drawn on and every other window of the client lives
 // in. It tells the client when it is sized, moved or asked to close, and keeps its own normal
 // rectangle (the desktop does not say where a maximized window would go back to). Whenever it
-// becomes the active window, the command line takes the keyboard.
+// becomes the active window, the command line takes the keyboard; a key that comes while nothing
+// in the window has it goes to the command line too.
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -40,6 +41,7 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   void onMove(wxMoveEvent& event);
   void onClose(wxCloseEvent& event);
   void onActivate(wxActivateEvent& event);
+  void onCharHook(wxKeyEvent& event);
   void onSettled(wxTimerEvent& event);
   void noteNormalRect();
 
