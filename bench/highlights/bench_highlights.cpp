@@ -67,9 +67,9 @@ Corpus& corpus(int entryCount) {
     const bool name = i % 2 == 0;
     if (!name) text[0] = static_cast<char>(text[0] - 'A' + 'a');
     c.entries.push_back(text);
-    std::optional<std::string> colour;
-    if (!name || i % 4 == 0) colour = "#FFC000";
-    c.table.add(text, colour, std::nullopt, std::nullopt,
+    std::optional<std::string> color;
+    if (!name || i % 4 == 0) color = "#FFC000";
+    c.table.add(text, color, std::nullopt, std::nullopt,
                 name ? HighlightEntry::NameEntry : HighlightEntry::MatchPartial | HighlightEntry::IgnoreCase);
   }
   for (int i = 0; i < 4000; ++i) {

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/link_ingest/LinkCorpus.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
@@ -57,61 +57,6 @@ class PopStream : public kestrane::ServerCommandHandler {
   }
 };
 
-std::string words(std::mt19937& random, int count) {
-  static const char* const vocabulary[] = {"the",  "harbour", "grey",      "tide",  "boat",  "rope", "gull", "you",
-                                           "see",  "a",       "weathered", "crate", "north", "and",  "of",   "market",
-                                           "wind", "lantern", "quietly",   "salt",  "stone", "old",  "is",   "water"};
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) out += ' ';
-    out += vocabulary[random() % (sizeof vocabulary / sizeof *vocabulary)];
-  }
-  return out;
-}
-
-// The corpus: one buffer of lines, each ending in CR LF as servers send them.
-struct Corpus {
-  std::string bytes;
-  std::int64_t lines = 0;
-};
-
-const Corpus& corpus() {
-  static const Corpus all = [] {
-    Corpus c;
-    std::mt19937 random(20240611);
-    while (c.lines < 40000) {
-      std::string line;
-      switch (random() % 10) {
-        case 0:
-          line = "<prompt time=\"17000" + std::to_string(random() % 100000) + "\">&gt;</prompt>";
-          break;
-        case 1:
-          line = "<pushStream id=\"thoughts\"/>" + words(random, 5) + "<popStream/>";
-          break;
-        case 2:
-          line = "<preset id=\"speech\">You say</preset>, \"" + words(random, 4) + ".\"";
-          break;
-        case 3:
-          line = "You also see <a exist=\"" + std::to_string(random() % 90000) + "\" noun=\"crate\">a crate</a>.";
-          break;
-        case 4:
-          line = "<pushBold/>" + words(random, 3) + "<popBold/> " + words(random, 3) + ".";
-          break;
-        case 5:
-          line = "<style id=\"roomName\"/>[" + words(random, 3) + "]";
-          break;
-        default:
-          line = words(random, 7 + static_cast<int>(random() % 9)) + ".";
-          break;
-      }
-      c.bytes += line + "\r\n";
-      ++c.lines;
-    }
-    return c;
-  }();
-  return all;
-}
-
 void LinkIngest(benchmark::State& state) {
   static PushStream push;
   static PopStream pop;
@@ -119,7 +64,7 @@ void LinkIngest(benchmark::State& state) {
   ServerInterface& server = ServerInterface::instance();
   server.reset();
   server.setMarkupMode(true);
-  const Corpus& c = corpus();
+  const kestrane::bench::LinkCorpus& c = kestrane::bench::linkCorpus();
   const std::size_t chunk = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     for (std::size_t at = 0; at < c.bytes.size(); at += chunk) {

@@ -105,7 +105,7 @@ Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
     if (!window) window = x.findWindow("Kestrane");
     if (window) {
       const kestrane::e2e::ScreenBox box = x.box(*window);
-      if (auto colour = x.pixel(box.x + 12, box.y + 40)) samples.emplace_back(Clock::now(), *colour);
+      if (auto color = x.pixel(box.x + 12, box.y + 40)) samples.emplace_back(Clock::now(), *color);
     }
     if (keyAt && samples.size() > 200) break;
     std::this_thread::sleep_for(1ms);

@@ -1,11 +1,12 @@
 // From bytes received to laid-out lines in the story window, headless with the fixed-width
-// measurer: the seeded corpus joined into one stream of bytes, read in chunks of 8 KiB, cut into
-// lines and dispatched as the game link does, each paragraph rendered and laid out, the
-// scroll-back trimmed. Reports lines per second with a scroll-back of 10,000 and of 100,000 lines
-// (the targets: at least 1,000,000 a second, the same at both), and the heap bytes each stored
-// line costs (target: at most 300 for a line of about 55 characters). Report only.
+// measurer: the game link's corpus handed to the link's received-data entry in reads of 8 KiB,
+// cut into lines and dispatched to the tag handlers, each paragraph rendered and laid out in its
+// window, the scroll-back trimmed. One thread: run it pinned to one core. Reports lines per second with a scroll-back
+// of 10,000 and of 100,000 lines (the targets: at least 1,000,000 a second, the same at both), and the heap bytes each
+// stored line costs (target: at most 300 for a line of about 55 characters). Report only.
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -14,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/stream_ingest/StreamCorpus.h"
+#include "bench/link_ingest/LinkCorpus.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollBack.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/platform/Services.h"
-#include "support/kestrane/link/streams/ServerLineStandIn.h"
 
 namespace {
 
@@ -37,45 +38,30 @@ class IdleTimers : public kestrane::platform::TimerService {
   TimerId last_ = 0;
 };
 
-// The bytes of the corpus, as the connection delivers them, with each line's end.
-std::string corpusBytes(const std::vector<std::string>& lines) {
+// Lines as a server sends them, each ending in CR LF.
+std::string serverBytes(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& l : lines) {
     bytes += l;
-    bytes += '\n';
+    bytes += "\r\n";
   }
   return bytes;
 }
 
-// Feeds bytes in chunks, cutting complete lines out of them; returns the lines delivered.
-class LineFeed {
- public:
-  std::size_t receive(std::string_view chunk) {
-    std::size_t lines = 0;
-    pending_.append(chunk);
-    std::size_t start = 0;
-    for (std::size_t end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n', start)) {
-      kestrane::test::deliverServerLine(std::string_view(pending_).substr(start, end - start), true);
-      ++lines;
-      start = end + 1;
-    }
-    pending_.erase(0, start);
-    return lines;
-  }
-
- private:
-  std::string pending_;
-};
-
-std::size_t feed(const std::string& bytes, std::size_t rounds) {
+// Hands the bytes to the link in reads of 8 KiB, rounds times over.
+void feed(const std::string& bytes, std::size_t rounds) {
   constexpr std::size_t kChunk = 8192;
-  LineFeed reader;
-  std::size_t lines = 0;
+  kestrane::ServerInterface& link = kestrane::ServerInterface::instance();
   for (std::size_t r = 0; r < rounds; ++r) {
     for (std::size_t at = 0; at < bytes.size(); at += kChunk)
-      lines += reader.receive(std::string_view(bytes).substr(at, kChunk));
+      link.dataReceived(bytes.data() + at, std::min(kChunk, bytes.size() - at));
   }
-  return lines;
+}
+
+void linkInMarkupMode() {
+  kestrane::ServerInterface& link = kestrane::ServerInterface::instance();
+  link.reset();
+  link.setMarkupMode(true);
 }
 
 // The story window as the program makes it, 640 by 320 pixels (no window side: nothing is shown),
@@ -83,33 +69,40 @@ std::size_t feed(const std::string& bytes, std::size_t rounds) {
 ScrollTextWindow* storyWindow() {
   ScrollTextWindow* story = kestrane::createStoryWindow();
   story->resizeTo(640, 320);
-  kestrane::test::deliverServerLine("<streamWindow id='thoughts' title='Thoughts'/>");
+  const std::string thoughts = "<streamWindow id='thoughts' title='Thoughts'/>\r\n";
+  kestrane::ServerInterface::instance().dataReceived(thoughts.data(), thoughts.size());
   return story;
 }
 
 std::size_t heapInUse() { return mallinfo2().uordblks; }
 
-double linesPerSecond(const std::string& bytes, std::size_t scrollBack, std::size_t measuredRounds) {
+double linesPerSecond(const kestrane::bench::LinkCorpus& corpus, std::size_t scrollBack, std::size_t rounds) {
   kestrane::StreamWindowsInstallation streams;
+  linkInMarkupMode();
   ScrollTextWindow* story = storyWindow();
   story->setScrollBackLimit(static_cast<int>(scrollBack));
   // Full scroll-back first, so that every measured line also trims one.
-  while (story->view().lineCount() < scrollBack) feed(bytes, 1);
+  while (story->view().lineCount() < scrollBack) feed(corpus.bytes, 1);
+  const std::size_t laidOutBefore = story->view().firstLineSequence() + story->view().lineCount();
   const auto start = std::chrono::steady_clock::now();
-  const std::size_t lines = feed(bytes, measuredRounds);
+  feed(corpus.bytes, rounds);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("scroll-back %7zu lines: %9.0f lines/s (%zu lines in %.3f s, %zu stored)\n", scrollBack,
-              static_cast<double>(lines) / seconds, lines, seconds, story->view().lineCount());
+  const double lines = static_cast<double>(corpus.lines) * static_cast<double>(rounds);
+  const std::size_t laidOut = story->view().firstLineSequence() + story->view().lineCount() - laidOutBefore;
+  std::printf(
+      "scroll-back %7zu lines: %9.0f server lines/s (%.0f lines in %.3f s; %zu lines laid out in smain, "
+      "%zu stored)\n",
+      scrollBack, lines / seconds, lines, seconds, laidOut, story->view().lineCount());
   kestrane::StreamRegistry::instance().reset();
-  return static_cast<double>(lines) / seconds;
+  return lines / seconds;
 }
 
 // Heap bytes per stored line once a scroll-back of that many lines is full of these lines.
-double bytesPerLine(const std::vector<std::string>& lines, std::size_t scrollBack, const char* what) {
+double bytesPerLine(const std::string& bytes, std::size_t scrollBack, const char* what) {
   kestrane::StreamWindowsInstallation streams;
+  linkInMarkupMode();
   ScrollTextWindow* story = storyWindow();
   story->setScrollBackLimit(static_cast<int>(scrollBack));
-  const std::string bytes = corpusBytes(lines);
   malloc_trim(0);
   const std::size_t before = heapInUse();
   while (story->view().lineCount() < scrollBack) feed(bytes, 1);
@@ -124,19 +117,16 @@ double bytesPerLine(const std::vector<std::string>& lines, std::size_t scrollBac
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   kestrane::platform::Services::instance().install(
       std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
   kestrane::Settings::instance();
-  const std::vector<std::string> corpus = kestrane::bench::streamCorpus(8192);
-  std::size_t characters = 0;
-  for (const std::string& l : corpus) characters += l.size();
-  std::printf("corpus: %zu lines, %.1f bytes a line on average\n", corpus.size(),
-              static_cast<double>(characters) / static_cast<double>(corpus.size()));
-  const std::string bytes = corpusBytes(corpus);
-  // A stream window for the pushed lines.
-  linesPerSecond(bytes, 10000, 1);
-  const double small = linesPerSecond(bytes, 10000, 120);
-  const double large = linesPerSecond(bytes, 100000, 120);
+  const kestrane::bench::LinkCorpus& corpus = kestrane::bench::linkCorpus();
+  std::printf("the link's corpus: %lld lines, %.1f bytes a line on average\n", static_cast<long long>(corpus.lines),
+              static_cast<double>(corpus.bytes.size()) / static_cast<double>(corpus.lines) - 2);
+  linesPerSecond(corpus, 10000, 1);  // warm-up
+  const double small = linesPerSecond(corpus, 10000, 25);
+  const double large = linesPerSecond(corpus, 100000, 25);
   std::printf("target: at least 1,000,000 lines/s at both sizes; 100,000 against 10,000: %.2f\n", large / small);
 
   std::vector<std::string> plain;
@@ -145,8 +135,8 @@ int main() {
     line.resize(55, '.');
     plain.push_back(line);
   }
-  bytesPerLine(plain, 100000, "plain lines of 55 characters");
-  bytesPerLine(corpus, 100000, "the corpus");
+  bytesPerLine(serverBytes(plain), 100000, "plain lines of 55 characters");
+  bytesPerLine(corpus.bytes, 100000, "the link's corpus");
   std::printf("target: at most 300 bytes a stored line of about 55 characters\n");
   return 0;
 }

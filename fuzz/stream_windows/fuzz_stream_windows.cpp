@@ -1,16 +1,20 @@
-// Server lines after the switch to markup, delivered into stream windows: stream tags (windows
+// Server lines after the switch to markup, through the game link's tag dispatch into stream
+// windows: stream tags (windows
 // made, pushed, popped, cleared, deleted, exposed), components defined and replaced, inline tags,
 // highlights that drop lines, and between the lines the user's side (painting, hit testing,
 // selecting, copying, scrolling). One line per input line; each input runs in a fresh set of
 // windows that is deleted at its end. Nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/Component.h"
 #include "kestrane/link/streams/ParagraphRendering.h"
 #include "kestrane/link/streams/ScrollBack.h"
@@ -19,7 +23,7 @@
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/text/TextCanvas.h"
 #include "kestrane/link/text/TextSelection.h"
-#include "support/kestrane/link/streams/ServerLineStandIn.h"
+#include "kestrane/platform/Services.h"
 
 namespace {
 
@@ -62,16 +66,30 @@ void userTouches(kestrane::ScrollTextWindow* window, std::size_t n) {
   if (n % 7 == 0) kestrane::checkPromptState();
 }
 
+// Frames start their timers; nothing here waits for time, so none ever fires.
+class IdleTimers : public kestrane::platform::TimerService {
+ public:
+  TimerId startTimer(std::int64_t, std::function<void()>) override { return ++last_; }
+  void stopTimer(TimerId) override {}
+
+ private:
+  TimerId last_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
+    kestrane::platform::Services::instance().install(
+        std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
     kestrane::Settings::instance();
     kestrane::setGlobalScrollBackSize(40);
     return true;
   }();
   (void)ready;
   static kestrane::AutomationHooksInstallation highlights(std::make_shared<RuleHighlights>());
+  kestrane::ServerInterface& link = kestrane::ServerInterface::instance();
+  link.setMarkupMode(true);
   {
     kestrane::StreamWindowsInstallation streams;
     kestrane::createStoryWindow();
@@ -83,13 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view line = input.substr(start, end - start);
       // A line ending in '\' stays open: the next one continues it.
       const bool complete = line.empty() || line.back() != '\\';
-      kestrane::test::deliverServerLine(complete ? line : line.substr(0, line.size() - 1), complete);
+      link.processLine(std::string(complete ? line : line.substr(0, line.size() - 1)), complete);
       if (n % 4 == 0) kestrane::setPromptShown(!kestrane::promptShown());
       userTouches(kestrane::StreamRegistry::instance().currentOutput(), n);
       kestrane::flushDeferredText();
       start = end + 1;
     }
   }
+  link.reset();
   kestrane::StreamRegistry::instance().reset();
   kestrane::Component::clearAll();
   kestrane::resetRenderState();

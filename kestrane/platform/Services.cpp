@@ -53,10 +53,7 @@ DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.do
 
 WebPageService& Services::webPages() { return installedOr<XdgWebPages>(set_.webPages); }
 
-ClipboardService& Services::clipboard() {
-  if (!set_.clipboard) set_.clipboard = std::make_shared<MemoryClipboard>();
-  return *set_.clipboard;
-}
+ClipboardService& Services::clipboard() { return installedOr<MemoryClipboard>(set_.clipboard); }
 
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
   return swapIn(set_.messageBoxes, std::move(s));
@@ -89,7 +86,6 @@ std::shared_ptr<DownloadService> Services::install(std::shared_ptr<DownloadServi
 std::shared_ptr<WebPageService> Services::install(std::shared_ptr<WebPageService> s) {
   return swapIn(set_.webPages, std::move(s));
 }
-
 std::shared_ptr<ClipboardService> Services::install(std::shared_ptr<ClipboardService> s) {
   return swapIn(set_.clipboard, std::move(s));
 }

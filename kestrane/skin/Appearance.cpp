@@ -16,7 +16,7 @@ void AppearanceOverride::applyTo(Appearance& t) const {
   if (border) t.border = *border;
   if (borderWidth) t.borderWidth = *borderWidth;
   if (radius) t.radius = *radius;
-  if (textColour) t.textColour = *textColour;
+  if (textColor) t.textColor = *textColor;
   if (fontFace) t.font.face = *fontFace;
   if (fontSize) t.font.size = *fontSize;
   if (fontWeight) t.font.weight = *fontWeight;
@@ -37,7 +37,7 @@ void AppearanceOverride::fillFrom(const AppearanceOverride& b) {
   take(border, b.border);
   take(borderWidth, b.borderWidth);
   take(radius, b.radius);
-  take(textColour, b.textColour);
+  take(textColor, b.textColor);
   take(fontFace, b.fontFace);
   take(fontSize, b.fontSize);
   take(fontWeight, b.fontWeight);
@@ -54,7 +54,7 @@ void AppearanceOverride::fillFrom(const AppearanceOverride& b) {
 }
 
 void AppearanceOverride::inheritFrom(const Appearance& p) {
-  if (!textColour) textColour = p.textColour;
+  if (!textColor) textColor = p.textColor;
   if (!fontFace) fontFace = p.font.face;
   if (!fontSize) fontSize = p.font.size;
   if (!fontWeight) fontWeight = p.font.weight;
@@ -64,7 +64,7 @@ void AppearanceOverride::inheritFrom(const Appearance& p) {
 }
 
 bool AppearanceOverride::empty() const {
-  return !fill && !border && !borderWidth && !radius && !textColour && !fontFace && !fontSize && !fontWeight &&
+  return !fill && !border && !borderWidth && !radius && !textColor && !fontFace && !fontSize && !fontWeight &&
          !italic && !underline && !strikeout && !horizontal && !vertical && !wrap && !padding && !image && !imageMode &&
          !imageSlice;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestrane/skin/Colour.h"
+#include "kestrane/skin/Color.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Geometry.h"
 
@@ -12,8 +12,8 @@ namespace kestrane::skin {
 struct Fill {
   enum class Type { None, Solid, Vertical, Horizontal };
   Type type = Type::None;
-  Colour from = Colour::none();  // the plain colour, or the top / left end of a gradient
-  Colour to = Colour::none();    // the bottom / right end of a gradient
+  Color from = Color::none();  // the plain colour, or the top / left end of a gradient
+  Color to = Color::none();    // the bottom / right end of a gradient
 
   friend bool operator==(const Fill&, const Fill&) = default;
 };
@@ -30,10 +30,10 @@ inline constexpr int kWrap = 16;
 // Everything the renderer needs to draw an object, fully resolved.
 struct Appearance {
   Fill fill;
-  Colour border = Colour::none();  // no border while fully transparent
+  Color border = Color::none();  // no border while fully transparent
   int borderWidth = 1;
   int radius = 0;
-  Colour textColour{0, 0, 0, 255};
+  Color textColor{0, 0, 0, 255};
   Font font;
   int justification = 0;
   Insets padding;
@@ -47,10 +47,10 @@ struct Appearance {
 // A partial appearance: what a style, look or state sets; the rest comes from below.
 struct AppearanceOverride {
   std::optional<Fill> fill;
-  std::optional<Colour> border;
+  std::optional<Color> border;
   std::optional<int> borderWidth;
   std::optional<int> radius;
-  std::optional<Colour> textColour;
+  std::optional<Color> textColor;
   std::optional<std::string> fontFace;
   std::optional<int> fontSize;
   std::optional<int> fontWeight;

@@ -114,8 +114,8 @@ void Object::setFont(const Font& font) {
   redraw();
 }
 
-void Object::setTextColour(Colour colour) {
-  base_.textColour = colour;
+void Object::setTextColor(Color color) {
+  base_.textColor = color;
   redraw();
 }
 
@@ -124,16 +124,16 @@ void Object::setJustification(int value) {
   redraw();
 }
 
-void Object::setBackgroundColour(Colour colour) {
+void Object::setBackgroundColor(Color color) {
   base_.fill.type = Fill::Type::Solid;
-  base_.fill.from = base_.fill.to = colour;
+  base_.fill.from = base_.fill.to = color;
   redraw();
 }
 
 void Object::setBackgroundAlpha(std::uint8_t alpha) {
-  Colour c = base_.fill.from;
+  Color c = base_.fill.from;
   c.a = alpha;
-  setBackgroundColour(c);
+  setBackgroundColor(c);
 }
 
 void Object::setEnabled(bool enabled) {

@@ -66,16 +66,16 @@ class Object {
   void setText(std::string text);
   const Font& font() const { return base_.font; }
   void setFont(const Font& font);
-  Colour textColour() const { return base_.textColour; }
-  void setTextColour(Colour colour);
+  Color textColor() const { return base_.textColor; }
+  void setTextColor(Color color);
   int justification() const { return base_.justification; }
   void setJustification(int value);
 
   // Background: the fill's colour (a gradient's first colour) with its alpha.
-  Colour backgroundColour() const { return base_.fill.from; }
+  Color backgroundColor() const { return base_.fill.from; }
   bool transparent() const { return def_->transparent; }
   // Makes the fill this plain colour, alpha included.
-  void setBackgroundColour(Colour colour);
+  void setBackgroundColor(Color color);
   void setBackgroundAlpha(std::uint8_t alpha);
 
   // Enabled and checked.

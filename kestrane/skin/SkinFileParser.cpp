@@ -232,8 +232,8 @@ class SkinFileParser {
     failAttribute(node, a, "expected yes or no");
   }
 
-  Colour colour(pugi::xml_node node, pugi::xml_attribute a, std::string_view text) const {
-    auto c = parseColour(trim(text));
+  Color color(pugi::xml_node node, pugi::xml_attribute a, std::string_view text) const {
+    auto c = parseColor(trim(text));
     if (!c) failAttribute(node, a, "expected a colour #rgb, #rrggbb, #rrggbbaa or none");
     return *c;
   }
@@ -248,14 +248,14 @@ class SkinFileParser {
         auto parts = split(v.substr(word.size(), v.size() - word.size() - 1), ',');
         if (parts.size() != 2) failAttribute(node, a, "a gradient takes two colours");
         f.type = type;
-        f.from = colour(node, a, parts[0]);
-        f.to = colour(node, a, parts[1]);
+        f.from = color(node, a, parts[0]);
+        f.to = color(node, a, parts[1]);
         return f;
       }
     }
     if (v == "none") return f;
     f.type = Fill::Type::Solid;
-    f.from = f.to = colour(node, a, v);
+    f.from = f.to = color(node, a, v);
     return f;
   }
 
@@ -277,13 +277,13 @@ class SkinFileParser {
       if (n == "fill")
         o.fill = fill(node, a);
       else if (n == "border")
-        o.border = colour(node, a, v);
+        o.border = color(node, a, v);
       else if (n == "border-width")
         o.borderWidth = number(node, a, v, 0, 1000);
       else if (n == "radius")
         o.radius = number(node, a, v, 0, 1000);
       else if (n == "color")
-        o.textColour = colour(node, a, v);
+        o.textColor = color(node, a, v);
       else if (n == "font") {
         if (v.empty()) failAttribute(node, a, "empty font name");
         o.fontFace = std::string(v);

@@ -20,11 +20,11 @@ bool equalsLowered(const char* text, std::string_view lowered) {
   return true;
 }
 
-std::string openTagFor(const std::optional<std::string>& colour, const std::optional<std::string>& background) {
-  if (!colour && !background) return {};
+std::string openTagFor(const std::optional<std::string>& color, const std::optional<std::string>& background) {
+  if (!color && !background) return {};
   // Settings values are the user's and the server's: escaped, so they cannot end the attribute.
   std::string tag = "<span";
-  if (colour && *colour != "transparent") tag += " color='" + TeskDomNode::escape(*colour) + "'";
+  if (color && *color != "transparent") tag += " color='" + TeskDomNode::escape(*color) + "'";
   if (background && *background != "transparent") tag += " bgcolor='" + TeskDomNode::escape(*background) + "'";
   return tag + ">";
 }
@@ -62,7 +62,7 @@ class EntitySpans {
 
 }  // namespace
 
-void HighlightTable::add(std::string_view text, const std::optional<std::string>& colour,
+void HighlightTable::add(std::string_view text, const std::optional<std::string>& color,
                          const std::optional<std::string>& background, const std::optional<std::string>& sound,
                          std::uint32_t flags) {
   if (text.empty()) return;
@@ -72,10 +72,10 @@ void HighlightTable::add(std::string_view text, const std::optional<std::string>
   if (flags & HighlightEntry::IgnoreCase) {
     for (char& c : entry->text) c = asciiLower(c);
   }
-  entry->colour = colour;
+  entry->color = color;
   entry->background = background;
   entry->sound = sound;
-  entry->openTag = openTagFor(colour, background);
+  entry->openTag = openTagFor(color, background);
   index_.insert(entry->text, entry.get());
   entries_.push_back(std::move(entry));
 }

@@ -30,7 +30,7 @@ struct HighlightEntry {
 
   std::uint32_t flags = 0;
   std::string text;  // as it stands in a line's markup (entities escaped)
-  std::optional<std::string> colour;
+  std::optional<std::string> color;
   std::optional<std::string> background;
   std::optional<std::string> sound;
   // "<span ...>" with the colours; empty when the entry has neither colour.
@@ -44,8 +44,8 @@ class HighlightTable {
   HighlightTable& operator=(const HighlightTable&) = delete;
 
   // text as it stands in markup (the settings' text escaped). An empty text is not filed.
-  void add(std::string_view text, const std::optional<std::string>& colour,
-           const std::optional<std::string>& background, const std::optional<std::string>& sound, std::uint32_t flags);
+  void add(std::string_view text, const std::optional<std::string>& color, const std::optional<std::string>& background,
+           const std::optional<std::string>& sound, std::uint32_t flags);
   void clear();
   std::size_t size() const { return entries_.size(); }
 

@@ -32,34 +32,20 @@ void AutomationLinkHooks::popInputState() {
   if (MainInput* input = MainInput::existing()) input->popInputState();
 }
 
-void CommandInputWindowsHooks::focusCommandInput() {
-  if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
-}
+void HighlightSettings::clearHighlights() { table_.clear(); }
 
-void CommandInputWindowsHooks::setInputFocusBlocked(bool blocked) {
-  if (MainInput* input = MainInput::existing()) input->setFocusBlocked(blocked);
+void HighlightSettings::addHighlight(const std::string& text, std::uint32_t flags,
+                                     const std::optional<std::string>& color,
+                                     const std::optional<std::string>& background,
+                                     const std::optional<std::string>& sound) {
+  table_.add(text, color, background, sound, flags);
 }
 
 AutomationInstallation::AutomationInstallation()
     : hooks_(std::make_shared<AutomationLinkHooks>()),
       installation_(hooks_),
-      // The hooks installed before stay alive inside the installation, which keeps what it replaced.
-      windowsInstallation_(std::make_shared<CommandInputWindowsHooks>(windowsHooks())) {
-  SettingsHooks& settings = settingsHooks();
-  previousClear_ = std::move(settings.clearHighlights);
-  previousAdd_ = std::move(settings.addHighlight);
-  HighlightTable* table = &hooks_->highlights();
-  settings.clearHighlights = [table] { table->clear(); };
-  settings.addHighlight =
-      [table](const std::string& text, std::uint32_t flags, const std::optional<std::string>& colour,
-              const std::optional<std::string>& background,
-              const std::optional<std::string>& sound) { table->add(text, colour, background, sound, flags); };
-}
+      settingsInstallation_(std::make_shared<HighlightSettings>(hooks_->highlights())) {}
 
-AutomationInstallation::~AutomationInstallation() {
-  SettingsHooks& settings = settingsHooks();
-  settings.clearHighlights = std::move(previousClear_);
-  settings.addHighlight = std::move(previousAdd_);
-}
+AutomationInstallation::~AutomationInstallation() = default;
 
 }  // namespace kestrane

@@ -1,17 +1,15 @@
 #pragma once
 // Hands automation to the layers below it for as long as it lives: the link's hooks (highlights
 // for each rendered line, incoming text and prompts for the scripts, the recorder, scripts run
-// by name, rest mode left on activity, the command line's mode held while the game mode is off),
-// the windows' requests for the command line's focus, and
-// the settings store's highlight entries, which fill the one highlight table each time the
+// by name, rest mode left on activity, the command line's mode held while the game mode is off)
+// and the settings store's highlight entries, which fill the one highlight table each time the
 // settings are applied. The program makes one before the settings store is first made; tests
-// make their own.
+// make their own. The command line's links to the windows are CommandInputInstallation's.
 #include <memory>
 
 #include "kestrane/automation/highlights/HighlightTable.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/link/server/AutomationHooks.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 
@@ -33,19 +31,16 @@ class AutomationLinkHooks : public AutomationHooks {
   HighlightTable highlights_;
 };
 
-// The command line's part of the windows' hooks; the rest goes to the hooks installed before.
-class CommandInputWindowsHooks : public WindowsHooks {
+// The settings store's highlight entries fill the highlight table.
+class HighlightSettings : public SettingsHooks {
  public:
-  explicit CommandInputWindowsHooks(WindowsHooks& previous) : previous_(previous) {}
-  ContentWindow* activeTextWindow() override { return previous_.activeTextWindow(); }
-  void scrollStoryToEnd() override { previous_.scrollStoryToEnd(); }
-  void focusCommandInput() override;
-  void setInputFocusBlocked(bool blocked) override;
-  bool startLog() override { return previous_.startLog(); }
-  void applyInitialPlacement() override { previous_.applyInitialPlacement(); }
+  explicit HighlightSettings(HighlightTable& table) : table_(table) {}
+  void clearHighlights() override;
+  void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
+                    const std::optional<std::string>& background, const std::optional<std::string>& sound) override;
 
  private:
-  WindowsHooks& previous_;
+  HighlightTable& table_;
 };
 
 class AutomationInstallation {
@@ -60,9 +55,7 @@ class AutomationInstallation {
  private:
   std::shared_ptr<AutomationLinkHooks> hooks_;
   AutomationHooksInstallation installation_;
-  WindowsHooksInstallation windowsInstallation_;
-  decltype(SettingsHooks::clearHighlights) previousClear_;
-  decltype(SettingsHooks::addHighlight) previousAdd_;
+  SettingsHooksInstallation settingsInstallation_;
 };
 
 }  // namespace kestrane

@@ -3,7 +3,8 @@
 // windows (scrolling them, their text selection, the script capture they write), the main
 // window's layout, the command input dialog and the server's clock. One place, so that tests
 // can stand in for it and the program can wire the parts as they come (CommandLineLinksInstallation);
-// the built-in links read the server's clock and do nothing else.
+// the built-in links read the server's clock and do nothing else. The real stream windows come in
+// with CommandInputInstallation (automation/hooks).
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -75,6 +75,17 @@ class MainInput::EditWindow : public TeskEditWindow {
   MainInput& input_;
 };
 
+namespace {
+
+class MacroSettings : public SettingsHooks {
+ public:
+  void loadMacros(TeskDomNode* macros) override {
+    if (MainInput* input = MainInput::existing()) input->loadMacros(macros);
+  }
+};
+
+}  // namespace
+
 MainInput& MainInput::instance(SkinElement* parent) {
   if (MainInput* input = existing()) return *input;
   // Listed first, so that what the construction reaches finds the command line.
@@ -95,16 +106,12 @@ void MainInput::start() {
   editWindow_ = std::make_unique<EditWindow>(*this);
   edit_.setWindow(editWindow_.get());
   edit_.setFocus();
-  SettingsHooks& hooks = settingsHooks();
-  previousLoadMacros_ = std::move(hooks.loadMacros);
-  hooks.loadMacros = [](TeskDomNode* macros) {
-    if (MainInput* input = existing()) input->loadMacros(macros);
-  };
+  macroSettings_ = std::make_unique<SettingsHooksInstallation>(std::make_shared<MacroSettings>());
   loadSettings();
 }
 
 MainInput::~MainInput() {
-  settingsHooks().loadMacros = std::move(previousLoadMacros_);
+  macroSettings_.reset();
   stopTimer(balloonTimer_);
   stopTimer(restTimer_);
   for (auto id : macroTimers_) platform::Services::instance().timers().stopTimer(id);

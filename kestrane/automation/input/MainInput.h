@@ -217,7 +217,8 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
 
   skin::Menu contextMenu_;
   MenuReceiver menuReceiver_;
-  decltype(SettingsHooks::loadMacros) previousLoadMacros_;
+  // The settings store's macro keys, while the command line is up.
+  std::unique_ptr<SettingsHooksInstallation> macroSettings_;
 };
 
 }  // namespace kestrane

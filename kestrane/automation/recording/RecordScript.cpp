@@ -8,6 +8,11 @@
 namespace kestrane {
 namespace {
 
+// A stand-in of no further use goes back to the skin form.
+void letGo(SkinElement* element) {
+  if (SkinForm* form = skinForm()) form->destroyElement(element);
+}
+
 std::unique_ptr<RecordScript>& panel() {
   static std::unique_ptr<RecordScript> open;
   return open;
@@ -60,7 +65,7 @@ void RecordScript::closePanel() { panel().reset(); }
 RecordScript::RecordScript(SkinElement* dialog) : dialog_(dialog) {
   addElement(dialog_);
   for (const char* name : {"recordBtn", "stopBtn", "pauseBtn", "close"}) watch(name);
-  if (SkinElement* line = dialog_->findChild("line3", true); !line->hasObject()) delete line;
+  if (SkinElement* line = dialog_->findChild("line3", true); !line->hasObject()) letGo(line);
   ScriptRecording::instance().addObserver(this);
   show(ScriptRecording::instance().state());
 }
@@ -77,7 +82,7 @@ void RecordScript::watch(const char* name) {
   if (element->hasObject())
     addElement(element);
   else
-    delete element;
+    letGo(element);
 }
 
 void RecordScript::updateButtons(ScriptRecording::State state) {

@@ -76,20 +76,20 @@ class HighlightCmd : public ScriptCommand {
 
   // A palette digit ("3" becomes "@3"), "@" + a palette digit, or "#" + six hexadecimal digits;
   // anything else is refused with a message, and the entry is not added.
-  static bool parseColor(std::string& colour) {
+  static bool parseColor(std::string& color) {
     static const Regex hex("^#[0-9a-f]{6}$", "i");
-    if (!colour.empty() && colour[0] == '#') {
-      if (hex.matches(colour)) return true;
-      ScriptInterpreter::ScriptWarn("invalid hexadecimal color in [" + TeskDomNode::escape(colour) + "].");
+    if (!color.empty() && color[0] == '#') {
+      if (hex.matches(color)) return true;
+      ScriptInterpreter::ScriptWarn("invalid hexadecimal color in [" + TeskDomNode::escape(color) + "].");
       return false;
     }
-    const bool referenced = !colour.empty() && colour[0] == '@';
-    const std::string_view digit = referenced ? std::string_view(colour).substr(1) : std::string_view(colour);
+    const bool referenced = !color.empty() && color[0] == '@';
+    const std::string_view digit = referenced ? std::string_view(color).substr(1) : std::string_view(color);
     if (isDigit(digit) && paletteHasColor(digit)) {
-      if (!referenced) colour = "@" + colour;
+      if (!referenced) color = "@" + color;
       return true;
     }
-    ScriptInterpreter::ScriptWarn("invalid color palette number in [" + TeskDomNode::escape(colour) + "].");
+    ScriptInterpreter::ScriptWarn("invalid color palette number in [" + TeskDomNode::escape(color) + "].");
     return false;
   }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 
@@ -11,5 +12,7 @@ ServerCommandHandler::ServerCommandHandler(std::string tag) : tag_(std::move(tag
 }
 
 ServerCommandHandler::~ServerCommandHandler() { ServerCommandRegistry::remove(tag_, this); }
+
+std::unique_ptr<TeskDomNode> ServerCommandHandler::take(TeskDomNode* element) { return TeskDomNode::detach(element); }
 
 }  // namespace kestrane

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace kestrane {
@@ -17,7 +18,16 @@ class ServerCommandHandler {
 
   // Handles one element of a server line (root is the line's root). Returns the node to put into
   // the current paragraph, or null when the element produced nothing for the text flow.
+  //
+  // How nodes pass: the element is a child of root and belongs to the line, which deletes it
+  // with the rest. A handler that only reads it needs nothing more; one that keeps it (or part
+  // of it) beyond the call takes it with take(). The node it returns, the element itself or one
+  // inside the line, moves into the paragraph. Whoever walks a line's children reads the next
+  // sibling before calling handle, since the element may leave the line.
   virtual TeskDomNode* handle(TeskDomNode* element, TeskDomNode* root) = 0;
+
+  // Takes the element out of its line: the handler keeps it from now on.
+  static std::unique_ptr<TeskDomNode> take(TeskDomNode* element);
 
   const std::string& tag() const { return tag_; }
 

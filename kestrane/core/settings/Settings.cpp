@@ -38,24 +38,9 @@ class StoreLookup : public SettingsLookup {
   }
 };
 
-std::shared_ptr<SettingsLookup> previousLookup;
-
 }  // namespace
 
 std::string Settings::clientVersion = KESTRANE_VERSION_STRING;
-
-namespace {
-
-// The hooks go with the rest of the client-wide state, at the end of the program and of each
-// test's sandbox, so that none outlives what it calls.
-struct HookTable : Singleton<HookTable> {
-  static HookTable& get() { return obtain(); }
-  SettingsHooks hooks;
-};
-
-}  // namespace
-
-SettingsHooks& settingsHooks() { return HookTable::get().hooks; }
 
 Settings* Settings::instance() {
   bool created = false;
@@ -65,14 +50,12 @@ Settings* Settings::instance() {
   return &settings;
 }
 
-Settings::Settings() : ServerCommandHandler("settings"), root_(TeskDomNode::createElement("settings")) {
-  previousLookup = installSettingsLookup(std::make_shared<StoreLookup>());
-}
+Settings::Settings()
+    : ServerCommandHandler("settings"),
+      root_(TeskDomNode::createElement("settings")),
+      lookup_(std::make_shared<StoreLookup>()) {}
 
-Settings::~Settings() {
-  stopUpdateTimer();
-  installSettingsLookup(std::move(previousLookup));
-}
+Settings::~Settings() { stopUpdateTimer(); }
 
 TeskDomNode* Settings::findSection(const std::string& name) const { return root_->findChild(name); }
 
@@ -184,8 +167,8 @@ void Settings::removeMisc(const std::string& name) { removeNode(findEntry("misc"
 
 void Settings::loadDefaults() {
   auto defaults = parseBuiltIn(defaultSettingsText(), "bad default settings: ");
-  const auto& screenWidth = settingsHooks().primaryScreenWidth;
-  if (screenWidth && screenWidth() < 1024) {
+  const std::optional<int> screenWidth = settingsHooks().primaryScreenWidth();
+  if (screenWidth && *screenWidth < 1024) {
     auto lowRes = parseBuiltIn(lowResSettingsText(), "bad low-res settings: ");
     while (TeskDomNode* section = lowRes->firstChild()) {
       auto replacement = TeskDomNode::detach(section);
@@ -238,7 +221,7 @@ TeskDomNode* paletteEntry(const std::string& text) {
 
 void Settings::apply(std::uint32_t flags) {
   loadDefaults();
-  const SettingsHooks& hooks = settingsHooks();
+  SettingsHooks& hooks = settingsHooks();
 
   if (const TeskDomNode* palette = findSection("palette")) {
     for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
@@ -248,30 +231,27 @@ void Settings::apply(std::uint32_t flags) {
     }
   }
 
-  if (hooks.clearHighlights) hooks.clearHighlights();
-  if (hooks.addHighlight) {
-    const std::pair<const char*, std::uint32_t> groups[] = {{"strings", 0}, {"names", 8}, {"ignores", 16}};
-    for (const auto& [name, base] : groups) {
-      const TeskDomNode* group = findSection(name);
-      if (group == nullptr) continue;
-      for (const TeskDomNode* c = group->firstChild(); c != nullptr; c = c->nextSibling()) {
-        if (!c->isElement()) continue;
-        std::uint32_t f = base;
-        if (c->getAttribute("line") == "y") f += 1;
-        if (c->getAttribute("case") == "y") f += 2;
-        if (c->getAttribute("word") == "y") f += 4;
-        hooks.addHighlight(TeskDomNode::escape(c->getAttribute("text")), f, c->queryAttribute("color"),
-                           c->queryAttribute("bgcolor"), c->queryAttribute("sound"));
-      }
+  hooks.clearHighlights();
+  const std::pair<const char*, std::uint32_t> groups[] = {{"strings", 0}, {"names", 8}, {"ignores", 16}};
+  for (const auto& [name, base] : groups) {
+    const TeskDomNode* group = findSection(name);
+    if (group == nullptr) continue;
+    for (const TeskDomNode* c = group->firstChild(); c != nullptr; c = c->nextSibling()) {
+      if (!c->isElement()) continue;
+      std::uint32_t f = base;
+      if (c->getAttribute("line") == "y") f += 1;
+      if (c->getAttribute("case") == "y") f += 2;
+      if (c->getAttribute("word") == "y") f += 4;
+      hooks.addHighlight(TeskDomNode::escape(c->getAttribute("text")), f, c->queryAttribute("color"),
+                         c->queryAttribute("bgcolor"), c->queryAttribute("sound"));
     }
   }
 
   // Without a skin to ask, every toggle would look unused: they are left alone then.
-  TeskDomNode* toggles = findSection("toggles");
-  if (toggles != nullptr && hooks.setToggle) {
+  if (TeskDomNode* toggles = findSection("toggles")) {
     for (TeskDomNode* c = toggles->firstChild(); c != nullptr;) {
       TeskDomNode* next = c->nextSibling();
-      if (c->isElement() && !hooks.setToggle(c->getAttribute("id"), c->getAttribute("state") == "t")) {
+      if (c->isElement() && hooks.setToggle(c->getAttribute("id"), c->getAttribute("state") == "t") == false) {
         debugMessage("discarding unused setting " + c->getMarkup(), true);
         TeskDomNode::detach(c);  // deleted on return
       }
@@ -279,10 +259,10 @@ void Settings::apply(std::uint32_t flags) {
     }
   }
 
-  if (hooks.loadMacros) hooks.loadMacros(findSection("macros"));
-  if (const TeskDomNode* o = findEntry("options", "scanForUrls"); o != nullptr && hooks.setScanForUrls)
+  hooks.loadMacros(findSection("macros"));
+  if (const TeskDomNode* o = findEntry("options", "scanForUrls"))
     hooks.setScanForUrls(o->getAttribute("checked") != "0");
-  if (const TeskDomNode* o = findEntry("options", "autoHideStory"); o != nullptr && hooks.setStoryAutoHide)
+  if (const TeskDomNode* o = findEntry("options", "autoHideStory"))
     hooks.setStoryAutoHide(o->getAttribute("checked") != "0");
 
   notifySettingUsers(flags);
@@ -342,7 +322,7 @@ void Settings::activate() {
     const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));
     dirty_ = true;
-    if (settingsHooks().ensureMacrosButton) settingsHooks().ensureMacrosButton();
+    settingsHooks().ensureMacrosButton();
   }
 }
 
@@ -381,7 +361,7 @@ TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   changes_.clear();
   std::unique_ptr<TeskDomNode> local = std::move(root_);
 
-  root_ = TeskDomNode::detach(element);
+  root_ = take(element);
   repairTags(root_.get());
 
   for (TeskDomNode* s = local->firstChild(); s != nullptr;) {

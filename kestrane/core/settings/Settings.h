@@ -6,6 +6,7 @@
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/ui/ColorSources.h"
 #include "kestrane/platform/Clock.h"
 #include "kestrane/platform/Singleton.h"
 
@@ -131,6 +132,8 @@ class Settings : public ServerCommandHandler, public Singleton<Settings> {
   // A file that could not be read nor kept aside: never written over.
   std::string untouchable_;
   platform::TimerService::TimerId updateTimer_ = 0;
+  // Colour texts find palette and preset entries here while the store lives.
+  SettingsLookupInstallation lookup_;
 };
 
 // The palette entry whose id is the decimal value of text, for 0 to 255; none otherwise. Looked

@@ -1,10 +1,11 @@
 #pragma once
 // What applying the settings reaches in the parts of the client above the store: the highlight
 // matcher, the skin's toggles, the macro keys, the story window, the macros button, the command
-// list and the screen. Each part fills in its entry when it comes up; an empty entry does
-// nothing, so that the store works headless and before the windows exist.
+// list and the screen. Each part installs hooks that override what it serves, for as long as
+// its installation lives; every call goes to every installed hooks, and the defaults do nothing,
+// so that the store works headless and before the windows exist.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,25 +13,45 @@ namespace kestrane {
 
 class TeskDomNode;
 
-struct SettingsHooks {
-  std::function<void()> clearHighlights;
+class SettingsHooks {
+ public:
+  virtual ~SettingsHooks() = default;
+
+  virtual void clearHighlights() {}
   // text (escaped as markup), flags (group base + 1 line, 2 case, 4 word), then the colour, the
   // background colour and the sound when the entry has them.
-  std::function<void(const std::string& text, std::uint32_t flags, const std::optional<std::string>& colour,
-                     const std::optional<std::string>& background, const std::optional<std::string>& sound)>
-      addHighlight;
-  // Sets the checked state of the skin object named id; false when the skin has no such object.
-  std::function<bool(const std::string& id, bool checked)> setToggle;
-  std::function<void(TeskDomNode* macros)> loadMacros;
-  std::function<void(bool on)> setScanForUrls;
+  virtual void addHighlight(const std::string& /*text*/, std::uint32_t /*flags*/,
+                            const std::optional<std::string>& /*color*/,
+                            const std::optional<std::string>& /*background*/,
+                            const std::optional<std::string>& /*sound*/) {}
+  // Sets the checked state of the skin object named id: whether the skin has such an object, or
+  // nothing when these hooks have no skin to ask.
+  virtual std::optional<bool> setToggle(const std::string& /*id*/, bool /*checked*/) { return std::nullopt; }
+  virtual void loadMacros(TeskDomNode* /*macros*/) {}
+  virtual void setScanForUrls(bool /*on*/) {}
   // The story window's auto-hide, when that window exists.
-  std::function<void(bool on)> setStoryAutoHide;
-  std::function<void()> ensureMacrosButton;
-  std::function<void(const std::string& path)> loadCommandList;
-  // Width of the primary screen in pixels; below 1024 the low-resolution window layout is used.
-  std::function<int()> primaryScreenWidth;
+  virtual void setStoryAutoHide(bool /*on*/) {}
+  virtual void ensureMacrosButton() {}
+  virtual void loadCommandList(const std::string& /*path*/) {}
+  // Width of the primary screen in pixels, when these hooks know it; below 1024 the
+  // low-resolution window layout is used.
+  virtual std::optional<int> primaryScreenWidth() { return std::nullopt; }
 };
 
+// Every installed hooks at once: calls reach each in the order they were installed; an answer
+// (setToggle, primaryScreenWidth) comes from the latest installed hooks that gives one.
 SettingsHooks& settingsHooks();
+
+// Installs hooks for its lifetime, beside those installed already.
+class SettingsHooksInstallation {
+ public:
+  explicit SettingsHooksInstallation(std::shared_ptr<SettingsHooks> hooks);
+  ~SettingsHooksInstallation();
+  SettingsHooksInstallation(const SettingsHooksInstallation&) = delete;
+  SettingsHooksInstallation& operator=(const SettingsHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<SettingsHooks> hooks_;
+};
 
 }  // namespace kestrane

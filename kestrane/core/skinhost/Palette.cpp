@@ -46,13 +46,15 @@ std::string colorToString(ColorRef color) {
 Palette::Palette() { PaletteColors::instance()->addPicker(this); }
 
 Palette::~Palette() {
-  standIns_.clear();
+  if (SkinForm* form = skinForm()) {
+    for (SkinElement* standIn : standIns_) form->destroyElement(standIn);
+  }
   PaletteColors::removePicker(this);
 }
 
 SkinElement* Palette::findCell(const std::string& name, bool report) {
   SkinElement* cell = container_->findChild(name, report);
-  if (cell && !cell->hasObject()) standIns_.emplace_back(cell);
+  if (cell && !cell->hasObject()) standIns_.push_back(cell);
   return cell;
 }
 
@@ -71,14 +73,14 @@ std::string Palette::entryColor(int index) const {
   return entry ? entry->getAttribute("color") : std::string();
 }
 
-void Palette::setEntryColor(int index, const std::string& colour) {
+void Palette::setEntryColor(int index, const std::string& color) {
   if (index < 0 || index >= PaletteColors::kEntries || !section_) return;
   TeskDomNode*& entry = entries_[static_cast<std::size_t>(index)];
   if (!entry) {
     entry = section_->appendChild(TeskDomNode::createElement("i"));
     entry->setAttribute("id", std::to_string(index));
   }
-  entry->setAttribute("color", colour);
+  entry->setAttribute("color", color);
 }
 
 void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindow) {
@@ -89,9 +91,9 @@ void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindo
   for (int i = 0; i < PaletteColors::kEntries; ++i) {
     SkinElement* cell = findCell(std::string(kCellPrefix) + std::to_string(i), true);
     addElement(cell);
-    const std::string colour = entryColor(i);
-    cell->setBackgroundColor(resolveColor(colour, "", true));
-    cell->setToolTip("Color: " + colour);
+    const std::string color = entryColor(i);
+    cell->setBackgroundColor(resolveColor(color, "", true));
+    cell->setToolTip("Color: " + color);
   }
   for (auto [name, report] : {std::pair{"pal-transparent", true},
                               {"pal-skin", false},
@@ -104,31 +106,31 @@ void Palette::bindSkinElements(SkinElement* container, skin::WindowId ownerWindo
   }
 }
 
-void Palette::onColorChanged(int index, const std::string& colour) {
-  setEntryColor(index, colour);
+void Palette::onColorChanged(int index, const std::string& color) {
+  setEntryColor(index, color);
   if (container_) {
     if (SkinElement* cell = container_->findChild(std::string(kCellPrefix) + std::to_string(index), false))
-      cell->setBackgroundColor(resolveColor(colour, "", true));
+      cell->setBackgroundColor(resolveColor(color, "", true));
   }
-  onPaletteChanged(index, colour);
+  onPaletteChanged(index, color);
 }
 
-ColorRef Palette::resolveColor(std::string_view colour, std::string_view skinObject, bool textColour) const {
-  if (colour.empty()) return kNoColor;
-  if (colour[0] == '@') {
-    const int index = std::atoi(std::string(colour.substr(1)).c_str());
+ColorRef Palette::resolveColor(std::string_view color, std::string_view skinObject, bool textColor) const {
+  if (color.empty()) return kNoColor;
+  if (color[0] == '@') {
+    const int index = std::atoi(std::string(color.substr(1)).c_str());
     if (index < 0 || index >= PaletteColors::kEntries) return kNoColor;
-    return parseColor(entryColor(index), skinObject, textColour);
+    return parseColor(entryColor(index), skinObject, textColor);
   }
-  return parseColor(colour, skinObject, textColour);
+  return parseColor(color, skinObject, textColor);
 }
 
 std::string Palette::chooseColor(ColorRef initial) {
   // The user's custom colours last for the run.
   static platform::ColorDialogService::CustomColors custom = [] {
-    platform::ColorDialogService::CustomColors colours;
-    colours.fill(0xFFFFFF);
-    return colours;
+    platform::ColorDialogService::CustomColors colors;
+    colors.fill(0xFFFFFF);
+    return colors;
   }();
   auto chosen = platform::Services::instance().colorDialogs().chooseColor(initial, custom);
   return chosen ? colorToString(*chosen) : "cancel";
@@ -144,22 +146,22 @@ Palette::Target Palette::target() const {
   return Target::Background;
 }
 
-void Palette::applyToTarget(int index, const std::string& colour) {
+void Palette::applyToTarget(int index, const std::string& color) {
   switch (target()) {
     case Target::Foreground:
-      applyForeground(index, colour);
+      applyForeground(index, color);
       break;
     case Target::Extra1:
-      applyExtraColor1(index, colour);
+      applyExtraColor1(index, color);
       break;
     case Target::Extra2:
-      applyExtraColor2(index, colour);
+      applyExtraColor2(index, color);
       break;
     case Target::Extra3:
-      applyPresetColor(index, colour);
+      applyPresetColor(index, color);
       break;
     case Target::Background:
-      applyBackground(index, colour);
+      applyBackground(index, color);
       break;
   }
 }

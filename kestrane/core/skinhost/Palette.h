@@ -34,9 +34,9 @@ class Palette : public SkinEventHandler {
   // Takes a fresh copy of the settings' palette.
   void loadColors();
   // An entry changed (in this picker or another): recolours its cell.
-  void onColorChanged(int index, const std::string& colour);
+  void onColorChanged(int index, const std::string& color);
   // A colour text as a ColorRef; "@N" reads entry N of this picker's copy.
-  ColorRef resolveColor(std::string_view colour, std::string_view skinObject, bool textColour) const;
+  ColorRef resolveColor(std::string_view color, std::string_view skinObject, bool textColor) const;
   // The colour dialog: the chosen colour as text, or "cancel".
   std::string chooseColor(ColorRef initial);
   // Commits the edits of every picker to the settings.
@@ -45,13 +45,13 @@ class Palette : public SkinEventHandler {
   int onDoubleClick(SkinElement* element) override;
   int onMouseDown(SkinElement* element, int button, int x, int y) override;
 
-  virtual void onPaletteChanged(int index, const std::string& colour) = 0;
-  virtual void applyForeground(int index, const std::string& colour) = 0;
+  virtual void onPaletteChanged(int index, const std::string& color) = 0;
+  virtual void applyForeground(int index, const std::string& color) = 0;
   // The owner may refuse "transparent".
-  virtual void applyBackground(int index, const std::string& colour) = 0;
-  virtual void applyExtraColor1(int index, const std::string& colour);
-  virtual void applyExtraColor2(int index, const std::string& colour);
-  virtual void applyPresetColor(int index, const std::string& colour);
+  virtual void applyBackground(int index, const std::string& color) = 0;
+  virtual void applyExtraColor1(int index, const std::string& color);
+  virtual void applyExtraColor2(int index, const std::string& color);
+  virtual void applyPresetColor(int index, const std::string& color);
 
   Target target() const;
   SkinElement* container() const { return container_; }
@@ -59,14 +59,14 @@ class Palette : public SkinEventHandler {
   std::string entryColor(int index) const;
 
  private:
-  void applyToTarget(int index, const std::string& colour);
+  void applyToTarget(int index, const std::string& color);
   void selectTarget(Target target);
-  void setEntryColor(int index, const std::string& colour);
-  // A cell below the container; a stand-in for a missing one belongs to this picker.
+  void setEntryColor(int index, const std::string& color);
+  // A cell below the container; a stand-in for a missing one is let go with this picker.
   SkinElement* findCell(const std::string& name, bool report);
 
   SkinElement* container_ = nullptr;
-  std::vector<std::unique_ptr<SkinElement>> standIns_;
+  std::vector<SkinElement*> standIns_;
   skin::WindowId ownerWindow_ = 0;
   std::unique_ptr<TeskDomNode> section_;
   std::array<TeskDomNode*, PaletteColors::kEntries> entries_{};

@@ -50,22 +50,22 @@ TeskDomNode* PaletteColors::entry(int index) const {
   return index >= 0 && index < kEntries ? entries_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void PaletteColors::setColor(int index, const std::string& colour) {
+void PaletteColors::setColor(int index, const std::string& color) {
   if (index < 0 || index >= kEntries) return;
   if (TeskDomNode* node = entry(index)) {
-    changes_.setAttribute(node, "color", colour);
+    changes_.setAttribute(node, "color", color);
   } else {
     // A palette without this entry gains it, recorded like any edit.
     auto added = TeskDomNode::createElement("i");
     added->setAttribute("id", std::to_string(index));
-    added->setAttribute("color", colour);
+    added->setAttribute("color", color);
     entries_[static_cast<std::size_t>(index)] = added.get();
     changes_.recordAdd(section_, std::move(added));
   }
   // A picker may close itself when told: tell a snapshot of those open now.
   const std::vector<Palette*> pickers = pickers_;
   for (Palette* picker : pickers) {
-    if (std::find(pickers_.begin(), pickers_.end(), picker) != pickers_.end()) picker->onColorChanged(index, colour);
+    if (std::find(pickers_.begin(), pickers_.end(), picker) != pickers_.end()) picker->onColorChanged(index, color);
     if (existing() != this) return;  // the last picker closed and took the table with it
   }
 }

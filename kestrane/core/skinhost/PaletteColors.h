@@ -29,7 +29,7 @@ class PaletteColors : public Singleton<PaletteColors> {
   // Takes a fresh copy of the settings' "palette" section.
   void loadFromSettings();
   // Records the entry's new colour and tells every open picker.
-  void setColor(int index, const std::string& colour);
+  void setColor(int index, const std::string& color);
   // Writes the edited copy into the settings (its records go to the server once), applies the
   // settings and takes a fresh copy.
   void reload();

@@ -1,32 +1,20 @@
 #include "kestrane/core/skinhost/ScrollBarRepeat.h"
 
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinElementStore.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Engine.h"
 
 namespace kestrane {
-namespace {
 
-ScrollBarRepeat*& active() {
-  static ScrollBarRepeat* repeat = nullptr;
-  return repeat;
-}
+ScrollBarRepeat::ScrollBarRepeat(skin::Engine& engine, SkinWindowHost& windows) : engine_(engine), windows_(windows) {}
 
-}  // namespace
-
-ScrollBarRepeat::ScrollBarRepeat(skin::Engine& engine, SkinWindowHost& windows) : engine_(engine), windows_(windows) {
-  active() = this;
-}
-
-ScrollBarRepeat::~ScrollBarRepeat() {
-  stop();
-  if (active() == this) active() = nullptr;
-}
+ScrollBarRepeat::~ScrollBarRepeat() { stop(); }
 
 void ScrollBarRepeat::forget(const SkinElement* element) {
-  ScrollBarRepeat* repeat = active();
+  ScrollBarRepeat* repeat = scrollBarRepeat();
   if (repeat && element && repeat->pressed_ == element) repeat->stop();
 }
 
@@ -41,8 +29,10 @@ void ScrollBarRepeat::stop() {
 void ScrollBarRepeat::mouseDown(skin::Object& object, int x, int y) {
   if (repeating_ || object.kind() != skin::ObjectKind::ScrollBar) return;
   SkinElement* element = SkinElement::lookupWrapper(&object);
-  // A scroll bar nobody looked up gets its element here; the element cache owns it.
-  if (!element) element = new SkinElement(skinForm(), &object);
+  // A scroll bar nobody looked up gets its element here; the element store owns it.
+  SkinElementStore* store = skinElementStore();
+  if (!element && store) element = store->make(skinForm(), &object);
+  if (!element) return;
   pressed_ = element;
   pressedPart_ = element->scrollBarHitTest(x, y);
   if (timer_ == 0 && pressedPart_ != 0) {

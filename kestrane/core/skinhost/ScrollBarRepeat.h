@@ -36,7 +36,7 @@ class ScrollBarRepeat {
   int pressedPart() const { return pressedPart_; }
   bool timerRunning() const { return timer_ != 0; }
 
-  // The element goes away (deleted, or its object dropped): a repeat on it stops.
+  // The element goes away (deleted, or its object dropped): the skin host's repeat on it stops.
   static void forget(const SkinElement* element);
 
  private:
@@ -51,5 +51,8 @@ class ScrollBarRepeat {
   std::int64_t interval_ = 0;
   bool repeating_ = false;
 };
+
+// The skin host's repeat; null while there is no skin host.
+ScrollBarRepeat* scrollBarRepeat();
 
 }  // namespace kestrane

@@ -1,10 +1,10 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 #include "kestrane/core/skinhost/ScrollBarRepeat.h"
+#include "kestrane/core/skinhost/SkinElementStore.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/skinhost/SkinRevert.h"
@@ -18,80 +18,68 @@ namespace {
 
 using skin::ObjectKind;
 
-struct Cache {
-  std::unordered_map<const skin::Object*, SkinElement*> elements;
-  // Elements whose objects went with their form's copy, each with the element that was that
-  // copy's form (or null): they are deleted with it, as its descendants would have been, or at
-  // shut-down.
-  std::unordered_map<SkinElement*, const SkinElement*> orphans;
-  bool destroyingAll = false;
-};
-
-Cache& cache() {
-  static Cache c;
-  return c;
+// Deletes the nearest cached elements below object; each one's destructor takes its own subtree.
+void destroyBelow(SkinElementStore& store, const skin::Object& object) {
+  for (const auto& child : object.children()) {
+    if (SkinElement* element = store.lookup(child.get())) {
+      store.destroy(element);
+    } else {
+      destroyBelow(store, *child);
+    }
+  }
 }
 
 // A broken skin shows instead of laying everything out at zero.
 int randomSize() { return std::rand() % 100 + 50; }
 
-ColorRef toColorRef(skin::Colour c) { return rgb(c.r, c.g, c.b); }
+ColorRef toColorRef(skin::Color c) { return rgb(c.r, c.g, c.b); }
 
 // The red, green and blue of a ColorRef; the alpha stays.
-skin::Colour withRgb(skin::Colour c, ColorRef color) {
+skin::Color withRgb(skin::Color c, ColorRef color) {
   c.r = static_cast<std::uint8_t>(color & 0xFF);
   c.g = static_cast<std::uint8_t>((color >> 8) & 0xFF);
   c.b = static_cast<std::uint8_t>((color >> 16) & 0xFF);
   return c;
 }
 
-bool isStatic(const skin::Object* o) { return skin::hasStaticText(o->kind()); }
-bool isButton(const skin::Object* o) { return skin::hasButtonText(o->kind()); }
-bool isRadio(const skin::Object* o) { return skin::isCheckable(o->kind()); }
-bool isFreeForm(const skin::Object* o) { return skin::isFreeForm(o->kind()); }
-
 }  // namespace
 
-SkinElement::SkinElement(SkinForm* owner, skin::Object* object) : owner_(owner), object_(object) { enterCache(); }
+SkinElement::SkinElement(SkinElementStore& store, SkinForm* owner, skin::Object* object)
+    : store_(store), owner_(owner), object_(object) {}
 
 SkinElement::~SkinElement() {
-  // Only the live skin form can still hold it; an element may outlive the form that made it.
+  // Only the live skin form can still hold it.
   if (SkinForm* form = skinForm()) form->forgetWindowElement(this);
   // Whether or not it has an object, no handler and no repeat may keep a deleted element.
   SkinEventHandler::elementGone(this);
   ScrollBarRepeat::forget(this);
-  Cache& c = cache();
-  if (c.destroyingAll) return;
-  c.orphans.erase(this);
+  if (store_.destroyingAll()) return;
+  store_.orphans().erase(this);
   deleteOrphansOf(this);
   if (!object_) return;
   leaveCache();
   skin::Object* object = object_;
   object_ = nullptr;
-  deleteDescendants(*object);
+  destroyBelow(store_, *object);
 }
 
 void SkinElement::deleteOrphansOf(const SkinElement* form) {
-  auto& orphans = cache().orphans;
+  auto& orphans = store_.orphans();
   if (orphans.empty()) return;
   std::vector<SkinElement*> gone;
   for (auto& [element, formerForm] : orphans) {
     if (formerForm == form) gone.push_back(element);
   }
   for (SkinElement* element : gone) orphans.erase(element);
-  for (SkinElement* element : gone) delete element;
+  for (SkinElement* element : gone) store_.destroy(element);
 }
 
 void SkinElement::enterCache() {
   instance_ = object_ ? &object_->instance() : nullptr;
-  if (object_) cache().elements[object_] = this;
+  store_.enter(object_, this);
 }
 
-void SkinElement::leaveCache() {
-  auto& elements = cache().elements;
-  auto it = elements.find(object_);
-  if (it != elements.end() && it->second == this) elements.erase(it);
-}
+void SkinElement::leaveCache() { store_.leave(object_, this); }
 
 void SkinElement::setObject(skin::Object* object) {
   if (object == object_) return;
@@ -99,68 +87,63 @@ void SkinElement::setObject(skin::Object* object) {
   leaveCache();
   object_ = object;
   enterCache();
-  if (object_) cache().orphans.erase(this);  // bound again: an ordinary cached element
+  if (object_) store_.orphans().erase(this);  // bound again: an ordinary cached element
 }
 
 SkinElement* SkinElement::lookupWrapper(const skin::Object* object) {
-  if (!object) return nullptr;
-  auto& elements = cache().elements;
-  auto it = elements.find(object);
-  return it == elements.end() ? nullptr : it->second;
+  SkinElementStore* store = skinElementStore();
+  return store ? store->lookup(object) : nullptr;
 }
 
 void SkinElement::deleteDescendants(const skin::Object& object) {
-  for (const auto& child : object.children()) {
-    if (SkinElement* element = lookupWrapper(child.get())) {
-      delete element;
-    } else {
-      deleteDescendants(*child);
-    }
-  }
+  if (SkinElementStore* store = skinElementStore()) destroyBelow(*store, object);
 }
 
 void SkinElement::deleteAll() {
-  Cache& c = cache();
-  c.destroyingAll = true;
-  auto elements = std::move(c.elements);
-  auto orphans = std::move(c.orphans);
-  c.elements.clear();
-  c.orphans.clear();
-  for (auto& [object, element] : elements) delete element;
-  for (auto& [element, formerForm] : orphans) delete element;
-  c.destroyingAll = false;
+  if (SkinElementStore* store = skinElementStore()) store->destroyAll();
 }
 
 void SkinElement::instanceDropped(const skin::Instance* instance) {
-  if (!instance) return;
-  Cache& c = cache();
+  SkinElementStore* store = skinElementStore();
+  if (!instance || !store) return;
   std::vector<SkinElement*> inside;
   const SkinElement* form = nullptr;  // the element that skins the copy's window, when there is one
-  for (auto& [object, element] : c.elements) {
+  for (auto& [object, element] : store->cached()) {
     if (element->instance_ != instance) continue;
     inside.push_back(element);
     if (element->window_ != 0) form = element;
   }
   for (SkinElement* element : inside) {
     element->setObject(nullptr);
-    c.orphans[element] = element == form ? nullptr : form;
+    store->orphans()[element] = element == form ? nullptr : form;
   }
 }
 
 void SkinElement::report(const std::string& text) const { askRevertSkin(text); }
 
+skin::Object* SkinElement::supporting(unsigned support, std::string_view failure) const {
+  if (!object_) return nullptr;
+  const ObjectKind kind = object_->kind();
+  const bool supported =
+      ((support & kStatic) && skin::hasStaticText(kind)) || ((support & kButton) && skin::hasButtonText(kind)) ||
+      ((support & kRadio) && skin::isCheckable(kind)) || ((support & kFreeForm) && skin::isFreeForm(kind));
+  if (supported) return object_;
+  report(std::string(failure) + name_);
+  return nullptr;
+}
+
 SkinElement* SkinElement::findChild(std::string_view name, bool report) {
   if (object_) {
     if (skin::Object* found = object_->findDescendant(platform::toUtf8(name))) {
-      SkinElement* element = lookupWrapper(found);
-      if (!element) element = new SkinElement(owner_, found);
+      SkinElement* element = store_.lookup(found);
+      if (!element) element = store_.make(owner_, found);
       element->setName(std::string(name));
       return element;
     }
   }
   if (!report) return nullptr;
   if (object_) askRevertSkin("Unable to locate skin element [" + std::string(name) + "] in [" + name_ + "].");
-  auto* standIn = new SkinElement(owner_, nullptr);
+  SkinElement* standIn = store_.make(owner_, nullptr);
   standIn->setName(std::string(name));
   return standIn;
 }
@@ -206,102 +189,68 @@ void SkinElement::setState(std::string_view stateName) {
 }
 
 std::string SkinElement::getText() const {
-  if (!object_) return {};
-  if (!isStatic(object_)) {
-    report("Failed query interface SkinStatic on " + name_);
-    return {};
-  }
-  return platform::fromUtf8(object_->text());
+  const skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ");
+  return object ? platform::fromUtf8(object->text()) : std::string();
 }
 
 void SkinElement::setText(std::string_view text) {
-  if (!object_) return;
-  if (isStatic(object_) || isButton(object_)) {
-    object_->setText(platform::toUtf8(text));
+  if (skin::Object* object = supporting(kStatic | kButton, "Failed query interface on ")) {
+    object->setText(platform::toUtf8(text));
     redraw();
-  } else {
-    report("Failed query interface on " + name_);
   }
 }
 
 void SkinElement::getFont(skin::Font& font) const {
-  if (!object_) return;
-  if (isButton(object_) || isStatic(object_)) {
-    font = object_->font();
-  } else {
-    report("Failed to get font on skin object " + name_);
+  if (const skin::Object* object = supporting(kButton | kStatic, "Failed to get font on skin object ")) {
+    font = object->font();
   }
 }
 
 void SkinElement::setFont(const skin::Font& font) {
   if (!object_) return;
-  if (isButton(object_) || isStatic(object_)) {
-    object_->setFont(font);
-  } else {
-    report("Failed to set font on skin object " + name_);
-  }
+  if (skin::Object* object = supporting(kButton | kStatic, "Failed to set font on skin object ")) object->setFont(font);
   redraw();
 }
 
 ColorRef SkinElement::textColor() const {
   constexpr ColorRef kFallback = 0x008000;
-  if (!object_) return kFallback;
-  if (!isButton(object_) && !isStatic(object_)) {
-    report("Failed GetTextColor on skin object " + name_);
-    return kFallback;
-  }
-  return toColorRef(object_->textColour());
+  const skin::Object* object = supporting(kButton | kStatic, "Failed GetTextColor on skin object ");
+  return object ? toColorRef(object->textColor()) : kFallback;
 }
 
 void SkinElement::setTextColor(ColorRef color) {
-  if (!object_) return;
-  if (!isButton(object_) && !isStatic(object_)) {
-    report("Failed GetTextColor on skin object " + name_);
-    return;
+  if (skin::Object* object = supporting(kButton | kStatic, "Failed GetTextColor on skin object ")) {
+    object->setTextColor(withRgb(object->textColor(), color));
+    redraw();
   }
-  object_->setTextColour(withRgb(object_->textColour(), color));
-  redraw();
 }
 
 ColorRef SkinElement::backgroundColor() const {
   constexpr ColorRef kFallback = 0xC0C0FF;
-  if (!object_) return kFallback;
-  if (!isStatic(object_)) {
-    report("Failed query interface SkinStatic on " + name_);
-    return kFallback;
-  }
-  skin::Colour c = object_->backgroundColour();
-  if (c.a == 0 && object_->transparent()) return kNoColor;
+  const skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ");
+  if (!object) return kFallback;
+  skin::Color c = object->backgroundColor();
+  if (c.a == 0 && object->transparent()) return kNoColor;
   return toColorRef(c);
 }
 
 void SkinElement::setBackgroundColor(ColorRef color) {
-  if (!object_) return;
-  if (!isStatic(object_)) {
-    report("Failed query interface SkinStatic on " + name_);
-    return;
+  if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on ")) {
+    object->setBackgroundColor(withRgb(object->backgroundColor(), color));
+    redraw();
   }
-  object_->setBackgroundColour(withRgb(object_->backgroundColour(), color));
-  redraw();
 }
 
 void SkinElement::setBackgroundAlpha(std::uint8_t alpha) {
-  if (!object_) return;
-  if (!isStatic(object_)) {
-    report("Failed SetBackgroundAlpha on skin object " + name_);
-    return;
+  if (skin::Object* object = supporting(kStatic, "Failed SetBackgroundAlpha on skin object ")) {
+    object->setBackgroundAlpha(alpha);
+    redraw();
   }
-  object_->setBackgroundAlpha(alpha);
-  redraw();
 }
 
 void SkinElement::setStaticValue(int value) {
-  if (!object_) return;
-  if (!isStatic(object_)) {
-    report("Failed query interface SkinStatic on " + name_);
-    return;
-  }
-  object_->setJustification(value);
+  if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on "))
+    object->setJustification(value);
 }
 
 void SkinElement::textExtent(std::string_view text, int& width, int& height) const {
@@ -314,30 +263,16 @@ void SkinElement::textExtent(std::string_view text, int& width, int& height) con
 }
 
 bool SkinElement::isChecked() const {
-  if (!object_) return std::rand() & 1;
-  if (!isRadio(object_)) {
-    report("Failed query interface SkinRadio on " + name_);
-    return std::rand() & 1;
-  }
-  return object_->checked();
+  const skin::Object* object = supporting(kRadio, "Failed query interface SkinRadio on ");
+  return object ? object->checked() : (std::rand() & 1) != 0;
 }
 
 void SkinElement::setChecked(bool checked) {
-  if (!object_) return;
-  if (!isRadio(object_)) {
-    report("Failed query interface SkinRadio on " + name_);
-    return;
-  }
-  object_->setChecked(checked);
+  if (skin::Object* object = supporting(kRadio, "Failed query interface SkinRadio on ")) object->setChecked(checked);
 }
 
 void SkinElement::setDisabled(bool disabled) {
-  if (!object_) return;
-  if (!isRadio(object_) && !isButton(object_)) {
-    report("Failed query interface on " + name_);
-    return;
-  }
-  object_->setEnabled(!disabled);
+  if (skin::Object* object = supporting(kRadio | kButton, "Failed query interface on ")) object->setEnabled(!disabled);
 }
 
 std::string SkinElement::typeName() const {
@@ -367,23 +302,16 @@ void SkinElement::setFreeFormPosition(skin::WindowId /*window*/, int screenX, in
     skipNextMove_ = false;
     return;
   }
-  if (!object_) return;
-  if (!isFreeForm(object_)) {
-    report("Failed query interface SkinFreeForm on " + name_);
-    return;
-  }
+  skin::Object* object = supporting(kFreeForm, "Failed query interface SkinFreeForm on ");
   // The object knows the window it is bound to.
-  if (skin::Engine* engine = object_->instance().engine()) engine->beginMove(*object_, skin::Point{screenX, screenY});
+  if (!object) return;
+  if (skin::Engine* engine = object->instance().engine()) engine->beginMove(*object, skin::Point{screenX, screenY});
 }
 
 int SkinElement::showFreeFormMenu(const skin::Menu& menu, int screenX, int screenY) {
-  if (!object_) return 0;
-  if (!isFreeForm(object_)) {
-    report("Failed query interface SkinFreeForm on " + name_);
-    return 0;
-  }
-  skin::Engine* engine = object_->instance().engine();
-  return engine ? engine->trackPopupMenu(*object_, menu, skin::Point{screenX, screenY}) : 0;
+  skin::Object* object = supporting(kFreeForm, "Failed query interface SkinFreeForm on ");
+  skin::Engine* engine = object ? object->instance().engine() : nullptr;
+  return engine ? engine->trackPopupMenu(*object, menu, skin::Point{screenX, screenY}) : 0;
 }
 
 int SkinElement::scrollBarHitTest(int x, int y) const {

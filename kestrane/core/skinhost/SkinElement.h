@@ -2,6 +2,7 @@
 // The client's handle on one object of the loaded skin. It hides the engine behind plain
 // operations with the client's types (Windows-1252 text, ColorRef colours, pixels), answers
 // sensibly when the object is missing, and is cached so that each skin object has one element.
+// The skin host's SkinElementStore owns every element; everyone else holds plain pointers.
 //
 // An element without object stands in for a missing one: it reports nothing more, its setters do
 // nothing and its getters give fallbacks (random sizes of 50 to 149 pixels, so that a broken skin
@@ -19,14 +20,11 @@
 
 namespace kestrane {
 
+class SkinElementStore;
 class SkinForm;
 
 class SkinElement {
  public:
-  // Enters the cache when object is not null.
-  SkinElement(SkinForm* owner, skin::Object* object);
-  // Deletes the cached elements of the object's descendants too.
-  virtual ~SkinElement();
   SkinElement(const SkinElement&) = delete;
   SkinElement& operator=(const SkinElement&) = delete;
 
@@ -39,7 +37,7 @@ class SkinElement {
   static SkinElement* lookupWrapper(const skin::Object* object);
   // Deletes the cached elements below object (each one's destructor takes its own subtree).
   static void deleteDescendants(const skin::Object& object);
-  // Deletes every cached element (shut-down).
+  // Deletes every element (shut-down).
   static void deleteAll();
   // Drops the object of every cached element inside `instance`: the engine is about to destroy
   // it, or has just done so (the instance is only compared, never read). Those elements are
@@ -110,12 +108,24 @@ class SkinElement {
   int scrollBarHitTest(int x, int y) const;
 
  private:
+  friend class SkinElementStore;
+  // Only the store makes and deletes elements.
+  SkinElement(SkinElementStore& store, SkinForm* owner, skin::Object* object);
+  // Deletes the cached elements of the object's descendants too.
+  ~SkinElement();
+
+  // What an accessor needs of the object (any one of them will do).
+  enum Support : unsigned { kStatic = 1, kButton = 2, kRadio = 4, kFreeForm = 8 };
+  // The object when it supports the accessor; null without object, or after reporting
+  // failure + the element's name when it does not.
+  skin::Object* supporting(unsigned support, std::string_view failure) const;
   void report(const std::string& text) const;
   // Deletes the elements whose objects went with the copy that form skinned.
-  static void deleteOrphansOf(const SkinElement* form);
+  void deleteOrphansOf(const SkinElement* form);
   void enterCache();
   void leaveCache();
 
+  SkinElementStore& store_;
   std::string name_;
   SkinForm* owner_;
   skin::Object* object_ = nullptr;

@@ -1,20 +1,14 @@
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 
-#include <unordered_map>
-#include <vector>
-
 namespace kestrane {
 namespace {
-
-std::unordered_map<const SkinElement*, SkinEventHandler*>& registry() {
-  static std::unordered_map<const SkinElement*, SkinEventHandler*> handlers;
-  return handlers;
-}
 
 // Removes the registry entry of element only while it names handler, so that a second handler
 // holding the same element never cuts the first one off its events.
 void unregister(const SkinElement* element, const SkinEventHandler* handler) {
-  auto& handlers = registry();
+  SkinEventRegistry* registry = skinEventRegistry();
+  if (!registry) return;
+  auto& handlers = registry->handlers();
   auto it = handlers.find(element);
   if (it != handlers.end() && it->second == handler) handlers.erase(it);
 }
@@ -33,7 +27,7 @@ int SkinEventHandler::onScroll(SkinElement*, skin::ScrollCode, int) { return 0; 
 
 void SkinEventHandler::addElement(SkinElement* element) {
   if (!element) return;
-  registry().try_emplace(element, this);
+  if (SkinEventRegistry* registry = skinEventRegistry()) registry->handlers().try_emplace(element, this);
   elements_.insert(element);
 }
 
@@ -43,13 +37,17 @@ void SkinEventHandler::removeElement(SkinElement* element) {
 }
 
 void SkinEventHandler::releaseAll() {
-  auto& handlers = registry();
+  SkinEventRegistry* registry = skinEventRegistry();
+  if (!registry) return;
+  auto& handlers = registry->handlers();
   for (auto& [element, handler] : handlers) handler->elements_.erase(const_cast<SkinElement*>(element));
   handlers.clear();
 }
 
 void SkinEventHandler::elementGone(SkinElement* element) {
-  auto& handlers = registry();
+  SkinEventRegistry* registry = skinEventRegistry();
+  if (!registry) return;
+  auto& handlers = registry->handlers();
   auto it = handlers.find(element);
   if (it == handlers.end()) return;
   it->second->elements_.erase(element);
@@ -57,8 +55,9 @@ void SkinEventHandler::elementGone(SkinElement* element) {
 }
 
 SkinEventHandler* handlerOf(const SkinElement* element) {
-  if (!element) return nullptr;
-  auto& handlers = registry();
+  SkinEventRegistry* registry = skinEventRegistry();
+  if (!element || !registry) return nullptr;
+  auto& handlers = registry->handlers();
   auto it = handlers.find(element);
   return it == handlers.end() ? nullptr : it->second;
 }

@@ -3,6 +3,7 @@
 // handler registers the elements it owns; an event on an object nobody registered climbs the
 // object's parents until a handler takes it, so a click on a label inside a registered button
 // reaches the button's handler with the button's element.
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kestrane/skin/EventListener.h"
@@ -46,5 +47,17 @@ class SkinEventHandler {
 
 // The handler the element's events go to, or null.
 SkinEventHandler* handlerOf(const SkinElement* element);
+
+// Which handler each element's events go to; the skin host keeps the one registry.
+class SkinEventRegistry {
+ public:
+  std::unordered_map<const SkinElement*, SkinEventHandler*>& handlers() { return handlers_; }
+
+ private:
+  std::unordered_map<const SkinElement*, SkinEventHandler*> handlers_;
+};
+
+// The skin host's registry; null while there is no skin host.
+SkinEventRegistry* skinEventRegistry();
 
 }  // namespace kestrane

@@ -6,34 +6,24 @@
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinElementStore.h"
 #include "kestrane/core/skinhost/SkinRevert.h"
 #include "kestrane/core/skinhost/SkinWindowHost.h"
 #include "kestrane/platform/TextCodec.h"
 
 namespace kestrane {
-namespace {
 
-SkinForm*& currentForm() {
-  static SkinForm* form = nullptr;
-  return form;
-}
-
-}  // namespace
-
-SkinForm* skinForm() { return currentForm(); }
-void setSkinForm(SkinForm* form) { currentForm() = form; }
-
-SkinForm::SkinForm(skin::Engine& engine, SkinWindowHost& windows) : engine_(engine), windows_(windows) {}
+SkinForm::SkinForm(skin::Engine& engine, SkinWindowHost& windows, SkinElementStore& elements)
+    : engine_(engine), windows_(windows), elements_(elements) {}
 
 SkinForm::~SkinForm() {
-  // Elements may outlive the form (they are deleted at shut-down): none may keep an object.
+  // Elements may outlive the form (they go with the store): none may keep an object.
   for (const auto& [window, instance] : engine_.instances()) SkinElement::instanceDropped(*instance);
   if (skin::Object* root = engine_.root()) SkinElement::instanceDropped(root->instance());
   windowElements_.clear();
   std::vector<skin::WindowId> bound;
   for (const auto& [window, instance] : engine_.instances()) bound.push_back(window);
   for (skin::WindowId window : bound) windows_.unbindForm(engine_, window);
-  if (skinForm() == this) setSkinForm(nullptr);
 }
 
 bool SkinForm::loadSkin(const std::string& path) {
@@ -49,8 +39,8 @@ bool SkinForm::loadSkin(const std::string& path) {
 }
 
 SkinElement* SkinForm::wrap(skin::Object* object) {
-  SkinElement* element = SkinElement::lookupWrapper(object);
-  return element ? element : new SkinElement(this, object);
+  SkinElement* element = elements_.lookup(object);
+  return element ? element : elements_.make(this, object);
 }
 
 SkinElement* SkinForm::findObject(std::string_view name, bool report) {
@@ -61,7 +51,7 @@ SkinElement* SkinForm::findObject(std::string_view name, bool report) {
   }
   if (!report) return nullptr;
   askRevertSkin("Did not find the skin object: " + std::string(name));
-  auto* standIn = new SkinElement(this, nullptr);
+  SkinElement* standIn = elements_.make(this, nullptr);
   standIn->setName(std::string(name));
   return standIn;
 }
@@ -73,7 +63,7 @@ SkinElement* SkinForm::findElement(std::string_view name, bool report) {
   }
   if (!report) return nullptr;
   askRevertSkin("Unable to locate skin element [" + std::string(name) + "].");
-  return new SkinElement(this, nullptr);
+  return elements_.make(this, nullptr);
 }
 
 skin::Object* SkinForm::bind(skin::WindowId window, std::string_view formName) {
@@ -101,7 +91,7 @@ SkinElement* SkinForm::getElement(skin::WindowId window, std::string_view formNa
     askRevertSkin("Did not find the skin object: " + std::string(formName));
     object = bind(window, "missingElement");
   }
-  SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
+  SkinElement* element = object ? wrap(object) : elements_.make(this, nullptr);
   element->setWindow(window);
   addWindowElement(element);
   element->setName(std::string(formName));
@@ -115,7 +105,7 @@ SkinElement* SkinForm::getForm(skin::WindowId window) {
     askRevertSkin("Form skin object not found");
     shutdownApplication(1, true);
   }
-  SkinElement* element = object ? wrap(object) : new SkinElement(this, nullptr);
+  SkinElement* element = object ? wrap(object) : elements_.make(this, nullptr);
   element->setWindow(window);
   addWindowElement(element);
   return element;
@@ -140,7 +130,7 @@ SkinElement* SkinForm::createElementWindow(std::string_view formName, int x, int
   const int width = form->width();
   const int height = form->height();
   // A stand-in for a missing form is nobody's: the window gets "missingElement" below.
-  if (!form->hasObject()) delete form;
+  if (!form->hasObject()) elements_.destroy(form);
   const skin::Size screen = windows_.screenSize();
   if (x == kUseDefault) x = (screen.width - width) / 2;
   if (y == kUseDefault) y = (screen.height - height) / 2;
@@ -168,14 +158,14 @@ void SkinForm::releaseElement(SkinElement* element) {
   const skin::WindowId window = element->window();
   unbindWindow(element);
   // Always deleted, with or without object or window, so nothing leaks.
-  delete element;
+  elements_.destroy(element);
   if (window != 0) windows_.destroyWindow(window);
 }
 
 void SkinForm::destroyElement(SkinElement* element) {
   if (!element) return;
   unbindWindow(element);
-  delete element;
+  elements_.destroy(element);
 }
 
 SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
@@ -185,7 +175,7 @@ SkinElement* SkinForm::findClientArea(skin::WindowId mainWindow) {
     askRevertSkin("Form skin object not found");
     shutdownApplication(1, true);
   }
-  mainForm_ = object ? wrap(object) : new SkinElement(this, nullptr);
+  mainForm_ = object ? wrap(object) : elements_.make(this, nullptr);
   mainForm_->setWindow(mainWindow);
   addWindowElement(mainForm_);
   clientArea_ = mainForm_->findChild("ClientArea", true);

@@ -17,6 +17,7 @@ namespace kestrane {
 
 class MenuCallbackInterface;
 class SkinElement;
+class SkinElementStore;
 class SkinWindowHost;
 
 class SkinForm {
@@ -26,7 +27,8 @@ class SkinForm {
   // Makes the window of createElementWindow at the given place and size; 0 when it cannot.
   using WindowMaker = std::function<skin::WindowId(int x, int y, int width, int height)>;
 
-  SkinForm(skin::Engine& engine, SkinWindowHost& windows);
+  // Elements it makes belong to elements.
+  SkinForm(skin::Engine& engine, SkinWindowHost& windows, SkinElementStore& elements);
   // Takes the skin off every window.
   ~SkinForm();
   SkinForm(const SkinForm&) = delete;
@@ -42,7 +44,7 @@ class SkinForm {
   const std::string& lastLoadError() const { return lastLoadError_; }
 
   // Lookups. With report, a missing object is reported and a stand-in element returned;
-  // without, null.
+  // without, null. Every element, stand-ins too, belongs to the skin host's element store.
   SkinElement* findObject(std::string_view name, bool report);
   SkinElement* findElement(std::string_view name, bool report);
 
@@ -53,7 +55,8 @@ class SkinForm {
   SkinElement* createElementWindow(std::string_view formName, int x, int y, const WindowMaker& makeWindow);
   // Unbinds and deletes the element and destroys its window.
   void releaseElement(SkinElement* element);
-  // Unbinds and deletes the element; its window stays.
+  // Unbinds and deletes the element; its window stays. Also how a user lets go of an element it
+  // has no more use for (a stand-in, a looked-up child).
   void destroyElement(SkinElement* element);
 
   // The main window: binds "Form" and measures "ClientArea" in it; returns the main form element.
@@ -85,6 +88,7 @@ class SkinForm {
 
   skin::Engine& engine_;
   SkinWindowHost& windows_;
+  SkinElementStore& elements_;
   std::string skinFileName_;
   std::string lastLoadError_;
   SkinElement* mainForm_ = nullptr;
@@ -95,8 +99,7 @@ class SkinForm {
   std::string highlightName_;
 };
 
-// The client's one skin form; null before the skin host made it.
+// The skin host's form; null while there is no skin host.
 SkinForm* skinForm();
-void setSkinForm(SkinForm* form);
 
 }  // namespace kestrane

@@ -1,8 +1,6 @@
 #include "kestrane/core/skinhost/SkinHost.h"
 
-#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 
 namespace kestrane {
 namespace {
@@ -11,39 +9,76 @@ namespace {
 class SkinColors : public SkinColorSource {
  public:
   explicit SkinColors(SkinForm& form) : form_(form) {}
-  std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) override {
+  std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) override {
     SkinElement* element = form_.findObject(objectName, false);
     if (!element) return std::nullopt;
-    return textColour ? element->textColor() : element->backgroundColor();
+    return textColor ? element->textColor() : element->backgroundColor();
   }
 
  private:
   SkinForm& form_;
 };
 
-}  // namespace
-
-SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
-    : engine_(windowSystem), form_(engine_, windows), sink_(engine_, windows) {
-  engine_.setEventListener(&sink_);
-  setSkinForm(&form_);
-  previousColors_ = installSkinColorSource(std::make_shared<SkinColors>(form_));
-  // The settings' toggles name skin objects of the bound forms.
-  settingsHooks().setToggle = [this](const std::string& id, bool checked) {
+class SkinToggles : public SettingsHooks {
+ public:
+  explicit SkinToggles(SkinForm& form) : form_(form) {}
+  std::optional<bool> setToggle(const std::string& id, bool checked) override {
     SkinElement* element = form_.findElement(id, false);
     if (!element) return false;
     element->setChecked(checked);
     return true;
-  };
+  }
+
+ private:
+  SkinForm& form_;
+};
+
+SkinHost*& currentHost() {
+  static SkinHost* host = nullptr;
+  return host;
+}
+
+}  // namespace
+
+SkinHost* SkinHost::current() { return currentHost(); }
+
+SkinForm* skinForm() {
+  SkinHost* host = currentHost();
+  return host ? &host->form() : nullptr;
+}
+
+SkinElementStore* skinElementStore() {
+  SkinHost* host = currentHost();
+  return host ? &host->elements() : nullptr;
+}
+
+SkinEventRegistry* skinEventRegistry() {
+  SkinHost* host = currentHost();
+  return host ? &host->handlers() : nullptr;
+}
+
+ScrollBarRepeat* scrollBarRepeat() {
+  SkinHost* host = currentHost();
+  return host ? &host->events().repeat() : nullptr;
+}
+
+SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
+    : previous_(currentHost()),
+      engine_(windowSystem),
+      form_(engine_, windows, elements_),
+      sink_(engine_, windows),
+      colors_(std::make_shared<SkinColors>(form_)),
+      toggles_(std::make_shared<SkinToggles>(form_)) {
+  currentHost() = this;
+  engine_.setEventListener(&sink_);
 }
 
 SkinHost::~SkinHost() {
   engine_.setEventListener(nullptr);
-  installSkinColorSource(previousColors_);
-  settingsHooks().setToggle = nullptr;
-  SkinElement::deleteAll();
+  elements_.destroyAll();
   SkinEventHandler::releaseAll();
-  if (skinForm() == &form_) setSkinForm(nullptr);
+  // The members go after this: they reach no host any more.
+  if (currentHost() == this) currentHost() = previous_;
 }
 
 }  // namespace kestrane

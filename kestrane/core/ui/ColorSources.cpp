@@ -1,34 +1,32 @@
 #include "kestrane/core/ui/ColorSources.h"
 
+#include <utility>
+
 namespace kestrane {
 namespace {
 
-std::shared_ptr<SettingsLookup>& settingsSlot() {
-  static std::shared_ptr<SettingsLookup> slot;
-  return slot;
-}
-
-std::shared_ptr<SkinColorSource>& skinSlot() {
-  static std::shared_ptr<SkinColorSource> slot;
-  return slot;
+template <class Source>
+std::shared_ptr<Source>& slot() {
+  static std::shared_ptr<Source> installed;
+  return installed;
 }
 
 }  // namespace
 
-SettingsLookup* settingsLookup() { return settingsSlot().get(); }
+SettingsLookup* settingsLookup() { return slot<SettingsLookup>().get(); }
 
-std::shared_ptr<SettingsLookup> installSettingsLookup(std::shared_ptr<SettingsLookup> lookup) {
-  auto old = std::move(settingsSlot());
-  settingsSlot() = std::move(lookup);
-  return old;
+SkinColorSource* skinColorSource() { return slot<SkinColorSource>().get(); }
+
+template <class Source>
+ColorSourceInstallation<Source>::ColorSourceInstallation(std::shared_ptr<Source> source)
+    : replaced_(std::exchange(slot<Source>(), std::move(source))) {}
+
+template <class Source>
+ColorSourceInstallation<Source>::~ColorSourceInstallation() {
+  slot<Source>() = std::move(replaced_);
 }
 
-SkinColorSource* skinColorSource() { return skinSlot().get(); }
-
-std::shared_ptr<SkinColorSource> installSkinColorSource(std::shared_ptr<SkinColorSource> source) {
-  auto old = std::move(skinSlot());
-  skinSlot() = std::move(source);
-  return old;
-}
+template class ColorSourceInstallation<SettingsLookup>;
+template class ColorSourceInstallation<SkinColorSource>;
 
 }  // namespace kestrane

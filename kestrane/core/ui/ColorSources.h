@@ -1,7 +1,7 @@
 #pragma once
 // Where colour texts are resolved: palette references ("@" + index) and preset entries come
-// from the settings store, "skin" colours from the skin host. Each installs its source at
-// start-up; until then (and in tests that install none) nothing is found.
+// from the settings store, "skin" colours from the skin host. Each installs its source for as
+// long as it lives; until then (and in tests that install none) nothing is found.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,13 +25,27 @@ class SkinColorSource {
  public:
   virtual ~SkinColorSource() = default;
   // The text (textColour) or background colour of the named skin object; none without it.
-  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColour) = 0;
+  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) = 0;
 };
 
-// The installed sources, or null. Each install returns the one it replaces.
+// The installed sources, or null.
 SettingsLookup* settingsLookup();
-std::shared_ptr<SettingsLookup> installSettingsLookup(std::shared_ptr<SettingsLookup> lookup);
 SkinColorSource* skinColorSource();
-std::shared_ptr<SkinColorSource> installSkinColorSource(std::shared_ptr<SkinColorSource> source);
+
+// Installs a source for its lifetime; the one it replaced is back when it ends.
+template <class Source>
+class ColorSourceInstallation {
+ public:
+  explicit ColorSourceInstallation(std::shared_ptr<Source> source);
+  ~ColorSourceInstallation();
+  ColorSourceInstallation(const ColorSourceInstallation&) = delete;
+  ColorSourceInstallation& operator=(const ColorSourceInstallation&) = delete;
+
+ private:
+  std::shared_ptr<Source> replaced_;
+};
+
+using SettingsLookupInstallation = ColorSourceInstallation<SettingsLookup>;
+using SkinColorSourceInstallation = ColorSourceInstallation<SkinColorSource>;
 
 }  // namespace kestrane

@@ -43,7 +43,7 @@ std::uint32_t hexValue(std::string_view text) {
 
 }  // namespace
 
-ColorRef parseColor(std::string_view value, std::string_view skinObject, bool textColour) {
+ColorRef parseColor(std::string_view value, std::string_view skinObject, bool textColor) {
   if (value.empty()) return kNoColor;
   if (value[0] == '@') {
     SettingsLookup* settings = settingsLookup();
@@ -57,12 +57,12 @@ ColorRef parseColor(std::string_view value, std::string_view skinObject, bool te
       reports().popup("bad color value in palette " + entry->getMarkup(), "Error");
       return kNoColor;
     }
-    return parseColor(color, skinObject, textColour);
+    return parseColor(color, skinObject, textColor);
   }
   if (value == "skin") {
     SkinColorSource* skin = skinColorSource();
     if (skin == nullptr) return kNoColor;
-    return skin->objectColor(skinObject, textColour).value_or(kNoColor);
+    return skin->objectColor(skinObject, textColor).value_or(kNoColor);
   }
   if (value[0] == '#') value.remove_prefix(1);
   std::uint32_t v = hexValue(value);

@@ -1,22 +1,27 @@
 #include "kestrane/core/ui/RestartClient.h"
 
+#include <utility>
+
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
 
-std::function<void()>& shutdownSlot() {
-  static std::function<void()> shutdown;
-  return shutdown;
+std::shared_ptr<RestartHooks>& slot() {
+  static std::shared_ptr<RestartHooks> hooks;
+  return hooks;
 }
 
 }  // namespace
 
-void setRestartShutdown(std::function<void()> shutdown) { shutdownSlot() = std::move(shutdown); }
+RestartHooksInstallation::RestartHooksInstallation(std::shared_ptr<RestartHooks> hooks)
+    : replaced_(std::exchange(slot(), std::move(hooks))) {}
+
+RestartHooksInstallation::~RestartHooksInstallation() { slot() = std::move(replaced_); }
 
 void restartClient() {
-  if (shutdownSlot()) shutdownSlot()();
+  if (std::shared_ptr<RestartHooks> hooks = slot()) hooks->shutDownBeforeRestart();
   auto& process = platform::Services::instance().process();
   if (!process.restart()) {
     reportWindowsError("execv");

@@ -1,12 +1,30 @@
 #pragma once
-#include <functional>
+#include <memory>
 
 namespace kestrane {
 
 // Shuts the client down in order and starts it again with its original arguments (every
 // argument kept as it was given, blanks and quotes included).
 void restartClient();
-// The orderly shut-down to run first (the application installs it).
-void setRestartShutdown(std::function<void()> shutdown);
+
+// What the restart needs of the program above the core: its orderly shut-down, run first. The
+// program installs it; until then nothing runs before the restart.
+class RestartHooks {
+ public:
+  virtual ~RestartHooks() = default;
+  virtual void shutDownBeforeRestart() {}
+};
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+class RestartHooksInstallation {
+ public:
+  explicit RestartHooksInstallation(std::shared_ptr<RestartHooks> hooks);
+  ~RestartHooksInstallation();
+  RestartHooksInstallation(const RestartHooksInstallation&) = delete;
+  RestartHooksInstallation& operator=(const RestartHooksInstallation&) = delete;
+
+ private:
+  std::shared_ptr<RestartHooks> replaced_;
+};
 
 }  // namespace kestrane

@@ -94,14 +94,14 @@ class DialogWindows {
   virtual void refresh(WindowId /*window*/) {}
   virtual void setCursor(WindowId /*window*/, DialogCursor /*cursor*/) {}
   // What shows where the skin draws nothing; a new surface takes its parent's.
-  virtual void setBackgroundColour(WindowId /*window*/, ColorRef /*colour*/) {}
+  virtual void setBackgroundColor(WindowId /*window*/, ColorRef /*color*/) {}
 
   // --- edit fields
   virtual std::string text(WindowId /*window*/) const { return {}; }
   // Sets the text without telling the owner of a change.
   virtual void setText(WindowId /*window*/, const std::string& /*text*/) {}
   virtual void setEditFont(WindowId /*window*/, const skin::Font& /*font*/) {}
-  virtual void setEditColours(WindowId /*window*/, ColorRef /*text*/, ColorRef /*background*/) {}
+  virtual void setEditColors(WindowId /*window*/, ColorRef /*text*/, ColorRef /*background*/) {}
   // The longest text the user may type or paste; 0 for no limit.
   virtual void setMaxLength(WindowId /*window*/, int /*length*/) {}
   // The height of a line of text in that font.

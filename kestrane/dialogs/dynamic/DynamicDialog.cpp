@@ -143,9 +143,9 @@ void DynamicDialog::create(WindowId parent, int x, int y) {
       clientSkin_->setStringMember("Parent");
       addElement(clientSkin_);
       // Controls the skin leaves see-through show the dialog's own colour.
-      if (const skin::Object* panel = clientSkin_->object(); panel != nullptr && panel->backgroundColour().a != 0) {
-        const skin::Colour fill = panel->backgroundColour();
-        windows.setBackgroundColour(clientWindow_, rgb(fill.r, fill.g, fill.b));
+      if (const skin::Object* panel = clientSkin_->object(); panel != nullptr && panel->backgroundColor().a != 0) {
+        const skin::Color fill = panel->backgroundColor();
+        windows.setBackgroundColor(clientWindow_, rgb(fill.r, fill.g, fill.b));
       }
     }
     if (outerWindow_ != 0) outerSkin_ = form->getElement(outerWindow_, "Transparent");

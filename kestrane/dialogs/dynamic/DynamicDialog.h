@@ -250,7 +250,7 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   DynamicControl* controlOf(const SkinElement* element) const;
   void popUpMenu(DynamicControl& control, const skin::Menu& menu, skin::Point screen);
   void scrollByBar(DynamicControl& bar, int position);
-  void colourBar(DynamicControl& control, const std::string& colour);
+  void colorBar(DynamicControl& control, const std::string& color);
   void startTimer(std::int64_t millis);
   void stopTimer();
 

@@ -34,7 +34,7 @@ TeskDomNode* barEntry(const TeskDomNode* display, const std::string& id) {
 }
 
 // White over dark fills and over pure red, black over the rest.
-ColorRef numberColourOver(ColorRef fill) {
+ColorRef numberColorOver(ColorRef fill) {
   const unsigned red = fill & 0xFF, green = (fill >> 8) & 0xFF, blue = (fill >> 16) & 0xFF;
   const bool pureRed = red == 255 && green == 0 && blue == 0;
   return red + green + blue < 251 || pureRed ? rgb(255, 255, 255) : rgb(0, 0, 0);
@@ -157,16 +157,16 @@ void DynamicDialog::dragThumb() {
 std::string DynamicDialog::lookupBarColor(const DynamicControl& control) const {
   const TeskDomNode* entry = barEntry(Settings::instance()->findSection("display"), control.id);
   if (entry == nullptr) return "skin";
-  const std::optional<std::string> colour = entry->queryAttribute("color");
-  return colour && *colour != "skin" ? *colour : "skin";
+  const std::optional<std::string> color = entry->queryAttribute("color");
+  return color && *color != "skin" ? *color : "skin";
 }
 
-void DynamicDialog::colourBar(DynamicControl& control, const std::string& colour) {
-  const ColorRef fill = parseColor(colour, "", false);
+void DynamicDialog::colorBar(DynamicControl& control, const std::string& color) {
+  const ColorRef fill = parseColor(color, "", false);
   for (const char* name : {"rt", "rtbar"}) {
     if (SkinElement* part = partOf(control, name)) part->setBackgroundColor(fill);
   }
-  if (SkinElement* number = partOf(control, "rtBarNum")) number->setTextColor(numberColourOver(fill));
+  if (SkinElement* number = partOf(control, "rtBarNum")) number->setTextColor(numberColorOver(fill));
 }
 
 void DynamicDialog::chooseBarColor(DynamicControl& control, bool useSkin) {
@@ -179,24 +179,24 @@ void DynamicDialog::chooseBarColor(DynamicControl& control, bool useSkin) {
     entry = copy->appendChild(TeskDomNode::createElement("dc"));
     entry->setAttribute("id", control.id);
   }
-  std::string colour = "skin";
+  std::string color = "skin";
   if (!useSkin) {
     const std::string stored = entry->getAttribute("color");
     const ColorRef initial = stored.empty() || stored == "skin" ? rgb(255, 255, 255) : parseColor(stored, "", false);
     static platform::ColorDialogService::CustomColors custom = [] {
-      platform::ColorDialogService::CustomColors colours;
-      colours.fill(0xFFFFFF);
-      return colours;
+      platform::ColorDialogService::CustomColors colors;
+      colors.fill(0xFFFFFF);
+      return colors;
     }();
     const auto chosen = platform::Services::instance().colorDialogs().chooseColor(initial, custom);
     if (!chosen) return;
-    colour = colorToString(*chosen);
+    color = colorToString(*chosen);
   }
-  entry->setAttribute("color", colour);
+  entry->setAttribute("color", color);
   settings->replaceSection(std::move(copy));
-  if (colour != "skin") {
-    control.barColour = colour;
-    colourBar(control, colour);
+  if (color != "skin") {
+    control.barColour = color;
+    colorBar(control, color);
   } else {
     control.barColour = "skin";
     if (SkinForm* form = skinForm(); form != nullptr && control.skinElement != nullptr)

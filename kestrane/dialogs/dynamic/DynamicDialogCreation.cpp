@@ -93,7 +93,7 @@ void DynamicDialog::createProgressBar(DynamicControl& control) {
   if (skinForm() != nullptr) {
     const bool own = !control.skin.empty() && control.barColour == "skin";
     SkinElement* element = bindSkin(control, own ? std::string_view(control.skin) : "ProgressBar");
-    if (!own && control.barColour != "skin") colourBar(control, control.barColour);
+    if (!own && control.barColour != "skin") colorBar(control, control.barColour);
     for (const char* part : {"rtbar", "rback"}) {
       if (SkinElement* child = element->findChild(part, false)) child->setToolTip(control.tooltip);
     }
@@ -239,7 +239,7 @@ void DynamicDialog::makeEditBox(DynamicControl& control, bool focus, bool upDown
   registerWindow(control.frameWindow, control);
 
   EdgeRect inner{0, 0, rect.width(), rect.height()};
-  ColorRef textColour = rgb(255, 255, 255);
+  ColorRef textColor = rgb(255, 255, 255);
   int textHeight = windows.textHeight(control.font);
   if (SkinForm* form = skinForm(); form != nullptr && control.frameWindow != 0) {
     const std::string_view fallback = upDown ? "upDownEditBox" : "EditBox";
@@ -253,7 +253,7 @@ void DynamicDialog::makeEditBox(DynamicControl& control, bool focus, bool upDown
     }
     if (SkinElement* text = element->findChild("InnerEditBox", false)) {
       text->getFont(control.font);
-      textColour = text->textColor();
+      textColor = text->textColor();
       textHeight = windows.textHeight(control.font);
       const int skinHeight = element->height();
       if (textHeight > skinHeight) {
@@ -272,7 +272,7 @@ void DynamicDialog::makeEditBox(DynamicControl& control, bool focus, bool upDown
   registerWindow(control.window, control);
   windows.setText(control.window, control.value);
   windows.setEditFont(control.window, control.font);
-  windows.setEditColours(control.window, textColour, rgb(0, 0, 0));
+  windows.setEditColors(control.window, textColor, rgb(0, 0, 0));
   if (!upDown) windows.setMaxLength(control.window, std::max(0, parseControlNumber(control.maxChars)));
   advanceFlow(control);
   if (focus) windows.setFocus(control.window);

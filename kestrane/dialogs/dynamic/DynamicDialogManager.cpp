@@ -81,7 +81,7 @@ TeskDomNode* DynamicDialogManager::handle(TeskDomNode* element, TeskDomNode* /*r
     debugMessage("Unhandled server command \"" + tag + "\" sent to DynmaicDialogManager!", true);
     return nullptr;
   }
-  const std::unique_ptr<TeskDomNode> mine = TeskDomNode::detach(element);
+  const std::unique_ptr<TeskDomNode> mine = ServerCommandHandler::take(element);
   atEntryPoint("DynamicDialogManager", [&] { (this->*operation)(*mine); });
   return nullptr;
 }

@@ -52,9 +52,9 @@ void DynamicDialog::showDropDownMenu(DynamicControl& control) {
 
 void DynamicDialog::showProgressBarMenu(DynamicControl& control) {
   skin::Menu menu;
-  skin::MenuItem& colour = menu.addSubmenu("Color");
-  colour.submenu.push_back({1, "Default", true, control.barColour == "skin", false, {}});
-  colour.submenu.push_back({2, "Custom...", true, control.barColour != "skin", false, {}});
+  skin::MenuItem& color = menu.addSubmenu("Color");
+  color.submenu.push_back({1, "Default", true, control.barColour == "skin", false, {}});
+  color.submenu.push_back({2, "Custom...", true, control.barColour != "skin", false, {}});
   if (control.customText) {
     skin::MenuItem& text = menu.addSubmenu("Text");
     text.submenu.push_back({3, "full", true, false, false, {}});

@@ -49,6 +49,11 @@ class CommandViewHooks : public ClientViewHooks {
   ClientViewHooks& next_;
 };
 
+class CommandListSettings : public SettingsHooks {
+ public:
+  void loadCommandList(const std::string& path) override { CommandDatabase::instance().load(path); }
+};
+
 }  // namespace
 
 void releaseCommandsOfMainWindow() {
@@ -57,17 +62,16 @@ void releaseCommandsOfMainWindow() {
 }
 
 CommandsInstallation::CommandsInstallation()
-    : previousLoad_(std::move(settingsHooks().loadCommandList)),
+    : settings_(std::make_unique<SettingsHooksInstallation>(std::make_shared<CommandListSettings>())),
       actions_(std::make_unique<LinkActionsInstallation>(std::make_shared<CommandLinkActions>(linkActions()))),
       view_(std::make_unique<ClientViewHooksInstallation>(std::make_shared<CommandViewHooks>(clientViewHooks()))) {
   ServerMenu::instance();  // the "menu" tag's handler
-  settingsHooks().loadCommandList = [](const std::string& path) { CommandDatabase::instance().load(path); };
 }
 
 CommandsInstallation::~CommandsInstallation() {
   view_.reset();
   actions_.reset();
-  settingsHooks().loadCommandList = std::move(previousLoad_);
+  settings_.reset();
 }
 
 }  // namespace kestrane

@@ -26,7 +26,7 @@ class CommandsInstallation {
   CommandsInstallation& operator=(const CommandsInstallation&) = delete;
 
  private:
-  decltype(SettingsHooks::loadCommandList) previousLoad_;
+  std::unique_ptr<SettingsHooksInstallation> settings_;
   std::unique_ptr<LinkActionsInstallation> actions_;
   std::unique_ptr<ClientViewHooksInstallation> view_;
 };

@@ -29,8 +29,7 @@ void ServerMenu::request(const std::string& objectId, const std::string& noun, s
 TeskDomNode* ServerMenu::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   const std::optional<std::string> id = element->queryAttribute("id");
   if (id && !id->empty() && (*id)[0] == sequence_) {
-    // A copy: the line walk goes on over the element's siblings after this returns.
-    pendingReply_ = element->clone(true);
+    pendingReply_ = take(element);
     pending_ = true;
   } else {
     // A reply to an older request (or none at all).

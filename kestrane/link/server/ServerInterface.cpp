@@ -1,7 +1,6 @@
 #include "kestrane/link/server/ServerInterface.h"
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
-#include "kestrane/link/server/PromptState.h"
 
 namespace kestrane {
 
@@ -50,9 +49,5 @@ void ServerInterface::reset() {
   perServerPrefix_.clear();
   characterName_.clear();
 }
-
-bool ServerInterface::promptShown() const { return kestrane::promptShown(); }
-
-void ServerInterface::setPromptShown(bool shown) { kestrane::setPromptShown(shown); }
 
 }  // namespace kestrane

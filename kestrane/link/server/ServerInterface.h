@@ -9,6 +9,7 @@
 
 #include "kestrane/core/linkseam/ServerLineWriter.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/server/RawCopy.h"
 #include "kestrane/link/server/ReceivedDataReader.h"
 #include "kestrane/link/server/WirelaceApi.h"
@@ -79,10 +80,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool gameMode() const { return gameMode_; }
   void setGameMode(bool on) { gameMode_ = on; }
   // A prompt marker is on screen for the current input line: set by prompts, cleared by the
-  // windows when new text is rendered.
-  // One flag with the windows' (PromptState), which clear it when they render new text.
-  bool promptShown() const;
-  void setPromptShown(bool shown);
+  // windows when new text is rendered (one flag, PromptState, shared with them).
+  bool promptShown() const { return kestrane::promptShown(); }
+  void setPromptShown(bool shown) { kestrane::setPromptShown(shown); }
 
   // --- Tag dispatch ---
   void processLine(const std::string& line, bool lineComplete);
@@ -151,8 +151,12 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
 
   friend class Singleton<ServerInterface>;
   ServerInterface() = default;
-  // Stops the pump timer while the timers are still there.
-  void tearDown() { stopPumpTimer(); }
+  // Stops the pump timer while the timers are still there; the prompt flag it shares with the
+  // windows goes back to its start with it.
+  void tearDown() {
+    stopPumpTimer();
+    kestrane::setPromptShown(false);
+  }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
   // The library's pump, once; notes whether it filled its read.

@@ -76,6 +76,7 @@ std::size_t addressStart(std::string_view text) {
 bool mayHoldAddress(std::string_view text) {
   const char* data = text.data();
   const std::size_t n = text.size();
+  if (n == 0) return false;  // an empty view may have no data for memchr
   for (const char* p = static_cast<const char*>(std::memchr(data, ':', n)); p != nullptr;
        p = static_cast<const char*>(std::memchr(p + 1, ':', n - static_cast<std::size_t>(p + 1 - data)))) {
     if (static_cast<std::size_t>(p - data) + 3 <= n && p[1] == '/' && p[2] == '/') return true;

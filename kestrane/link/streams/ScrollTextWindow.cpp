@@ -17,6 +17,7 @@
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/LinkDrag.h"
 #include "kestrane/link/streams/ParagraphReference.h"
+#include "kestrane/link/streams/ParagraphRendering.h"
 #include "kestrane/link/streams/ScrollBack.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -97,6 +98,8 @@ ScrollTextWindow::~ScrollTextWindow() {
   textArea_ = 0;
   clear();
   TextSelection::instance().forget(view_);
+  // A component changed in it no longer asks for a layout at the prompt.
+  renderState().touched.erase(this);
   StreamRegistry::instance().forget(*this);
   if (SkinForm* skin = skinForm(); skin != nullptr && scrollElement_ != nullptr) skin->destroyElement(scrollElement_);
   scrollElement_ = nullptr;

@@ -76,9 +76,11 @@ class ScrollTextWindow : public ContentWindow,
   // --- text delivery (StreamDelivery.cpp)
   // A paragraph element of the server (text runs and inline tags); complete when its line ended.
   void appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete);
-  // Takes the incomplete last paragraph back out for extension; null when there is none or the
-  // window is closed.
+  // Takes the incomplete last paragraph back out for extension; null when there is none, the
+  // window is closed, or the open line already holds kOpenLineLimit characters (it counts as
+  // ended then, and what follows starts a new line).
   std::unique_ptr<TeskDomNode> openParagraph();
+  static constexpr std::size_t kOpenLineLimit = 1024;
   // While this window is hidden: the window that receives its text (its ifClosed window), or null.
   ScrollTextWindow* ifClosedWindow();
 

@@ -68,6 +68,13 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
 
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {
   if (closed_) return nullptr;
+  // Continuing a line lays all of it out again: a server that never ends its lines (text pushed
+  // to a stream and popped before the line end, again and again) would make each piece cost more
+  // than the last and the line outgrow the scroll-back. A line that long counts as ended.
+  if (const Paragraph* open = view_.openParagraph(); open != nullptr && open->text().size() >= kOpenLineLimit) {
+    view_.setOpenParagraph(nullptr);
+    return nullptr;
+  }
   return view_.takeOpenParagraph();
 }
 

@@ -242,7 +242,7 @@ class StreamCommand : public ServerCommandHandler {
     auto id = requiredId(*element);
     if (!id) return nullptr;
     // The whole element, tag and content, becomes the window's paragraph.
-    appendNodeToWindow(TeskDomNode::detach(element), true, kind_ + *id, quiet_);
+    appendNodeToWindow(take(element), true, kind_ + *id, quiet_);
     return nullptr;
   }
 
@@ -256,7 +256,7 @@ class OutputCommandHandler : public ServerCommandHandler {
   OutputCommandHandler() : ServerCommandHandler("output") {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
-    setOutputFormat(TeskDomNode::detach(element));
+    setOutputFormat(take(element));
     return nullptr;
   }
 };

@@ -28,6 +28,7 @@ class RegistryOutput : public StreamOutput {
     kestrane::appendTextToWindow(text, windowKey, newline);
   }
   void flushDeferredText() override { kestrane::flushDeferredText(); }
+  // The link's prompts and command echoes.
   void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
                           bool quiet) override {
     kestrane::appendNodeToWindow(std::move(node), complete, windowKey, quiet);
@@ -102,28 +103,19 @@ class StreamLinkActions : public LinkActions {
 // The options that reach every text window: read at each change of the options.
 class StreamWindowsInstallation::Options : public SettingUser {
  public:
-  Options() {
-    SettingsHooks& hooks = settingsHooks();
-    previousScan_ = std::move(hooks.setScanForUrls);
-    previousAutoHide_ = std::move(hooks.setStoryAutoHide);
-    hooks.setScanForUrls = [](bool on) { renderState().scanForUrls = on; };
-    hooks.setStoryAutoHide = [](bool on) {
-      if (ScrollTextWindow* story = findStreamWindow("smain")) story->setAutoHide(on);
-    };
-    readStreamOptions();
-  }
-  ~Options() override {
-    SettingsHooks& hooks = settingsHooks();
-    hooks.setScanForUrls = std::move(previousScan_);
-    hooks.setStoryAutoHide = std::move(previousAutoHide_);
-  }
+  Options() : hooks_(std::make_shared<OptionSettings>()) { readStreamOptions(); }
   void settingsChanged(std::uint32_t flags) override {
     if (flags & kSettingsOptions) readStreamOptions();
   }
 
  private:
-  decltype(SettingsHooks::setScanForUrls) previousScan_;
-  decltype(SettingsHooks::setStoryAutoHide) previousAutoHide_;
+  struct OptionSettings : SettingsHooks {
+    void setScanForUrls(bool on) override { renderState().scanForUrls = on; }
+    void setStoryAutoHide(bool on) override {
+      if (ScrollTextWindow* story = findStreamWindow("smain")) story->setAutoHide(on);
+    }
+  };
+  SettingsHooksInstallation hooks_;
 };
 
 StreamWindowsInstallation::StreamWindowsInstallation()

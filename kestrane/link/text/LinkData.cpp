@@ -1,5 +1,6 @@
 #include "kestrane/link/text/LinkData.h"
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/ui/ParseColor.h"
@@ -21,16 +22,19 @@ void showDragDataMissing() { showPopupMessage("missing information for drag-drop
 
 }  // namespace
 
-bool& showLinksFlag() {
-  static bool on = true;
-  return on;
-}
+// The client's one flag: "{ToggleLinks}" and the option flip it there.
+bool& showLinksFlag() { return clientFlags().showLinksFlag; }
 
 std::shared_ptr<LinkData> LinkData::create(const TeskDomNode& element) {
   std::shared_ptr<LinkData> link(new LinkData(element.clone(true)));
   if (auto seconds = link->node_->queryAttribute("annotate")) {
-    link->node_->removeAttribute("annotate");
-    link->annotateSeconds_ = stringToInt(*seconds);
+    try {
+      link->node_->removeAttribute("annotate");
+      link->annotateSeconds_ = stringToInt(*seconds);
+    } catch (const AttributeSyntaxError&) {
+      // A start tag whose attributes cannot be read (the server's fault, already reported when
+      // they were asked for) carries no annotation; the link stays as it came.
+    }
   }
   return link;
 }

@@ -34,6 +34,8 @@ const std::vector<std::shared_ptr<LinkData>>& noLinks() {
 }  // namespace
 
 bool holdsMarkup(std::string_view markup) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (markup.empty()) return false;
   return std::memchr(markup.data(), '<', markup.size()) != nullptr ||
          std::memchr(markup.data(), '&', markup.size()) != nullptr;
 }

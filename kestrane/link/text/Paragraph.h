@@ -83,6 +83,17 @@ class Paragraph {
   // The links repaint their owner when their look changes; null forgets it.
   void setLinkOwner(void* owner, void (*repaint)(void*));
 
+  // Asks the processor to bring the paragraph's heap blocks in (the text, the extras; with
+  // extrasToo also the markup the extras hold): trimming an old paragraph frees memory long out
+  // of the cache.
+  void prefetch(bool extrasToo) const {
+    __builtin_prefetch(text_.data());
+    if (extras_ != nullptr) {
+      __builtin_prefetch(extras_.get());
+      if (extrasToo) __builtin_prefetch(extras_->markup.data());
+    }
+  }
+
  private:
   struct Extras {
     std::string markup;    // the content, when it is more than its text

@@ -183,6 +183,12 @@ int TextView::trimScrollBack(std::size_t limit) {
   std::int64_t removed = 0;
   // Paragraphs that took no line (a window too narrow for any) are bounded by the limit too.
   while ((lines_.size() > limit || paragraphs_.size() > limit) && paragraphs_.size() > 1) {
+    // The paragraphs that go next, a few at each step, are brought into the cache ahead.
+    if (paragraphs_.size() > 8) {
+      __builtin_prefetch(&paragraphs_[8]);
+      paragraphs_[4].prefetch(false);
+      paragraphs_[2].prefetch(true);
+    }
     Paragraph& oldest = paragraphs_.front();
     // A trimmed format switch still holds for what follows it.
     if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());

@@ -8,8 +8,8 @@ namespace kestrane {
 SkinElement* reportedChild(SkinElement* form, std::string_view name) {
   if (form == nullptr) return nullptr;
   if (SkinElement* child = form->findChild(name, false)) return child;
-  // The report comes with a stand-in that nobody would own; the frames do without.
-  delete form->findChild(name, true);
+  // The report comes with a stand-in; the frames do without.
+  if (SkinForm* skin = skinForm()) skin->destroyElement(form->findChild(name, true));
   return nullptr;
 }
 

@@ -5,9 +5,9 @@
 namespace kestrane::platform {
 namespace {
 
-wxColour toColour(std::uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+wxColour toColor(std::uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-std::uint32_t fromColour(const wxColour& c) {
+std::uint32_t fromColor(const wxColour& c) {
   if (!c.IsOk()) return 0xFFFFFF;
   return static_cast<std::uint32_t>(c.Red()) | (static_cast<std::uint32_t>(c.Green()) << 8) |
          (static_cast<std::uint32_t>(c.Blue()) << 16);
@@ -18,13 +18,13 @@ std::uint32_t fromColour(const wxColour& c) {
 std::optional<std::uint32_t> WxColorDialogs::chooseColor(std::uint32_t initial, CustomColors& custom) {
   wxColourData data;
   data.SetChooseFull(true);
-  data.SetColour(toColour(initial));
-  for (int i = 0; i < 16; ++i) data.SetCustomColour(i, toColour(custom[static_cast<std::size_t>(i)]));
+  data.SetColour(toColor(initial));
+  for (int i = 0; i < 16; ++i) data.SetCustomColour(i, toColor(custom[static_cast<std::size_t>(i)]));
   wxColourDialog dialog(owner_ ? owner_() : nullptr, &data);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   const wxColourData& result = dialog.GetColourData();
-  for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = fromColour(result.GetCustomColour(i));
-  return fromColour(result.GetColour());
+  for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = fromColor(result.GetCustomColour(i));
+  return fromColor(result.GetColour());
 }
 
 }  // namespace kestrane::platform

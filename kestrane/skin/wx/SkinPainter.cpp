@@ -14,7 +14,7 @@ namespace kestrane::skin {
 
 namespace {
 
-wxColour toWx(Colour c) { return wxColour(c.r, c.g, c.b, c.a); }
+wxColour toWx(Color c) { return wxColour(c.r, c.g, c.b, c.a); }
 
 bool intersects(const Rect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
@@ -261,7 +261,7 @@ void SkinPainter::drawArrows(wxGraphicsContext& gc, const Rect& inner, const App
       break;
   }
   gc.SetPen(wxNullGraphicsPen);
-  gc.SetBrush(gc.CreateBrush(wxBrush(toWx(look.textColour))));
+  gc.SetBrush(gc.CreateBrush(wxBrush(toWx(look.textColor))));
   const double a = cell * 0.2, b = cell * 0.8, m = cell / 2, near = cell * 0.3, far = cell * 0.7;
   for (wxUniChar ch : text) {
     wxGraphicsPath path = gc.CreatePath();
@@ -310,7 +310,7 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
     gc.PopState();
     return;
   }
-  gc.SetFont(fontOf(look.font), toWx(look.textColour));
+  gc.SetFont(fontOf(look.font), toWx(look.textColor));
 
   const int justification = look.justification;
   const std::vector<wxString> lines = layoutLines(gc, shown, inner.width, (justification & justify::kWrap) != 0);

@@ -93,7 +93,6 @@ class AppFixture : public ::testing::Test {
     PanelFrame::releaseShared();
     ContentWindow::resetClientState();
     if (Settings::exists()) Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     clientFlags() = ClientFlags{};
   }
   // A second run in the same test: a new client, nothing recorded yet.

@@ -161,10 +161,10 @@ TEST_F(EngineTest, GeometryFollowsTheWindowSizeByAnchors) {
 TEST_F(EngineTest, AccessorsAndRepaints) {
   engine.bind(7, "Dialog");
   Object& title = find(7, "Title");
-  EXPECT_EQ(title.backgroundColour(), (Colour{0x20, 0x30, 0x40, 0x80}));
+  EXPECT_EQ(title.backgroundColor(), (Color{0x20, 0x30, 0x40, 0x80}));
   EXPECT_TRUE(title.transparent());
   EXPECT_EQ(title.justification(), justify::kCenter);
-  EXPECT_EQ(title.textColour(), (Colour{255, 255, 255, 255}));
+  EXPECT_EQ(title.textColor(), (Color{255, 255, 255, 255}));
 
   windows.invalidated.clear();
   title.setText("New");
@@ -172,11 +172,11 @@ TEST_F(EngineTest, AccessorsAndRepaints) {
   EXPECT_EQ(windows.invalidated[0].window, 7u);
   EXPECT_EQ(windows.invalidated[0].area, (Rect{10, 5, 180, 20}));
 
-  Colour c = title.backgroundColour();
+  Color c = title.backgroundColor();
   c.r = 1;
-  title.setBackgroundColour(c);
+  title.setBackgroundColor(c);
   title.setBackgroundAlpha(0);
-  EXPECT_EQ(title.backgroundColour(), (Colour{1, 0x30, 0x40, 0}));
+  EXPECT_EQ(title.backgroundColor(), (Color{1, 0x30, 0x40, 0}));
   title.setJustification(5);
   EXPECT_EQ(title.appearance().justification, 5);
   Font f;
@@ -197,10 +197,10 @@ TEST_F(EngineTest, NamedStatesReachEveryDescendantThatHasThem) {
   engine.bind(1, "Dialog");
   Object& form = *engine.objectOf(1);
   form.applyState("Activate");
-  EXPECT_EQ(find(1, "Title").appearance().textColour, (Colour{255, 0, 0, 255}));
-  EXPECT_EQ(find(1, "Deep").appearance().fill.from, (Colour{255, 255, 255, 255}));
+  EXPECT_EQ(find(1, "Title").appearance().textColor, (Color{255, 0, 0, 255}));
+  EXPECT_EQ(find(1, "Deep").appearance().fill.from, (Color{255, 255, 255, 255}));
   form.applyState("Deactivate");
-  EXPECT_EQ(find(1, "Title").appearance().textColour, (Colour{128, 128, 128, 255}));
+  EXPECT_EQ(find(1, "Title").appearance().textColor, (Color{128, 128, 128, 255}));
   // An object without the new state keeps its last one.
   EXPECT_EQ(find(1, "Deep").activeState()->name, "Activate");
 
@@ -289,18 +289,18 @@ TEST_F(EngineTest, ALostMouseEndsThePressWithoutAClick) {
 TEST_F(EngineTest, HoverAndPressedLooksBelongToTheButton) {
   engine.bind(1, "Dialog");
   Object& okay = find(1, "Okay");
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x33, 0x33, 0x33, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x33, 0x33, 0x33, 255}));
   engine.mouseMove(1, {120, 75});  // over the label inside
   EXPECT_TRUE(okay.hovered());
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x44, 0x44, 0x44, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x44, 0x44, 0x44, 255}));
   engine.mouseDown(1, button::kLeft, {120, 75});
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x55, 0x55, 0x55, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x55, 0x55, 0x55, 255}));
   engine.mouseUp(1, button::kLeft, {120, 75});
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x44, 0x44, 0x44, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x44, 0x44, 0x44, 255}));
   engine.mouseLeave(1);
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x33, 0x33, 0x33, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x33, 0x33, 0x33, 255}));
   okay.setEnabled(false);
-  EXPECT_EQ(okay.appearance().fill.from, (Colour{0x22, 0x22, 0x22, 255}));
+  EXPECT_EQ(okay.appearance().fill.from, (Color{0x22, 0x22, 0x22, 255}));
 }
 
 TEST_F(EngineTest, DisabledObjectsSwallowTheMouse) {
@@ -346,9 +346,9 @@ TEST_F(EngineTest, ChecksFlipAndRadiosCheckAfterTheMouseUpEvent) {
   EXPECT_TRUE(find(1, "Toggle").checked());
   // Checked looks.
   engine.mouseLeave(1);
-  EXPECT_EQ(find(1, "Toggle").appearance().fill.from, (Colour{0, 255, 0, 255}));
+  EXPECT_EQ(find(1, "Toggle").appearance().fill.from, (Color{0, 255, 0, 255}));
   engine.mouseMove(1, {120, 35});
-  EXPECT_EQ(find(1, "Toggle").appearance().fill.from, (Colour{0, 0xaa, 0, 255}));
+  EXPECT_EQ(find(1, "Toggle").appearance().fill.from, (Color{0, 0xaa, 0, 255}));
 }
 
 TEST_F(EngineTest, AHandlerMayUnbindItsWindowDuringAnEvent) {

@@ -71,23 +71,23 @@ TEST(SkinFile, ReadsFormsObjectsStylesAndInheritance) {
   EXPECT_EQ(ok.tooltip, "Press");
   // From the style chain, the object's own attributes winning.
   EXPECT_EQ(ok.appearance.fill.type, Fill::Type::Solid);
-  EXPECT_EQ(ok.appearance.fill.from, (Colour{0x10, 0x20, 0x30, 255}));
+  EXPECT_EQ(ok.appearance.fill.from, (Color{0x10, 0x20, 0x30, 255}));
   EXPECT_EQ(ok.appearance.radius, 3);
-  EXPECT_EQ(ok.appearance.border, (Colour{255, 255, 255, 0x80}));
+  EXPECT_EQ(ok.appearance.border, (Color{255, 255, 255, 0x80}));
   EXPECT_EQ(ok.appearance.borderWidth, 1);
   EXPECT_EQ(ok.appearance.justification, justify::kCenter | justify::kMiddle);
-  EXPECT_EQ(ok.appearance.textColour, (Colour{255, 0, 0, 255}));
+  EXPECT_EQ(ok.appearance.textColor, (Color{255, 0, 0, 255}));
   EXPECT_EQ(ok.appearance.font.face, "Serif");
   EXPECT_EQ(ok.appearance.font.size, 15);
   // Looks merge per "when": the object's hover keeps the style's hover fill.
   const auto& hover = ok.looks[static_cast<int>(LookState::Hover)];
-  EXPECT_EQ(hover.border, (Colour{0, 255, 0, 255}));
-  EXPECT_EQ(hover.fill->from, (Colour{0x20, 0x30, 0x40, 255}));
+  EXPECT_EQ(hover.border, (Color{0, 255, 0, 255}));
+  EXPECT_EQ(hover.fill->from, (Color{0x20, 0x30, 0x40, 255}));
   EXPECT_TRUE(ok.looks[static_cast<int>(LookState::Pressed)].fill.has_value());
 
   // Text attributes inherit from the parent, others do not.
   const ObjectDef& label = *ok.children[0];
-  EXPECT_EQ(label.appearance.textColour, (Colour{255, 0, 0, 255}));
+  EXPECT_EQ(label.appearance.textColor, (Color{255, 0, 0, 255}));
   EXPECT_EQ(label.appearance.font.weight, 700);
   EXPECT_EQ(label.appearance.fill.type, Fill::Type::None);
 
@@ -98,7 +98,7 @@ TEST(SkinFile, ReadsFormsObjectsStylesAndInheritance) {
   EXPECT_TRUE(bar.scrollBar.vertical);
   EXPECT_EQ(bar.scrollBar.arrowSize, 18);
   EXPECT_EQ(bar.scrollBar.parts[2].fill.type, Fill::Type::Vertical);
-  EXPECT_EQ(bar.scrollBar.parts[2].fill.to, (Colour{0x22, 0x22, 0x22, 255}));
+  EXPECT_EQ(bar.scrollBar.parts[2].fill.to, (Color{0x22, 0x22, 0x22, 255}));
 }
 
 TEST(SkinFile, MalformedFilesNameTheLine) {

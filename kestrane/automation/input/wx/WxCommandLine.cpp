@@ -30,7 +30,7 @@ namespace {
 // Gaps between the window's edges and the round-time bars.
 constexpr int kBarInset = 4;
 
-wxColour colourOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+wxColour colorOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -169,11 +169,11 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     const ColorRef background = input_.backgroundColor();
-    dc.SetBackground(wxBrush(background == kNoColor ? GetParent()->GetBackgroundColour() : colourOf(background)));
+    dc.SetBackground(wxBrush(background == kNoColor ? GetParent()->GetBackgroundColour() : colorOf(background)));
     dc.Clear();
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (const auto& block : RoundTimeHandler::blocks({0, kBarInset, size.x, size.y - kBarInset})) {
-      dc.SetBrush(wxBrush(colourOf(block.color)));
+      dc.SetBrush(wxBrush(colorOf(block.color)));
       dc.DrawRectangle(block.rect.left, block.rect.top, block.rect.width(), block.rect.height());
     }
     paintLine(dc);
@@ -188,7 +188,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     dc.SetClippingRegion(0, editY_, std::max(editWidth_, 0), std::max(editHeight_, 0));
     const int x0 = 1 - edit.scrollX();
     const ColorRef text = input_.textColor();
-    dc.SetTextForeground(text == kNoColor ? GetForegroundColour() : colourOf(text));
+    dc.SetTextForeground(text == kNoColor ? GetForegroundColour() : colorOf(text));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(platform::toWx(edit.text()), x0, editY_);
     int start = 0;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr long kSurfaceStyle = wxBORDER_NONE | wxCLIP_CHILDREN;
 
-wxColour colourOf(ColorRef colour) { return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+wxColour colorOf(ColorRef color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 wxRect wxRectOf(const EdgeRect& r) { return wxRect(r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)); }
 
@@ -298,8 +298,8 @@ void WxDialogWindows::setCursor(WindowId window, DialogCursor cursor) {
   if (wxWindow* w = live(window)) w->SetCursor(wxCursor(stockCursorOf(cursor)));
 }
 
-void WxDialogWindows::setBackgroundColour(WindowId window, ColorRef colour) {
-  if (wxWindow* w = live(window)) w->SetBackgroundColour(colourOf(colour));
+void WxDialogWindows::setBackgroundColor(WindowId window, ColorRef color) {
+  if (wxWindow* w = live(window)) w->SetBackgroundColour(colorOf(color));
 }
 
 std::string WxDialogWindows::text(WindowId window) const {
@@ -315,10 +315,10 @@ void WxDialogWindows::setEditFont(WindowId window, const skin::Font& font) {
   if (wxWindow* w = live(window)) w->SetFont(painter_.fontOf(font));
 }
 
-void WxDialogWindows::setEditColours(WindowId window, ColorRef text, ColorRef background) {
+void WxDialogWindows::setEditColors(WindowId window, ColorRef text, ColorRef background) {
   if (wxWindow* w = live(window)) {
-    w->SetForegroundColour(colourOf(text));
-    w->SetBackgroundColour(colourOf(background));
+    w->SetForegroundColour(colorOf(text));
+    w->SetBackgroundColour(colorOf(background));
   }
 }
 

@@ -40,11 +40,11 @@ class WxDialogWindows : public DialogWindows {
   void scrollChildren(WindowId window, int dx, int dy) override;
   void refresh(WindowId window) override;
   void setCursor(WindowId window, DialogCursor cursor) override;
-  void setBackgroundColour(WindowId window, ColorRef colour) override;
+  void setBackgroundColor(WindowId window, ColorRef color) override;
   std::string text(WindowId window) const override;
   void setText(WindowId window, const std::string& text) override;
   void setEditFont(WindowId window, const skin::Font& font) override;
-  void setEditColours(WindowId window, ColorRef text, ColorRef background) override;
+  void setEditColors(WindowId window, ColorRef text, ColorRef background) override;
   void setMaxLength(WindowId window, int length) override;
   int textHeight(const skin::Font& font) const override;
   bool setPicture(WindowId window, const std::string& bytes, PictureFormat format) override;

@@ -4,9 +4,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/popupwin.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
+
+#include <chrono>
 
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/text/wx/WxTextCanvas.h"
@@ -40,26 +43,41 @@ class TextAreaPanel : public wxWindow {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &TextAreaPanel::onCaptureLost, this);
     Bind(wxEVT_CONTEXT_MENU, &TextAreaPanel::onContextMenu, this);
     Bind(wxEVT_MOUSEWHEEL, &TextAreaPanel::onWheel, this);
+    frameTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { refreshWhenDue(); });
   }
 
   void forget() { events_ = nullptr; }
 
-  // Repaints asked for are gathered and handed to wx once the running event has returned.
+  // Repaints asked for are gathered and handed to wx once the running event has returned, and
+  // no sooner than a frame after the last paint: a burst of text paints once a frame at most.
   void invalidate(const wxRect& rect) {
     pending_.Union(rect);
     if (queued_) return;
     queued_ = true;
-    CallAfter([this] {
-      queued_ = false;
-      if (!pending_.IsEmpty()) RefreshRect(pending_, false);
-      pending_ = wxRect();
-    });
+    CallAfter([this] { refreshWhenDue(); });
   }
+  long ownPaints() const { return paints_; }
 
  private:
+  static constexpr std::chrono::microseconds kFrame{16667};
+
+  void refreshWhenDue() {
+    const auto since = std::chrono::steady_clock::now() - lastPaint_;
+    if (since < kFrame) {
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - since).count() + 1;
+      frameTimer_.StartOnce(static_cast<int>(wait));
+      return;
+    }
+    queued_ = false;
+    if (!pending_.IsEmpty()) RefreshRect(pending_, false);
+    pending_ = wxRect();
+  }
+
   void onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     ++paints();
+    ++paints_;
+    lastPaint_ = std::chrono::steady_clock::now();
     const wxRect box = GetUpdateRegion().GetBox();
     if (events_ == nullptr) return;
     WxTextCanvas canvas(dc);
@@ -94,6 +112,9 @@ class TextAreaPanel : public wxWindow {
   TextAreaEvents* events_;
   wxRect pending_;
   bool queued_ = false;
+  wxTimer frameTimer_;
+  std::chrono::steady_clock::time_point lastPaint_;
+  long paints_ = 0;
 };
 
 TextAreaPanel* panelOf(WindowId id) { return dynamic_cast<TextAreaPanel*>(windowOf(id)); }
@@ -138,6 +159,11 @@ WxTextAreaWindows::~WxTextAreaWindows() {
 }
 
 long WxTextAreaWindows::paintCount() { return paints(); }
+
+long WxTextAreaWindows::paintCount(WindowId area) {
+  const TextAreaPanel* panel = panelOf(area);
+  return panel != nullptr ? panel->ownPaints() : 0;
+}
 
 WindowId WxTextAreaWindows::createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) {
   wxWindow* host = windowOf(parent);

@@ -35,6 +35,8 @@ class WxTextAreaWindows : public TextAreaWindows {
 
   // Paints of every text area so far (the benchmark counts them).
   static long paintCount();
+  // Paints of one text area so far.
+  static long paintCount(WindowId area);
 
  private:
   class DragImage;

@@ -9,7 +9,7 @@ void WxTextCanvas::selectFont(const platform::LogicalFont& font) { dc_.SetFont(w
 
 void WxTextCanvas::fillRect(const EdgeRect& rect, ColorRef color) {
   if (color == kNoColor || rect.right <= rect.left || rect.bottom <= rect.top) return;
-  const wxColour c = colourOf(color);
+  const wxColour c = colorOf(color);
   dc_.SetPen(wxPen(c));
   dc_.SetBrush(wxBrush(c));
   dc_.DrawRectangle(rect.left, rect.top, rect.width(), rect.height());
@@ -17,13 +17,13 @@ void WxTextCanvas::fillRect(const EdgeRect& rect, ColorRef color) {
 
 void WxTextCanvas::drawText(int x, int y, std::string_view text, ColorRef color) {
   if (text.empty()) return;
-  dc_.SetTextForeground(colourOf(color == kNoColor ? 0 : color));
+  dc_.SetTextForeground(colorOf(color == kNoColor ? 0 : color));
   dc_.DrawText(platform::toWx(text), x, y);
 }
 
 void WxTextCanvas::drawHorizontalLine(int x1, int x2, int y, ColorRef color) {
   if (color == kNoColor || x2 <= x1) return;
-  dc_.SetPen(wxPen(colourOf(color)));
+  dc_.SetPen(wxPen(colorOf(color)));
   dc_.DrawLine(x1, y, x2, y);
 }
 

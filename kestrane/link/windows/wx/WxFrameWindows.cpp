@@ -447,7 +447,7 @@ void WxFrameWindows::createLabel(WindowId parent, int controlId, const EdgeRect&
   wxColour background = ink();
   if (SkinForm* skin = skinForm()) {
     if (const skin::Object* root = skin->engine().objectOf(parent)) {
-      const skin::Colour c = root->backgroundColour();
+      const skin::Color c = root->backgroundColor();
       if (c.a != 0) background = wxColour(c.r, c.g, c.b);
     }
   }

@@ -64,7 +64,6 @@ class ProgramWindowsTest : public ::testing::Test {
     FloatFrame::resetClientState();
     ContentWindow::resetClientState();
     if (Settings::exists()) Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     services_.reset();
     resetSettingsFolders();
     std::error_code ec;

@@ -86,6 +86,16 @@ TEST_F(LineCommandsTest, PasteSendsEveryLineButTheLastAndAcceptsAnyLineEnd) {
   EXPECT_EQ(line(), "rest");
 }
 
+TEST_F(LineCommandsTest, PastedLinesLeaveAtTheLinksPaceInTheirOrder) {
+  paste("1\n2\n3\n4\n5\n6\n7\nrest");
+  // The first goes at once; the others wait behind it and leave a few each tick.
+  EXPECT_EQ(lines.lines.size(), 1u);
+  ServerInterface::instance().pumpTick();
+  EXPECT_EQ(lines.lines.size(), 1u + ServerInterface::kQueuedPerTick);
+  EXPECT_EQ(sent(), (Lines{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(line(), "rest");
+}
+
 TEST_F(LineCommandsTest, PastedLinesStayRawAndTheFirstPieceKeepsTheLimit) {
   defineVariable("x", "X");
   paste("%x%\n");

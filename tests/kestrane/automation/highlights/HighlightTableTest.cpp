@@ -53,9 +53,9 @@ TEST(HighlightTableTest, WordEdgesCaseAndPartialMatches) {
   }
 }
 
-TEST(HighlightTableTest, ColoursMakeTheSpanAndBreakNoMarkup) {
+TEST(HighlightTableTest, ColorsMakeTheSpanAndBreakNoMarkup) {
   struct Case {
-    Opt colour, background;
+    Opt color, background;
     const char* expected;
   };
   const Case cases[] = {
@@ -70,7 +70,7 @@ TEST(HighlightTableTest, ColoursMakeTheSpanAndBreakNoMarkup) {
   };
   for (const Case& c : cases) {
     HighlightTable table;
-    table.add("x", c.colour, c.background, std::nullopt, kName);
+    table.add("x", c.color, c.background, std::nullopt, kName);
     const HighlightResult r = markUp(table, "x");
     EXPECT_EQ(r.markedUp, c.expected);
     EXPECT_EQ(r.flags, kName);

@@ -52,11 +52,14 @@ TEST_F(AutomationInstallationTest, TheLinkReachesHighlightsScriptsAndTheRecorder
 TEST_F(AutomationInstallationTest, EndingTheInstallationPutsTheNoOpHooksBack) {
   {
     AutomationInstallation automation;
-    EXPECT_TRUE(settingsHooks().addHighlight);
+    settingsHooks().addHighlight("x", 0, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(automation.highlights().size(), 1u);
+    settingsHooks().clearHighlights();
+    EXPECT_EQ(automation.highlights().size(), 0u);
   }
   HighlightResult result;
   EXPECT_FALSE(automationHooks().applyHighlights("x", result));
-  EXPECT_FALSE(settingsHooks().addHighlight);
+  settingsHooks().addHighlight("x", 0, std::nullopt, std::nullopt, std::nullopt);  // reaches nothing now
 }
 
 }  // namespace

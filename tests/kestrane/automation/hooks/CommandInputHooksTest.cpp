@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/automation/hooks/AutomationInstallation.h"
+#include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/link/server/ServerClock.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "support/kestrane/automation/input/InputFixture.h"
 
 namespace kestrane::test {
@@ -32,15 +34,18 @@ class CommandInputHooksTest : public InputFixture {
   }
 };
 
-TEST_F(CommandInputHooksTest, ActivityEndsRestModeAndTheWindowsAskTheCommandLineForFocus) {
+TEST_F(CommandInputHooksTest, ActivityEndsRestMode) {
+  AutomationInstallation automation;
+  input().enterRestMode();
+  automationHooks().leaveRestMode();  // what the link calls for a command counted as activity
+  EXPECT_FALSE(input().resting());
+}
+
+TEST_F(CommandInputHooksTest, TheWindowsAskTheCommandLineForFocusAndTheRestGoesToTheEarlierHooks) {
   auto earlier = std::make_shared<EarlierWindowsHooks>();
   WindowsHooksInstallation earlierInstallation(earlier);
   {
-    AutomationInstallation automation;
-    input().enterRestMode();
-    automationHooks().leaveRestMode();  // what the link calls for a command counted as activity
-    EXPECT_FALSE(input().resting());
-
+    CommandInputInstallation commandInput;
     window->edit.focused = false;
     windowsHooks().focusCommandInput();
     window->runPosted();

@@ -114,7 +114,7 @@ TEST_F(InputStateTagsTest, BothBarsShareTheHeightRoundTimeOnTop) {
   EXPECT_EQ(RoundTimeHandler::blocks({0, 0, 40, 20}).size(), 3u);  // x 2, 17, 32
 }
 
-TEST_F(InputStateTagsTest, BarColoursComeFromTheCmdlineGroupAndAnUnresolvedOneDrawsNothing) {
+TEST_F(InputStateTagsTest, BarColorsComeFromTheCmdlineGroupAndAnUnresolvedOneDrawsNothing) {
   EXPECT_EQ(getBarColor(false), "skin");
   EXPECT_EQ(getBarColor(true), "skin");
   input().setBarColors("", "#102030");

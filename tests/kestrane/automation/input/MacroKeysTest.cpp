@@ -107,6 +107,7 @@ TEST_F(MacroKeysTest, AnActionTypesAtTheSelectionAndTheAtSignPlacesTheCaret) {
       {"", -1, -1, "one\\qtwo", "onetwo|"},  // an unknown escape drops both characters
       {"", -1, -1, "end\\", "end|"},         // as does a backslash at the end
       {"", -1, -1, "a@b@c", "a|b@c"},
+      {"", -1, -1, "a\\@b", "ab|"},  // an escaped at sign is an unknown escape: no caret mark
       {"", -1, -1, "{nosuch} here", "{nosuch} here|"},
       {"x", -1, -1, "{}", "x{}|"},
   };

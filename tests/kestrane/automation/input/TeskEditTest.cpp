@@ -270,7 +270,7 @@ TEST_F(TeskEditTest, AFailedMeasurementIsReportedAndCountsAsZeroWidths) {
   EXPECT_EQ(edit.indexAtX(100), 3);
 }
 
-TEST_F(TeskEditTest, OnlyChangesOfTextAndColourNotifyTheOwner) {
+TEST_F(TeskEditTest, OnlyChangesOfTextAndColorNotifyTheOwner) {
   type("ab");
   EXPECT_EQ(window.notifications, 2);
   edit.moveCaret(0, true);

@@ -114,7 +114,6 @@ class QuickButtonTest : public ::testing::Test {
     QuickButton::destroyInstance();
     host.reset();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     ServerInterface::instance().setLineWriter(nullptr);
   }
 

@@ -108,7 +108,7 @@ TEST_F(ScriptDataTest, HighlightCommandsAddAndDeleteEntriesAndApplyOnceAPass) {
 }
 
 // A palette number is good when its entry has a colour, black included; an entry without one is not.
-TEST_F(ScriptDataTest, APaletteNumberIsGoodWhenItsEntryHasAColourBlackIncluded) {
+TEST_F(ScriptDataTest, APaletteNumberIsGoodWhenItsEntryHasAColorBlackIncluded) {
   Settings* settings = Settings::instance();
   settings->findEntry("palette", "4")->setAttribute("color", "#000000");
   settings->findEntry("palette", "6")->setAttribute("color", "");

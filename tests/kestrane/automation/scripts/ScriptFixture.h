@@ -69,6 +69,16 @@ class ScriptRoadHooks : public AutomationHooks {
   std::vector<std::string> recorded;
 };
 
+// Counts the settings' applies: each clears the highlights first.
+class CountedApplies : public SettingsHooks {
+ public:
+  explicit CountedApplies(int& applies) : applies_(applies) {}
+  void clearHighlights() override { ++applies_; }
+
+ private:
+  int& applies_;
+};
+
 class ScriptFixture : public ::testing::Test {
  protected:
   ScriptFixture()
@@ -77,14 +87,13 @@ class ScriptFixture : public ::testing::Test {
         road(std::make_shared<ScriptRoadHooks>()),
         linkInstallation_(link),
         outputInstallation_(output),
-        roadInstallation_(road) {
+        roadInstallation_(road),
+        appliesInstallation_(std::make_shared<CountedApplies>(applies)) {
     scriptValues() = ScriptValues{};
-    settingsHooks().clearHighlights = [this] { ++applies; };
   }
 
   ~ScriptFixture() override {
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     scriptValues() = ScriptValues{};
   }
 
@@ -167,6 +176,7 @@ class ScriptFixture : public ::testing::Test {
   ScriptLinkInstallation linkInstallation_;
   StreamOutputInstallation outputInstallation_;
   AutomationHooksInstallation roadInstallation_;
+  SettingsHooksInstallation appliesInstallation_;
   // Last, so that its interpreters (and their timers) go first.
   ScriptRuntimeInstallation runtimeInstallation_;
 };

@@ -30,7 +30,6 @@ class VariableExpansionTest : public ::testing::Test {
  protected:
   ~VariableExpansionTest() override {
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     scriptValues() = ScriptValues{};
   }
 

@@ -41,7 +41,6 @@ class SettingsFixture : public ::testing::Test {
 
   void TearDown() override {
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     resetSettingsFolders();
     services.link->serverPrefix.clear();
     services.link->lineWriter = nullptr;

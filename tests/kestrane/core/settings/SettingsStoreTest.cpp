@@ -41,7 +41,7 @@ TEST_F(SettingsStoreTest, AFreshStoreHoldsTheDefaultSectionsEachRecordedAsAnAdd)
   EXPECT_EQ(s->getMisc("nothing", "dflt"), "dflt");
 }
 
-TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColourOnceAndKeepsAChosenOne) {
+TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColorOnceAndKeepsAChosenOne) {
   Settings* s = Settings::instance();
   s->changes().clear();
   s->apply(kSettingsAll);
@@ -169,18 +169,22 @@ TEST_F(SettingsStoreTest, UsersOfNegativeOrderHearFirstAndChangesDuringThePassAr
 
 TEST_F(SettingsStoreTest, ApplyFeedsHighlightsTogglesAndOptionsToTheClient) {
   std::vector<std::string> seen;
-  auto& hooks = settingsHooks();
-  hooks.clearHighlights = [&] { seen.push_back("clear"); };
-  hooks.addHighlight = [&](const std::string& text, std::uint32_t flags, const std::optional<std::string>& colour,
-                           const std::optional<std::string>& background, const std::optional<std::string>& sound) {
-    seen.push_back(text + "|" + std::to_string(flags) + "|" + colour.value_or("-") + "|" + background.value_or("-") +
-                   "|" + sound.value_or("-"));
+  struct Client : SettingsHooks {
+    explicit Client(std::vector<std::string>& seen) : seen(seen) {}
+    void clearHighlights() override { seen.push_back("clear"); }
+    void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
+                      const std::optional<std::string>& background, const std::optional<std::string>& sound) override {
+      seen.push_back(text + "|" + std::to_string(flags) + "|" + color.value_or("-") + "|" + background.value_or("-") +
+                     "|" + sound.value_or("-"));
+    }
+    std::optional<bool> setToggle(const std::string& id, bool checked) override {
+      seen.push_back("toggle " + id + (checked ? " on" : " off"));
+      return id != "gone";
+    }
+    void setScanForUrls(bool on) override { seen.push_back(on ? "urls on" : "urls off"); }
+    std::vector<std::string>& seen;
   };
-  hooks.setToggle = [&](const std::string& id, bool checked) {
-    seen.push_back("toggle " + id + (checked ? " on" : " off"));
-    return id != "gone";
-  };
-  hooks.setScanForUrls = [&](bool on) { seen.push_back(on ? "urls on" : "urls off"); };
+  SettingsHooksInstallation client(std::make_shared<Client>(seen));
   Settings* s = Settings::instance();
   seen.clear();
   s->addToSection("strings", section("<h text='a&lt;b' line='y' case='y' color='#112233'/>"));
@@ -255,7 +259,10 @@ TEST_F(SettingsStoreTest, KeysFromBeforeKeySetsBecomeTheFirstSet) {
 }
 
 TEST_F(SettingsStoreTest, NarrowScreensStartFromTheLowResolutionLayout) {
-  settingsHooks().primaryScreenWidth = [] { return 800; };
+  struct Narrow : SettingsHooks {
+    std::optional<int> primaryScreenWidth() override { return 800; }
+  };
+  SettingsHooksInstallation narrow(std::make_shared<Narrow>());
   Settings* s = Settings::instance();
   EXPECT_EQ(s->findEntry("panels", "Left")->getMarkup(), "<group id='Left' open='f'></group>");
   EXPECT_EQ(s->findEntry("dialog", "expr"), nullptr);

@@ -31,8 +31,8 @@ std::string pickerSkin(int cells) {
 
 struct Picker : Palette {
   std::vector<std::string> calls;
-  void note(const char* what, int index, const std::string& colour) {
-    calls.push_back(std::string(what) + " " + std::to_string(index) + " " + colour);
+  void note(const char* what, int index, const std::string& color) {
+    calls.push_back(std::string(what) + " " + std::to_string(index) + " " + color);
   }
   void onPaletteChanged(int i, const std::string& c) override { note("changed", i, c); }
   void applyForeground(int i, const std::string& c) override { note("fg", i, c); }
@@ -72,7 +72,7 @@ class PaletteTest : public SkinHostTest {
   std::shared_ptr<platform::ScriptedColorDialogs> colors;
 };
 
-TEST_F(PaletteTest, AShortUnorderedPaletteColoursCellsByIdAndReportsMissingCells) {
+TEST_F(PaletteTest, AShortUnorderedPaletteColorsCellsByIdAndReportsMissingCells) {
   setPalette("<palette><i id='5' color='#0000FF'/>text<i id='0' color='#FF0000'/></palette>");
   Picker picker;
   SkinElement* container = bind(picker, 108);  // the skin lacks "pal-108" and "pal-109"

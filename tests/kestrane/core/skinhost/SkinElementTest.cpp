@@ -18,7 +18,7 @@ class SkinElementTest : public SkinHostTest {
 };
 
 TEST_F(SkinElementTest, AMissingChildIsReportedOnceAndStandsInQuietly) {
-  std::unique_ptr<SkinElement> standIn(child("Plain")->findChild("Nope", true));
+  SkinElement* standIn = child("Plain")->findChild("Nope", true);
   EXPECT_EQ(reports(), (Reports{"Unable to locate skin element [Nope] in [Plain]."}));
   EXPECT_FALSE(standIn->hasObject());
   EXPECT_EQ(standIn->getName(), "Nope");
@@ -72,7 +72,7 @@ TEST_F(SkinElementTest, AnObjectWithoutTheInterfaceReportsAndFallsBack) {
   }
 }
 
-TEST_F(SkinElementTest, ColoursConvertAndKeepAlphaAndTransparency) {
+TEST_F(SkinElementTest, ColorsConvertAndKeepAlphaAndTransparency) {
   EXPECT_EQ(child("Label")->backgroundColor(), 0x302010u);
   EXPECT_EQ(child("Label")->textColor(), 0x605040u);
   EXPECT_EQ(child("Clear")->backgroundColor(), kNoColor);   // alpha 0 and transparent
@@ -80,13 +80,13 @@ TEST_F(SkinElementTest, ColoursConvertAndKeepAlphaAndTransparency) {
 
   SkinElement* clear = child("Clear");
   clear->setBackgroundColor(0x00123456);
-  skin::Colour c = clear->object()->backgroundColour();
-  EXPECT_EQ(c, (skin::Colour{0x56, 0x34, 0x12, 0}));
+  skin::Color c = clear->object()->backgroundColor();
+  EXPECT_EQ(c, (skin::Color{0x56, 0x34, 0x12, 0}));
   clear->setBackgroundAlpha(0x80);
-  EXPECT_EQ(clear->object()->backgroundColour().a, 0x80);
+  EXPECT_EQ(clear->object()->backgroundColor().a, 0x80);
   EXPECT_EQ(clear->backgroundColor(), 0x123456u);
   child("Okay")->setTextColor(0x0000FF);
-  EXPECT_EQ(child("Okay")->object()->textColour(), (skin::Colour{0xFF, 0, 0, 255}));
+  EXPECT_EQ(child("Okay")->object()->textColor(), (skin::Color{0xFF, 0, 0, 255}));
   EXPECT_TRUE(reports().empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(SkinElementTest, OneElementPerObjectAndDeletionTakesTheDescendants) {
   EXPECT_EQ(SkinElement::lookupWrapper(labelObject), label);
 
   // Deleting the button takes its label; deleting the form takes everything below it once.
-  delete first;
+  form().destroyElement(first);
   EXPECT_EQ(SkinElement::lookupWrapper(labelObject), nullptr);
   EXPECT_EQ(SkinElement::lookupWrapper(innerObject), inner);
   form().destroyElement(main);

@@ -73,7 +73,7 @@ TEST_F(SkinEventTest, ASecondHandlerForTheSameElementDoesNotCutTheFirstOff) {
   EXPECT_EQ(first.calls.back(), "click Okay");
 
   // A deleted element leaves no registration behind.
-  delete okay;
+  form().destroyElement(okay);
   EXPECT_TRUE(first.elements().empty());
 }
 

@@ -19,10 +19,29 @@ TEST_F(SkinHostTest, RootLookupsShareTheElementAndReportMissingObjects) {
   EXPECT_EQ(a->typeName(), "static");
   EXPECT_EQ(form().findObject("Label", false), a);
   EXPECT_EQ(form().findObject("Nope", false), nullptr);
-  std::unique_ptr<SkinElement> standIn(form().findObject("Nope", true));
+  SkinElement* standIn = form().findObject("Nope", true);
   EXPECT_FALSE(standIn->hasObject());
   EXPECT_EQ(standIn->getName(), "Nope");
   EXPECT_EQ(reports(), (Reports{"Did not find the skin object: Nope"}));
+}
+
+TEST_F(SkinHostTest, TheStoreOwnsFoundElementsAndStandInsUntilTheyAreLetGo) {
+  SkinElementStore& store = host->elements();
+  EXPECT_EQ(store.size(), 0u);
+  SkinElement* found = form().findObject("Label", true);
+  SkinElement* standIn = form().findObject("Nope", true);
+  SkinElement* child = found->findChild("Nowhere", true);
+  EXPECT_EQ(store.size(), 3u);
+  EXPECT_EQ(skinElementStore(), &store);
+  form().destroyElement(standIn);
+  form().destroyElement(child);
+  EXPECT_EQ(store.size(), 1u);
+  EXPECT_EQ(SkinElement::lookupWrapper(found->object()), found);
+  // The rest goes with the host; without one, nothing is current.
+  host.reset();
+  EXPECT_EQ(skinElementStore(), nullptr);
+  EXPECT_EQ(skinForm(), nullptr);
+  EXPECT_EQ(skinEventRegistry(), nullptr);
 }
 
 TEST_F(SkinHostTest, BoundLookupPrefersAnEarlierElementAndReportsWhenNothingMatches) {
@@ -35,7 +54,7 @@ TEST_F(SkinHostTest, BoundLookupPrefersAnEarlierElementAndReportsWhenNothingMatc
   EXPECT_EQ(form().findElement("Dialog", true), dialog);
   EXPECT_EQ(form().findElement("Okay", true)->object()->parent(), main->object());
   EXPECT_EQ(form().findElement("Nope", false), nullptr);
-  std::unique_ptr<SkinElement> standIn(form().findElement("Nope", true));
+  SkinElement* standIn = form().findElement("Nope", true);
   EXPECT_FALSE(standIn->hasObject());
   EXPECT_EQ(reports(), (Reports{"Unable to locate skin element [Nope]."}));
 }
@@ -57,8 +76,8 @@ TEST_F(SkinHostTest, BindingAMissingFormFallsBackToMissingElement) {
   EXPECT_TRUE(reports().empty());
 
   // Binding another form to a window: the element that skinned it before is no longer found.
-  std::unique_ptr<SkinElement> old(form().getElement(4, "Dialog") == tip ? nullptr : tip);
-  EXPECT_FALSE(old->hasObject());
+  ASSERT_NE(form().getElement(4, "Dialog"), tip);
+  EXPECT_FALSE(tip->hasObject());
   EXPECT_EQ(form().findElement("Tip", false), nullptr);
   EXPECT_EQ(form().windowElements().size(), 2u);
 }
@@ -99,9 +118,7 @@ TEST_F(SkinHostTest, ASkinWithoutItsMainFormEndsTheClientInOrder) {
     EXPECT_TRUE(clientFlags().shuttingDown) << c.skin;
     ASSERT_NE(element, nullptr);
     EXPECT_FALSE(element->hasObject());
-    // The real exit never returns; here the stand-ins that follow it are the test's to delete.
-    if (c.mainWindow) delete form().clientArea();
-    delete element;
+    // The real exit never returns; here the stand-ins that follow it go with the host.
   }
   EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1, 1}));
 }
@@ -149,14 +166,13 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
 
 TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
   SkinElement* main = form().findClientArea(1);
-  ASSERT_TRUE(settingsHooks().setToggle);
-  EXPECT_TRUE(settingsHooks().setToggle("Toggle", true));
+  EXPECT_EQ(settingsHooks().setToggle("Toggle", true), true);
   EXPECT_TRUE(main->findChild("Toggle", true)->isChecked());
-  EXPECT_FALSE(settingsHooks().setToggle("NoSuchToggle", true));
+  EXPECT_EQ(settingsHooks().setToggle("NoSuchToggle", true), false);
   EXPECT_TRUE(reports().empty());
 }
 
-TEST_F(SkinHostTest, SkinColoursComeFromTheNamedObject) {
+TEST_F(SkinHostTest, SkinColorsComeFromTheNamedObject) {
   EXPECT_EQ(parseColor("skin", "Label", true), 0x605040u);
   EXPECT_EQ(parseColor("skin", "Label", false), 0x302010u);
   EXPECT_EQ(parseColor("skin", "NoSuchSource", false), kNoColor);

@@ -40,18 +40,14 @@ class ColorTest : public testing::Test {
         "<p id='plain' color='' bgcolor='' line='yes'/><p id='bad' color='@7'/></presets>");
     skin->objects["presetwhisperUnderline"] = {0x00010203, 0};
     skin->objects["presetlink"] = {0x0000FF, 0x00FF00};
-    oldSettings = installSettingsLookup(settings);
-    oldSkin = installSkinColorSource(skin);
-  }
-  ~ColorTest() override {
-    installSettingsLookup(oldSettings);
-    installSkinColorSource(oldSkin);
+    settingsInstallation = std::make_unique<SettingsLookupInstallation>(settings);
+    skinInstallation = std::make_unique<SkinColorSourceInstallation>(skin);
   }
   test::RecordingReports reports;
   std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
   std::shared_ptr<FakeSkin> skin = std::make_shared<FakeSkin>();
-  std::shared_ptr<SettingsLookup> oldSettings;
-  std::shared_ptr<SkinColorSource> oldSkin;
+  std::unique_ptr<SettingsLookupInstallation> settingsInstallation;
+  std::unique_ptr<SkinColorSourceInstallation> skinInstallation;
 };
 
 }  // namespace kestrane

@@ -42,9 +42,9 @@ TEST_F(ColorTest, BadPaletteReferences) {
                                     {"popup", "Error", "bad color value in palette <c id='2' color='@1'/>"}}));
 }
 
-TEST_F(ColorTest, NothingInstalledMeansNoColour) {
-  installSettingsLookup(nullptr);
-  installSkinColorSource(nullptr);
+TEST_F(ColorTest, NothingInstalledMeansNoColor) {
+  SettingsLookupInstallation noSettings(nullptr);
+  SkinColorSourceInstallation noSkin(nullptr);
   EXPECT_EQ(parseColor("skin", "presetlink", true), kNoColor);
   EXPECT_EQ(parseColor("@1", "", true), kNoColor);
 }
@@ -52,9 +52,15 @@ TEST_F(ColorTest, NothingInstalledMeansNoColour) {
 TEST(RestartClient, ShutsDownThenRestartsOrEnds) {
   test::ClientTestServices services;
   std::vector<std::string> order;
-  setRestartShutdown([&] { order.push_back("shutdown"); });
-  restartClient();
-  setRestartShutdown({});
+  struct Shutdown : RestartHooks {
+    explicit Shutdown(std::vector<std::string>& order) : order(order) {}
+    void shutDownBeforeRestart() override { order.push_back("shutdown"); }
+    std::vector<std::string>& order;
+  };
+  {
+    RestartHooksInstallation installed(std::make_shared<Shutdown>(order));
+    restartClient();
+  }
   EXPECT_EQ(order, (std::vector<std::string>{"shutdown"}));
   EXPECT_EQ(services.process->restarts(), 1);
   // The fake cannot restart: that is reported and the process ends.

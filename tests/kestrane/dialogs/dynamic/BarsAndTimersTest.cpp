@@ -9,8 +9,8 @@ namespace {
 
 class Bars : public DialogFixture {
  protected:
-  Bars() : colours(std::make_shared<platform::ScriptedColorDialogs>()) {
-    platform::Services::instance().install(std::shared_ptr<platform::ColorDialogService>(colours));
+  Bars() : colors(std::make_shared<platform::ScriptedColorDialogs>()) {
+    platform::Services::instance().install(std::shared_ptr<platform::ColorDialogService>(colors));
   }
   int partWidth(const DynamicControl* c, const char* part) {
     return c->skinElement->findChild(part, false)->object()->width();
@@ -18,7 +18,7 @@ class Bars : public DialogFixture {
   std::string partText(const DynamicControl* c, const char* part) {
     return c->skinElement->findChild(part, false)->getText();
   }
-  std::shared_ptr<platform::ScriptedColorDialogs> colours;
+  std::shared_ptr<platform::ScriptedColorDialogs> colors;
 };
 
 TEST_F(Bars, AProgressBarFillsItsShareOfTheBar) {
@@ -73,9 +73,9 @@ TEST_F(Bars, ACountdownWithoutClockOrEndOrRangeShowsNothingNew) {
   (void)dialog;
 }
 
-TEST_F(Bars, BarColoursAreKeptInTheSettingsWithANumberThatReads) {
+TEST_F(Bars, BarColorsAreKeptInTheSettingsWithANumberThatReads) {
   struct Case {
-    ColorRef colour;
+    ColorRef color;
     ColorRef number;
   };
   for (const Case& c : std::initializer_list<Case>{{rgb(200, 40, 10), rgb(255, 255, 255)},
@@ -85,12 +85,12 @@ TEST_F(Bars, BarColoursAreKeptInTheSettingsWithANumberThatReads) {
                                                    {rgb(0, 0, 255), rgb(0, 0, 0)},
                                                    {rgb(255, 255, 0), rgb(0, 0, 0)}}) {
     DynamicDialog* dialog = open("d", "<progressBar id='hp' value='50' width='100' height='10'/>");
-    colours->answerNext(c.colour);
+    colors->answerNext(c.color);
     skinWindows.menuAnswers = {2};
     windows->rightDown(control("d", "hp")->window);
     DynamicControl* bar = dialog->findControl("hp");
-    EXPECT_EQ(bar->skinElement->findChild("rtBarNum", false)->textColor(), c.number) << std::hex << c.colour;
-    EXPECT_EQ(bar->skinElement->findChild("rtbar", false)->backgroundColor(), c.colour);
+    EXPECT_EQ(bar->skinElement->findChild("rtBarNum", false)->textColor(), c.number) << std::hex << c.color;
+    EXPECT_EQ(bar->skinElement->findChild("rtbar", false)->backgroundColor(), c.color);
     serverLine("<closeDialog id='d'/>");
   }
   // The last choice is in the settings, and a new bar of that id takes it.
@@ -105,7 +105,7 @@ TEST_F(Bars, BarColoursAreKeptInTheSettingsWithANumberThatReads) {
   // The dialog opens with the stored colour; cancelled, nothing changes.
   skinWindows.menuAnswers = {2};
   windows->rightDown(control("d", "hp")->window);
-  EXPECT_EQ(colours->initialColors().back(), rgb(255, 255, 0));
+  EXPECT_EQ(colors->initialColors().back(), rgb(255, 255, 0));
   EXPECT_EQ(Settings::instance()->findSection("display")->findChildByAttribute("id", "hp")->getAttribute("color"),
             "#FFFF00");
   // "Default" goes back to the skin's colours.

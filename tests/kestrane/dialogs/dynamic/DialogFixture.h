@@ -130,7 +130,6 @@ class DialogFixture : public ::testing::Test {
     windowsInstallation_.reset();
     skinHost.reset();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
   }
 
   // No box may come up that a test did not look at (and clear): the default skin has every object.

@@ -198,6 +198,43 @@ TEST(ReceivedDataReader, ALineThatNeverEndsIsDroppedAtTheLimitAndReadingGoesOn) 
             escapeLog.end());
 }
 
+// Byte by byte, a long line costs each byte a bounded amount of work: scanning it again from
+// its start at every read would take hours here.
+TEST(ReceivedDataReader, ALongLineReadAByteAtATimeIsScannedOnce) {
+  std::string body;
+  while (body.size() < 1024 * 1024)
+    body +=
+        "<a>\x1C"
+        "B\x1C\r word <mode id=\"GA";
+  struct Case {
+    const char* name;
+    bool markup;
+    std::string head;
+    std::size_t length;
+  } cases[] = {
+      {"a markup line", true, "", body.size()},
+      {"a markup line after an escape", true, "cut" + kEsc + "q", body.size() + 3},
+      {"a plain line", false, "", body.size()},
+  };
+  for (const Case& c : cases) {
+    ReceivedDataReader reader;
+    reader.setMarkupMode(c.markup);
+    struct Sizes : ReceivedDataEvents {
+      void plainText(std::string_view text, bool) override { plain += text.size(); }
+      void markupLine(std::string_view line) override { markup = line.size(); }
+      void escape(char) override {}
+      void lineTooLong(std::size_t) override {}
+      std::size_t plain = 0;
+      std::size_t markup = 0;
+    } events;
+    reader.feed(c.head, events);
+    for (char byte : body) reader.feed(std::string_view(&byte, 1), events);
+    reader.feed("\n", events);
+    EXPECT_EQ(c.markup ? events.markup : events.plain, c.length) << c.name;
+    EXPECT_EQ(reader.heldBytes(), 0u) << c.name;
+  }
+}
+
 TEST(ReceivedDataReader, BytesFedFromAnEventFollowAndAFailingEventLosesOnlyItsLine) {
   ReceivedDataReader reader;
   reader.setMarkupMode(true);

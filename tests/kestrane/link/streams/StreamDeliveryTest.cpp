@@ -47,6 +47,27 @@ TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryATypedCommandContinues
   EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look", "[The Quay]", ">"}));
 }
 
+TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLineLimit) {
+  story();
+  ScrollTextWindow* thoughts = serverWindow("id='thoughts' title='Thoughts'");
+  // Each server line pushes its text and pops before the line end: through the game link's own
+  // dispatch the pushed window's line stays open, and the next piece continues it.
+  const std::string piece = "A thought of about fifty characters, then more.. ";
+  const std::size_t pieces = 3 * ScrollTextWindow::kOpenLineLimit / piece.size();
+  for (std::size_t i = 0; i < pieces; ++i)
+    ServerInterface::instance().processLine("<pushStream id='thoughts'/>" + piece + "<popStream/>", true);
+  const TextView& view = thoughts->view();
+  EXPECT_GE(view.paragraphCount(), 3u);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+    const std::size_t length = view.paragraphAt(i)->text().size();
+    EXPECT_LT(length, ScrollTextWindow::kOpenLineLimit + piece.size()) << i;
+    EXPECT_GT(length, piece.size()) << "pieces still continue the open line below the limit";
+    total += length;
+  }
+  EXPECT_EQ(total, pieces * piece.size()) << "no text lost";
+}
+
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
   clientFlags().debugOutput = true;
   appendTextToWindow("lost", "snowhere", true);
@@ -203,6 +224,22 @@ TEST_F(StreamDeliveryTest, ClearingAWindowDropsItsSelectionReferencesAndLines) {
   EXPECT_EQ(Component::find("weight"), nullptr);
   EXPECT_EQ(inv->referenceCount(), 0u);
   EXPECT_FALSE(TextSelection::instance().active());
+}
+
+TEST_F(StreamDeliveryTest, DeletingAWindowDropsTheSelectionAndTheDragInIt) {
+  story();
+  serverLine("<container id='bag' title='Bag'/>");
+  ScrollTextWindow* bag = findStreamWindow("cbag");
+  serverLine("<inv id='bag'>a rope</inv>");
+  ASSERT_EQ(lineTexts(bag), std::vector<std::string>{"a rope"});
+  TextSelection& selection = TextSelection::instance();
+  selection.select(bag->view(), {bag->view().firstLineSequence(), 0}, {bag->view().firstLineSequence(), 3});
+  selection.setDrag(&bag->view(), 0);
+  serverLine("<deleteContainer id='bag'/>");
+  ASSERT_EQ(findStreamWindow("cbag"), nullptr);
+  EXPECT_FALSE(selection.active());
+  EXPECT_EQ(selection.view(), nullptr);
+  EXPECT_EQ(selection.dragView(), nullptr);
 }
 
 }  // namespace

@@ -153,6 +153,15 @@ TEST_F(ComponentTest, ACompDefInsideBoldIsStillAComponent) {
   EXPECT_NE(findStreamWindow("smain")->view().paragraphAt(0)->markup().find(">9</compDef>"), std::string::npos);
 }
 
+TEST_F(ComponentTest, AWindowDeletedAfterItsComponentChangedIsNotLaidOutAtThePrompt) {
+  serverLine("<container id='inv' title='Inv'/><inv id='inv'>a <compDef id='w'>light</compDef> pack</inv>");
+  serverLine("<component id='w'>heavy</component>");
+  ASSERT_EQ(renderState().touched.size(), 1u);
+  serverLine("<deleteContainer id='inv'/>");
+  EXPECT_TRUE(renderState().touched.empty());
+  checkPromptState();
+}
+
 TEST_F(ComponentTest, ASecondDefinitionTakesTheIdAndTheOldParagraphKeepsItsText) {
   clientFlags().debugOutput = true;
   serverLine("A <compDef id='x'>old</compDef>");

@@ -71,6 +71,23 @@ TEST_F(TextWindowTest, CopyToIgnoresAddsTheFirstLineOfTheSelectionAsAnIgnoreAndA
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"Cannot highlight an empty string"});
 }
 
+TEST_F(TextWindowTest, CopyToTheHighlightGroupsAddsTheFirstLineOfTheSelectionToThatGroup) {
+  serverLine("Ilvara waves.");
+  serverLine("Second line.");
+  struct Case {
+    int item;
+    const char* group;
+  };
+  for (const Case c : {Case{kMenuCustomHighlight, "strings"}, Case{kMenuNamesHighlight, "names"}}) {
+    drag(main, at(0, 0), at(6, 1));
+    main->onMenuCommand(c.item);
+    const TeskDomNode* section = Settings::instance()->findSection(c.group);
+    ASSERT_NE(section, nullptr) << c.group;
+    ASSERT_NE(section->lastChild(), nullptr) << c.group;
+    EXPECT_EQ(section->lastChild()->getMarkup(), "<h text=\"Ilvara waves.\"/>") << c.group;
+  }
+}
+
 TEST_F(TextWindowTest, TheMenuShowsTheSwitchesAndWritesThemIntoTheWindowsSettings) {
   skin::Menu menu;
   main->addMenuItems(menu, true);
@@ -125,6 +142,29 @@ TEST_F(TextWindowTest, ClickingLinksSendsTheirCommandsAsksForMenusAndOpensPages)
   showLinksFlag() = false;
   click(main, at(4, 0));
   EXPECT_TRUE(sentLines().empty()) << "with links off they are text";
+}
+
+TEST_F(TextWindowTest, ALinkWhoseAttributesCannotBeReadIsPaintedAsTextOfALink) {
+  serverLine("You see <a exist='1' noun=gem='on'>a gem</a> here.");
+  RecordingCanvas& painted = paint(main);
+  EXPECT_EQ(painted.textAt(painted.texts.front().y), "You see a gem here.");
+}
+
+TEST_F(TextWindowTest, TheSelectedLinkIsForgottenWhenItsParagraphIsTrimmedOrCleared) {
+  for (const bool clearing : {false, true}) {
+    serverLine("A <a exist='41' noun='guard'>town guard</a> waits.");
+    click(main, at(3, static_cast<int>(main->view().lineCount()) - 1));
+    ASSERT_NE(hoverLink(), nullptr) << clearing;
+    if (clearing) {
+      main->clear();
+    } else {
+      main->setScrollBackLimit(1);
+      serverLine("pushes it out");
+    }
+    EXPECT_EQ(hoverLink(), nullptr) << clearing;
+    RecordingCanvas& painted = paint(main);
+    EXPECT_EQ(painted.runWith("town guard"), nullptr) << clearing;
+  }
 }
 
 TEST_F(TextWindowTest, ALinkDraggedOntoAnotherSendsTheDragOfBothAndPumpingPausesMeanwhile) {

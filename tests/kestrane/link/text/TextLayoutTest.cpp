@@ -114,6 +114,42 @@ TEST_F(TextLayoutTest, TrimmingDropsTheOldestParagraphsButNeverTheLastAndKeepsTh
   EXPECT_EQ(view.lineCount(), 4u);
 }
 
+TEST_F(TextLayoutTest, AGoingParagraphIsToldWhileItAndItsLinesStandAndTakesTheAnchorSelectionAndDragAlong) {
+  // Forty paragraphs of two lines, laid out again at twice the width while scrolled back: the
+  // lines above the view keep their old layout below an anchor line.
+  auto anchored = [&] {
+    view.setLayoutWidth(80);
+    view.clear();
+    for (int i = 0; i < 40; ++i) addText("line " + std::to_string(i) + " of the text");
+    view.scrollTo(40 * kLine);
+    view.setLayoutWidth(160);
+    view.relayoutKeepingView();
+    return view.anchorLine().has_value();
+  };
+  ASSERT_TRUE(anchored());
+  int told = 0;
+  host.onGoing = [&](Paragraph& going) {
+    ++told;
+    EXPECT_EQ(view.paragraphAt(0), &going) << "still in the document";
+    EXPECT_EQ(view.line(0).paragraph, &going) << "its lines still stored";
+  };
+  view.trimScrollBack(10);
+  EXPECT_GT(told, 0);
+  EXPECT_NE(view.line(0).paragraph, nullptr);
+  EXPECT_FALSE(view.anchorLine().has_value()) << "the anchor line was trimmed away";
+
+  host.onGoing = nullptr;
+  ASSERT_TRUE(anchored());
+  TextSelection& selection = TextSelection::instance();
+  const std::uint64_t first = view.firstLineSequence();
+  selection.select(view, {first, 0}, {first + 1, 2});
+  selection.setDrag(&view, 0);
+  view.clear();
+  EXPECT_FALSE(view.anchorLine().has_value());
+  EXPECT_FALSE(selection.active());
+  EXPECT_EQ(selection.dragView(), nullptr);
+}
+
 TEST_F(TextLayoutTest, ATrimmedFormatSwitchStillHoldsForTheTextAfterIt) {
   add("<output class='mono'/>");
   addText("one");

@@ -4,6 +4,7 @@
 // is recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,17 @@ class RecordingViewHost : public TextViewHost {
  public:
   void invalidate(const EdgeRect& area) override { invalidated.push_back(area); }
   void scrollStateChanged() override { ++scrollChanges; }
-  void paragraphGoing(Paragraph& paragraph) override { going.push_back(paragraph.text()); }
+  void paragraphGoing(Paragraph& paragraph) override {
+    going.push_back(paragraph.text());
+    if (onGoing) onGoing(paragraph);
+  }
   void destroyEmbedded(skin::WindowId window) override { destroyed.push_back(window); }
   void measuringFailed() override { ++failures; }
 
   std::vector<EdgeRect> invalidated;
   std::vector<std::string> going;
+  // Called as each paragraph is about to go, to look at the view at that moment.
+  std::function<void(Paragraph&)> onGoing;
   std::vector<skin::WindowId> destroyed;
   int scrollChanges = 0;
   int failures = 0;

@@ -111,7 +111,6 @@ class WindowsFixture : public ::testing::Test {
     ContentWindow::resetClientState();
     skinHost.reset();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
   }
 
   // The two side groups, laid out at the float area's edges.

@@ -36,8 +36,8 @@ TEST_F(SkinPreviewTest, RendersTheMainWindowTheSplashAndADialogOfTheDefaultSkin)
   ASSERT_FALSE(engine.load(kTide));
   struct Case {
     const char* form;
-    int width, height;    // asked; 0 is the form's own
-    std::size_t colours;  // at least this many distinct colours
+    int width, height;   // asked; 0 is the form's own
+    std::size_t colors;  // at least this many distinct colours
   } cases[] = {{"Form", 1280, 800, 8},
                {"Splash", 0, 0, 30},
                {"SettingsLocationDialog", 0, 0, 30},
@@ -55,11 +55,11 @@ TEST_F(SkinPreviewTest, RendersTheMainWindowTheSplashAndADialogOfTheDefaultSkin)
     ASSERT_TRUE(image.LoadFile(out, wxBITMAP_TYPE_PNG)) << out;
     EXPECT_EQ(image.GetWidth(), wantW) << c.form;
     EXPECT_EQ(image.GetHeight(), wantH) << c.form;
-    std::set<unsigned long> colours;
+    std::set<unsigned long> colors;
     const unsigned char* p = image.GetData();
     for (long i = 0, n = static_cast<long>(image.GetWidth()) * image.GetHeight(); i < n; ++i, p += 3)
-      colours.insert((static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2]);
-    EXPECT_GE(colours.size(), c.colours) << c.form << " looks blank";
+      colors.insert((static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2]);
+    EXPECT_GE(colors.size(), c.colors) << c.form << " looks blank";
   }
 }
 

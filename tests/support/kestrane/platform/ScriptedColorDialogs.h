@@ -10,7 +10,7 @@ namespace kestrane::platform {
 
 class ScriptedColorDialogs : public ColorDialogService {
  public:
-  void answerNext(std::optional<std::uint32_t> colour) { script_.push_back(colour); }
+  void answerNext(std::optional<std::uint32_t> color) { script_.push_back(color); }
   const std::vector<std::uint32_t>& initialColors() const { return shown_; }
 
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial, CustomColors&) override {

@@ -82,7 +82,6 @@ class WxCommandLineTest : public ::testing::Test {
   }
   ~WxCommandLineTest() override {
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     ServerInterface::instance().setLineWriter(nullptr);
   }
 

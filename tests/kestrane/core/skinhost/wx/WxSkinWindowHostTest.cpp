@@ -43,8 +43,8 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   EXPECT_FALSE(dialog->hasObject());
   EXPECT_FALSE(title->hasObject());
   title->setText("nothing happens");
-  delete title;
-  delete dialog;
+  form.destroyElement(title);
+  form.destroyElement(dialog);
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
   windows.setRenderer(nullptr);

@@ -70,8 +70,11 @@ class WxServerMenuTest : public ::testing::Test {
   void serverSends(const std::string& line) {
     auto root = TeskDomNode::createElement("input");
     ASSERT_EQ(root->parse(line), "");
-    for (TeskDomNode* child = root->firstChild(); child != nullptr; child = child->nextSibling())
+    for (TeskDomNode* child = root->firstChild(); child != nullptr;) {
+      TeskDomNode* next = child->nextSibling();  // a handler may take the element
       ServerCommandRegistry::find(child->getName())->handle(child, root.get());
+      child = next;
+    }
   }
 
   // Saves the whole screen to a PNG when KESTRANE_SCREENSHOTS names a folder.

@@ -8,81 +8,14 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
-#include <memory>
-#include <optional>
 
-#include "kestrane/link/streams/ParagraphRendering.h"
-#include "kestrane/link/streams/ScrollTextWindow.h"
-#include "kestrane/link/streams/StreamRegistry.h"
-#include "kestrane/link/streams/StreamWindows.h"
-#include "kestrane/link/streams/wx/WxTextAreaWindows.h"
-#include "kestrane/link/text/TextSelection.h"
-#include "kestrane/link/text/wx/WxTextMeasurer.h"
-#include "kestrane/platform/wx/WxClipboard.h"
 #include "kestrane/platform/wx/WxText.h"
-#include "support/kestrane/core/linkseam/RecordingServerLines.h"
-#include "support/kestrane/link/streams/ServerLineStandIn.h"
-#include "tests/kestrane/link/windows/wx/WxWindowsFixture.h"
+#include "tests/kestrane/link/streams/wx/WxStreamsFixture.h"
 
 namespace kestrane::test {
 namespace {
 
-class WxStreamsTest : public WxWindowsFixture {
- protected:
-  void SetUp() override {
-    WxWindowsFixture::SetUp();
-    if (HasFatalFailure()) return;
-    scope_.emplace();
-    platform::Services::instance().install(
-        std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::WxClipboard>()));
-    areas_.emplace(std::make_shared<WxTextAreaWindows>());
-    measurer_.emplace(std::make_shared<WxTextMeasurer>());
-    ServerInterface::instance().setLineWriter(&lines_);
-    streams_.emplace();
-    ContentWindow::markSetupDone();
-    story_ = createStoryWindow();
-    settle();
-  }
-  void TearDown() override {
-    streams_.reset();
-    StreamRegistry::instance().reset();
-    resetRenderState();
-    TextSelection::instance().reset();
-    settle();
-    measurer_.reset();
-    areas_.reset();
-    ServerInterface::instance().setLineWriter(nullptr);
-    scope_.reset();
-    WxWindowsFixture::TearDown();
-  }
-
-  wxWindow* textArea() const { return reinterpret_cast<wxWindow*>(story_->textArea()); }
-  // The screen point of a character of a visible line of the story.
-  wxPoint screenOf(std::size_t line, int character) {
-    const TextView& view = story_->view();
-    const LayoutLine& l = view.line(line);
-    std::string scratch;
-    const std::string_view text = view.lineText(l, scratch);
-    int x = l.left;
-    for (int i = 0; i < character; ++i) x += story_->view().regularFont().advance(static_cast<unsigned char>(text[i]));
-    const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
-    return textArea()->ClientToScreen(wxPoint(x + 2, y));
-  }
-  std::vector<std::string> sent() {
-    std::vector<std::string> out;
-    for (const std::string& l : lines_.take()) out.push_back(l.substr(0, l.size() - 1));
-    return out;
-  }
-
-  ScrollTextWindow* story_ = nullptr;
-  RecordingServerLines lines_;
-
- private:
-  std::optional<platform::ServicesScope> scope_;
-  std::optional<TextAreaWindowsInstallation> areas_;
-  std::optional<TextMeasurerInstallation> measurer_;
-  std::optional<StreamWindowsInstallation> streams_;
-};
+class WxStreamsTest : public WxStreamsFixture {};
 
 TEST_F(WxStreamsTest, ABurstOfServerTextScrollsTheStoryWithAPaintAFrameAtMost) {
   ASSERT_NE(textArea(), nullptr);

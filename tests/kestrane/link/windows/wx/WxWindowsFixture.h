@@ -38,11 +38,11 @@
 namespace kestrane::test {
 
 // A content window whose content is a coloured wx panel with its name on it.
-class ColourWindow : public ContentWindow {
+class ColorWindow : public ContentWindow {
  public:
-  ColourWindow(std::uint32_t flags, std::string name, std::string title, int width, int height, wxColour colour)
-      : ContentWindow(flags, "stream", std::move(name), std::move(title), "", width, height, ""), colour_(colour) {}
-  ~ColourWindow() override {
+  ColorWindow(std::uint32_t flags, std::string name, std::string title, int width, int height, wxColour color)
+      : ContentWindow(flags, "stream", std::move(name), std::move(title), "", width, height, ""), color_(color) {}
+  ~ColorWindow() override {
     if (panel_ != nullptr) panel_->Destroy();
   }
 
@@ -50,7 +50,7 @@ class ColourWindow : public ContentWindow {
     wxWindow* host = WxFrameWindows::windowOf(parent);
     if (panel_ == nullptr) {
       panel_ = new wxPanel(host, wxID_ANY, wxPoint(x, y), wxSize(width(), height()));
-      panel_->SetBackgroundColour(colour_);
+      panel_->SetBackgroundColour(color_);
       panel_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() == panel_) panel_ = nullptr;
@@ -68,7 +68,7 @@ class ColourWindow : public ContentWindow {
   wxPanel* panel() const { return panel_; }
 
  private:
-  wxColour colour_;
+  wxColour color_;
   wxPanel* panel_ = nullptr;
 };
 
@@ -116,7 +116,6 @@ class WxWindowsFixture : public ::testing::Test {
     renderer_.reset();
     host_.reset();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     services_.reset();
   }
 

@@ -10,9 +10,9 @@ namespace {
 
 class WxWindowsTest : public WxWindowsFixture {
  protected:
-  std::unique_ptr<ColourWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
+  std::unique_ptr<ColorWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
     const int width = 300, height = 150;
-    auto w = std::make_unique<ColourWindow>(flags, name, "Window " + name, width, height, wxColour(40, 70, 90));
+    auto w = std::make_unique<ColorWindow>(flags, name, "Window " + name, width, height, wxColour(40, 70, 90));
     TeskDomNode* node = Settings::instance()->findEntry("stream", name);
     if (node == nullptr) node = Settings::instance()->createEntry("stream", "w", name);
     node->setAttribute("x", std::to_string(x));
@@ -124,7 +124,7 @@ TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
 }
 
 TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
-  auto w = std::make_unique<ColourWindow>(kFloating, "spanel", "Panel", 190, 120, wxColour(90, 60, 40));
+  auto w = std::make_unique<ColorWindow>(kFloating, "spanel", "Panel", 190, 120, wxColour(90, 60, 40));
   PanelFrame* frame = PanelFrame::create(*w, right_.get(), false);
   settle();
   wxWindow* own = WxFrameWindows::windowOf(frame->windowId());

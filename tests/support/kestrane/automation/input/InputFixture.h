@@ -123,7 +123,6 @@ class InputFixture : public ::testing::Test {
   ~InputFixture() override {
     MainInput::destroyInstance();
     Settings::destroyInstance();
-    settingsHooks() = SettingsHooks{};
     scriptValues() = ScriptValues{};
     ServerInterface::instance().setLineWriter(nullptr);
   }

@@ -26,7 +26,7 @@ class FakeDialogWindows : public DialogWindows {
     std::string text;
     int maxLength = 0;
     skin::Font font;
-    ColorRef textColour = kNoColor;
+    ColorRef textColor = kNoColor;
     ColorRef background = kNoColor;
     DialogCursor cursor = DialogCursor::Default;
     std::string picture;
@@ -96,8 +96,8 @@ class FakeDialogWindows : public DialogWindows {
   void setCursor(WindowId window, DialogCursor cursor) override {
     if (exists(window)) windows_[window].cursor = cursor;
   }
-  void setBackgroundColour(WindowId window, ColorRef colour) override {
-    if (exists(window)) windows_[window].background = colour;
+  void setBackgroundColor(WindowId window, ColorRef color) override {
+    if (exists(window)) windows_[window].background = color;
   }
 
   std::string text(WindowId window) const override { return exists(window) ? windows_.at(window).text : ""; }
@@ -107,9 +107,9 @@ class FakeDialogWindows : public DialogWindows {
   void setEditFont(WindowId window, const skin::Font& font) override {
     if (exists(window)) windows_[window].font = font;
   }
-  void setEditColours(WindowId window, ColorRef text, ColorRef background) override {
+  void setEditColors(WindowId window, ColorRef text, ColorRef background) override {
     if (!exists(window)) return;
-    windows_[window].textColour = text;
+    windows_[window].textColor = text;
     windows_[window].background = background;
   }
   void setMaxLength(WindowId window, int length) override {

@@ -1,4 +1,4 @@
-#include "kestrane/skin/Colour.h"
+#include "kestrane/skin/Color.h"
 
 namespace kestrane::skin {
 
@@ -13,8 +13,8 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::optional<Colour> parseColour(std::string_view text) {
-  if (text == "none" || text == "transparent") return Colour::none();
+std::optional<Color> parseColor(std::string_view text) {
+  if (text == "none" || text == "transparent") return Color::none();
   if (text.size() < 2 || text[0] != '#') return std::nullopt;
   std::string_view digits = text.substr(1);
   int values[8];
@@ -25,11 +25,11 @@ std::optional<Colour> parseColour(std::string_view text) {
   auto single = [&](int i) { return static_cast<std::uint8_t>(values[i] * 17); };
   switch (digits.size()) {
     case 3:
-      return Colour{single(0), single(1), single(2), 255};
+      return Color{single(0), single(1), single(2), 255};
     case 6:
-      return Colour{pair(0), pair(2), pair(4), 255};
+      return Color{pair(0), pair(2), pair(4), 255};
     case 8:
-      return Colour{pair(0), pair(2), pair(4), pair(6)};
+      return Color{pair(0), pair(2), pair(4), pair(6)};
     default:
       return std::nullopt;
   }

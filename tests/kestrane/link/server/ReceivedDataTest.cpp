@@ -1,0 +1,126 @@
+// Received data through the server connection: what each escape does, and a line that never
+// ends.
+#include <gtest/gtest.h>
+
+#include "tests/kestrane/link/server/LinkFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+using ReceivedDataTest = LinkFixture;
+
+const std::string kEsc =
+    "\x1C"
+    "BV";
+
+TEST_F(ReceivedDataTest, EachEscapeLetter) {
+  struct Case {
+    const char* name;
+    bool markup;
+    std::string bytes;
+    Lines sent;
+    Lines shown;
+    Lines events;
+    bool markupAfter;
+  } cases[] = {
+      {"'B' in the plain phase answers and switches", false, kEsc + "B\n", {"<c>"}, {}, {}, true},
+      {"'B' in markup mode does nothing", true, kEsc + "B\n", {}, {}, {}, true},
+      {"'w' answers in the plain phase", false, kEsc + "w\n", {"<c>"}, {}, {}, false},
+      {"'w' answers in markup mode", true, kEsc + "w\n", {"<c>"}, {}, {}, true},
+      {"'q' shows the prompt once and shows a waiting menu",
+       true,
+       kEsc + "q\n" + kEsc + "q\n",
+       {},
+       {"[smain] &gt;"},
+       {"pending menu", "pending menu"},
+       true},
+      {"'o' is cut out", true, "a" + kEsc + "o\nb\n", {}, {"[smain] ab\n"}, {}, true},
+      {"any other letter is cut out", false, "a" + kEsc + "Z\nb\n", {}, {"[smain] ab\n"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    server().reset();
+    server().setLineWriter(&lines);
+    server().setMarkupMode(c.markup);
+    receive(c.bytes);
+    EXPECT_EQ(sent(), c.sent) << c.name;
+    EXPECT_EQ(output->take(), c.shown) << c.name;
+    EXPECT_EQ(takeEvents(), c.events) << c.name;
+    EXPECT_EQ(server().isMarkupMode(), c.markupAfter) << c.name;
+  }
+}
+
+TEST_F(ReceivedDataTest, ALineThatNeverEndsIsReportedDroppedAndReadingGoesOn) {
+  server().setMarkupMode(true);
+  const std::string chunk(64 * 1024, 'x');
+  for (std::size_t fed = 0; fed <= ReceivedDataReader::kMaxLineBytes + chunk.size(); fed += chunk.size()) {
+    receive(chunk);
+    ASSERT_LE(server().pendingBytes(), ReceivedDataReader::kMaxLineBytes + chunk.size());
+  }
+  receive("still that line\n<b>next</b>\n");
+  const Lines reports = sent();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("<c>_error line of ", 0), 0u) << reports[0];
+  EXPECT_NE(reports[0].find(" bytes without a line end dropped"), std::string::npos) << reports[0];
+  EXPECT_EQ(output->take(), (Lines{"[smain] <b>next</b>\n"}));
+  EXPECT_EQ(server().pendingBytes(), 0u);
+}
+
+// A library whose every pump reads one chunk of the given size and takes the given time.
+struct TimedReads {
+  static inline platform::FakeClock* clock = nullptr;
+  static inline std::size_t readBytes = 0;
+  static inline std::int64_t pumpMillis = 0;
+  static inline int pumps = 0;
+
+  static WirelaceApi api() {
+    WirelaceApi a;
+    a.createConnection = [](const char16_t*, const char16_t*, ConnectionEventCallback, ConnectionDataCallback) {
+      return reinterpret_cast<ConnectionHandle>(&pumps);
+    };
+    a.setConnectionWriteTimeout = [](ConnectionHandle, int32_t) { return uint32_t{WIRELACE_SUCCESS}; };
+    a.pumpConnection = [](ConnectionHandle) {
+      ++pumps;
+      const std::string read(readBytes - 1, 'x');
+      ServerInterface::instance().dataReceived((read + "\n").data(), readBytes);
+      clock->advance(pumpMillis);
+      return uint32_t{WIRELACE_SUCCESS};
+    };
+    return a;
+  }
+};
+
+TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsComeBackFull) {
+  struct Case {
+    std::size_t readBytes;
+    std::int64_t pumpMillis;
+    int pumps;
+  } cases[] = {
+      // Full reads: again until half the tick has gone (3, 6, 9, then 12 ms).
+      {ServerInterface::kLibraryReadBytes, 3, 4},
+      // A read that did not fill the library's buffer: the connection is drained.
+      {ServerInterface::kLibraryReadBytes - 1, 3, 1},
+      {100, 0, 1},
+  };
+  TimedReads::clock = services.clock.get();
+  for (const Case& c : cases) {
+    server().reset();
+    server().setMarkupMode(true);
+    server().setWirelaceApi(TimedReads::api());
+    server().connect("tcp:127.0.0.1:1");
+    TimedReads::readBytes = c.readBytes;
+    TimedReads::pumpMillis = c.pumpMillis;
+    TimedReads::pumps = 0;
+    server().pumpTick();
+    EXPECT_EQ(TimedReads::pumps, c.pumps) << c.readBytes << " bytes in " << c.pumpMillis << " ms";
+  }
+  // A clock that stands still does not hold the tick for ever.
+  TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
+  TimedReads::pumpMillis = 0;
+  TimedReads::pumps = 0;
+  server().pumpTick();
+  EXPECT_GT(TimedReads::pumps, 1);
+  EXPECT_LT(TimedReads::pumps, 1000);
+}
+
+}  // namespace
+}  // namespace kestrane::test
