@@ -18,6 +18,7 @@
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/commands/CommandsInstallation.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/windows/FloatFrame.h"

@@ -15,10 +15,10 @@
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/app/Switches.h"
 #include "kestrane/automation/hooks/AutomationInstallation.h"
+#include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
-#include "kestrane/link/commands/CommandsInstallation.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/windows/WindowsHooks.h"
@@ -99,7 +99,8 @@ class Client {
   ShutdownHooksInstallation shutdownHooks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
-  CommandsInstallation commands_;
+  // The command line's links to the windows, the command list and the server menus.
+  CommandInputInstallation commandInput_;
   std::unique_ptr<AppSettingUser> appSettings_;
   std::unique_ptr<PanelGroup> left_;
   std::unique_ptr<PanelGroup> right_;
