@@ -5,6 +5,8 @@
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
+#include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -16,6 +18,9 @@
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/commands/CommandsInstallation.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/PanelFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
@@ -30,12 +35,14 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       link_(std::move(link)),
       linkHooks_(link_),
       windowsHooks_(std::make_shared<ProgramWindowsHooks>(*this)),
+      viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
       shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))) {}
 
 Client::~Client() { tearDown(); }
 
 bool Client::start(std::string_view commandLine, std::string_view version) {
+  link_->startPumpTimer();
   if (!loadSkin()) return false;
   buildMainWindow();
   if (floatArea_ != nullptr) {
@@ -82,15 +89,33 @@ void Client::buildMainWindow() {
   floatArea_ = skin->getElement(windows.floatArea(), "FloatArea");
   DynamicDialogManager::instance();
 
+  buildBottomBar();
+  layout_.run();
+  if (SkinElement* bottom = layout_.bottomBar()) {
+    for (std::string_view icon : kHiddenIcons) {
+      if (SkinElement* child = bottom->findChild("Icon" + std::string(icon), false)) child->setVisible(false);
+    }
+  }
+  story_ = createStoryWindow();
+  if (story_ != nullptr) story_->setAutoHide(false);
+}
+
+void Client::buildBottomBar() {
+  SkinForm* skin = skinForm();
+  FrameWindows& windows = frameWindows();
   SkinElement* bottom = skin->createElementWindow("BottomBar", 0, 0, [&windows](int x, int y, int width, int height) {
     return windows.createWindow(FrameWindows::Kind::Plain, windows.mainWindow(), {x, y, x + width, y + height},
                                 nullptr);
   });
   layout_.setBottomBar(bottom);
-  layout_.run();
-  for (std::string_view icon : kHiddenIcons) {
-    if (SkinElement* child = bottom->findChild("Icon" + std::string(icon), false)) child->setVisible(false);
-  }
+  if (bottom == nullptr) return;
+  QuickButton::instance(bottom->window());
+  MainInput& input = MainInput::instance(bottom);
+  // The settings were applied before the line was there: its key map is loaded now.
+  input.loadMacros(Settings::instance()->findSection("macros"));
+  layout_.setCommandInputLayout([bottom] {
+    if (MainInput* line = MainInput::existing()) line->layout(bottom, 0, 0);
+  });
 }
 
 void Client::askForPortal() {
@@ -105,10 +130,27 @@ void Client::connect(std::string_view version) {
   link_->sendCommand(identificationLine(version, getOsVersionName()), false, true);
 }
 
+void Client::focusCommandLineNow() {
+  if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
+}
+
+void Client::raiseSplash() {
+  // A box stays on top of everything: the splash stays behind it. Once is enough: showing the
+  // splash again is itself a change of the active window.
+  if (splashRaised_ || splash_ == nullptr || splash_->element() == nullptr ||
+      platform::Services::instance().messageBoxes().boxUp())
+    return;
+  splashRaised_ = true;
+  frameWindows().raise(splash_->element()->window());
+}
+
 void Client::splashTimeUp() {
   applyInitialPlacement();
   window_.raise();
   splash_.reset();
+  // The main window in front is the active one: the command line has the keyboard, before any
+  // key waiting behind this is read.
+  focusCommandLineNow();
 }
 
 void Client::applyInitialPlacement() {
@@ -143,9 +185,15 @@ void Client::tearDown() {
   DynamicDialogManager::release();
   clientFlags().debugOutput = false;
   splash_.reset();
+  releaseCommandsOfMainWindow();
   right_.reset();
   left_.reset();
+  layout_.setCommandInputLayout(nullptr);
+  MainInput::destroyInstance();
+  QuickButton::destroyInstance();
   FloatFrame::deleteAll();
+  deleteAllStreamWindows();
+  story_ = nullptr;
   WindowsPanel::destroyInstance();
   PanelFrame::releaseShared();
   layout_.setBottomBar(nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 // The client's start-up and tear-down, in their order, over a main window that the program has
 // made (hidden) with its skin host and window sides installed: the skin, the main form, the panel
-// groups, the float area, the server's dialogs, the bottom bar, the layout, the status icons,
-// the version, the switches, the connection with its first two lines, and the splash; at the end
-// everything again in the order it must go.
+// groups, the float area, the server's dialogs, the bottom bar with the quick-button strip and the
+// command line, the layout, the status icons, the story window, the version, the switches, the
+// connection with its first two lines, and the splash; at the end everything again in the order
+// it must go.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,9 +15,12 @@
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/app/Switches.h"
 #include "kestrane/automation/hooks/AutomationInstallation.h"
+#include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
+#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
@@ -25,6 +29,7 @@ class AppSettingUser;
 class MainWindowSide;
 class PanelGroup;
 class ProgramLinkHooks;
+class ScrollTextWindow;
 class SkinElement;
 class Splash;
 
@@ -55,6 +60,10 @@ class Client {
   // place is saved.
   void mainWindowSized();
   void mainWindowMoved();
+  // Gives the command line the keyboard at once.
+  void focusCommandLineNow();
+  // Brings the splash, while it shows, in front of the main window again (not of a box).
+  void raiseSplash();
   // The splash's time is up, or the server ended its setup: the stored placement applies.
   void applyInitialPlacement();
   // The shut-down's last step: waits for the server (the window hidden meanwhile), then ends the
@@ -66,10 +75,14 @@ class Client {
   Splash* splash() const { return splash_.get(); }
   const std::optional<Switches>& switches() const { return switches_; }
   SkinElement* floatAreaElement() const { return floatArea_; }
+  // The story window "smain", once made.
+  ScrollTextWindow* storyWindow() const { return story_; }
+  MainWindowSide& window() { return window_; }
 
  private:
   bool loadSkin();
   void buildMainWindow();
+  void buildBottomBar();
   void askForPortal();
   void connect(std::string_view version);
   void splashTimeUp();
@@ -77,18 +90,25 @@ class Client {
   MainWindowSide& window_;
   bool windowAlive_ = true;
   bool tornDown_ = false;
-  AutomationInstallation automation_;
   std::shared_ptr<ProgramLinkHooks> link_;
+  // The program's hooks come first: the layers above wrap them and hand on what they do not serve.
   LinkHooksInstallation linkHooks_;
   WindowsHooksInstallation windowsHooks_;
+  ClientViewHooksInstallation viewHooks_;
   DialogHooksInstallation dialogHooks_;
   ShutdownHooksInstallation shutdownHooks_;
+  AutomationInstallation automation_;
+  StreamWindowsInstallation streams_;
+  // The command line's links to the windows, the command list and the server menus.
+  CommandInputInstallation commandInput_;
   std::unique_ptr<AppSettingUser> appSettings_;
   std::unique_ptr<PanelGroup> left_;
   std::unique_ptr<PanelGroup> right_;
   SkinElement* floatArea_ = nullptr;
+  ScrollTextWindow* story_ = nullptr;
   MainLayout layout_;
   std::unique_ptr<Splash> splash_;
+  bool splashRaised_ = false;
   std::optional<Switches> switches_;
   std::function<void()> afterTearDown_;
 };

@@ -2,6 +2,8 @@
 // What the start-up needs of the main window itself, the top-level window around the skin's
 // "Form": its screen, its placement, raising and closing it. The wx main window implements it;
 // tests install a fake.
+#include <string>
+
 #include "kestrane/app/MainPlacement.h"
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/skin/Geometry.h"
@@ -23,6 +25,8 @@ class MainWindowSide {
   virtual void hide() = 0;
   // Brings the window to the front.
   virtual void raise() = 0;
+  // The title bar's text (the client's code page).
+  virtual void setTitle(const std::string& /*title*/) {}
   // Destroys the window; its tear-down ends the program.
   virtual void destroy() = 0;
 };

@@ -4,7 +4,11 @@
 #include <thread>
 
 #include "kestrane/app/Client.h"
+#include "kestrane/app/MainWindowSide.h"
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/PanelGroup.h"
 
 namespace kestrane {
 
@@ -12,7 +16,24 @@ void ProgramLinkHooks::setPumpEnabled(bool enabled) { ServerInterface::instance(
 
 void ProgramLinkHooks::quit(bool echo) { ServerInterface::instance().quit(echo); }
 
+void ProgramLinkHooks::startPumpTimer() { ServerInterface::instance().startPumpTimer(); }
+
 void ProgramLinkHooks::connect(const std::string& spec) { ServerInterface::instance().connect(spec); }
+
+void ProgramViewHooks::setPanelGroupsHidden(bool hidden) {
+  for (PanelGroup* group : {PanelGroup::left(), PanelGroup::right()}) {
+    if (group != nullptr) group->setOpen(hidden);
+  }
+  client_.layout().run();
+}
+
+void ProgramViewHooks::setQuickBarVisible(bool visible) {
+  if (QuickButton* strip = QuickButton::existing()) strip->show(visible);
+}
+
+void ProgramViewHooks::setStoryMaximized(bool on) { FloatFrame::setStoryMaximized(on); }
+
+void ProgramViewHooks::setMainWindowTitle(const std::string& title) { client_.window().setTitle(title); }
 
 void ProgramWindowsHooks::applyInitialPlacement() { client_.applyInitialPlacement(); }
 

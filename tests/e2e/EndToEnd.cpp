@@ -1,5 +1,8 @@
 #include "e2e/EndToEnd.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,15 +43,38 @@ EndToEnd::~EndToEnd() {
   if (!HasFailure()) std::filesystem::remove_all(folder_, ec);
 }
 
-int EndToEnd::startServer(const std::string& scenario) {
+int EndToEnd::startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills,
+                          int port) {
+  std::string text = readFile(std::string(KESTRANE_SOURCE_DIR) + "/tests/e2e/scenarios/" + scenario);
+  for (const auto& [key, value] : fills) {
+    const std::string marker = "@" + key + "@";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+      text.replace(at, marker.size(), value);
+  }
+  const std::string played = folder_ + "/" + scenario;
+  std::ofstream(played, std::ios::binary) << text;
   ChildProcess::Options options;
-  options.arguments = {"--once", std::string(KESTRANE_SOURCE_DIR) + "/tests/e2e/scenarios/" + scenario};
+  options.arguments = {"--once", "--port", std::to_string(port), played};
   options.errorFile = folder_ + "/server.err";
   server = std::make_unique<ChildProcess>(GAME_SERVER_PROGRAM, options);
   const auto line = server->readLine(kPatience);
   const std::string prefix = "listening on ";
   if (!line || line->rfind(prefix, 0) != 0) return 0;
   return std::atoi(line->c_str() + prefix.size());
+}
+
+int EndToEnd::freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
 }
 
 std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
@@ -79,11 +105,37 @@ std::string EndToEnd::switchesFor(int port) const {
 
 std::string EndToEnd::openedPages() const { return readFile(folder_ + "/opened.txt"); }
 
+std::string EndToEnd::waitForOpenedPages(std::chrono::milliseconds patience) const {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  std::string pages = openedPages();
+  while ((pages.empty() || pages.back() != '\n') && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(20ms);
+    pages = openedPages();
+  }
+  return pages;
+}
+
 void EndToEnd::click(int x, int y) {
   wxUIActionSimulator mouse;
   mouse.MouseMove(x, y);
   std::this_thread::sleep_for(100ms);
   mouse.MouseClick();
+  wxYield();
+}
+
+void EndToEnd::type(const std::string& text) {
+  wxUIActionSimulator keys;
+  for (char c : text) {
+    keys.Char(static_cast<unsigned char>(c));
+    std::this_thread::sleep_for(20ms);
+  }
+  wxYield();
+}
+
+void EndToEnd::press(int wxKeyCode) {
+  wxUIActionSimulator keys;
+  keys.Char(wxKeyCode);
+  std::this_thread::sleep_for(20ms);
   wxYield();
 }
 

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
@@ -28,7 +30,11 @@ class EndToEnd : public ::testing::Test {
   ~EndToEnd() override;
 
   // The game server playing tests/e2e/scenarios/name once; its port, 0 when it did not start.
-  int startServer(const std::string& scenario);
+  // Each "@KEY@" of the scenario becomes its value first; port 0 takes a free one.
+  int startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills = {},
+                  int port = 0);
+  // A loopback port that nothing listens on now.
+  static int freePort();
   // The exit status of the game server (0: every expectation met), none when it still runs.
   std::optional<int> serverStatus(std::chrono::milliseconds patience = kPatience);
   std::string serverErrors() const;
@@ -41,9 +47,14 @@ class EndToEnd : public ::testing::Test {
 
   // What the stand-in xdg-open was asked to open, one address a line.
   std::string openedPages() const;
+  // The same once a whole line is there (the program does not wait for the opener it starts).
+  std::string waitForOpenedPages(std::chrono::milliseconds patience = kPatience) const;
 
   // A left click at a screen point, as the player's mouse makes it.
   void click(int x, int y);
+  // Keys as the player types them, into whatever window has the keyboard.
+  void type(const std::string& text);
+  void press(int wxKeyCode);
   // Saves the screen to KESTRANE_SCREENSHOTS/name.png when that variable names a folder.
   void screenshot(const std::string& name);
 

@@ -28,7 +28,7 @@ TEST_F(NoSwitches, NoEndsTheProgramWithStatusZeroAndOpensNothing) {
 TEST_F(NoSwitches, YesOpensThePortalsHomePageAndEnds) {
   answer(0.75);
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
-  EXPECT_EQ(openedPages(), std::string(kPortal) + "\n");
+  EXPECT_EQ(waitForOpenedPages(), std::string(kPortal) + "\n");
 }
 
 }  // namespace

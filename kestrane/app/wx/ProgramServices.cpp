@@ -2,6 +2,7 @@
 
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/wx/CurlDownloads.h"
+#include "kestrane/platform/wx/WxClipboard.h"
 #include "kestrane/platform/wx/WxColorDialogs.h"
 #include "kestrane/platform/wx/WxFileDialogs.h"
 #include "kestrane/platform/wx/WxFonts.h"
@@ -18,6 +19,7 @@ ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std
   services.install(std::shared_ptr<platform::FileDialogService>(std::make_shared<platform::WxFileDialogs>(owner)));
   services.install(std::shared_ptr<platform::ColorDialogService>(std::make_shared<platform::WxColorDialogs>(owner)));
   services.install(std::shared_ptr<platform::DownloadService>(std::make_shared<platform::CurlDownloads>(*timers_)));
+  services.install(std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::WxClipboard>()));
 }
 
 ProgramServices::~ProgramServices() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's real services for the program: wx timers (and the clock), message boxes, font,
-// file and colour dialogs, and downloads. Boxes and dialogs belong to the main window once it is
-// shown (before that, to nobody: the portal question comes before it shows).
+// file and colour dialogs, downloads and the clipboard. Boxes and dialogs belong to the main
+// window once it is shown (before that, to nobody: the portal question comes before it shows).
 #include <functional>
 #include <memory>
 

@@ -3,9 +3,13 @@
 #include "kestrane/app/Client.h"
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/wx/WxMainWindow.h"
+#include "kestrane/automation/input/wx/WxCommandLine.h"
+#include "kestrane/automation/quickbar/wx/WxQuickButton.h"
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
+#include "kestrane/link/streams/wx/WxTextAreaWindows.h"
+#include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
@@ -17,6 +21,10 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   skinWindows_.setRenderer(renderer_.get());
   mainWindow_ = new WxMainWindow();
   frames_.emplace(std::make_shared<WxFrameWindows>(mainWindow_->surface()));
+  textAreas_.emplace(std::make_shared<WxTextAreaWindows>());
+  textMeasurer_.emplace(std::make_shared<WxTextMeasurer>());
+  commandLine_.emplace(std::make_shared<WxCommandLineWindows>());
+  quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
@@ -32,6 +40,10 @@ ProgramWindows::~ProgramWindows() {
   client_.reset();
   recordPanel_.reset();
   dialogs_.reset();
+  quickButton_.reset();
+  commandLine_.reset();
+  textMeasurer_.reset();
+  textAreas_.reset();
   frames_.reset();
   skinWindows_.setRenderer(nullptr);
   renderer_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
-// skin host with its renderer, the main window, the window sides of frames, dialogs and the record
-// panel, and the client over them.
+// skin host with its renderer, the main window, the window sides of frames, text areas (with the
+// text engine that measures them), the command line, the quick-button strip, dialogs and the
+// record panel, and the client over them.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +10,13 @@
 #include <wx/weakref.h>
 
 #include "kestrane/app/ShutdownWait.h"
+#include "kestrane/automation/input/CommandLineWindow.h"
+#include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/link/streams/TextAreaWindows.h"
+#include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"
 
 namespace kestrane {
@@ -45,6 +50,10 @@ class ProgramWindows {
   std::unique_ptr<skin::SkinRenderer> renderer_;
   wxWeakRef<WxMainWindow> mainWindow_;
   std::optional<FrameWindowsInstallation> frames_;
+  std::optional<TextAreaWindowsInstallation> textAreas_;
+  std::optional<TextMeasurerInstallation> textMeasurer_;
+  std::optional<CommandLineWindowsInstallation> commandLine_;
+  std::optional<QuickButtonWindowsInstallation> quickButton_;
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
   std::unique_ptr<Client> client_;

@@ -6,6 +6,8 @@
 #include "kestrane/app/Client.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/wx/WxText.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
@@ -27,6 +29,8 @@ WxMainWindow::WxMainWindow() : settle_(this) {
   Bind(wxEVT_SIZE, &WxMainWindow::onSize, this);
   Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
   Bind(wxEVT_CLOSE_WINDOW, &WxMainWindow::onClose, this);
+  Bind(wxEVT_ACTIVATE, &WxMainWindow::onActivate, this);
+  Bind(wxEVT_CHAR_HOOK, &WxMainWindow::onCharHook, this);
   Bind(wxEVT_TIMER, &WxMainWindow::onSettled, this);
 }
 
@@ -58,6 +62,8 @@ void WxMainWindow::show() { Show(); }
 void WxMainWindow::hide() { Hide(); }
 
 void WxMainWindow::raise() { Raise(); }
+
+void WxMainWindow::setTitle(const std::string& title) { SetTitle(platform::toWx(title)); }
 
 void WxMainWindow::destroy() {
   if (destroying_) return;
@@ -98,6 +104,26 @@ void WxMainWindow::onMove(wxMoveEvent& event) {
 
 void WxMainWindow::onSettled(wxTimerEvent&) {
   if (!destroying_ && client_ != nullptr) client_->mainWindowMoved();
+}
+
+void WxMainWindow::onActivate(wxActivateEvent& event) {
+  event.Skip();
+  if (!event.GetActive() || destroying_ || client_ == nullptr) return;
+  windowsHooks().focusCommandInput();
+  // Giving the line the focus brings this window forward; the splash stays in front for its time
+  // (unless a box took over meanwhile).
+  CallAfter([this] {
+    if (!destroying_ && client_ != nullptr && IsActive()) client_->raiseSplash();
+  });
+}
+
+void WxMainWindow::onCharHook(wxKeyEvent& event) {
+  // The key goes on to whatever has the keyboard once this returns: when nothing in the window
+  // has it (the command line's focus request still on its way), the command line takes it first.
+  event.Skip();
+  const wxWindow* focus = wxWindow::FindFocus();
+  if (!destroying_ && client_ != nullptr && (focus == nullptr || focus == this || focus == surface_))
+    client_->focusCommandLineNow();
 }
 
 void WxMainWindow::onClose(wxCloseEvent& event) {

@@ -2,7 +2,9 @@
 // The main window on wx: a top-level frame titled "Kestrane" whose whole client area is one
 // surface, the window the skin's "Form" is drawn on and every other window of the client lives
 // in. It tells the client when it is sized, moved or asked to close, and keeps its own normal
-// rectangle (the desktop does not say where a maximized window would go back to).
+// rectangle (the desktop does not say where a maximized window would go back to). Whenever it
+// becomes the active window, the command line takes the keyboard; a key that comes while nothing
+// in the window has it goes to the command line too.
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -31,12 +33,15 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   void show() override;
   void hide() override;
   void raise() override;
+  void setTitle(const std::string& title) override;
   void destroy() override;
 
  private:
   void onSize(wxSizeEvent& event);
   void onMove(wxMoveEvent& event);
   void onClose(wxCloseEvent& event);
+  void onActivate(wxActivateEvent& event);
+  void onCharHook(wxKeyEvent& event);
   void onSettled(wxTimerEvent& event);
   void noteNormalRect();
 

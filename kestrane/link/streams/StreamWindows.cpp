@@ -15,6 +15,7 @@ namespace {
 
 class RegistryOutput : public StreamOutput {
  public:
+  bool hasWindow(std::string_view windowKey) const override { return findStreamWindow(windowKey) != nullptr; }
   std::string currentWindowKey() const override {
     ScrollTextWindow* window = StreamRegistry::instance().currentOutput();
     return window != nullptr ? window->key() : "smain";

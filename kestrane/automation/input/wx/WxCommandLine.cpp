@@ -137,7 +137,12 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     font_ = f != nullptr ? *f : wxNullFont;
   }
   bool hasFocus() const override { return HasFocus(); }
-  void setFocus() override { SetFocus(); }
+  void setFocus() override {
+    // Focus asked for while the main window is still hidden would bring that window to the front
+    // once it shows, over the splash; its activation gives the line the focus then.
+    if (const wxWindow* top = wxGetTopLevelParent(this); top != nullptr && !top->IsShown()) return;
+    SetFocus();
+  }
   void createCaret(int height) override {
     SetCaret(new wxCaret(this, 1, std::max(height, 1)));
     GetCaret()->Show();

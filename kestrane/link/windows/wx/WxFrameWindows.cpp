@@ -144,7 +144,9 @@ WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect
 
 void WxFrameWindows::makeShell(Record& record) {
   wxWindow* owner = main_ != nullptr ? wxGetTopLevelParent(main_) : nullptr;
-  if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator) {
+  // A plain surface of its own (the splash) is a pop-up that never takes the keyboard, as are the
+  // drag images.
+  if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator || record.kind == Kind::Plain) {
     record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
   } else {
     record.shell = new wxFrame(owner, wxID_ANY, platform::toWx(record.title), wxDefaultPosition, wxDefaultSize,
@@ -289,7 +291,7 @@ void WxFrameWindows::show(WindowId window, bool shown) {
   if (r == nullptr) return;
   r->window->Show(shown);
   if (r->shell != nullptr) {
-    if (shown && r->kind == Kind::DragImage) {
+    if (shown && (r->kind == Kind::DragImage || r->kind == Kind::Plain)) {
       // A pop-up shows without taking the focus.
       r->shell->Show();
     } else {
@@ -322,7 +324,14 @@ void WxFrameWindows::trackChild(WindowId window, bool top) {
 void WxFrameWindows::raise(WindowId window) {
   Record* r = find(window);
   if (r == nullptr) return;
-  hostOf(*r)->Raise();
+  if (r->kind == Kind::Plain && r->shell != nullptr && r->shell->IsShown()) {
+    // A pop-up of its own comes to the top by being shown again: raising it restacks only its inside.
+    r->shell->Hide();
+    r->shell->Show();
+    r->window->Refresh();
+  } else {
+    hostOf(*r)->Raise();
+  }
   trackChild(window, true);
 }
 

@@ -1,25 +1,37 @@
 // The program's windows on wx under Xvfb: the main window, the skin's form on it and the layout
-// following its size, and closing it.
+// following its size, the story window showing what the server sends, the command line in the
+// bottom bar, and closing it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "kestrane/app/Client.h"
 #include "kestrane/app/wx/ProgramWindows.h"
 #include "kestrane/app/wx/WxMainWindow.h"
+#include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/input/wx/WxCommandLine.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/link/streams/wx/WxTextAreaWindows.h"
+#include "kestrane/link/text/Paragraph.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/PanelFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "support/kestrane/app/RecordingProgramLink.h"
@@ -95,6 +107,63 @@ TEST_F(ProgramWindowsTest, TheLayoutFollowsTheMainWindowsSize) {
   EXPECT_EQ(floatArea.bottom, bar->GetPosition().y);
   ASSERT_NE(PanelGroup::right(), nullptr);
   EXPECT_EQ(PanelGroup::right()->visibleHeight(), floatArea.height());
+}
+
+// The paragraphs of a stream window, as plain text.
+std::vector<std::string> textOf(const ScrollTextWindow& window) {
+  std::vector<std::string> lines;
+  const TextView& view = window.view();
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) lines.push_back(view.paragraphAt(i)->text());
+  return lines;
+}
+
+void receive(const std::string& bytes) { ServerInterface::instance().dataReceived(bytes.data(), bytes.size()); }
+
+TEST_F(ProgramWindowsTest, TheStoryWindowShowsThePlainTextAndTheMarkupAndTheCommandLineSitsInTheBottomBar) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  WxMainWindow* main = windows->mainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(link->pumpTimerStarts, 1);
+  ScrollTextWindow* story = windows->client().storyWindow();
+  ASSERT_NE(story, nullptr);
+  EXPECT_EQ(StreamRegistry::instance().find("smain"), story);
+  wxWindow* area = reinterpret_cast<wxWindow*>(story->textArea());
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(settleUntil([&] { return area->IsShownOnScreen(); }));
+  // It fills the float area's width: the spec's "auto" width.
+  const EdgeRect floatArea = frameWindows().rect(frameWindows().floatArea());
+  EXPECT_GT(area->GetSize().x, floatArea.width() / 2);
+
+  receive("Welcome to the test harbour.\n");
+  receive("<mode id=\"GAME\"/>\n<style id=\"roomName\"/>[The Quay]\n");
+  receive("<style id=\"\"/>Boats knock against the <pushBold/>stones<popBold/>.\n");
+  settle();
+  const std::vector<std::string> shown = textOf(*story);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Welcome to the test harbour."), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "[The Quay]"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Boats knock against the stones."), shown.end());
+  EXPECT_GT(WxTextAreaWindows::paintCount(), 0);
+
+  // A window the server opens goes where its definition says: this one into the right panel.
+  receive("<streamWindow id=\"chatter\" title=\"Chatter\" location=\"right\"/>\n");
+  receive("<pushStream id=\"chatter\"/>Hello there.\n<popStream/>\n");
+  settle();
+  ScrollTextWindow* chatter = StreamRegistry::instance().find("schatter");
+  ASSERT_NE(chatter, nullptr);
+  EXPECT_EQ(textOf(*chatter), std::vector<std::string>{"Hello there."});
+  ASSERT_NE(PanelGroup::right(), nullptr);
+  EXPECT_NE(std::find_if(PanelGroup::right()->panels().begin(), PanelGroup::right()->panels().end(),
+                         [&](const PanelFrame* panel) { return panel->window() == chatter; }),
+            PanelGroup::right()->panels().end());
+
+  // The command line sits in the bottom bar over its box.
+  MainInput* input = MainInput::existing();
+  ASSERT_NE(input, nullptr);
+  wxWindow* line = WxCommandLineWindows::windowOf(input->window().id());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetParent(), WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow()));
+  EXPECT_TRUE(line->IsShownOnScreen());
+  EXPECT_GT(line->GetSize().x, 100);
 }
 
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {

@@ -32,6 +32,21 @@ TEST_F(StreamDeliveryTest, PiecesOfALineForOneWindowShowAsOneLine) {
       << "each rendering of the open line reaches the scripts";
 }
 
+TEST_F(StreamDeliveryTest, TheServersPromptShowsOnTheStoryATypedCommandContinuesItAndTheNextPromptShowsAgain) {
+  ScrollTextWindow* main = story();
+  EXPECT_TRUE(streamOutput().hasWindow("smain"));
+  EXPECT_FALSE(streamOutput().hasWindow("snowhere"));
+  serverLine("You stand on the quay.");
+  serverLine("<prompt time='100'>&gt;</prompt>", false);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">"}));
+  ServerInterface::instance().echoCommand("look");
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look"}));
+  // The answer, then the next prompt on a line of its own.
+  serverLine("[The Quay]");
+  serverLine("<prompt time='102'>&gt;</prompt>", false);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">look", "[The Quay]", ">"}));
+}
+
 TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLineLimit) {
   story();
   ScrollTextWindow* thoughts = serverWindow("id='thoughts' title='Thoughts'");

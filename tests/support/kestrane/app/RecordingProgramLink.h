@@ -11,6 +11,7 @@ namespace kestrane::test {
 
 class RecordingProgramLink : public ProgramLinkHooks {
  public:
+  void startPumpTimer() override { ++pumpTimerStarts; }
   void connect(const std::string& spec) override {
     specs.push_back(spec);
     connected = true;
@@ -38,6 +39,7 @@ class RecordingProgramLink : public ProgramLinkHooks {
   bool connected = false;
   bool closesOnQuit = false;
   bool pumpEnabled = true;
+  int pumpTimerStarts = 0;
 };
 
 }  // namespace kestrane::test

@@ -1,0 +1,97 @@
+// The program against the scripted game server, as a player meets it: the login lines, the world
+// shown, the command line taking keys at once, closing the window, and a server that is not there.
+#include <wx/defs.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e/EndToEnd.h"
+#include "kestrane/version.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class Playing : public EndToEnd {
+ protected:
+  // Starts the program against the server and waits for the main window with the title that the
+  // server's scenario gives it once the login is through.
+  std::optional<unsigned long> playUntil(int port, const std::string& title) {
+    startClient({switchesFor(port)});
+    if (!client->started()) return std::nullopt;
+    return x.waitForWindow(title, kPatience);
+  }
+};
+
+TEST_F(Playing, TheServerGetsTheKeyAndTheIdentificationLineAndClosingSendsQuitOnce) {
+  const int port = startServer("login.scn", {{"VERSION", KESTRANE_VERSION_STRING}});
+  ASSERT_NE(port, 0) << serverErrors();
+  const auto window = playUntil(port, "Quay Ready");
+  ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
+  screenshot("login");
+  x.requestClose(*window);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(Playing, KeysTypedReachTheServerUpRecallsAndAKeypadKeyPlaysItsMacro) {
+  const int port = startServer("typing.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  const auto window = playUntil(port, "Typing Ready");
+  ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
+  // The splash's end puts the window where its settings say (without a window manager, smaller
+  // than the screen it first covered) and gives the command line the keyboard; no click needed.
+  const int covered = x.box(*window).width;
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.box(*window).width == covered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  ASSERT_LT(x.box(*window).width, covered);
+  type("look");
+  press(WXK_RETURN);
+  press(WXK_UP);
+  press(WXK_RETURN);
+  // Keypad 8 walks north in the default key set.
+  press(WXK_NUMPAD8);
+  screenshot("typing");
+  x.requestClose(*window);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+class ConnectFailed : public EndToEnd {
+ protected:
+  // Starts the program against a port nobody listens on and waits for its question.
+  std::optional<ScreenBox> question(int port) {
+    startClient({switchesFor(port)});
+    if (!client->started()) return std::nullopt;
+    const auto box = x.waitForWindow("Connect Failed", kPatience);
+    if (!box) return std::nullopt;
+    screenshot("connect-failed");
+    return x.box(*box);
+  }
+  // The box's buttons fill its bottom row: Cancel on the left, Retry on the right.
+  void answer(const ScreenBox& box, double buttonShare) {
+    click(box.x + static_cast<int>(box.width * buttonShare), box.y + box.height - 14);
+  }
+};
+
+TEST_F(ConnectFailed, CancelEndsTheProgram) {
+  const auto box = question(freePort());
+  ASSERT_TRUE(box.has_value()) << clientErrors();
+  answer(*box, 0.25);
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(ConnectFailed, RetryStartsTheProgramAgainAndItLogsInOnceTheServerIsThere) {
+  const int port = freePort();
+  const auto box = question(port);
+  ASSERT_TRUE(box.has_value()) << clientErrors();
+  ASSERT_EQ(startServer("retry.scn", {}, port), port) << serverErrors();
+  answer(*box, 0.75);
+  const auto window = x.waitForWindow("Back Again", kPatience);
+  ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
+  x.requestClose(*window);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
