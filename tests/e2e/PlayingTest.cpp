@@ -64,12 +64,26 @@ class ConnectFailed : public EndToEnd {
     if (!client->started()) return std::nullopt;
     const auto box = x.waitForWindow("Connect Failed", kPatience);
     if (!box) return std::nullopt;
+    // The toolkit maps the box before it settles on its size: wait until the size holds.
+    ScreenBox last = x.box(*box);
+    for (int steady = 0; steady < 3 && x.findWindow("Connect Failed");) {
+      std::this_thread::sleep_for(100ms);
+      const ScreenBox now = x.box(*box);
+      steady =
+          now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height ? steady + 1 : 0;
+      last = now;
+    }
     screenshot("connect-failed");
-    return x.box(*box);
+    return last;
   }
-  // The box's buttons fill its bottom row: Cancel on the left, Retry on the right.
+  // The box's buttons fill its bottom row: Cancel on the left, Retry on the right. A click that
+  // comes before the buttons take input is lost, so it is given again while the box stays.
   void answer(const ScreenBox& box, double buttonShare) {
-    click(box.x + static_cast<int>(box.width * buttonShare), box.y + box.height - 14);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      click(box.x + static_cast<int>(box.width * buttonShare), box.y + box.height - 14);
+      for (int i = 0; i < 20 && x.findWindow("Connect Failed"); ++i) std::this_thread::sleep_for(100ms);
+    } while (x.findWindow("Connect Failed") && std::chrono::steady_clock::now() < end);
   }
 };
 

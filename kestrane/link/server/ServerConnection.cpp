@@ -153,7 +153,12 @@ void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) 
                            "Error");
         break;
       case EventFailed:
-        if (connection == connection_) connection_ = nullptr;
+        if (connection == connection_) {
+          connection_ = nullptr;
+          // What waited to go out (the login lines) was for this connection, which never opened:
+          // sent later it would only raise a second box behind this one.
+          queue_.clear();
+        }
         if (askRetryCancel("Connect Failed", "Cannot connect to game server.")) restartClient();
         shutdownApplication(0, false);
         break;

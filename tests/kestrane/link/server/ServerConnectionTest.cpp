@@ -134,12 +134,20 @@ TEST_F(ServerConnectionTest, AServerThatCannotBeReachedOffersARetryAndEndsThisCl
     clientFlags().shuttingDown = false;
     services.boxes->answerNext(answer);
     server().connect(nobody);
+    // The login lines: the key goes at once, the identification waits for the next tick.
+    server().sendCommand("KEY123", false, false);
+    server().sendCommand("/FE:KESTRANE", false, false);
     ASSERT_TRUE(tickUntil([&] { return !server().isConnected(); }));
+    for (int i = 0; i < 3; ++i) services.clock->advance(ServerInterface::kPumpMillis);
+    // What waited for the connection that failed goes with it, without a box of its own.
     ASSERT_FALSE(services.boxes->shown().empty());
+    for (const auto& shown : services.boxes->shown())
+      EXPECT_EQ(shown.request.text.find("connection is down"), std::string::npos) << shown.request.text;
     const auto& box = services.boxes->shown()[0].request;
     EXPECT_EQ(box.title, "Connect Failed");
     EXPECT_EQ(box.text, "Cannot connect to game server.");
     EXPECT_EQ(box.buttons, platform::BoxButtons::RetryCancel);
+    EXPECT_EQ(server().queuedCommands(), 0u);
     boxes();
   }
   // Retry starts the program anew; either way this client's main window closes.
