@@ -69,11 +69,15 @@ void WxMainWindow::destroy() {
   if (destroying_) return;
   destroying_ = true;
   settle_.Stop();
-  // The client lets go of everything while the windows still stand, as a window's children
-  // outlive its own destruction message.
-  if (client_ != nullptr) client_->tearDown();
-  Destroy();
-  wxTheApp->ExitMainLoop();
+  // The close can come from deep inside a handler (a box answered within the game link's pump),
+  // whose object the tear-down frees: the client lets go of everything once that call has
+  // returned, while the windows still stand, as a window's children outlive its own destruction
+  // message.
+  CallAfter([this] {
+    if (client_ != nullptr) client_->tearDown();
+    Destroy();
+    wxTheApp->ExitMainLoop();
+  });
 }
 
 void WxMainWindow::noteNormalRect() {

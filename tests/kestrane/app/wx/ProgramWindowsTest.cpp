@@ -173,8 +173,7 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   main->Close();
   main->Close();
   EXPECT_EQ(link->quits, (std::vector<bool>{true}));
-  EXPECT_TRUE(windows->client().tornDown());
-  EXPECT_TRUE(settleUntil([&] { return windows->mainWindow() == nullptr; }));
+  EXPECT_TRUE(settleUntil([&] { return windows->client().tornDown() && windows->mainWindow() == nullptr; }));
 }
 
 }  // namespace
