@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& menu = kestrane::ServerMenu::instance();
   auto line = TeskDomNode::createElement("input");
   line->parse(std::string(reinterpret_cast<const char*>(data), size));
-  for (TeskDomNode* element = line->firstChild(); element != nullptr; element = element->nextSibling()) {
+  // A handler may take the element it is given out of its line: the walk reads the next one first.
+  for (TeskDomNode *element = line->firstChild(), *next = nullptr; element != nullptr; element = next) {
+    next = element->nextSibling();
     if (!element->isElement()) continue;
     if (element->getName() == "cmdlist") {
       kestrane::ServerCommandRegistry::find("cmdlist")->handle(element, line.get());
@@ -92,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     links.offered = 0;
     for (int choice = 0; choice <= kMaxChoices && choice <= links.offered; ++choice) {
       links.choice = choice;
-      menu.handle(element, line.get());
+      // Each answer is a reply of its own, which the menu keeps until it is shown.
+      auto reply = TeskDomNode::createElement("input");
+      TeskDomNode* copy = reply->appendChild(element->clone(true));
+      menu.handle(copy, reply.get());
       menu.showPending();
     }
   }
