@@ -48,4 +48,23 @@ int scrollBarCommandPosition(const ScrollBarState& bar, ScrollCommand command, i
   return clampScrollPosition(bar, position);
 }
 
+ScrollCommand scrollCommandOf(skin::ScrollCode code) {
+  switch (code) {
+    case skin::ScrollCode::LineUp:
+      return ScrollCommand::LineUp;
+    case skin::ScrollCode::LineDown:
+      return ScrollCommand::LineDown;
+    case skin::ScrollCode::PageUp:
+      return ScrollCommand::PageUp;
+    case skin::ScrollCode::PageDown:
+      return ScrollCommand::PageDown;
+    case skin::ScrollCode::ThumbTrack:
+    case skin::ScrollCode::ThumbPosition:
+      return ScrollCommand::ThumbTrack;
+    case skin::ScrollCode::EndScroll:
+      break;
+  }
+  return ScrollCommand::Other;
+}
+
 }  // namespace kestrane

@@ -1,6 +1,8 @@
 #pragma once
 // Scroll-bar arithmetic of the wheel and of scroll commands. A position is kept within
 // [minimum, maximum - page + 1], as a scroll bar keeps it when it is set.
+#include "kestrane/skin/EventListener.h"
+
 namespace kestrane {
 
 struct ScrollBarState {
@@ -20,5 +22,7 @@ int clampScrollPosition(const ScrollBarState& bar, int position);
 // delta: the wheel delta (120 a notch, positive away from the user).
 int wheelScrollPosition(const ScrollBarState& bar, int delta, unsigned linesPerNotch, int lineUnit);
 int scrollBarCommandPosition(const ScrollBarState& bar, ScrollCommand command, int lineUnit);
+// The command a scroll bar's notification asks for.
+ScrollCommand scrollCommandOf(skin::ScrollCode code);
 
 }  // namespace kestrane

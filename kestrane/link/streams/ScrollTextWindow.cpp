@@ -46,25 +46,6 @@ std::unique_ptr<TeskFont> fontFrom(TeskDomNode* node, const char* child, const c
   return std::make_unique<TeskFont>(*defaults);
 }
 
-ScrollCommand commandOf(skin::ScrollCode code) {
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      return ScrollCommand::LineUp;
-    case skin::ScrollCode::LineDown:
-      return ScrollCommand::LineDown;
-    case skin::ScrollCode::PageUp:
-      return ScrollCommand::PageUp;
-    case skin::ScrollCode::PageDown:
-      return ScrollCommand::PageDown;
-    case skin::ScrollCode::ThumbTrack:
-    case skin::ScrollCode::ThumbPosition:
-      return ScrollCommand::ThumbTrack;
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
-  return ScrollCommand::Other;
-}
-
 }  // namespace
 
 ScrollTextWindow::ScrollTextWindow(std::uint32_t flags, std::string key, std::string title, std::string subtitle,
@@ -431,7 +412,7 @@ LinePaintStyle ScrollTextWindow::paintStyle() const {
 int ScrollTextWindow::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
   if (element != scrollElement_) return 0;
   const ScrollBarState bar{0, view_.documentHeight() - 1, view_.viewHeight(), view_.viewPosition(), trackPosition};
-  const int position = scrollBarCommandPosition(bar, commandOf(code), view_.regularFont().textHeight());
+  const int position = scrollBarCommandPosition(bar, scrollCommandOf(code), view_.regularFont().textHeight());
   if (position != view_.viewPosition()) view_.scrollTo(position);
   return 1;
 }

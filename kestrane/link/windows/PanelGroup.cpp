@@ -25,25 +25,6 @@ PanelGroup*& slot(int side) {
 
 bool shown(const PanelFrame* frame) { return frame->window() != nullptr && frame->window()->isVisibleSetting(); }
 
-ScrollCommand commandOf(skin::ScrollCode code) {
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      return ScrollCommand::LineUp;
-    case skin::ScrollCode::LineDown:
-      return ScrollCommand::LineDown;
-    case skin::ScrollCode::PageUp:
-      return ScrollCommand::PageUp;
-    case skin::ScrollCode::PageDown:
-      return ScrollCommand::PageDown;
-    case skin::ScrollCode::ThumbTrack:
-    case skin::ScrollCode::ThumbPosition:
-      return ScrollCommand::ThumbTrack;
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
-  return ScrollCommand::Other;
-}
-
 // The entry's child that records the panel: named after its window's section, with its name.
 TeskDomNode* orderChild(const TeskDomNode* entry, const PanelFrame* frame) {
   const ContentWindow* content = frame->window();
@@ -176,7 +157,7 @@ int PanelGroup::onClick(SkinElement* element) {
 int PanelGroup::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
   if (element != scrollElement_) return 0;
   const ScrollBarState bar{0, rangeMaximum_, visibleHeight_, scrollPosition_, trackPosition};
-  setScrollPos(scrollBarCommandPosition(bar, commandOf(code), kLineStep));
+  setScrollPos(scrollBarCommandPosition(bar, scrollCommandOf(code), kLineStep));
   return 1;
 }
 

@@ -27,25 +27,6 @@ EdgeRect rowRect(const EdgeRect& templateRect, int y) {
   return {templateRect.left, y, templateRect.right, y + templateRect.height()};
 }
 
-ScrollCommand commandOf(skin::ScrollCode code) {
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      return ScrollCommand::LineUp;
-    case skin::ScrollCode::LineDown:
-      return ScrollCommand::LineDown;
-    case skin::ScrollCode::PageUp:
-      return ScrollCommand::PageUp;
-    case skin::ScrollCode::PageDown:
-      return ScrollCommand::PageDown;
-    case skin::ScrollCode::ThumbTrack:
-    case skin::ScrollCode::ThumbPosition:
-      return ScrollCommand::ThumbTrack;
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
-  return ScrollCommand::Other;
-}
-
 }  // namespace
 
 WindowsPanel* WindowsPanel::instance() {
@@ -259,7 +240,7 @@ void WindowsPanel::onWheel(int delta) {
 int WindowsPanel::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
   if (element != scrollElement_) return 0;
   const ScrollBarState bar{0, rowsHeight_ - 1, height(), scrollPosition_, trackPosition};
-  scrollTo(scrollBarCommandPosition(bar, commandOf(code), rowHeight_));
+  scrollTo(scrollBarCommandPosition(bar, scrollCommandOf(code), rowHeight_));
   return 1;
 }
 
