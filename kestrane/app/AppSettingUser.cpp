@@ -14,13 +14,7 @@ void AppSettingUser::settingsChanged(std::uint32_t flags) {
   if (pending_ || !(flags & kSettingsLayout)) return;
   const EdgeRect workArea = window_.workArea();
   const TeskDomNode* app = Settings::instance()->findSection("app");
-  if (auto stored = storedMainPlacement(app, workArea, minimum_)) {
-    window_.setPlacement(*stored);
-    return;
-  }
-  MainPlacement maximized = window_.placement();
-  maximized.maximized = true;
-  window_.setPlacement(maximized);
+  window_.setPlacement(storedMainPlacement(app, workArea, minimum_));
 }
 
 void AppSettingUser::savePlacement() {

@@ -61,11 +61,12 @@ void MainLayout::run() {
   if (DynamicDialog* bar = quickBar()) fitQuickBar = [bar](int width) { return bar->fitToWidth(width); };
   last_ = computeMainLayout(input, fitQuickBar);
 
+  // The float area and the bottom bar stay shown while they move: the toolkit does not place
+  // again a window hidden and shown within one of its size passes (the layout runs inside the
+  // main window's), which left them at the size before.
   FrameWindows& windows = frameWindows();
   const WindowId floatArea = windows.floatArea();
   const WindowId bottom = bottomBar_->window();
-  windows.show(floatArea, false);
-  windows.show(bottom, false);
   FloatFrame::placeArea(last_.floatArea);
   resizeSkin(floatArea, last_.floatArea);
   if (right != nullptr) right->layout(last_.right.x, last_.right.y, last_.right.height);

@@ -2,6 +2,7 @@
 
 #include "kestrane/app/Client.h"
 #include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/wx/KeyboardHome.h"
 #include "kestrane/app/wx/WxMainWindow.h"
 #include "kestrane/automation/input/wx/WxCommandLine.h"
 #include "kestrane/automation/quickbar/wx/WxQuickButton.h"
@@ -29,9 +30,11 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
+  keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
 }
 
 ProgramWindows::~ProgramWindows() {
+  keyboardHome_.reset();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);

@@ -2,7 +2,7 @@
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs and the
-// record panel, and the client over them.
+// record panel, the client over them, and what keeps the keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@ class SkinRenderer;
 }
 
 class Client;
+class KeyboardHome;
 class ProgramLinkHooks;
 class SkinHost;
 class WxMainWindow;
@@ -57,6 +58,7 @@ class ProgramWindows {
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
   std::unique_ptr<Client> client_;
+  std::unique_ptr<KeyboardHome> keyboardHome_;
 };
 
 }  // namespace kestrane

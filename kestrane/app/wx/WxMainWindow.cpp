@@ -7,6 +7,7 @@
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
@@ -24,7 +25,8 @@ WxMainWindow::WxMainWindow() : settle_(this) {
   const wxRect area = wxDisplay(0u).GetClientArea();
   Create(nullptr, wxID_ANY, "Kestrane", area.GetPosition(), area.GetSize(), wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
   normal_ = area;
-  surface_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxCLIP_CHILDREN);
+  surface_ =
+      new platform::SurfaceWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxCLIP_CHILDREN);
   surface_->SetBackgroundColour(wxColour(0x15, 0x19, 0x1e));
   Bind(wxEVT_SIZE, &WxMainWindow::onSize, this);
   Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
@@ -81,7 +83,21 @@ void WxMainWindow::destroy() {
 }
 
 void WxMainWindow::noteNormalRect() {
-  if (!IsMaximized() && !IsIconized() && IsShown()) normal_ = GetRect();
+  const bool maximized = IsMaximized();
+  if (wasMaximized_ && !maximized) {
+    // Leaving the maximized state: the window manager puts back what it knew before, which can
+    // be the size the window had before its normal place was set (the place was still on its way
+    // when the maximize arrived). The kept normal rectangle is the one to go back to.
+    wasMaximized_ = false;
+    restoringNormal_ = true;
+    CallAfter([this] {
+      restoringNormal_ = false;
+      if (!destroying_ && !IsMaximized() && !IsIconized() && GetRect() != normal_) SetSize(normal_);
+    });
+    return;
+  }
+  wasMaximized_ = maximized;
+  if (!maximized && !restoringNormal_ && !IsIconized() && IsShown()) normal_ = GetRect();
 }
 
 void WxMainWindow::onSize(wxSizeEvent& event) {

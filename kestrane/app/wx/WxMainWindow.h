@@ -50,6 +50,8 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   wxTimer settle_;
   wxRect normal_;
   wxSize laidOut_;
+  bool wasMaximized_ = false;
+  bool restoringNormal_ = false;
   bool destroying_ = false;
 };
 

@@ -112,7 +112,10 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
   windowsHooks().focusCommandInput();
   content.create(hwnd_, client.left, client.top);
   contentMade_ = true;
-  if (!isDetached) {
+  // Written back in the settings' own terms, unless the area could not hold the frame: the main
+  // window passes through sizes it never shows while the desktop decorates it, and a window made
+  // then would store a squeezed place for good.
+  if (!isDetached && areaHolds(s.geometry, extras_)) {
     const EdgeRect placed = windows.rect(hwnd_);
     saveGeometry({placed.left, placed.top});
   }

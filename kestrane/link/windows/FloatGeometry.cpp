@@ -10,6 +10,10 @@
 
 namespace kestrane {
 
+bool areaHolds(const FloatAreaGeometry& geometry, FrameExtras extras) {
+  return geometry.area.width() > extras.width && geometry.area.height() > extras.height;
+}
+
 void clampRectInto(EdgeRect& rect, const EdgeRect& bounds) {
   auto shift = [&rect](int dx, int dy) {
     rect.left += dx;

@@ -26,6 +26,9 @@ struct FrameExtras {
   int height = 0;
 };
 
+// Whether the float area has room for a frame's border and at least one pixel of its content.
+bool areaHolds(const FloatAreaGeometry& geometry, FrameExtras extras);
+
 // Moves rect into bounds: right, then left, then bottom, then top; a rectangle larger than the
 // bounds ends flush with their left and top edges.
 void clampRectInto(EdgeRect& rect, const EdgeRect& bounds);

@@ -32,15 +32,12 @@ class SkinRenderer::Binding : public wxEvtHandler {
 
   wxWindow* window() const { return window_; }
 
-  // Leaves the window as it was before binding (unless it is being destroyed).
+  // Leaves the window as it was before binding (unless it is being destroyed). The handlers stay
+  // bound, idle, until the binding is deleted (which unbinds them): the detach often comes from
+  // inside one of them, and wx must not lose entries of a table it is walking.
   void detach() {
     if (!window_) return;
     if (!dying_) {
-      window_->Unbind(wxEVT_PAINT, &Binding::onPaint, this);
-      window_->Unbind(wxEVT_SIZE, &Binding::onSize, this);
-      window_->Unbind(wxEVT_DESTROY, &Binding::onDestroy, this);
-      for (auto type : mouseEvents()) window_->Unbind(type, &Binding::onMouse, this);
-      window_->Unbind(wxEVT_MOUSE_CAPTURE_LOST, &Binding::onCaptureLost, this);
       if (window_->HasCapture()) window_->ReleaseMouse();
       if (!tip_.empty()) window_->UnsetToolTip();
       window_->SetBackgroundStyle(oldStyle_);
@@ -106,7 +103,11 @@ class SkinRenderer::Binding : public wxEvtHandler {
     }
   }
 
-  void onPaint(wxPaintEvent&) {
+  void onPaint(wxPaintEvent& event) {
+    if (!window_) {
+      event.Skip();
+      return;
+    }
     wxAutoBufferedPaintDC dc(window_);
     dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
     dc.Clear();
@@ -120,18 +121,22 @@ class SkinRenderer::Binding : public wxEvtHandler {
 
   void onSize(wxSizeEvent& event) {
     event.Skip();
-    layoutToWindow();
+    if (window_) layoutToWindow();
   }
 
   void onDestroy(wxWindowDestroyEvent& event) {
     event.Skip();
-    if (event.GetEventObject() != window_) return;  // a child window's destruction
+    if (!window_ || event.GetEventObject() != window_) return;  // detached, or a child window's
     dying_ = true;
     renderer_.engine_.unbind(id_);
     renderer_.retire(id_);
   }
 
-  void onCaptureLost(wxMouseCaptureLostEvent&) {
+  void onCaptureLost(wxMouseCaptureLostEvent& event) {
+    if (!window_) {
+      event.Skip();
+      return;
+    }
     moving_ = false;
     buttonsDown_ = 0;
     renderer_.engine_.mouseLeave(id_);
@@ -140,7 +145,7 @@ class SkinRenderer::Binding : public wxEvtHandler {
   void onMouse(wxMouseEvent& event) {
     event.Skip();
     // Events of a child window that reach us are not ours to interpret.
-    if (event.GetEventObject() != window_) return;
+    if (!window_ || event.GetEventObject() != window_) return;
     Engine& engine = renderer_.engine_;
     const Point p{event.GetX(), event.GetY()};
     const wxEventType type = event.GetEventType();  // compared with the tags below

@@ -15,8 +15,10 @@ std::unique_ptr<TeskDomNode> app(const std::string& markup) {
   return TeskDomNode::detach(root->firstChild());
 }
 
-TEST(MainPlacement, WithoutASectionTheWindowOpensMaximized) {
-  EXPECT_FALSE(storedMainPlacement(nullptr, {0, 0, 1600, 1160}, kMinimum).has_value());
+TEST(MainPlacement, WithoutASectionTheWindowOpensMaximizedAndRestoresToTheDefaultPlace) {
+  const MainPlacement placement = storedMainPlacement(nullptr, {0, 20, 1600, 1180}, kMinimum);
+  EXPECT_TRUE(placement.maximized);
+  EXPECT_EQ(placement.normal, (EdgeRect{200, 165, 1400, 1035}));
 }
 
 TEST(MainPlacement, MissingSizesAreThreeQuartersOfTheWorkAreaOrAllOfItWhenThatIsSmall) {
@@ -31,12 +33,11 @@ TEST(MainPlacement, MissingSizesAreThreeQuartersOfTheWorkAreaOrAllOfItWhenThatIs
   };
   auto section = app("<app/>");
   for (const Case& c : cases) {
-    const auto placement = storedMainPlacement(section.get(), c.work, {0, 0});
-    ASSERT_TRUE(placement.has_value());
-    EXPECT_EQ(placement->normal, c.expected);
-    EXPECT_FALSE(placement->maximized);
+    const MainPlacement placement = storedMainPlacement(section.get(), c.work, {0, 0});
+    EXPECT_EQ(placement.normal, c.expected);
+    EXPECT_FALSE(placement.maximized);
   }
-  EXPECT_TRUE(storedMainPlacement(app("<app maximized='t'/>").get(), {0, 0, 1600, 1160}, kMinimum)->maximized);
+  EXPECT_TRUE(storedMainPlacement(app("<app maximized='t'/>").get(), {0, 0, 1600, 1160}, kMinimum).maximized);
 }
 
 TEST(MainPlacement, StoredValuesAreKeptWhereTheyFitTheWorkArea) {
@@ -55,9 +56,8 @@ TEST(MainPlacement, StoredValuesAreKeptWhereTheyFitTheWorkArea) {
       {"<app x='0' y='0' width='5000' height='4000'/>", {0, 0, 1920, 1050}},
   };
   for (const Case& c : cases) {
-    const auto placement = storedMainPlacement(app(c.markup).get(), work, kMinimum);
-    ASSERT_TRUE(placement.has_value()) << c.markup;
-    EXPECT_EQ(placement->normal, c.expected) << c.markup;
+    const MainPlacement placement = storedMainPlacement(app(c.markup).get(), work, kMinimum);
+    EXPECT_EQ(placement.normal, c.expected) << c.markup;
   }
 }
 
@@ -74,7 +74,7 @@ TEST(MainPlacement, WritingKeepsTheNormalPlaceOrOnlyTheMaximizedMark) {
   EXPECT_EQ(section->getAttribute("x"), "100") << "the normal place stays for later";
   // Read back, the written place is where the window was.
   writeMainPlacement(*section, {{100, 130, 1300, 930}, false}, work);
-  EXPECT_EQ(storedMainPlacement(section.get(), work, kMinimum)->normal, (EdgeRect{100, 130, 1300, 930}));
+  EXPECT_EQ(storedMainPlacement(section.get(), work, kMinimum).normal, (EdgeRect{100, 130, 1300, 930}));
 }
 
 }  // namespace

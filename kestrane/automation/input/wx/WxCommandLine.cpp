@@ -20,6 +20,7 @@
 #include "kestrane/automation/input/TeskEditWindow.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxFonts.h"
 #include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -97,7 +98,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
   bool applicationActive() const override { return wxTheApp != nullptr && wxTheApp->IsActive(); }
   skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
     wxWindow* parent = mainWindow() != nullptr ? mainWindow() : GetParent();
-    auto* balloon = new wxWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
+    auto* balloon = new platform::SurfaceWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
     balloon->Raise();
     return reinterpret_cast<skin::WindowId>(balloon);
   }

@@ -4,6 +4,7 @@
 #include <wx/window.h>
 
 #include "kestrane/automation/quickbar/QuickButton.h"
+#include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {
 namespace {
@@ -14,8 +15,8 @@ wxWindow* windowOf(skin::WindowId id) { return reinterpret_cast<wxWindow*>(id); 
 
 skin::WindowId WxQuickButtonWindows::makeStrip(skin::WindowId parent, int x, int y, int width, int height) {
   if (parent == 0) return 0;
-  auto* strip =
-      new wxWindow(windowOf(parent), wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE, "QuickButton");
+  auto* strip = new platform::SurfaceWindow(windowOf(parent), wxID_ANY, wxPoint(x, y), wxSize(width, height),
+                                            wxBORDER_NONE, "QuickButton");
   strip->Hide();
   return reinterpret_cast<skin::WindowId>(strip);
 }

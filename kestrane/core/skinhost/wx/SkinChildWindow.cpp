@@ -6,7 +6,7 @@ wxDEFINE_EVENT(EVT_SKIN_CHILD_PRESS, wxCommandEvent);
 
 SkinChildWindow::SkinChildWindow(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                                  long style)
-    : wxWindow(parent, id, position, size, style) {
+    : SurfaceWindow(parent, id, position, size, style) {
   Bind(wxEVT_LEFT_DOWN, &SkinChildWindow::onLeftDown, this);
 }
 

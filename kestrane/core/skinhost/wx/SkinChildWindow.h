@@ -6,11 +6,13 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include "kestrane/platform/wx/SurfaceWindow.h"
+
 namespace kestrane {
 
 wxDECLARE_EVENT(EVT_SKIN_CHILD_PRESS, wxCommandEvent);
 
-class SkinChildWindow : public wxWindow {
+class SkinChildWindow : public platform::SurfaceWindow {
  public:
   static constexpr int kPressMarker = 0x20000;
 

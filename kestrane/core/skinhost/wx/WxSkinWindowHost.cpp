@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/platform/wx/WxWindowLifetime.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
@@ -65,7 +66,8 @@ skin::Point WxSkinWindowHost::cursorPosition(skin::WindowId window) const {
 }
 
 void WxSkinWindowHost::destroyWindow(skin::WindowId window) {
-  if (window) windowOf(window)->Destroy();
+  // Often asked from inside the window's own click (a note that closes when clicked).
+  if (window) platform::destroyAfterEvent(windowOf(window));
 }
 
 bool WxSkinWindowHost::controlKeyDown() const { return wxGetKeyState(WXK_CONTROL); }

@@ -14,7 +14,9 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
+#include "kestrane/platform/wx/WxWindowLifetime.h"
 
 namespace kestrane {
 namespace {
@@ -108,7 +110,7 @@ void WxDialogWindows::track(wxWindow* window, DialogWindowEvents* events, bool e
 WindowId WxDialogWindows::createSurface(WindowId parent, const EdgeRect& rect, DialogWindowEvents* events) {
   wxWindow* host = windowOf(parent);
   if (host == nullptr) return 0;
-  auto* window = new wxWindow();
+  auto* window = new platform::SurfaceWindow();
   window->Hide();
   window->Create(host, wxID_ANY, wxPoint(rect.left, rect.top),
                  wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)), kSurfaceStyle);
@@ -221,13 +223,7 @@ void WxDialogWindows::destroyWindow(WindowId window) {
   for (wxWindow* w : doomed) {
     if (Record* d = find(idOf(w))) d->dying = true;
   }
-  wxWindow* doomedWindow = r->window;
-  if (doomedWindow->HasCapture()) doomedWindow->ReleaseMouse();
-  doomedWindow->Hide();
-  wxWeakRef<wxWindow> weak(doomedWindow);
-  wxTheApp->CallAfter([weak] {
-    if (weak) weak->Destroy();
-  });
+  platform::destroyAfterEvent(r->window);
 }
 
 void WxDialogWindows::setParent(WindowId window, WindowId parent) {

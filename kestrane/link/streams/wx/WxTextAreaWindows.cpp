@@ -14,7 +14,9 @@
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/text/wx/WxTextCanvas.h"
 #include "kestrane/link/text/wx/WxTextFonts.h"
+#include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
+#include "kestrane/platform/wx/WxWindowLifetime.h"
 
 namespace kestrane {
 namespace {
@@ -28,11 +30,11 @@ wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
 WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
 
 // One text area: everything it hears goes to its events; it paints only in its paint handler.
-class TextAreaPanel : public wxWindow {
+class TextAreaPanel : public platform::SurfaceWindow {
  public:
   TextAreaPanel(wxWindow* parent, const EdgeRect& rect, TextAreaEvents* events)
-      : wxWindow(parent, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.width(), rect.height()),
-                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      : SurfaceWindow(parent, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.width(), rect.height()),
+                      wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
         events_(events) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &TextAreaPanel::onPaint, this);
@@ -177,13 +179,7 @@ void WxTextAreaWindows::destroyTextArea(WindowId area) {
   TextAreaPanel* panel = panelOf(area);
   if (panel == nullptr) return;
   panel->forget();
-  if (panel->HasCapture()) panel->ReleaseMouse();
-  panel->Hide();
-  // Its own event may be running: it goes once that has returned.
-  wxWeakRef<wxWindow> weak(panel);
-  wxTheApp->CallAfter([weak] {
-    if (weak) weak->Destroy();
-  });
+  platform::destroyAfterEvent(panel);
 }
 
 void WxTextAreaWindows::setRect(WindowId area, const EdgeRect& rect) {

@@ -6,7 +6,7 @@ namespace kestrane {
 
 RowLabel::RowLabel(wxWindow* parent, int id, const wxRect& rect, const wxString& text, const wxColour& background,
                    std::function<void()> onPress)
-    : wxWindow(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE),
+    : SurfaceWindow(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE),
       text_(text),
       onPress_(std::move(onPress)) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);

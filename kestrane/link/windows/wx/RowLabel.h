@@ -5,9 +5,11 @@
 
 #include <wx/window.h>
 
+#include "kestrane/platform/wx/SurfaceWindow.h"
+
 namespace kestrane {
 
-class RowLabel : public wxWindow {
+class RowLabel : public platform::SurfaceWindow {
  public:
   RowLabel(wxWindow* parent, int id, const wxRect& rect, const wxString& text, const wxColour& background,
            std::function<void()> onPress);

@@ -15,7 +15,9 @@
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/wx/FlashOverlay.h"
 #include "kestrane/link/windows/wx/RowLabel.h"
+#include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
+#include "kestrane/platform/wx/WxWindowLifetime.h"
 #include "kestrane/skin/Instance.h"
 #include "kestrane/skin/Object.h"
 
@@ -54,20 +56,10 @@ wxPoint screenOf(const wxMouseEvent& event) {
 
 skin::Point pointOf(wxPoint p) { return {p.x, p.y}; }
 
-// Destroys a window once the event that asked for it has returned.
-void destroyLater(wxWindow* window) {
-  if (window == nullptr) return;
-  window->Hide();
-  wxWeakRef<wxWindow> weak(window);
-  wxTheApp->CallAfter([weak] {
-    if (weak) weak->Destroy();
-  });
-}
-
 }  // namespace
 
 WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
-  floatArea_ = new wxWindow(main_, wxID_ANY, wxDefaultPosition, wxSize(1, 1), kSurfaceStyle);
+  floatArea_ = new platform::SurfaceWindow(main_, wxID_ANY, wxDefaultPosition, wxSize(1, 1), kSurfaceStyle);
   floatArea_->SetBackgroundColour(ink());
   Record area;
   area.window = floatArea_;
@@ -111,7 +103,7 @@ WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect
   record.kind = kind;
   record.events = events;
   const wxSize size(std::max(rect.width(), 1), std::max(rect.height(), 1));
-  auto* window = new wxWindow();
+  auto* window = new platform::SurfaceWindow();
   window->Hide();
   if (parent == 0) {
     record.window = window;
@@ -206,7 +198,7 @@ void WxFrameWindows::destroyWindow(WindowId window) {
   records_.erase(window);
   std::erase(areaOrder_, window);
   // The window may be the one whose event is running: it goes once that event returned.
-  destroyLater(host);
+  platform::destroyAfterEvent(host);
 }
 
 void WxFrameWindows::setParent(WindowId window, WindowId parent) {
@@ -463,7 +455,7 @@ void WxFrameWindows::destroyControl(WindowId parent, int controlId) {
   if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) {
     // Its own click may be what ends it: it goes once that returned.
     control->SetId(wxID_ANY);
-    destroyLater(control);
+    platform::destroyAfterEvent(control);
   }
 }
 

@@ -3,6 +3,7 @@
 // bottom bar, and closing it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/platform/FixedUserFolders.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
@@ -90,23 +92,37 @@ class ProgramWindowsTest : public ::testing::Test {
   std::optional<ClientTestServices> services_;
 };
 
-TEST_F(ProgramWindowsTest, TheLayoutFollowsTheMainWindowsSize) {
+TEST_F(ProgramWindowsTest, TheLayoutFollowsTheMainWindowsSizeOnScreenAtEveryStep) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->IsShown());
-  main->SetClientSize(1100, 760);
   const WindowId bottom = windows->client().layout().bottomBarWindow();
   wxWindow* bar = WxFrameWindows::windowOf(bottom);
-  ASSERT_TRUE(settleUntil([&] { return bar->GetRect().GetBottom() + 1 == main->GetClientSize().y; }))
-      << bar->GetRect().GetBottom() << " vs " << main->GetClientSize().y;
-  EXPECT_EQ(bar->GetSize().x, main->GetClientSize().x);
-  EXPECT_EQ(main->surface()->GetSize(), main->GetClientSize());
-  const EdgeRect floatArea = frameWindows().rect(frameWindows().floatArea());
-  EXPECT_EQ(floatArea.width(), main->GetClientSize().x);
-  EXPECT_EQ(floatArea.bottom, bar->GetPosition().y);
-  ASSERT_NE(PanelGroup::right(), nullptr);
-  EXPECT_EQ(PanelGroup::right()->visibleHeight(), floatArea.height());
+  wxWindow* floatArea = WxFrameWindows::windowOf(frameWindows().floatArea());
+  ASSERT_NE(floatArea, nullptr);
+  // Larger, smaller, larger again: each step is on screen at once, not one step later. (A window
+  // manager may give the window a little less than asked: the layout follows what it gives.)
+  for (const wxSize asked : {wxSize(1100, 760), wxSize(900, 640), wxSize(1200, 800)}) {
+    main->SetClientSize(asked);
+    wxSize size;
+    ASSERT_TRUE(settleUntil([&] {
+      size = main->GetClientSize();
+      return std::abs(size.x - asked.x) < 8 && std::abs(size.y - asked.y) < 32 &&
+             bar->GetRect().GetBottom() + 1 == size.y && allocatedRect(bar) == bar->GetRect() &&
+             allocatedRect(floatArea) == floatArea->GetRect();
+    })) << asked.x
+        << "x" << asked.y << ": the bar is at " << bar->GetRect().GetBottom() << " (on screen "
+        << allocatedRect(bar).GetBottom() << ") in " << size.y << ", the float area " << floatArea->GetSize().x
+        << " wide (on screen " << allocatedRect(floatArea).width << ") in " << size.x;
+    EXPECT_EQ(bar->GetSize().x, size.x);
+    EXPECT_EQ(main->surface()->GetSize(), size);
+    const EdgeRect area = frameWindows().rect(frameWindows().floatArea());
+    EXPECT_EQ(area.width(), size.x);
+    EXPECT_EQ(area.bottom, bar->GetPosition().y);
+    ASSERT_NE(PanelGroup::right(), nullptr);
+    EXPECT_EQ(PanelGroup::right()->visibleHeight(), area.height());
+  }
 }
 
 // The paragraphs of a stream window, as plain text.
@@ -130,7 +146,7 @@ TEST_F(ProgramWindowsTest, TheStoryWindowShowsThePlainTextAndTheMarkupAndTheComm
   wxWindow* area = reinterpret_cast<wxWindow*>(story->textArea());
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(settleUntil([&] { return area->IsShownOnScreen(); }));
-  // It fills the float area's width: the spec's "auto" width.
+  // It fills the float area's width, as a window whose width follows the area's does.
   const EdgeRect floatArea = frameWindows().rect(frameWindows().floatArea());
   EXPECT_GT(area->GetSize().x, floatArea.width() / 2);
 
@@ -164,6 +180,41 @@ TEST_F(ProgramWindowsTest, TheStoryWindowShowsThePlainTextAndTheMarkupAndTheComm
   EXPECT_EQ(line->GetParent(), WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow()));
   EXPECT_TRUE(line->IsShownOnScreen());
   EXPECT_GT(line->GetSize().x, 100);
+}
+
+TEST_F(ProgramWindowsTest, KeysTypedAfterAClickAnywhereInTheWindowReachTheCommandLine) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  WxMainWindow* main = windows->mainWindow();
+  ASSERT_NE(main, nullptr);
+  main->Raise();
+  windows->client().focusCommandLineNow();
+  ScrollTextWindow* story = windows->client().storyWindow();
+  ASSERT_NE(story, nullptr);
+  wxWindow* storyText = reinterpret_cast<wxWindow*>(story->textArea());
+  ASSERT_TRUE(settleUntil([&] { return storyText->IsShownOnScreen(); }));
+  MainInput* input = MainInput::existing();
+  ASSERT_NE(input, nullptr);
+  wxWindow* bottomBar = WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow());
+  struct Place {
+    const char* what;
+    wxWindow* window;
+    wxPoint at;  // in the window
+  };
+  const Place places[] = {
+      {"the story's text", storyText, wxPoint(storyText->GetSize().x / 2, storyText->GetSize().y - 10)},
+      {"the bottom bar", bottomBar, wxPoint(bottomBar->GetSize().x - 4, 4)},
+      {"the top bar", main->surface(), wxPoint(main->surface()->GetSize().x / 2, 10)},
+  };
+  wxUIActionSimulator player;
+  for (const Place& place : places) {
+    input->edit().setText("");
+    player.MouseMove(place.window->ClientToScreen(place.at));
+    player.MouseClick();
+    settle();
+    player.Text("look");
+    settle();
+    EXPECT_EQ(input->edit().text(), "look") << "after a click on " << place.what;
+  }
 }
 
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {

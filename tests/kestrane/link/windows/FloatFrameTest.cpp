@@ -64,6 +64,24 @@ TEST_F(FloatFrameTest, NewFramesStayInsideTheAreaAndClearOfOpenGroups) {
   EXPECT_EQ(placed(*far).right, 1000 - right->width());
 }
 
+TEST_F(FloatFrameTest, AFrameMadeWhileTheAreaHasNoRoomKeepsItsStoredPlaceForWhenItHas) {
+  makeGroups();
+  // The main window passes through a size of a few pixels while the desktop decorates it.
+  FloatFrame::setAreaSize(2, 0);
+  auto w = std::make_unique<TestWindow>(kFloating, "sroom", 400, 100);
+  TeskDomNode* node = entry("stream", "sroom");
+  node->setAttribute("x", "540");
+  node->setAttribute("y", "auto");
+  node->setAttribute("width", "auto");
+  node->setAttribute("height", "100");
+  w->loadPlacement(nullptr);
+  EXPECT_EQ(attribute("stream", "sroom", "x"), "540");
+  FloatFrame::setAreaSize(1000, 600);
+  EXPECT_EQ(attribute("stream", "sroom", "x"), "540");
+  EXPECT_EQ(attribute("stream", "sroom", "width"), "auto");
+  EXPECT_EQ(placed(*w), (EdgeRect{540, 0, 1000 - right->width(), 133}));
+}
+
 TEST_F(FloatFrameTest, AFrameFlushRightFollowsTheAreaWhenTheMainWindowGrows) {
   auto w = floating("sright", 598, 100);
   EXPECT_EQ(attribute("stream", "sright", "width"), "auto");

@@ -3,8 +3,11 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/SkinChildWindow.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
@@ -45,6 +48,62 @@ TEST(WxSkinWindowHost, ADestroyedWindowLeavesItsElementsWithoutObjects) {
   title->setText("nothing happens");
   form.destroyElement(title);
   form.destroyElement(dialog);
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+  windows.setRenderer(nullptr);
+}
+
+// A note that closes when clicked: its window is released from inside its own mouse-up, while GTK
+// still has the rest of that event to deliver to it.
+class ClosesWhenClicked : public SkinEventHandler {
+ public:
+  explicit ClosesWhenClicked(SkinForm& form) : form_(form) {}
+  SkinElement* note = nullptr;
+  int onMouseUp(SkinElement* /*element*/, int, int, int) override {
+    SkinElement* closing = note;
+    note = nullptr;
+    removeElement(closing);
+    form_.releaseElement(closing);
+    return 1;
+  }
+
+ private:
+  SkinForm& form_;
+};
+
+TEST(WxSkinWindowHost, AWindowReleasedInsideItsOwnClickGoesOnceTheClickIsOver) {
+  ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
+  ClientTestServices services;
+  WxSkinWindowHost windows;
+  SkinHost host(nullptr, windows);
+  skin::SkinRenderer renderer(host.engine());
+  windows.setRenderer(&renderer);
+  auto file = skin::SkinFile::parse(kTestSkin, "test.skn", ".");
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const skin::SkinFile>>(file));
+  host.engine().use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(400, 300));
+  frame->Show();
+  wxWindow* made = nullptr;
+  ClosesWhenClicked handler(host.form());
+  handler.note = host.form().createElementWindow("Dialog", 20, 20, [&](int x, int y, int width, int height) {
+    made = new wxWindow(frame, wxID_ANY, wxPoint(x, y), wxSize(width, height));
+    return skin::SkinRenderer::idOf(made);
+  });
+  ASSERT_NE(handler.note, nullptr);
+  handler.addElement(handler.note);
+  wxWeakRef<wxWindow> note(made);
+  for (int i = 0; i < 20; ++i) wxYield();
+
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(made->GetScreenPosition() + wxPoint(50, 50));
+  mouse.MouseClick();
+  for (int i = 0; i < 50 && note; ++i) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  EXPECT_EQ(handler.note, nullptr);
+  EXPECT_FALSE(note);
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
   windows.setRenderer(nullptr);

@@ -1,0 +1,15 @@
+#pragma once
+// Where the toolkit really put a window. wx answers a window's rectangle from what it last asked
+// for; GTK places widgets in passes of its own, and a request it drops leaves the window
+// elsewhere on screen while wx still answers the request.
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+namespace kestrane::test {
+
+// The window's rectangle as GTK allocated it, relative to its parent's client area; empty while
+// the window is not shown.
+wxRect allocatedRect(const wxWindow* window);
+
+}  // namespace kestrane::test
