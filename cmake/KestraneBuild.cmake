@@ -74,11 +74,11 @@ function(kestrane_layer_libs out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# kestrane_test_program(NAME DIR [WX] LIBS ...): one GoogleTest program of the .cpp files in DIR.
-# WX programs start through the shared wx test start-up (they run under Xvfb) instead of
-# gtest_main.
+# kestrane_test_program(NAME DIR [WX] [PROCESSORS N] LIBS ...): one GoogleTest program of the .cpp
+# files in DIR. WX programs start through the shared wx test start-up (they run under Xvfb)
+# instead of gtest_main. PROCESSORS: how many of ctest's slots each test takes (default 1).
 function(kestrane_test_program name dir)
-  cmake_parse_arguments(A "WX" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "WX" "PROCESSORS" "LIBS" ${ARGN})
   kestrane_sources(files ${dir})
   if(NOT files)
     return()
@@ -101,6 +101,9 @@ function(kestrane_test_program name dir)
   set(lock)
   if(A_WX)
     set(lock RESOURCE_LOCK x_display)
+  endif()
+  if(A_PROCESSORS)
+    list(APPEND lock PROCESSORS ${A_PROCESSORS})
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ${lock})

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <wx/app.h>
-#include <wx/uiaction.h>
 
 namespace kestrane::e2e {
 namespace {
@@ -25,11 +23,15 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+std::string freshFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-e2e-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
 }  // namespace
 
-EndToEnd::EndToEnd() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+EndToEnd::EndToEnd(ScreenSize screen)
+    : folder_(freshFolder()), desktop(folder_, screen), x(desktop.display()), player(x.display()) {
   for (const char* sub : {"/home", "/config", "/data", "/bin"}) std::filesystem::create_directories(folder_ + sub);
   const std::string opener = folder_ + "/bin/xdg-open";
   std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << folder_ << "/opened.txt\"\n";
@@ -39,8 +41,15 @@ EndToEnd::EndToEnd() {
 EndToEnd::~EndToEnd() {
   client.reset();
   server.reset();
+  // The desktop goes after the members that hold its display open (declared after it).
   std::error_code ec;
   if (!HasFailure()) std::filesystem::remove_all(folder_, ec);
+}
+
+void EndToEnd::SetUp() {
+  ASSERT_FALSE(folder_.empty());
+  ASSERT_TRUE(desktop.ready()) << desktop.problem();
+  ASSERT_TRUE(x.open()) << "cannot open the desktop's display " << desktop.display();
 }
 
 int EndToEnd::startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills,
@@ -83,14 +92,16 @@ std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
 
 std::string EndToEnd::serverErrors() const { return readFile(folder_ + "/server.err"); }
 
-ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments) {
+ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, const Environment& environment) {
   ChildProcess::Options options;
   options.arguments = arguments;
   const char* path = std::getenv("PATH");
   options.environment = {
       {"HOME", folder_ + "/home"},          {"XDG_CONFIG_HOME", folder_ + "/config"},
       {"XDG_DATA_HOME", folder_ + "/data"}, {"PATH", folder_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")},
-      {"KESTRANE_PORTAL_URL", kPortal},     {"NO_AT_BRIDGE", "1"}};
+      {"KESTRANE_PORTAL_URL", kPortal},     {"NO_AT_BRIDGE", "1"},
+      {"DISPLAY", desktop.display()},       {"KESTRANE_WINDOW_REPORT", folder_ + "/windows.txt"}};
+  options.environment.insert(options.environment.end(), environment.begin(), environment.end());
   options.outputFile = folder_ + "/client.out";
   options.errorFile = folder_ + "/client.err";
   client = std::make_unique<ChildProcess>(KESTRANE_PROGRAM, options);
@@ -115,35 +126,64 @@ std::string EndToEnd::waitForOpenedPages(std::chrono::milliseconds patience) con
   return pages;
 }
 
-void EndToEnd::click(int x, int y) {
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(x, y);
-  std::this_thread::sleep_for(100ms);
-  mouse.MouseClick();
-  wxYield();
+std::optional<ReportedWindows> EndToEnd::report(std::chrono::milliseconds patience) {
+  const std::string path = folder_ + "/windows.txt";
+  if (client == nullptr || !client->running()) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  ::kill(client->pid(), SIGUSR1);
+  // The program renames a whole report into place: once the file is there, it is complete.
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!std::filesystem::exists(path) && client->running() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  std::string error;
+  auto parsed = ReportedWindows::parse(readFile(path), &error);
+  if (!parsed) ADD_FAILURE() << "the window report does not parse: " << error;
+  return parsed;
 }
 
-void EndToEnd::type(const std::string& text) {
-  wxUIActionSimulator keys;
-  for (char c : text) {
-    keys.Char(static_cast<unsigned char>(c));
-    std::this_thread::sleep_for(20ms);
+std::optional<ReportedWindows> EndToEnd::reportWhen(const std::function<bool(const ReportedWindows&)>& condition,
+                                                    std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  std::optional<ReportedWindows> last;
+  for (;;) {
+    if (auto now = report()) {
+      last = std::move(now);
+      if (condition(*last)) return last;
+    } else if (client == nullptr || !client->running()) {
+      return last;
+    }
+    if (std::chrono::steady_clock::now() >= end) return last;
+    std::this_thread::sleep_for(100ms);
   }
-  wxYield();
 }
 
-void EndToEnd::press(int wxKeyCode) {
-  wxUIActionSimulator keys;
-  keys.Char(wxKeyCode);
-  std::this_thread::sleep_for(20ms);
-  wxYield();
+std::optional<ReportedWindows> EndToEnd::steadyReport(const std::string& name, std::chrono::milliseconds patience) {
+  std::optional<ScreenBox> last;
+  int same = 0;
+  bool met = false;
+  auto steady = [&](const ReportedWindows& r) {
+    const ReportedWindow* window = r.window(name);
+    if (window == nullptr || !window->shown) {
+      last.reset();
+      return false;
+    }
+    same = last && *last == window->rect ? same + 1 : 0;
+    last = window->rect;
+    // Three reports a tenth of a second or more apart.
+    return met = same >= 3;
+  };
+  auto found = reportWhen(steady, patience);
+  if (!met) return std::nullopt;
+  return found;
 }
 
 void EndToEnd::screenshot(const std::string& name) {
   const char* folder = std::getenv("KESTRANE_SCREENSHOTS");
   if (folder == nullptr) return;
   ChildProcess::Options options;
-  options.arguments = {std::string(folder) + "/" + name + ".png"};
+  options.arguments = {std::string(folder) + "/" + name + ".png", desktop.display()};
   options.outputFile = "/dev/null";
   ChildProcess capture(SCREEN_CAPTURE_PROGRAM, options);
   capture.waitForExit(kPatience);

@@ -1,11 +1,14 @@
 #pragma once
-// The real program against the scripted game server, both started as child processes on the
-// display the tests run on (Xvfb). Each test gets a fresh home with its own XDG folders, a
+// The real program against the scripted game server, both started as child processes on a
+// desktop of the test's own: Xvfb with openbox managing it (support/Desktop.h). The player's keys
+// and mouse come through XTest; the program reports its windows and keyboard focus on request
+// (support/ReportedWindows.h). Each test gets a fresh home with its own XDG folders, a
 // KESTRANE_PORTAL_URL, and an "xdg-open" first in PATH that only writes down what it was asked to
 // open.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
+#include "e2e/support/Desktop.h"
+#include "e2e/support/Player.h"
+#include "e2e/support/ReportedWindows.h"
 #include "e2e/support/XWindows.h"
 
 namespace kestrane::e2e {
@@ -21,13 +27,18 @@ using namespace std::chrono_literals;
 
 // Generous: the sanitizer builds start slowly, and CI has two cores.
 inline constexpr auto kPatience = 30000ms;
+// How long the layout may take to follow a change of the window's size or state.
+inline constexpr auto kSettle = 5000ms;
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class EndToEnd : public ::testing::Test {
  protected:
   static constexpr const char* kPortal = "http://127.0.0.1:9/portal/";
 
-  EndToEnd();
+  explicit EndToEnd(ScreenSize screen = {});
   ~EndToEnd() override;
+  void SetUp() override;
 
   // The game server playing tests/e2e/scenarios/name once; its port, 0 when it did not start.
   // Each "@KEY@" of the scenario becomes its value first; port 0 takes a free one.
@@ -39,8 +50,8 @@ class EndToEnd : public ::testing::Test {
   std::optional<int> serverStatus(std::chrono::milliseconds patience = kPatience);
   std::string serverErrors() const;
 
-  // The program with these arguments.
-  ChildProcess& startClient(const std::vector<std::string>& arguments);
+  // The program with these arguments (and extra environment) on the test's desktop.
+  ChildProcess& startClient(const std::vector<std::string>& arguments, const Environment& environment = {});
   std::string clientErrors() const;
   // The switches for the game server's port, as the portal passes them (one argument).
   std::string switchesFor(int port) const;
@@ -50,20 +61,39 @@ class EndToEnd : public ::testing::Test {
   // The same once a whole line is there (the program does not wait for the opener it starts).
   std::string waitForOpenedPages(std::chrono::milliseconds patience = kPatience) const;
 
-  // A left click at a screen point, as the player's mouse makes it.
-  void click(int x, int y);
-  // Keys as the player types them, into whatever window has the keyboard.
-  void type(const std::string& text);
-  void press(int wxKeyCode);
+  // The program's report of its windows now; none when it did not write one in time.
+  std::optional<ReportedWindows> report(std::chrono::milliseconds patience = 10000ms);
+  // Reports until one meets the condition; the last one read (which may not meet it), none when
+  // the program wrote none.
+  std::optional<ReportedWindows> reportWhen(const std::function<bool(const ReportedWindows&)>& condition,
+                                            std::chrono::milliseconds patience = kSettle);
+
+  // Reports until the window of that name is shown and has kept its place for a few reports in a
+  // row (the program has finished placing it); none when that does not happen in time.
+  std::optional<ReportedWindows> steadyReport(const std::string& name, std::chrono::milliseconds patience = kPatience);
+
+  // The player's hands.
+  void click(int x, int y) { player.click(x, y); }
+  void type(const std::string& text) { player.type(text); }
+  void press(const std::string& chord) { player.press(chord); }
   // Saves the screen to KESTRANE_SCREENSHOTS/name.png when that variable names a folder.
   void screenshot(const std::string& name);
 
-  XWindows x;
-  std::unique_ptr<ChildProcess> server;
-  std::unique_ptr<ChildProcess> client;
+  const std::string& folder() const { return folder_; }
 
  private:
-  std::string folder_;
+  std::string folder_;  // first: the desktop keeps its files there
+
+ protected:
+  Desktop desktop;
+  XWindows x;
+  Player player;
+  std::unique_ptr<ChildProcess> server;
+  std::unique_ptr<ChildProcess> client;
 };
+
+// The centre of a box, for clicks.
+inline int centreX(const ScreenBox& box) { return box.x + box.width / 2; }
+inline int centreY(const ScreenBox& box) { return box.y + box.height / 2; }
 
 }  // namespace kestrane::e2e

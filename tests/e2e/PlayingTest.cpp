@@ -1,10 +1,5 @@
 // The program against the scripted game server, as a player meets it: the login lines, the world
-// shown, the command line taking keys at once, closing the window, and a server that is not there.
-#include <wx/defs.h>
-
-#include <chrono>
-#include <thread>
-
+// shown, the command line taking keys, closing the window, and a server that is not there.
 #include "e2e/EndToEnd.h"
 #include "kestrane/version.h"
 
@@ -38,18 +33,19 @@ TEST_F(Playing, KeysTypedReachTheServerUpRecallsAndAKeypadKeyPlaysItsMacro) {
   ASSERT_NE(port, 0) << serverErrors();
   const auto window = playUntil(port, "Typing Ready");
   ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
-  // The splash's end puts the window where its settings say (without a window manager, smaller
-  // than the screen it first covered) and gives the command line the keyboard; no click needed.
-  const int covered = x.box(*window).width;
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (x.box(*window).width == covered && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-  ASSERT_LT(x.box(*window).width, covered);
+  // Once the command line stays in one place, the player clicks into the command line and types. (That typing
+  // needs no click at all is the walk-through's to show.)
+  const auto windows = steadyReport("MainInput");
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const ReportedWindow* line = windows->window("MainInput");
+  ASSERT_NE(line, nullptr) << windows->text();
+  click(centreX(line->rect), centreY(line->rect));
   type("look");
-  press(WXK_RETURN);
-  press(WXK_UP);
-  press(WXK_RETURN);
+  press("Return");
+  press("Up");
+  press("Return");
   // Keypad 8 walks north in the default key set.
-  press(WXK_NUMPAD8);
+  press("KP_8");
   screenshot("typing");
   x.requestClose(*window);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();

@@ -9,6 +9,8 @@
 #include "kestrane/app/ShutdownFaults.h"
 #include "kestrane/app/wx/ProgramServices.h"
 #include "kestrane/app/wx/ProgramWindows.h"
+#include "kestrane/app/wx/SignalWatcher.h"
+#include "kestrane/app/wx/WindowReport.h"
 #include "kestrane/app/wx/WxMainWindow.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Shutdown.h"
@@ -32,12 +34,15 @@ bool KestraneApp::OnInit() {
   // The desktop ending the session, or a plain kill: the client ends as if its window were closed,
   // so that the "quit" and the last settings still go out. wx runs this from its event loop.
   SetSignalHandler(SIGTERM, [](int) { shutdownApplication(0, false); });
+  signals_ = std::make_unique<SignalWatcher>();
+  WindowReport::watchFromEnvironment(*signals_);
   // A client that does not run has ended its main window already: the loop ends at once.
   if (!windows_->start(commandLine_, KESTRANE_VERSION_STRING)) CallAfter([this] { ExitMainLoop(); });
   return true;
 }
 
 int KestraneApp::OnExit() {
+  signals_.reset();
   windows_.reset();
   services_.reset();
   return wxApp::OnExit();

@@ -10,6 +10,7 @@ namespace kestrane {
 
 class ProgramServices;
 class ProgramWindows;
+class SignalWatcher;
 
 class KestraneApp : public wxApp {
  public:
@@ -25,6 +26,7 @@ class KestraneApp : public wxApp {
   std::string commandLine_;
   std::unique_ptr<ProgramServices> services_;
   std::unique_ptr<ProgramWindows> windows_;
+  std::unique_ptr<SignalWatcher> signals_;
 };
 
 }  // namespace kestrane

@@ -5,10 +5,40 @@
 #include <X11/Xutil.h>
 
 #include <thread>
+#include <vector>
 
 namespace kestrane::e2e {
+namespace {
 
-XWindows::XWindows() : display_(XOpenDisplay(nullptr)) {}
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// A property of 32-bit items (Xlib hands them over as longs).
+std::vector<long> longsOf(Display* display, Window window, const char* name, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+  }
+  return items;
+}
+
+}  // namespace
+
+std::string toString(const ScreenBox& box) {
+  return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
+         std::to_string(box.height);
+}
+
+XWindows::XWindows(const std::string& displayName)
+    : display_(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str())) {
+  XSetErrorHandler(ignoreErrors);
+}
 
 XWindows::~XWindows() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -94,6 +124,106 @@ std::optional<unsigned long> XWindows::pixel(int x, int y) {
       ((value & image->red_mask) >> 16 << 16) | ((value & image->green_mask) >> 8 << 8) | (value & image->blue_mask);
   XDestroyImage(image);
   return rgb;
+}
+
+ScreenBox XWindows::screen() {
+  if (display_ == nullptr) return {};
+  return {0, 0, DisplayWidth(display_, DefaultScreen(display_)), DisplayHeight(display_, DefaultScreen(display_))};
+}
+
+ScreenBox XWindows::workArea() {
+  if (display_ == nullptr) return {};
+  const Window root = DefaultRootWindow(display_);
+  const std::vector<long> desktop = longsOf(display_, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  const std::vector<long> areas = longsOf(display_, root, "_NET_WORKAREA", XA_CARDINAL);
+  const std::size_t at = 4 * static_cast<std::size_t>(desktop.empty() ? 0 : desktop[0]);
+  if (areas.size() < at + 4) return screen();
+  return {static_cast<int>(areas[at]), static_cast<int>(areas[at + 1]), static_cast<int>(areas[at + 2]),
+          static_cast<int>(areas[at + 3])};
+}
+
+void XWindows::sendToRoot(unsigned long window, const char* message, long a, long b, long c, long d, long e) {
+  if (display_ == nullptr) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, message, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a;
+  event.xclient.data.l[1] = b;
+  event.xclient.data.l[2] = c;
+  event.xclient.data.l[3] = d;
+  event.xclient.data.l[4] = e;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display_);
+}
+
+void XWindows::requestMaximize(unsigned long window, bool maximized) {
+  if (display_ == nullptr) return;
+  // 2: the request comes from the user's side (a pager or a title-bar button), not the program.
+  sendToRoot(window, "_NET_WM_STATE", maximized ? 1 : 0,
+             static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+             static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2, 0);
+}
+
+void XWindows::requestMoveResize(unsigned long window, const ScreenBox& box) {
+  // Static gravity: the place is the client area's; bits 8 to 11 say x, y, width and height are
+  // given, bit 13 that the user asks.
+  const long flags = StaticGravity | (0xF << 8) | (2 << 12);
+  sendToRoot(window, "_NET_MOVERESIZE_WINDOW", flags, box.x, box.y, box.width, box.height);
+}
+
+bool XWindows::maximized(unsigned long window) {
+  if (display_ == nullptr) return false;
+  const std::vector<long> states = longsOf(display_, window, "_NET_WM_STATE", XA_ATOM);
+  const long vertical = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  const long horizontal = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  bool v = false, h = false;
+  for (long state : states) {
+    v = v || state == vertical;
+    h = h || state == horizontal;
+  }
+  return v && h;
+}
+
+std::optional<unsigned long> XWindows::activeWindow() {
+  if (display_ == nullptr) return std::nullopt;
+  const std::vector<long> active = longsOf(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  if (active.empty() || active[0] == 0) return std::nullopt;
+  return static_cast<unsigned long>(active[0]);
+}
+
+std::optional<std::string> XWindows::selectionText(const std::string& selection, std::chrono::milliseconds patience) {
+  if (display_ == nullptr) return std::nullopt;
+  const Atom which = XInternAtom(display_, selection.c_str(), False);
+  if (XGetSelectionOwner(display_, which) == None) return std::nullopt;
+  const Window receiver = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display_, "KESTRANE_E2E_SELECTION", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  XConvertSelection(display_, which, utf8, property, receiver, CurrentTime);
+  XFlush(display_);
+  std::optional<std::string> text;
+  const auto end = std::chrono::steady_clock::now() + patience;
+  XEvent event{};
+  bool answered = false;
+  while (!(answered = XCheckTypedWindowEvent(display_, receiver, SelectionNotify, &event)) &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (answered && event.xselection.property != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, receiver, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 8) text = std::string(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+  }
+  XDestroyWindow(display_, receiver);
+  XFlush(display_);
+  return text;
 }
 
 void XWindows::requestClose(unsigned long window) {

@@ -1,6 +1,7 @@
 #pragma once
-// The X display the end-to-end tests share with the program: finding its top-level windows by
-// title, where they are, and closing them as the desktop's close button does.
+// The X display of an end-to-end test, as the tests see it from outside the program: its
+// top-level windows found by title, where they are, the requests a desktop's window manager takes
+// (close, maximize, restore, move and size), the work area, and the text of a selection.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,29 +12,61 @@ namespace kestrane::e2e {
 
 struct ScreenBox {
   int x = 0, y = 0, width = 0, height = 0;
+
+  int right() const { return x + width; }
+  int bottom() const { return y + height; }
+  bool contains(const ScreenBox& other) const {
+    return other.x >= x && other.y >= y && other.right() <= right() && other.bottom() <= bottom();
+  }
+  bool operator==(const ScreenBox&) const = default;
 };
+
+// "x,y widthxheight", for failure messages.
+std::string toString(const ScreenBox& box);
 
 class XWindows {
  public:
-  XWindows();
+  // Opens the display of that name (DISPLAY when empty); errors of requests to windows that have
+  // gone meanwhile are ignored.
+  explicit XWindows(const std::string& displayName = {});
   ~XWindows();
   XWindows(const XWindows&) = delete;
   XWindows& operator=(const XWindows&) = delete;
 
   bool open() const { return display_ != nullptr; }
+  ::_XDisplay* display() const { return display_; }
+
   // A window on screen (mapped) whose title is exactly title, waited for; none after the time.
   std::optional<unsigned long> waitForWindow(const std::string& title, std::chrono::milliseconds patience);
   std::optional<unsigned long> findWindow(const std::string& title);
-  // Where the window is on the screen.
+  // Where the window's own area is on the screen (for a top-level window: its client area,
+  // without the manager's frame).
   ScreenBox box(unsigned long window);
   // The colour (0xRRGGBB) the screen shows at a point; none outside it.
   std::optional<unsigned long> pixel(int x, int y);
-  // Sends the window manager's close request (WM_DELETE_WINDOW).
+  ScreenBox screen();
+  // The screen less what panels keep (_NET_WORKAREA of the current desktop).
+  ScreenBox workArea();
+
+  // Requests to the window manager, as a desktop's buttons and pagers make them.
   void requestClose(unsigned long window);
+  void requestMaximize(unsigned long window, bool maximized);
+  // The client area to this place and size.
+  void requestMoveResize(unsigned long window, const ScreenBox& box);
+  // Both maximized states of _NET_WM_STATE.
+  bool maximized(unsigned long window);
+  // The window the manager made active (_NET_ACTIVE_WINDOW); none when none is.
+  std::optional<unsigned long> activeWindow();
+
+  // The text a selection ("CLIPBOARD", "PRIMARY") holds as UTF-8; none when nobody owns it or
+  // the owner does not answer in time.
+  std::optional<std::string> selectionText(const std::string& selection,
+                                           std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
 
  private:
   std::string titleOf(unsigned long window);
   std::optional<unsigned long> search(unsigned long parent, const std::string& title, int depth);
+  void sendToRoot(unsigned long window, const char* message, long a, long b, long c, long d, long e);
 
   ::_XDisplay* display_ = nullptr;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Signals answered on the UI thread. The handler only marks the signal as come (an atomic store,
+// safe inside a signal handler); a timer on the UI thread hands each marked signal to its callback
+// every kPollMillis. Nothing is installed and no timer runs until a signal is watched, and the
+// dispositions it replaced come back when the watcher goes. One watcher per process.
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class wxTimer;
+
+namespace kestrane {
+
+class SignalWatcher {
+ public:
+  static constexpr int kPollMillis = 50;
+
+  SignalWatcher();
+  ~SignalWatcher();
+  SignalWatcher(const SignalWatcher&) = delete;
+  SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+  // From now on the signal runs callback on the UI thread (a second watch replaces the callback).
+  // Signals that come while the last one waits are answered once.
+  void watch(int signal, std::function<void()> callback);
+  // Runs the callback of every watched signal that came since the last call, in the order they
+  // were watched; the timer calls this.
+  void dispatch();
+
+ private:
+  struct Watched {
+    int signal = 0;
+    std::function<void()> callback;
+    struct sigaction previous {};
+  };
+
+  std::vector<Watched> watched_;
+  std::unique_ptr<wxTimer> timer_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,165 @@
+#include "kestrane/app/wx/WindowReport.h"
+
+#include <cxxabi.h>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <typeinfo>
+
+#include "kestrane/app/wx/SignalWatcher.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/platform/AtomicFile.h"
+#include "kestrane/skin/Engine.h"
+#include "kestrane/skin/Instance.h"
+#include "kestrane/skin/Object.h"
+#include "kestrane/skin/ObjectKind.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+
+namespace kestrane {
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+      case '\\':
+        out += '\\';
+        out += c;
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string typeOf(const wxWindow& window) {
+  const char* mangled = typeid(window).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain != nullptr ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+
+class Writer {
+ public:
+  explicit Writer(const skin::Engine* engine) : engine_(engine) {}
+
+  std::string run() {
+    out_ << "kestrane window report\n";
+    // Owned top-level windows are children of their owner too: each window is told once,
+    // under its owner when it has one.
+    for (wxWindow* top : wxTopLevelWindows)
+      if (top->GetParent() == nullptr) window(*top, 0, 0);
+    for (wxWindow* top : wxTopLevelWindows)
+      if (ids_.count(top) == 0) window(*top, 0, 0);
+    const wxWindow* focus = wxWindow::FindFocus();
+    const auto it = focus != nullptr ? ids_.find(focus) : ids_.end();
+    out_ << "focus window=" << (it != ids_.end() ? std::to_string(it->second) : std::string("none"))
+         << " app-active=" << yes(wxTheApp != nullptr && wxTheApp->IsActive()) << " scale=" << scaleOf(nullptr) << "\n";
+    return out_.str();
+  }
+
+ private:
+  static const char* yes(bool value) { return value ? "yes" : "no"; }
+
+  static double scaleOf(const wxWindow* window) {
+    if (window == nullptr) window = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    return window != nullptr ? window->GetContentScaleFactor() : 1.0;
+  }
+
+  std::string box(const wxWindow& window, const wxRect& r) const {
+    const double scale = scaleOf(&window);
+    auto px = [scale](int v) { return std::to_string(static_cast<int>(std::lround(v * scale))); };
+    return px(r.x) + "," + px(r.y) + "," + px(r.width) + "," + px(r.height);
+  }
+
+  void window(wxWindow& w, int parent, int depth) {
+    if (ids_.count(&w) != 0) return;
+    const int id = ++lastId_;
+    ids_[&w] = id;
+    const skin::Instance* instance = engine_ != nullptr ? engine_->instanceOf(skin::SkinRenderer::idOf(&w)) : nullptr;
+    const std::string name = instance != nullptr ? instance->root().name() : w.GetName().utf8_string();
+    indent(depth);
+    out_ << "window id=" << id << " parent=" << parent
+         << " class=" << wxString(w.GetClassInfo()->GetClassName()).utf8_string() << " type=" << quoted(typeOf(w))
+         << " name=" << quoted(name) << " label=" << quoted(w.GetLabel().utf8_string())
+         << " rect=" << box(w, w.GetScreenRect());
+    if (w.IsTopLevel()) {
+      const wxPoint origin = w.ClientToScreen(wxPoint(0, 0));
+      out_ << " client=" << box(w, wxRect(origin, w.GetClientSize()));
+    }
+    out_ << " shown=" << yes(w.IsShownOnScreen());
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(&w); top != nullptr && top->IsActive()) out_ << " active=yes";
+    if (wxWindow::FindFocus() == &w) out_ << " focus=yes";
+    out_ << "\n";
+    if (instance != nullptr) objects(w, id, instance->root(), depth + 1);
+    for (wxWindow* child : w.GetChildren()) window(*child, id, depth + 1);
+  }
+
+  void objects(const wxWindow& w, int id, const skin::Object& parent, int depth) {
+    const wxPoint origin = w.ClientToScreen(wxPoint(0, 0));
+    for (const auto& child : parent.children()) {
+      const skin::Object& o = *child;
+      if (!o.name().empty()) {
+        const skin::Rect r = o.windowRect();
+        indent(depth);
+        out_ << "object window=" << id << " kind=" << skin::kindName(o.kind()) << " name=" << quoted(o.name());
+        if (!o.text().empty()) out_ << " text=" << quoted(o.text());
+        out_ << " rect=" << box(w, wxRect(origin.x + r.x, origin.y + r.y, r.width, r.height))
+             << " shown=" << yes(o.shown() && w.IsShownOnScreen());
+        if (skin::isCheckable(o.kind())) out_ << " checked=" << yes(o.checked());
+        out_ << "\n";
+      }
+      objects(w, id, o, o.name().empty() ? depth : depth + 1);
+    }
+  }
+
+  void indent(int depth) { out_ << std::string(static_cast<std::size_t>(depth) * 2, ' '); }
+
+  const skin::Engine* engine_;
+  std::ostringstream out_;
+  std::map<const wxWindow*, int> ids_;
+  int lastId_ = 0;
+};
+
+}  // namespace
+
+bool WindowReport::watchFromEnvironment(SignalWatcher& signals) {
+  const char* variable = std::getenv(kVariable);
+  if (variable == nullptr || *variable == '\0') return false;
+  signals.watch(SIGUSR1, [path = std::string(variable)] {
+    if (!write(path)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
+  });
+  return true;
+}
+
+std::string WindowReport::describe(const skin::Engine* engine) {
+  // The toolkit complains of coordinates asked of hidden windows; their report says "shown=no".
+  wxLogNull quiet;
+  return Writer(engine).run();
+}
+
+bool WindowReport::write(const std::string& path) {
+  const SkinForm* form = skinForm();
+  return platform::writeFileAtomically(path, describe(form != nullptr ? &form->engine() : nullptr)).ok();
+}
+
+}  // namespace kestrane

@@ -1,0 +1,42 @@
+#pragma once
+// A plain-text report of the program's windows, for the end-to-end tests, which see only the
+// top-level X windows and neither the toolkit's child widgets nor the keyboard focus. When
+// KESTRANE_WINDOW_REPORT names a file, each SIGUSR1 writes the report there (a temporary file
+// beside it, then renamed over it); without the variable nothing is watched.
+//
+// The report, one line each:
+//   kestrane window report
+//   window id=N parent=N class=C type="T" name="S" label="S" rect=X,Y,W,H [client=X,Y,W,H]
+//          shown=yes|no [active=yes] [focus=yes]
+//   object window=N kind=K name="S" [text="S"] rect=X,Y,W,H shown=yes|no [checked=yes|no]
+//   focus window=N|none app-active=yes|no scale=F
+// Windows come depth first from each top-level window, indented two blanks a level, each with
+// the named objects of the skin form bound to it (depth first, indented one level more). A window
+// bound to a skin form is named after the form; any other keeps its wx name. Rectangles are in
+// screen pixels (the toolkit's coordinates times its scale); "client" is a top-level window's
+// client area. Quoted texts escape '"', '\' and line ends with a backslash.
+#include <string>
+
+namespace kestrane {
+
+namespace skin {
+class Engine;
+}
+
+class SignalWatcher;
+
+class WindowReport {
+ public:
+  static constexpr const char* kVariable = "KESTRANE_WINDOW_REPORT";
+
+  // Has every SIGUSR1 write the report to the file the variable names; false (and nothing
+  // watched) without the variable.
+  static bool watchFromEnvironment(SignalWatcher& signals);
+
+  // The report of every window as it is now; forms are looked up in engine (null: none).
+  static std::string describe(const skin::Engine* engine);
+  // Writes the report of now to path, with the forms of the skin host; false when it could not.
+  static bool write(const std::string& path);
+};
+
+}  // namespace kestrane

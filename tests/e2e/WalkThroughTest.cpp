@@ -1,0 +1,357 @@
+// A player's walk through the client on a desktop with a window manager: the help note that the
+// settings exchange brings, typing from the start, the layout following the window manager's
+// maximize, restore and resize, the keyboard staying with the command line whatever the player
+// clicks, the keypad walking with Num Lock on, and Ctrl-C copying from the story. The program
+// reports its windows (support/ReportedWindows.h); the server checks what it received.
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class WalkThrough : public EndToEnd {
+ protected:
+  using EndToEnd::EndToEnd;
+
+  // The server and the program, until the main window has its title. lines: what the client must
+  // send, in order, before "quit", each within timeoutMillis of the one before; story: the
+  // scenario's block of story lines.
+  void start(const std::vector<std::string>& lines, int timeoutMillis = 20000, const std::string& story = "story",
+             const Environment& environment = {}) {
+    std::string expected;
+    for (const std::string& line : lines) expected += "expect <c>" + line + "\nshow prompt\n";
+    const int port = startServer(
+        "walkthrough.scn", {{"STORY", story}, {"TIMEOUT", std::to_string(timeoutMillis)}, {"EXPECTED", expected}});
+    ASSERT_NE(port, 0) << serverErrors();
+    startClient({switchesFor(port)}, environment);
+    const auto window = x.waitForWindow("Walk Ready", kPatience);
+    ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
+    main = *window;
+  }
+
+  // Typed into the command line (clicked first, so a keyboard lost elsewhere does not hide what
+  // the test is about), the session's last command; the server has had every line it expected,
+  // and the program ends.
+  void quit() {
+    clickIntoCommandLine();
+    type("quit\n");
+    EXPECT_EQ(serverStatus(), 0) << serverErrors();
+    // The game ends the session; the program then tells the player the connection went, and
+    // the test's end closes it.
+    EXPECT_TRUE(client->running()) << clientErrors();
+  }
+
+  // The report once the command line has kept its place, and a click into it.
+  std::optional<ReportedWindows> clickIntoCommandLine() {
+    auto windows = steadyReport("MainInput");
+    if (!windows) return windows;
+    const ReportedWindow* line = windows->window("MainInput");
+    click(line->rect.x + 20, centreY(line->rect));
+    return windows;
+  }
+
+  // What is wrong with the layout, as the report and the display show it now; empty when
+  // nothing is: the bottom bar lies along the bottom of the main window's client area with the
+  // command line over its place in the skin, and (unless only the command line is asked about)
+  // the compass is shown and the story fills the float area between the panels.
+  std::string layoutFaults(const ReportedWindows& r, bool commandLineOnly = false) {
+    std::ostringstream faults;
+    const ScreenBox client = x.box(main);
+    const ReportedWindow* bar = r.window("BottomBar");
+    const ReportedWindow* line = r.window("MainInput");
+    const ReportedWindow* place = bar != nullptr ? r.object("PresetInputBox", bar) : nullptr;
+    const ReportedWindow* compass = bar != nullptr ? r.object("Compass", bar) : nullptr;
+    const ReportedWindow* area = r.window("FloatArea");
+    const ReportedWindow* left = r.window("LeftPanel");
+    const ReportedWindow* right = r.window("RightPanel");
+    const ReportedWindow* story = r.window("FloatWin", "Story");
+    if (bar == nullptr || line == nullptr || place == nullptr || compass == nullptr || area == nullptr ||
+        story == nullptr)
+      return "a window is missing from the report (BottomBar, MainInput, PresetInputBox, Compass, FloatArea or the "
+             "Story frame)";
+    if (!bar->shown || bar->rect.bottom() != client.bottom() || bar->rect.x != client.x ||
+        bar->rect.width != client.width)
+      faults << "the bottom bar (" << toString(bar->rect) << ") does not lie along the bottom of the client area ("
+             << toString(client) << "); ";
+    if (!line->shown || line->rect != place->rect)
+      faults << "the command line (" << toString(line->rect) << ") is not over its place in the bottom bar ("
+             << toString(place->rect) << "), whose bottom is " << client.bottom() - place->rect.bottom()
+             << " px above the client area's; ";
+    if (commandLineOnly) return faults.str();
+    if (!compass->shown || !client.contains(compass->rect))
+      faults << "the compass (" << toString(compass->rect) << ") is not shown in the client area; ";
+    const int from = left != nullptr && left->shown ? left->rect.right() : area->rect.x;
+    const int to = right != nullptr && right->shown ? right->rect.x : area->rect.right();
+    const ScreenBox between{from, area->rect.y, to - from, area->rect.height};
+    // A frame's own border may stand a pixel or two off the area's edges.
+    constexpr int kSlack = 4;
+    const ScreenBox& s = story->rect;
+    if (!story->shown || s.x > between.x + kSlack || s.y > between.y + kSlack || s.right() < between.right() - kSlack ||
+        s.bottom() < between.bottom() - kSlack)
+      faults << "the story (" << toString(s) << ") does not fill the float area between the panels ("
+             << toString(between) << "); ";
+    return faults.str();
+  }
+
+  // Waits for the layout to settle after a change of the window; the faults that stay.
+  std::string layoutFaultsAfter(const std::string& step) {
+    std::string faults = "no window report";
+    const auto last = reportWhen([&](const ReportedWindows& r) { return (faults = layoutFaults(r)).empty(); });
+    screenshot("walk-" + step);
+    return faults;
+  }
+
+  unsigned long main = 0;
+};
+
+TEST_F(WalkThrough, TheHelpNoteClosesWhenClickedAndThePlayerTypesOn) {
+  ASSERT_NO_FATAL_FAILURE(start({"look"}));
+  // The note comes some seconds after the settings exchange.
+  const auto shown = reportWhen(
+      [](const ReportedWindows& r) {
+        const ReportedWindow* note = r.window("BalloonChatCommand");
+        return note != nullptr && note->shown;
+      },
+      kPatience);
+  ASSERT_TRUE(shown.has_value()) << clientErrors();
+  const ReportedWindow* note = shown->window("BalloonChatCommand");
+  ASSERT_TRUE(note != nullptr && note->shown) << "the help note never showed:\n" << shown->text();
+  screenshot("walk-help-note");
+  click(centreX(note->rect), centreY(note->rect));
+  const auto gone = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* note = r.window("BalloonChatCommand");
+    return note == nullptr || !note->shown;
+  });
+  ASSERT_TRUE(client->running()) << "the program ended when the help note was clicked, status "
+                                 << client->waitForExit(0ms).value_or(-1) << "\n"
+                                 << clientErrors();
+  ASSERT_TRUE(gone.has_value());
+  const ReportedWindow* after = gone->window("BalloonChatCommand");
+  EXPECT_TRUE(after == nullptr || !after->shown) << "the help note stayed after the click";
+  ASSERT_TRUE(clickIntoCommandLine().has_value());
+  type("look\n");
+  quit();
+}
+
+TEST_F(WalkThrough, TypingRightAfterTheStartReachesTheServerWithoutAClick) {
+  ASSERT_NO_FATAL_FAILURE(start({"look"}, 15000));
+  // The main window has its title: the player types at once, without touching the mouse.
+  type("look\n");
+  const auto after = report();
+  const ReportedWindow* focus = after ? after->focus() : nullptr;
+  screenshot("walk-typed-at-start");
+  clickIntoCommandLine();
+  type("quit\n");
+  EXPECT_EQ(serverStatus(), 0) << serverErrors() << "the keyboard focus was then on "
+                               << (focus != nullptr ? focus->name + " (" + focus->type + ")"
+                                                    : std::string("none of the program's windows"))
+                               << ", the program " << (after && after->appActive() ? "active" : "not active");
+}
+
+TEST_F(WalkThrough, TheLayoutFollowsTheWindowManagersMaximizeRestoreAndResize) {
+  ASSERT_NO_FATAL_FAILURE(start({}, 120000));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  const ScreenBox work = x.workArea();
+  struct Step {
+    const char* name;
+    std::optional<bool> maximize;
+    ScreenBox box;
+  };
+  const Step steps[] = {
+      {"maximized", true, {}},
+      {"restored", false, {}},
+      {"resized-1200x800", std::nullopt, {work.x + 100, work.y + 60, 1200, 800}},
+      {"resized-900x640", std::nullopt, {work.x + 40, work.y + 30, 900, 640}},
+      {"maximized-again", true, {}},
+  };
+  for (const Step& step : steps) {
+    if (step.maximize)
+      x.requestMaximize(main, *step.maximize);
+    else
+      x.requestMoveResize(main, step.box);
+    EXPECT_EQ(layoutFaultsAfter(step.name), "")
+        << "after the window was " << step.name << ", its client area " << toString(x.box(main));
+  }
+  quit();
+}
+
+TEST_F(WalkThrough, RestoredFromMaximizedTheWindowFitsTheWorkArea) {
+  ASSERT_NO_FATAL_FAILURE(start({}, 60000));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  x.requestMaximize(main, true);
+  ASSERT_TRUE(reportWhen([&](const ReportedWindows&) { return x.maximized(main); }).has_value());
+  x.requestMaximize(main, false);
+  const ScreenBox work = x.workArea();
+  const auto restored = reportWhen([&](const ReportedWindows& r) {
+    const ReportedWindow* top = r.window("frame");
+    return !x.maximized(main) && top != nullptr && top->client && work.contains(x.box(main));
+  });
+  screenshot("walk-restored");
+  EXPECT_FALSE(x.maximized(main));
+  EXPECT_TRUE(work.contains(x.box(main)))
+      << "restored, the client area " << toString(x.box(main)) << " does not fit the work area " << toString(work);
+  quit();
+}
+
+TEST_F(WalkThrough, KeypadEightWalksNorthWithNumLockOn) {
+  ASSERT_NO_FATAL_FAILURE(start({"n"}));
+  ASSERT_TRUE(clickIntoCommandLine().has_value()) << clientErrors();
+  player.setNumLock(true);
+  ASSERT_TRUE(player.numLock());
+  press("KP_8");
+  player.setNumLock(false);
+  quit();
+}
+
+TEST_F(WalkThrough, CtrlCCopiesWhatIsSelectedInTheStory) {
+  ASSERT_NO_FATAL_FAILURE(start({}));
+  const auto windows = steadyReport("MainInput");
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const ReportedWindow* story = windows->window("FloatWin", "Story");
+  ASSERT_NE(story, nullptr) << windows->text();
+  const ReportedWindow* text = nullptr;
+  for (const ReportedWindow& w : windows->entries())
+    if (!w.object && w.type.find("TextAreaPanel") != std::string::npos && windows->within(w, *story)) text = &w;
+  ASSERT_TRUE(text != nullptr && text->shown && text->rect.width > 100 && text->rect.height > 40)
+      << "the story's text is not there to select from: "
+      << (text != nullptr ? toString(text->rect) : std::string("no text window"));
+  // Across the whole story shown, from its top left to its bottom right.
+  player.drag(text->rect.x + 4, text->rect.y + 4, text->rect.right() - 8, text->rect.bottom() - 8);
+  const auto selected = x.selectionText("PRIMARY");
+  press("ctrl+c");
+  const auto copied = x.selectionText("CLIPBOARD");
+  screenshot("walk-selection");
+  EXPECT_TRUE(selected && selected->find("littered with weed") != std::string::npos)
+      << "the selection does not hold the story's last line: " << selected.value_or("(no selection owner)");
+  ASSERT_TRUE(copied.has_value()) << "nothing owns the clipboard after Ctrl-C";
+  EXPECT_NE(copied->find("littered with weed"), std::string::npos) << "the clipboard holds: " << *copied;
+  quit();
+}
+
+// The main window as it first settles, at the desktop's scale and at twice it (GDK_SCALE=2 on a
+// screen twice as large): the command line sits at the bottom of the window.
+class Scaled : public WalkThrough, public ::testing::WithParamInterface<int> {
+ protected:
+  Scaled() : WalkThrough(ScreenSize{1600 * GetParam(), 1000 * GetParam()}) {}
+};
+
+TEST_P(Scaled, TheCommandLineSitsAtTheBottomOfTheMainWindow) {
+  const int scale = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start({}, 60000, "story", {{"GDK_SCALE", std::to_string(scale)}}));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  std::string faults = "no window report";
+  const auto settled = reportWhen([&](const ReportedWindows& r) { return (faults = layoutFaults(r, true)).empty(); });
+  screenshot("walk-scale-" + std::to_string(scale));
+  ASSERT_TRUE(settled.has_value());
+  EXPECT_EQ(settled->scale(), scale);
+  EXPECT_EQ(faults, "") << "at scale " << scale << ", the client area " << toString(x.box(main));
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(AtScale, Scaled, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+// After a click on each kind of control, the next word typed reaches the server whole.
+struct Control {
+  Control(const char* name, std::vector<std::string> clickSends = {}, std::string afterClick = {},
+          std::string story = "story")
+      : name(name), clickSends(std::move(clickSends)), afterClick(std::move(afterClick)), story(std::move(story)) {}
+
+  const char* name;
+  std::vector<std::string> clickSends;  // what the click itself sends
+  std::string afterClick;               // a key the player presses to close what the click opened
+  std::string story;                    // the scenario's story block
+};
+
+void PrintTo(const Control& control, std::ostream* out) { *out << control.name; }
+
+class KeysAfterAClick : public WalkThrough, public ::testing::WithParamInterface<Control> {
+ protected:
+  // Where the player clicks on the control; none when the report does not show it.
+  std::optional<std::pair<int, int>> where(const ReportedWindows& r, const std::string& name) {
+    const ReportedWindow* story = r.window("FloatWin", "Story");
+    auto inStory = [&](const char* type, const char* windowName) -> const ReportedWindow* {
+      if (story == nullptr) return nullptr;
+      for (const ReportedWindow& w : r.entries())
+        if (!w.object && w.shown && r.within(w, *story) &&
+            (type != nullptr ? w.type.find(type) != std::string::npos : w.name == windowName))
+          return &w;
+      return nullptr;
+    };
+    const ReportedWindow* target = nullptr;
+    int dx = -1;  // -1: the centre
+    if (name == "story text" || name == "story link") {
+      target = inStory("TextAreaPanel", nullptr);
+      dx = 12;  // a line's start: a link there when the story is made of links
+    } else if (name == "story scroll bar") {
+      target = inStory(nullptr, "VScrollBar");
+    } else if (name == "compass") {
+      target = r.object("ExitN");
+    } else if (name == "chat/command switch") {
+      target = r.object("CommandInputMode");
+    } else if (name == "Options") {
+      target = r.object("Options Button");
+    } else if (name == "macro set box") {
+      target = r.object("MacrosDropDownBox");
+    } else if (name == "left panel toggle") {
+      target = r.object("LeftPanelToggle");
+    } else if (name == "right panel toggle") {
+      target = r.object("RightPanelToggle");
+    }
+    if (target == nullptr || !target->shown || target->rect.width <= 0 || target->rect.height <= 0) return std::nullopt;
+    return std::make_pair(dx >= 0 ? target->rect.x + std::min(dx, target->rect.width / 2) : centreX(target->rect),
+                          centreY(target->rect));
+  }
+};
+
+TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
+  const Control& control = GetParam();
+  std::vector<std::string> lines = control.clickSends;
+  lines.push_back("harbour");
+  ASSERT_NO_FATAL_FAILURE(start(lines, 20000, control.story));
+  // The player first types as usual, so the keyboard is known to work before the click.
+  const auto windows = clickIntoCommandLine();
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const auto point = where(*windows, control.name);
+  ASSERT_TRUE(point.has_value()) << "the " << control.name << " is not shown:\n" << windows->text();
+  click(point->first, point->second);
+  if (!control.afterClick.empty()) press(control.afterClick);
+  const auto after = report();
+  const ReportedWindow* focus = after ? after->focus() : nullptr;
+  type("harbour\n");
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  screenshot("walk-click-" + test.substr(test.rfind('/') + 1));
+  clickIntoCommandLine();
+  type("quit\n");
+  EXPECT_EQ(serverStatus(), 0) << serverErrors() << "after the click on the " << control.name
+                               << ", the keyboard focus was on "
+                               << (focus != nullptr ? focus->name + " (" + focus->type + ")"
+                                                    : std::string("none of the program's windows"));
+  EXPECT_TRUE(client->running()) << clientErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, KeysAfterAClick,
+                         ::testing::Values(Control("story text"), Control("story link", {"look"}, {}, "links"),
+                                           Control("story scroll bar"), Control("compass", {"N"}),
+                                           Control("chat/command switch", {}, "Escape"), Control("Options"),
+                                           Control("macro set box", {}, "Escape"), Control("left panel toggle"),
+                                           Control("right panel toggle")),
+                         [](const ::testing::TestParamInfo<Control>& info) {
+                           std::string name;
+                           bool upper = true;
+                           for (char c : std::string(info.param.name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+                             upper = false;
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kestrane::e2e

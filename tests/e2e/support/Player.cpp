@@ -1,0 +1,118 @@
+#include "e2e/support/Player.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace kestrane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Between two events: the toolkit reads them in order anyway, but a person is not faster.
+constexpr auto kBetweenKeys = 15ms;
+// Longer than a double click lasts, so that two clicks in a row stay two clicks.
+constexpr auto kAfterClick = 300ms;
+
+KeySym keysymOf(char c) {
+  switch (c) {
+    case '\n':
+      return XK_Return;
+    case '\t':
+      return XK_Tab;
+    case ' ':
+      return XK_space;
+    default:
+      // Printable ASCII keysyms are the characters themselves.
+      return static_cast<unsigned char>(c);
+  }
+}
+
+}  // namespace
+
+void Player::settle() {
+  XSync(display_, False);
+  std::this_thread::sleep_for(kBetweenKeys);
+}
+
+void Player::moveTo(int x, int y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+  settle();
+}
+
+void Player::click(int x, int y) {
+  moveTo(x, y);
+  std::this_thread::sleep_for(50ms);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  settle();
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  settle();
+  std::this_thread::sleep_for(kAfterClick);
+}
+
+void Player::drag(int fromX, int fromY, int toX, int toY) {
+  moveTo(fromX, fromY);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  settle();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  settle();
+  std::this_thread::sleep_for(kAfterClick);
+}
+
+void Player::key(unsigned long keysym, bool shifted) {
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (code == 0) return;
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  settle();
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  settle();
+}
+
+void Player::type(const std::string& text) {
+  for (char c : text) {
+    const KeySym keysym = keysymOf(c);
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    // A character on the key's second level needs Shift.
+    key(keysym, code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym);
+  }
+}
+
+void Player::press(const std::string& chord) {
+  std::vector<KeyCode> held;
+  std::string rest = chord;
+  for (std::size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
+    const std::string modifier = rest.substr(0, plus);
+    rest = rest.substr(plus + 1);
+    const KeySym sym = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L;
+    held.push_back(XKeysymToKeycode(display_, sym));
+    XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
+  }
+  KeySym sym = XStringToKeysym(rest.c_str());
+  if (sym == NoSymbol && rest.size() == 1) sym = keysymOf(rest[0]);
+  key(sym, false);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+  settle();
+}
+
+bool Player::numLock() const {
+  XkbStateRec state{};
+  XkbGetState(display_, XkbUseCoreKbd, &state);
+  return (state.locked_mods & XkbKeysymToModifiers(display_, XK_Num_Lock)) != 0;
+}
+
+void Player::setNumLock(bool on) {
+  if (numLock() != on) key(XK_Num_Lock, false);
+}
+
+}  // namespace kestrane::e2e
