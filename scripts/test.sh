@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (views under Xvfb): once through ctest,
-# then each test program whole in one process, shuffled, twice with different seeds.
+# Installs what is missing, builds, and runs every test (views on a desktop of their own: Xvfb with
+# a window manager): once through ctest, then each test program whole in one process, shuffled,
+# twice with different seeds.
 # Usage: scripts/test.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,5 +12,5 @@ cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$root/scripts/run-shuffled.sh" "$build"
+"$root/scripts/on-desktop.sh" ctest --output-on-failure -j"$(nproc)"
+"$root/scripts/on-desktop.sh" "$root/scripts/run-shuffled.sh" "$build"

@@ -56,7 +56,7 @@ class WalkThrough : public EndToEnd {
   // What is wrong with the layout, as the report and the display show it now; empty when
   // nothing is: the bottom bar lies along the bottom of the main window's client area with the
   // command line over its place in the skin, and (unless only the command line is asked about)
-  // the compass is shown and the story fills the float area between the panels.
+  // the compass is shown and the story fills the float area between the panels from its top down.
   std::string layoutFaults(const ReportedWindows& r, bool commandLineOnly = false) {
     std::ostringstream faults;
     const ScreenBox client = x.box(main);
@@ -86,13 +86,14 @@ class WalkThrough : public EndToEnd {
     const int from = left != nullptr && left->shown ? left->rect.right() : area->rect.x;
     const int to = right != nullptr && right->shown ? right->rect.x : area->rect.right();
     const ScreenBox between{from, area->rect.y, to - from, area->rect.height};
-    // A frame's own border may stand a pixel or two off the area's edges.
+    // A frame's own border may stand a pixel or two off the area's edges. The story's top stays
+    // where its settings put it (the default leaves the room window a strip above it).
     constexpr int kSlack = 4;
     const ScreenBox& s = story->rect;
-    if (!story->shown || s.x > between.x + kSlack || s.y > between.y + kSlack || s.right() < between.right() - kSlack ||
-        s.bottom() < between.bottom() - kSlack)
+    if (!story->shown || s.x > between.x + kSlack || s.right() < between.right() - kSlack ||
+        s.bottom() < between.bottom() - kSlack || s.y > between.y + between.height / 2)
       faults << "the story (" << toString(s) << ") does not fill the float area between the panels ("
-             << toString(between) << "); ";
+             << toString(between) << ") below its top; ";
     return faults.str();
   }
 

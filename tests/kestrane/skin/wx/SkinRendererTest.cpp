@@ -2,6 +2,7 @@
 // engine's events, repaints are gathered per object, and unbinding or destroying is safe at any
 // moment (also from inside the window's own events).
 #include "kestrane/skin/wx/SkinRenderer.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 #include "tests/kestrane/skin/EngineFixture.h"
 
@@ -40,7 +41,8 @@ class SkinRendererTest : public ::testing::Test {
     // The frame sizes its only child to fill it; the bound panel sits one level below.
     auto* holder = new wxPanel(frame);
     panel = new wxPanel(holder, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
-    frame->Show();
+    // A window manager maps the frame in its own time; the mouse can be held only once it is.
+    ASSERT_TRUE(test::showAndWait(frame));
   }
   void TearDown() override {
     if (frame) frame->Destroy();

@@ -13,6 +13,7 @@
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 #include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
@@ -83,7 +84,6 @@ TEST(WxSkinWindowHost, AWindowReleasedInsideItsOwnClickGoesOnceTheClickIsOver) {
   host.engine().use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
 
   auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(400, 300));
-  frame->Show();
   wxWindow* made = nullptr;
   ClosesWhenClicked handler(host.form());
   handler.note = host.form().createElementWindow("Dialog", 20, 20, [&](int x, int y, int width, int height) {
@@ -93,7 +93,7 @@ TEST(WxSkinWindowHost, AWindowReleasedInsideItsOwnClickGoesOnceTheClickIsOver) {
   ASSERT_NE(handler.note, nullptr);
   handler.addElement(handler.note);
   wxWeakRef<wxWindow> note(made);
-  for (int i = 0; i < 20; ++i) wxYield();
+  ASSERT_TRUE(showAndWait(frame));
 
   wxUIActionSimulator mouse;
   mouse.MouseMove(made->GetScreenPosition() + wxPoint(50, 50));

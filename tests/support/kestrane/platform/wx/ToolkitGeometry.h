@@ -12,4 +12,9 @@ namespace kestrane::test {
 // the window is not shown.
 wxRect allocatedRect(const wxWindow* window);
 
+// Shows a top-level window and waits until the X server shows it where the window manager put
+// it: until then a pointer grab fails and wx reports a place the window is not at. False when
+// that takes longer than a few seconds.
+bool showAndWait(wxWindow* topLevel);
+
 }  // namespace kestrane::test

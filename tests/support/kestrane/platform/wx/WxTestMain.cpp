@@ -2,6 +2,7 @@
 // is there; tests that need it fail or skip without one.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include <cstdlib>
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     // A real GUI application object, so that GTK is initialised (a console one would not be).
     wxApp::SetInstance(new wxApp());
     kestrane::test::wxReady = wxEntryStart(argc, argv);
+    // A broken assertion of wx fails the test that hit it; the toolkit's own box would wait for a
+    // click that never comes.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+          ADD_FAILURE_AT(file.utf8_str(), line)
+              << "wx assertion " << cond.utf8_str() << " failed in " << func.utf8_str() << ": " << msg.utf8_str();
+        });
   }
   int result = RUN_ALL_TESTS();
   if (kestrane::test::wxReady) wxEntryCleanup();
