@@ -6,6 +6,7 @@
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
 #include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/input/TeskEditWindow.h"
 #include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/MessageBoxes.h"
@@ -132,6 +133,19 @@ void Client::connect(std::string_view version) {
 
 void Client::focusCommandLineNow() {
   if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
+}
+
+bool Client::commandLineHasKeyboard() const {
+  MainInput* input = MainInput::existing();
+  const TeskEditWindow* line = input != nullptr ? input->edit().window() : nullptr;
+  return line != nullptr && line->hasFocus();
+}
+
+bool Client::keyToCommandLine(const platform::KeyStroke& stroke, std::optional<unsigned char> typed) {
+  MainInput* input = MainInput::existing();
+  if (input == nullptr) return false;
+  if (!input->keyDown(stroke) && typed) input->charTyped(*typed);
+  return true;
 }
 
 void Client::raiseSplash() {

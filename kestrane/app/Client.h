@@ -22,6 +22,7 @@
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/KeyNames.h"
 
 namespace kestrane {
 
@@ -62,6 +63,11 @@ class Client {
   void mainWindowMoved();
   // Gives the command line the keyboard at once.
   void focusCommandLineNow();
+  bool commandLineHasKeyboard() const;
+  // A key that came while nothing that takes keys had the keyboard: the command line handles it
+  // as if it had had the keyboard (its key, then the byte the key types). False without a
+  // command line.
+  bool keyToCommandLine(const platform::KeyStroke& stroke, std::optional<unsigned char> typed);
   // Brings the splash, while it shows, in front of the main window again (not of a box).
   void raiseSplash();
   // The splash's time is up, or the server ended its setup: the stored placement applies.

@@ -4,10 +4,12 @@
 #include <wx/display.h>
 
 #include "kestrane/app/Client.h"
+#include "kestrane/app/wx/KeyboardHome.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
+#include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
@@ -138,12 +140,16 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
 }
 
 void WxMainWindow::onCharHook(wxKeyEvent& event) {
-  // The key goes on to whatever has the keyboard once this returns: when nothing in the window
-  // has it (the command line's focus request still on its way), the command line takes it first.
+  // A control that edits text keeps its keys, and the command line takes its own.
   event.Skip();
-  const wxWindow* focus = wxWindow::FindFocus();
-  if (!destroying_ && client_ != nullptr && (focus == nullptr || focus == this || focus == surface_))
-    client_->focusCommandLineNow();
+  if (destroying_ || client_ == nullptr || client_->commandLineHasKeyboard() ||
+      KeyboardHome::editsText(wxWindow::FindFocus()))
+    return;
+  // Nothing that takes keys has the keyboard (the command line's focus is still on its way, or a
+  // window that takes none had it): the command line takes the keyboard, and this key with it,
+  // which would otherwise go nowhere.
+  client_->focusCommandLineNow();
+  if (client_->keyToCommandLine(platform::keyStrokeOf(event), platform::typedByteOfKeyDown(event))) event.Skip(false);
 }
 
 void WxMainWindow::onClose(wxCloseEvent& event) {

@@ -141,6 +141,9 @@ class TextView {
   int endPosition() const { return documentHeight() - viewHeight_; }
   // The view shows the end of the document.
   bool viewAtEnd() const { return endPosition() <= viewPosition_; }
+  // Where whole lines begin in the view (view coordinates): below the line the top edge cuts while
+  // the view shows the end (that line is not painted), else 0.
+  int wholeLinesFrom() const;
   // The line index that holds document y (relative to the offset); none without lines.
   std::optional<std::size_t> findLineAt(std::int64_t y) const;
   // The text of a line as laid out (with the time stamp where it reaches it).

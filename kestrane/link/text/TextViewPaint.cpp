@@ -58,6 +58,12 @@ void TextView::paint(TextCanvas& canvas, EdgeRect area, LinePaintStyle style) {
 
   const TextSelection& selection = TextSelection::instance();
   const bool selected = selection.active() && selection.view() == this;
+  // Showing the newest line, the view shows whole lines: what the top edge cuts stays blank.
+  if (const int whole = wholeLinesFrom(); whole > area.top) {
+    canvas.fillRect({area.left, area.top, area.right, std::min(whole, area.bottom)}, style.background);
+    area.top = whole;
+    if (area.top >= area.bottom) return;
+  }
   int y = area.top;
   if (auto first = findLineAt(static_cast<std::int64_t>(viewPosition_) + area.top)) {
     std::string scratch;
@@ -106,6 +112,15 @@ void TextView::paint(TextCanvas& canvas, EdgeRect area, LinePaintStyle style) {
     }
   }
   if (y < area.bottom) canvas.fillRect({area.left, std::max(y, area.top), area.right, area.bottom}, style.background);
+}
+
+int TextView::wholeLinesFrom() const {
+  if (!viewAtEnd() || viewPosition_ <= 0) return 0;
+  const auto first = findLineAt(static_cast<std::int64_t>(viewPosition_));
+  if (!first) return 0;
+  const LayoutLine& line = lines_[*first];
+  const int top = static_cast<int>(line.top - offset_ - viewPosition_);
+  return top < 0 ? top + line.height : 0;
 }
 
 std::optional<TextPosition> TextView::hitTest(int x, std::int64_t y) {

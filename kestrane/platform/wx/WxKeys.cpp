@@ -1,5 +1,6 @@
 #include "kestrane/platform/wx/WxKeys.h"
 
+#include <gdk/gdk.h>
 #include <wx/defs.h>
 #include <wx/event.h>
 
@@ -125,6 +126,28 @@ std::optional<unsigned char> typedByte(const wxKeyEvent& event) {
   // Keys outside the character range: only Enter on the keypad types something.
   if (event.GetKeyCode() == WXK_NUMPAD_ENTER) return static_cast<unsigned char>('\r');
   return std::nullopt;
+}
+
+std::optional<unsigned char> typedByteOfKeyDown(const wxKeyEvent& event) {
+  if (event.AltDown() && !event.RawControlDown()) return std::nullopt;
+  const int code = event.GetKeyCode();
+  if (event.RawControlDown() && code >= 'A' && code <= 'Z') return static_cast<unsigned char>(code - 'A' + 1);
+  switch (code) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      return static_cast<unsigned char>('\r');
+    case WXK_BACK:
+    case WXK_TAB:
+    case WXK_ESCAPE:
+      return static_cast<unsigned char>(code);
+    default:
+      break;
+  }
+  // On GTK the raw code is the key's keysym.
+  const char32_t character = gdk_keyval_to_unicode(event.GetRawKeyCode());
+  if (character < 0x20 || character == 0x7f) return std::nullopt;
+  const int byte = byteOf(character);
+  return static_cast<unsigned char>(byte < 0 ? '?' : byte);
 }
 
 }  // namespace kestrane::platform

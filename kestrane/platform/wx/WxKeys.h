@@ -19,4 +19,10 @@ KeyStroke keyStrokeOfCode(int wxKeyCode);
 // without a character, or Alt held without Ctrl).
 std::optional<unsigned char> typedByte(const wxKeyEvent& event);
 
+// The byte that the char event following a key-down (or key hook) event would type, worked out
+// from the key's X keysym, for a key that arrives before any window has the keyboard: the same
+// rules as typedByte for the keys a keyboard types directly; none for keys typed through an
+// input method or dead keys.
+std::optional<unsigned char> typedByteOfKeyDown(const wxKeyEvent& event);
+
 }  // namespace kestrane::platform

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kestrane/app/wx/WindowReport.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
@@ -22,7 +23,7 @@ TEST(WindowReport, NamesLabelsPlacesAndTheFocusOfEveryWindow) {
   auto* inner = new wxWindow(outer, wxID_ANY, wxPoint(10, 20), wxSize(50, 40), 0, "Inner");
   auto* hidden = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(5, 5), 0, "Hidden");
   hidden->Hide();
-  frame->Show();
+  ASSERT_TRUE(showAndWait(frame));
   inner->SetFocus();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while ((!frame->IsShownOnScreen() || wxWindow::FindFocus() != inner) && std::chrono::steady_clock::now() < end) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/link/text/TextMeasurer.h"
+#include "support/kestrane/link/text/RecordingCanvas.h"
 #include "tests/kestrane/link/text/TextViewFixture.h"
 
 namespace kestrane::test {
@@ -46,6 +47,26 @@ TEST_F(TextLayoutTest, LinesStackDownTheDocumentAndAreFoundByTheirY) {
   }
   EXPECT_EQ(view.findLineAt(-5), 0u);
   EXPECT_EQ(view.findLineAt(1000), 3u);
+}
+
+TEST_F(TextLayoutTest, ShowingTheNewestLineTheViewShowsWholeLinesOnly) {
+  // Five and a half lines of view: at the end, the line the top edge cuts in half stays blank.
+  view.setViewHeight(5 * kLine + kLine / 2);
+  for (int i = 0; i < 10; ++i) addText("line " + std::to_string(i));
+  view.scrollTo(view.endPosition());
+  ASSERT_TRUE(view.viewAtEnd());
+  RecordingCanvas canvas;
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  EXPECT_EQ(canvas.runWith("line 4"), nullptr);
+  ASSERT_NE(canvas.runWith("line 5"), nullptr);
+  EXPECT_EQ(canvas.runWith("line 5")->y, kLine / 2);
+  EXPECT_NE(canvas.runWith("line 9"), nullptr);
+
+  // Scrolled back, the view shows what the scroll position cuts.
+  view.scrollTo(view.endPosition() - kLine);
+  canvas.clear();
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  EXPECT_NE(canvas.runWith("line 3"), nullptr);
 }
 
 TEST_F(TextLayoutTest, ALineTooNarrowForOneCharacterEndsTheParagraphsLayout) {

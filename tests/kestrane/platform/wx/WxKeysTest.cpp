@@ -57,5 +57,33 @@ TEST(WxKeysTest, ACharEventTypesOneCodePageByteOrNothing) {
   EXPECT_EQ(typedByte(e), std::optional<unsigned char>('x'));
 }
 
+TEST(WxKeysTest, AKeyDownTypesWhatItsCharEventWouldFromTheKeysym) {
+  struct Case {
+    int keyCode;
+    unsigned keysym;
+    bool control;
+    std::optional<unsigned char> typed;
+  };
+  const Case cases[] = {
+      {'A', 0x61, false, 'a'},                   // a key-down names letters in capitals
+      {'A', 0x41, false, 'A'},                   // with Shift
+      {'1', 0x21, false, '!'},                   // Shift-1 on a US keyboard
+      {'E', 0xe9, false, 0xE9},                  // e acute
+      {'E', 0x20ac, false, 0x80},                // the euro sign's own keysym
+      {'B', 0x62, true, 2},                      // Ctrl-B
+      {WXK_RETURN, 0xff0d, false, '\r'},         // Enter
+      {WXK_BACK, 0xff08, false, 8},              // Backspace
+      {WXK_F5, 0xffc2, false, std::nullopt},     // a key without a character
+      {WXK_SHIFT, 0xffe1, false, std::nullopt},  // a modifier alone
+  };
+  for (const Case& c : cases) {
+    wxKeyEvent e(wxEVT_CHAR_HOOK);
+    e.m_keyCode = c.keyCode;
+    e.m_rawCode = c.keysym;
+    e.m_controlDown = c.control;
+    EXPECT_EQ(typedByteOfKeyDown(e), c.typed) << std::hex << c.keysym;
+  }
+}
+
 }  // namespace
 }  // namespace kestrane::platform

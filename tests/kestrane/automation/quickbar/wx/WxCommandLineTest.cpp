@@ -32,6 +32,7 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
@@ -115,7 +116,7 @@ TEST_F(WxCommandLineTest, KeysTypedReachTheServerAndTheDefaultKeysWork) {
   auto* client = new wxWindow(main, wxID_ANY);
   auto* bar = new wxWindow(client, wxID_ANY, wxPoint(0, 200), wxSize(1024, 96));
   SkinElement* bottomBar = host.form().getElement(skin::SkinRenderer::idOf(bar), "BottomBar");
-  main->Show();
+  ASSERT_TRUE(showAndWait(main));
   settle();
   Settings::instance();
   {

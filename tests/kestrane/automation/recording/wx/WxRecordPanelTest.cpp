@@ -17,6 +17,7 @@
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 #include "tests/kestrane/automation/scripts/ScriptFixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(WxRecordPanelTest, AToolWindowOverTheMainWindowShowsTheState) {
 
   auto* main = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(50, 50), wxSize(900, 600));
   wxTheApp->SetTopWindow(main);
-  main->Show();
+  ASSERT_TRUE(showAndWait(main));
   settle();
 
   RecordScript::start(std::make_shared<Script>("walk", "", ""));

@@ -27,6 +27,7 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
@@ -43,7 +44,7 @@ class WxServerMenuTest : public ::testing::Test {
     top_ = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(0, 0), wxSize(800, 500));
     main_ = new wxPanel(top_, wxID_ANY);
     host_->form().findClientArea(skin::SkinRenderer::idOf(main_));
-    top_->Show();
+    ASSERT_TRUE(showAndWait(top_));
     settle();
     ServerInterface::instance().setLineWriter(&lines);
   }

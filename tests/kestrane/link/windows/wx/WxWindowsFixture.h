@@ -33,6 +33,7 @@
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
 namespace kestrane::test {
@@ -90,7 +91,8 @@ class WxWindowsFixture : public ::testing::Test {
     host_->form().findClientArea(skin::SkinRenderer::idOf(main_));
     side_ = std::make_shared<WxFrameWindows>(main_);
     installation_ = std::make_unique<FrameWindowsInstallation>(side_);
-    top_->Show();
+    // Shown where the window manager puts it before anything is asked of it.
+    ASSERT_TRUE(showAndWait(top_));
     settle();
     const wxSize size = main_->GetClientSize();
     FloatFrame::placeArea({0, 40, size.x, size.y - 40});
