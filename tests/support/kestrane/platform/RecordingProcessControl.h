@@ -1,5 +1,8 @@
 #pragma once
-// Test double for ending and restarting the process: records what was asked and returns.
+// Test double for the process: a program file the test sets (none by default), and ending and
+// restarting recorded as asked, returning.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/platform/ProcessControl.h"
@@ -8,6 +11,8 @@ namespace kestrane::platform {
 
 class RecordingProcessControl : public ProcessControl {
  public:
+  std::string programFile() const override { return programFile_; }
+  void setProgramFile(std::string path) { programFile_ = std::move(path); }
   void exit(int code) override { exitCodes_.push_back(code); }
   bool restart() override {
     ++restarts_;
@@ -17,6 +22,7 @@ class RecordingProcessControl : public ProcessControl {
   int restarts() const { return restarts_; }
 
  private:
+  std::string programFile_;
   std::vector<int> exitCodes_;
   int restarts_ = 0;
 };
