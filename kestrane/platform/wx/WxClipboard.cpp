@@ -14,6 +14,15 @@ bool WxClipboard::setText(std::string_view text) {
   return wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
 }
 
+bool WxClipboard::setPrimarySelection(std::string_view text) {
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  wxTheClipboard->UsePrimarySelection(true);
+  const bool set = wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
+  wxTheClipboard->UsePrimarySelection(false);
+  return set;
+}
+
 std::string WxClipboard::text() {
   wxClipboardLocker lock;
   if (!lock) return {};

@@ -27,13 +27,17 @@ long& paints() {
 wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
 WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
 
-// One text area: everything it hears goes to its events; it paints only in its paint handler.
+// One text area: everything it hears goes to its events; it paints only in its paint handler. It
+// takes no keys, so it never takes the keyboard: a click or a drag over the text leaves it with
+// the command line, where Ctrl-C copies the selection.
 class TextAreaPanel : public wxWindow {
  public:
   TextAreaPanel(wxWindow* parent, const EdgeRect& rect, TextAreaEvents* events)
       : wxWindow(parent, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.width(), rect.height()),
-                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
         events_(events) {
+    // Made while the window was built, the toolkit's own flag did not see AcceptsFocus below.
+    SetCanFocus(false);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &TextAreaPanel::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &TextAreaPanel::onLeftDown, this);
@@ -47,6 +51,7 @@ class TextAreaPanel : public wxWindow {
   }
 
   void forget() { events_ = nullptr; }
+  bool AcceptsFocus() const override { return false; }
 
   // Repaints asked for are gathered and handed to wx once the running event has returned, and
   // no sooner than a frame after the last paint: a burst of text paints once a frame at most.
