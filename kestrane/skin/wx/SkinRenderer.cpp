@@ -1,5 +1,7 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 
+#include "kestrane/platform/wx/WxTheme.h"
+#include "kestrane/skin/Darkness.h"
 #include "kestrane/skin/Instance.h"
 
 #include <memory>
@@ -285,6 +287,11 @@ void SkinRenderer::attach(wxWindow* window) {
   const WindowId id = idOf(window);
   Object* root = engine_.objectOf(id);
   if (!root) return;
+  // The native parts among the skin follow its darkness, from the first window of a skin on.
+  if (const SkinFile* skin = engine_.skin(); skin && skin != themedSkin_) {
+    themedSkin_ = skin;
+    if (const std::optional<bool> dark = prefersDarkTheme(*skin)) platform::preferDarkTheme(*dark);
+  }
   auto it = bindings_.find(id);
   if (it == bindings_.end()) it = bindings_.emplace(id, std::make_unique<Binding>(*this, window)).first;
   Binding& binding = *it->second;

@@ -83,6 +83,7 @@ class SkinRenderer : public WindowSystem {
   SkinPainter painter_;
   std::map<WindowId, std::unique_ptr<Binding>> bindings_;
   std::vector<std::unique_ptr<Binding>> retired_;
+  const SkinFile* themedSkin_ = nullptr;  // the skin whose darkness the theme follows
   ToolTipTracker toolTips_;
   wxTimer toolTipTimer_;
   wxWeakRef<ToolTipWindow> toolTipWindow_;

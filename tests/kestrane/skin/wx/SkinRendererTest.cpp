@@ -1,6 +1,7 @@
 // A real wx window bound through the renderer: its size lays the form out, its mouse reaches the
 // engine's events and the tooltip, repaints are gathered per object, and unbinding or destroying
 // is safe at any moment (also from inside the window's own events).
+#include "kestrane/platform/wx/WxTheme.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 #include "tests/kestrane/skin/EngineFixture.h"
@@ -173,6 +174,21 @@ TEST_F(SkinRendererTest, TheTooltipNamesTheControlUnderThePointerAndGoesWhenTheP
   // Its window goes, and the tip with it.
   child->Destroy();
   EXPECT_EQ(renderer.toolTipShown(), "");
+  settle();
+}
+
+// Menus, check boxes and the desktop's dialogs follow the skin's darkness.
+TEST_F(SkinRendererTest, TheThemesDarkVariantFollowsTheSkinsBackground) {
+  Engine light;
+  light.use(parseSkin(R"(<skin><form name="F" size="20,20" fill="#eeeeee"/></skin>)"));
+  {
+    SkinRenderer lightRenderer(light);
+    ASSERT_TRUE(lightRenderer.bind(panel, "F"));
+    EXPECT_FALSE(platform::darkThemePreferred());
+    lightRenderer.unbind(panel);
+  }
+  ASSERT_TRUE(renderer.bind(panel, "F"));  // #101010
+  EXPECT_TRUE(platform::darkThemePreferred());
   settle();
 }
 
