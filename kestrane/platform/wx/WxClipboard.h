@@ -6,9 +6,17 @@ namespace kestrane::platform {
 
 class WxClipboard : public ClipboardService {
  public:
+  WxClipboard() = default;
+  ~WxClipboard() override;
+  WxClipboard(const WxClipboard&) = delete;
+  WxClipboard& operator=(const WxClipboard&) = delete;
+
   bool setText(std::string_view text) override;
   std::string text() override;
   bool setPrimarySelection(std::string_view text) override;
+
+ private:
+  bool offeredPrimary_ = false;
 };
 
 }  // namespace kestrane::platform
