@@ -253,6 +253,17 @@ TEST_F(MainInputTest, FocusRequestsWaitTheirTurnAndABlockedOneIsDroppedOnce) {
   EXPECT_TRUE(debugSaid("ignoring ensure focus because window not active"));
 }
 
+TEST_F(MainInputTest, AMouseSelectionBecomesThePrimarySelectionAndLeavesTheClipboard) {
+  type("say hello");
+  input().leftButtonDown(0, false);
+  input().leftButtonUp();
+  EXPECT_EQ(clipboard->primarySelection(), "") << "a click selects nothing";
+  input().leftDoubleClick(45, false);  // characters are 10 pixels wide: on "hello"
+  input().leftButtonUp();
+  EXPECT_EQ(clipboard->primarySelection(), "hello");
+  EXPECT_EQ(clipboard->text(), "");
+}
+
 TEST_F(MainInputTest, ABurstOfKeysAndChangesCostsOneRepaint) {
   window->repaints = 0;
   type("abc");
