@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/automation/hooks/AutomationInstallation.h"
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/scripts/ScriptInterpreter.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -184,6 +186,37 @@ TEST_F(CommandInputInstallationTest, EscEndsAScriptCapture) {
   EXPECT_FALSE(StreamRegistry::instance().capturing());
   EXPECT_EQ(paragraphs(main).back(), "*** Script capture aborted.");
   std::remove(path.c_str());
+}
+
+TEST_F(CommandInputInstallationTest, AStoredScriptThatStartsItselfLoopsThroughTimersUntilEsc) {
+  AutomationInstallation automation;
+  auto script = TeskDomNode::createElement("s");
+  script->setAttribute("name", "loop");
+  script->appendChild(TeskDomNode::createText("move .loop"));
+  Settings::instance()->addToSection("scripts", std::move(script));
+  const auto starts = [&] {
+    int n = 0;
+    for (const std::string& p : paragraphs(main)) n += p.rfind("[Script loop is running", 0) == 0 ? 1 : 0;
+    return n;
+  };
+
+  // Each start runs its one line, whose start of the next waits for that line to return: one
+  // start per timer event instead of a recursion without end.
+  input().setLineText(".loop", -1);
+  if (!press(vk::kReturn, false, false, false)) input().charTyped('\r');
+  EXPECT_EQ(starts(), 1);
+  services.clock->advance(100);
+  EXPECT_EQ(starts(), 11);
+  ASSERT_NE(ScriptInterpreter::current(), nullptr);
+  EXPECT_EQ(ScriptInterpreter::current()->name(), "loop");
+
+  // Esc ends the loop, the start waiting included; nothing but the announcements went out.
+  EXPECT_TRUE(press(vk::kEscape, false, false, false));
+  services.clock->advance(1000);
+  EXPECT_EQ(starts(), 11);
+  EXPECT_TRUE(ScriptRuntime::instance().empty());
+  for (int tick = 0; tick < 40; ++tick) ServerInterface::instance().pumpTick();
+  for (const std::string& line : sentLines()) EXPECT_EQ(line.rfind("<c>_state scripting o", 0), 0u) << line;
 }
 
 }  // namespace
