@@ -16,6 +16,7 @@
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/automation/scripts/ScriptInterpreter.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/link/commands/CommandDatabase.h"
@@ -174,6 +175,28 @@ TEST_F(CommandInputInstallationTest, ToggleLinksTurnsTheStorysLinksIntoTextAndBa
   EXPECT_TRUE(showLinksFlag());
   click(at(2, 0));
   EXPECT_EQ(sentLines(), Lines{"<c>_menu #5 1"});
+}
+
+TEST_F(CommandInputInstallationTest, DefaultKeysOfCommandsNotRegisteredLeaveTheLineAsItWas) {
+  struct Case {
+    int key;
+    bool control;
+    const char* command;
+  };
+  const Case cases[] = {{'M', false, "ToggleMusic"},     {'I', false, "ToggleImages"},  {'S', false, "ToggleSounds"},
+                        {'V', false, "VariablesDialog"}, {'M', true, "MacrosDialog"},   {'H', true, "HighlightsDialog"},
+                        {'S', true, "ChooseSkin"},       {vk::kF1 + 4, true, "Restart"}};
+  clientFlags().debugOutput = true;
+  for (const Case& c : cases) {
+    if (MacroCommand::find(c.command) != nullptr) continue;  // built since
+    input().setLineText("look", -1);
+    const bool alt = c.key != vk::kF1 + 4;  // Ctrl-F5 is the one without Alt
+    EXPECT_TRUE(press(c.key, false, alt, c.control)) << c.command;
+    EXPECT_EQ(input().edit().text(), "look") << c.command;
+    EXPECT_NE(debugText().find(std::string("no macro command {") + c.command + "}"), std::string::npos) << c.command;
+  }
+  input().setLineText("", -1);
+  EXPECT_EQ(sentLines(), Lines{});
 }
 
 TEST_F(CommandInputInstallationTest, EscEndsAScriptCapture) {
