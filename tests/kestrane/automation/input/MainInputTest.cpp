@@ -49,6 +49,20 @@ TEST_F(MainInputTest, TheFirstSettingsNotificationTellsTheServerTheModeOnce) {
   EXPECT_EQ(sent(), Lines{"_STATE CHATMODE ON"});
 }
 
+class MainInputWithoutModeTest : public InputFixture {
+ protected:
+  MainInputWithoutModeTest() : InputFixture({"CommandInputMode"}) {}
+};
+
+TEST_F(MainInputWithoutModeTest, ASkinWithoutTheModeObjectKeepsTheLineInCommandMode) {
+  // The line's lookup of it was reported once.
+  EXPECT_EQ(boxTexts(), Lines{"Unable to locate skin element [CommandInputMode] in [BottomBar].\n"
+                              "Do you want to revert to the default skin?"});
+  EXPECT_EQ(sent(), Lines{"_STATE CHATMODE OFF"});
+  for (int i = 0; i < 32; ++i) enterLine("look");
+  EXPECT_EQ(sent(), Lines(32, "look"));
+}
+
 TEST_F(MainInputTest, ALineTakesItsRoadByModePrefixSlashAndEmptiness) {
   struct Case {
     bool commandMode;
