@@ -150,8 +150,9 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   for (int i = 0; i < 80; ++i) text += "Line " + std::to_string(i) + " of the story.\n";
   received(text);
   TextView& view = story_->view();
+  // The text area has its size once the desktop has shown the window.
+  ASSERT_TRUE(settleUntil([&] { return view.endPosition() > 0; }));
   const int end = view.endPosition();
-  ASSERT_GT(end, 0);
   ASSERT_EQ(view.viewPosition(), end);
 
   // The command line has the keyboard; the player drags over words of a line of the story (clear
