@@ -483,6 +483,11 @@ void WxFrameWindows::setControlEnabled(WindowId parent, int controlId, bool enab
   if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) control->Enable(enabled);
 }
 
+void WxFrameWindows::setControlToolTip(WindowId parent, int controlId, const std::string& text) {
+  if (find(parent) == nullptr) return;
+  if (wxWindow* control = windowOf(parent)->FindWindow(controlId)) control->SetToolTip(platform::toWx(text));
+}
+
 void WxFrameWindows::moveControl(WindowId parent, int controlId, const EdgeRect& rect) {
   if (find(parent) == nullptr) return;
   if (wxWindow* control = windowOf(parent)->FindWindow(controlId))

@@ -82,6 +82,7 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
   void setChecked(WindowId parent, int controlId, bool checked) override;
   bool isChecked(WindowId parent, int controlId) const override;
   void setControlEnabled(WindowId parent, int controlId, bool enabled) override;
+  void setControlToolTip(WindowId parent, int controlId, const std::string& text) override;
   void moveControl(WindowId parent, int controlId, const EdgeRect& rect) override;
 
   // wxEventFilter

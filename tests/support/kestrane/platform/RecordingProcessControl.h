@@ -1,5 +1,7 @@
 #pragma once
-// Test double for ending and restarting the process: records what was asked and returns.
+// Test double for ending and restarting the process: records what was asked and returns (a
+// restart fails); onRestart sees the moment the program would start again.
+#include <functional>
 #include <vector>
 
 #include "kestrane/platform/ProcessControl.h"
@@ -11,10 +13,12 @@ class RecordingProcessControl : public ProcessControl {
   void exit(int code) override { exitCodes_.push_back(code); }
   bool restart() override {
     ++restarts_;
+    if (onRestart) onRestart();
     return false;
   }
   const std::vector<int>& exitCodes() const { return exitCodes_; }
   int restarts() const { return restarts_; }
+  std::function<void()> onRestart;
 
  private:
   std::vector<int> exitCodes_;

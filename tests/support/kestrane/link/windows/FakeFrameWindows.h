@@ -21,6 +21,7 @@ class FakeFrameWindows : public FrameWindows {
     std::string text;
     bool checked = false;
     bool enabled = true;
+    std::string toolTip;
   };
   struct Window {
     Kind kind = Kind::Plain;
@@ -191,6 +192,9 @@ class FakeFrameWindows : public FrameWindows {
   }
   void setControlEnabled(WindowId parent, int controlId, bool enabled) override {
     if (Control* c = control(parent, controlId)) c->enabled = enabled;
+  }
+  void setControlToolTip(WindowId parent, int controlId, const std::string& text) override {
+    if (Control* c = control(parent, controlId)) c->toolTip = text;
   }
   void moveControl(WindowId parent, int controlId, const EdgeRect& rect) override {
     if (Control* c = control(parent, controlId)) c->rect = rect;
