@@ -33,6 +33,8 @@ void ProgramViewHooks::setHandDisplaysVisible(bool visible) { showHandDisplays(v
 
 void ProgramViewHooks::setQuickBarVisible(bool visible) {
   if (QuickButton* strip = QuickButton::existing()) strip->show(visible);
+  // The bottom bar is as tall as the quick bar it shows.
+  client_.layout().run();
 }
 
 void ProgramViewHooks::setStatusBarVisible(bool visible) {

@@ -128,8 +128,9 @@ TEST_F(ClientLinksTest, NomenuLetsTheClickedObjectLinkGo) {
 
 TEST_F(ClientLinksTest, TheModeTagsSwitchTheStatusBarAndTheHandDisplays) {
   play();
-  receive("<openDialog id='status' location='statBar' width='500' height='20'><d><label id='a' value='x'/></d>"
-          "</openDialog>\n");
+  receive(
+      "<openDialog id='status' location='statBar' width='500' height='20'><d><label id='a' value='x'/></d>"
+      "</openDialog>\n");
   DynamicDialog* status = DynamicDialog::statusBarDialog();
   ASSERT_NE(status, nullptr);
   ASSERT_TRUE(dialogWindows->isShown(status->outerWindow()));
@@ -172,7 +173,8 @@ TEST_F(ClientLinksTest, AScriptsMessageAfterThePromptStartsALineOfItsOwn) {
   ASSERT_NE(story, nullptr);
   const Lines shown = textOf(*story);
   ASSERT_GE(shown.size(), 4u);
-  EXPECT_EQ(Lines(shown.end() - 4, shown.end()), (Lines{"Boats knock against the stones.", ">", "3 < 4", "[script done]"}))
+  EXPECT_EQ(Lines(shown.end() - 4, shown.end()),
+            (Lines{"Boats knock against the stones.", ">", "3 < 4", "[script done]"}))
       << "the prompt's line ends before the script's message";
 }
 
@@ -251,8 +253,9 @@ TEST_F(ClientLinksTest, TheWindowsPanelsLogBoxesStayUntickedAndSayNothingIsLogge
 TEST_F(ClientLinksTest, ADialogsTimerCountsDownOnTheServersClock) {
   play();
   receive("<prompt time=\"1000\">&gt;</prompt>\n");
-  receive("<openDialog id='boat' title='Boat'><d><timer id='t' value='1030' max='30' width='100'/></d>"
-          "</openDialog>\n");
+  receive(
+      "<openDialog id='boat' title='Boat'><d><timer id='t' value='1030' max='30' width='100'/></d>"
+      "</openDialog>\n");
   DynamicControl* timer = dialog("boat").findControl("t");
   ASSERT_TRUE(timer != nullptr && timer->skinElement != nullptr);
   SkinElement* number = timer->skinElement->findChild("rtnum", true);
@@ -276,8 +279,9 @@ TEST_F(ClientLinksTest, ADialogsUrlCommandOpensThePortalsPageInTheBrowser) {
     PortalVariable variable(c.variable);
     freshRun();
     play();
-    receive("<openDialog id='harbour' title='Harbour'><d><link id='web' value='Tides' cmd='url:/tides?day=1'/></d>"
-            "</openDialog>\n");
+    receive(
+        "<openDialog id='harbour' title='Harbour'><d><link id='web' value='Tides' cmd='url:/tides?day=1'/></d>"
+        "</openDialog>\n");
     DynamicDialog& harbour = dialog("harbour");
     DynamicControl* web = harbour.findControl("web");
     ASSERT_NE(web, nullptr);
@@ -290,8 +294,9 @@ TEST_F(ClientLinksTest, ADialogsUrlCommandOpensThePortalsPageInTheBrowser) {
 
 TEST_F(ClientLinksTest, ADialogsTextBoxShowsItsStreamAndFollowsItsSize) {
   play();
-  receive("<openDialog id='news' title='News' width='300' height='200'><d>"
-          "<streamBox id='board' width='200' height='80' scroll='auto'/></d></openDialog>\n");
+  receive(
+      "<openDialog id='news' title='News' width='300' height='200'><d>"
+      "<streamBox id='board' width='200' height='80' scroll='auto'/></d></openDialog>\n");
   DynamicControl* box = dialog("news").findControl("board");
   ASSERT_NE(box, nullptr);
   ScrollTextWindow* text = findStreamWindow("dboard");
@@ -311,9 +316,10 @@ TEST_F(ClientLinksTest, ADialogsTextBoxShowsItsStreamAndFollowsItsSize) {
 
 TEST_F(ClientLinksTest, ALinkDroppedOnADialogGoesToTheServerAsADragOntoItsTarget) {
   play();
-  receive("<openDialog id='hands' title='Hands' target='lefthand'><d><label id='l' value='Left hand'/></d>"
-          "</openDialog>\n<openDialog id='plain' title='Plain'><d><label id='l' value='Nothing'/></d>"
-          "</openDialog>\n");
+  receive(
+      "<openDialog id='hands' title='Hands' target='lefthand'><d><label id='l' value='Left hand'/></d>"
+      "</openDialog>\n<openDialog id='plain' title='Plain'><d><label id='l' value='Nothing'/></d>"
+      "</openDialog>\n");
   ScrollTextWindow* story = client->storyWindow();
   ASSERT_NE(story, nullptr);
   auto holder = TeskDomNode::createElement("p");
