@@ -4,6 +4,8 @@
 // writes to it and which takes a link dragged onto it from the story; and the demo world's own
 // status bar and quick bar.
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "e2e/EndToEnd.h"
 
@@ -42,13 +44,13 @@ class Dialogs : public EndToEnd {
     return *end == '\0' ? value : -1;
   }
 
-  // The report once the splash has gone and the quick bar link of that text shows.
-  std::optional<ReportedWindows> settled(const std::string& link) {
+  // The report once the splash has gone and the bars are in place (the main window settles on its
+  // size meanwhile), or the last one read.
+  std::optional<ReportedWindows> settled(long long most, const std::string& link) {
     return reportWhen(
         [&](const ReportedWindows& r) {
           const ReportedWindow* splash = r.window("Splash");
-          const ReportedWindow* shown = objectWithText(r, "text", link);
-          return (splash == nullptr || !splash->shown) && shown != nullptr && shown->shown && r.object("rtnum");
+          return (splash == nullptr || !splash->shown) && barFaults(r, most, link).empty();
         },
         kPatience);
   }
@@ -91,7 +93,7 @@ class Dialogs : public EndToEnd {
 
 TEST_F(Dialogs, TheStatusBarCountsDownAndTheQuickBarsLinkOpensThePortalsTideTable) {
   ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready"));
-  const auto r = settled("Tide table");
+  const auto r = settled(600, "Tide table");
   ASSERT_TRUE(r.has_value()) << clientErrors();
   screenshot("dialogs-bars");
   EXPECT_EQ(barFaults(*r, 600, "Tide table"), "") << r->text();
@@ -106,7 +108,7 @@ TEST_F(Dialogs, TheStatusBarCountsDownAndTheQuickBarsLinkOpensThePortalsTideTabl
 
 TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", "expect <c>_drag #7 board"));
-  const auto r = settled("Tide table");
+  const auto r = settled(600, "Tide table");
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* board = r->window("PanelFrameDialog", "Notice Board");
   const ReportedWindow* story = r->window("FloatWin", "Story");
@@ -133,13 +135,25 @@ TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
-TEST_F(Dialogs, TheDemoWorldShowsItsStatusBarAndQuickBar) {
+TEST_F(Dialogs, TheDemoWorldShowsItsStatusBarAndQuickBarAndKeepsNothingAfterTheVisit) {
   ASSERT_NO_FATAL_FAILURE(start("tools/game-server/demo/saltmere.scn", "Saltmere Harbour"));
-  const auto r = settled("Look");
+  const auto r = settled(3600, "Tide table");
   ASSERT_TRUE(r.has_value()) << clientErrors();
   screenshot("dialogs-demo");
   EXPECT_EQ(barFaults(*r, 3600, "Tide table"), "") << r->text();
   EXPECT_NE(objectWithText(*r, "text", "Look"), nullptr) << r->text();
+  // The demo names no game instance and no character: its settings live for the visit only.
+  const auto window = x.findWindow("Saltmere Harbour");
+  ASSERT_TRUE(window.has_value());
+  x.requestClose(*window);
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  std::vector<std::string> kept;
+  for (const char* sub : {"/config", "/data"}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder() + sub, ec))
+      if (!entry.is_directory()) kept.push_back(entry.path().string());
+  }
+  EXPECT_EQ(kept, std::vector<std::string>{});
 }
 
 }  // namespace
