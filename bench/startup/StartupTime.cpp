@@ -1,7 +1,9 @@
 // Starts the real program several times against a server on loopback and reports, from the moment
-// it is started: the first paint of its main window (the skin drawn on it), and the arrival of the
-// login key, its first line. Report only: nothing here fails on a figure. Target: first paint
-// within 300 ms.
+// it is started: the first paint of its main window (the skin drawn on it), the arrival of the
+// login key, its first line, and a usable command line: the first of the commands that a player
+// types from the start, one every 20 ms, that reaches the server. Report only: nothing here fails
+// on a figure. Target: first paint and a usable command line within 300 ms. Run it on a desktop
+// with a window manager, as players have one: scripts/on-desktop.sh build/bench/startup/bench_startup.
 //
 // First paint is seen from outside: the screen is sampled in the main window's top bar until it
 // shows what it shows once the window has settled.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
+#include "e2e/support/Player.h"
 #include "e2e/support/XWindows.h"
 
 namespace {
@@ -71,6 +74,11 @@ class Listener {
     }
     return received_.find('\n') != std::string::npos;
   }
+  // Whether that whole line has come (after firstLineCame read it).
+  bool lineCame(const std::string& line) {
+    firstLineCame();
+    return received_.find("\n" + line + "\n") != std::string::npos;
+  }
 
  private:
   int fd_ = -1;
@@ -82,9 +90,11 @@ class Listener {
 struct Run {
   std::optional<double> firstPaint;
   std::optional<double> loginKey;
+  std::optional<double> typed;
 };
 
 Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
+  kestrane::e2e::Player player(x.display());
   Listener server;
   kestrane::e2e::ChildProcess::Options options;
   options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
@@ -98,20 +108,29 @@ Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
   // The samples of the top bar, with their times; the last one is what the settled window shows.
   std::vector<std::pair<Clock::time_point, unsigned long>> samples;
   std::optional<Clock::time_point> keyAt;
+  std::optional<Clock::time_point> typedAt;
   std::optional<unsigned long> window;
+  Clock::time_point nextKey = start;
   const Clock::time_point end = start + kPatience;
   while (Clock::now() < end && program.running()) {
     if (!keyAt && server.firstLineCame()) keyAt = Clock::now();
+    if (!typedAt && server.lineCame("<c>z")) typedAt = Clock::now();
     if (!window) window = x.findWindow("Kestrane");
     if (window) {
       const kestrane::e2e::ScreenBox box = x.box(*window);
       if (auto color = x.pixel(box.x + 12, box.y + 40)) samples.emplace_back(Clock::now(), *color);
     }
-    if (keyAt && samples.size() > 200) break;
+    // The player types from the first moment; what goes nowhere is lost.
+    if (!typedAt && Clock::now() >= nextKey) {
+      player.type("z\n");
+      nextKey = Clock::now() + 20ms;
+    }
+    if (keyAt && typedAt && samples.size() > 200) break;
     std::this_thread::sleep_for(1ms);
   }
   Run run;
   if (keyAt) run.loginKey = millisSince(start, *keyAt);
+  if (typedAt) run.typed = millisSince(start, *typedAt);
   if (!samples.empty()) {
     const unsigned long settled = samples.back().second;
     auto first = std::find_if(samples.begin(), samples.end(), [&](const auto& s) { return s.second == settled; });
@@ -138,22 +157,25 @@ void report(const char* what, std::vector<double> values, int runs) {
 int main() {
   kestrane::e2e::XWindows x;
   if (!x.open()) {
-    std::fprintf(stderr, "bench_startup: no display (run under xvfb-run -a)\n");
+    std::fprintf(stderr, "bench_startup: no display (run under scripts/on-desktop.sh)\n");
     return 1;
   }
   std::string folder = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) return 1;
   std::vector<double> paints;
   std::vector<double> keys;
+  std::vector<double> typed;
   for (int i = 0; i < kRuns; ++i) {
     const Run run = runOnce(x, folder);
     if (run.firstPaint) paints.push_back(*run.firstPaint);
     if (run.loginKey) keys.push_back(*run.loginKey);
+    if (run.typed) typed.push_back(*run.typed);
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  std::printf("start-up of %s (target: first paint within 300 ms)\n", KESTRANE_PROGRAM);
+  std::printf("start-up of %s (target: first paint and a usable command line within 300 ms)\n", KESTRANE_PROGRAM);
   report("process start to first paint", paints, kRuns);
   report("process start to the login key", keys, kRuns);
+  report("process start to a typed command", typed, kRuns);
   return 0;
 }

@@ -161,7 +161,8 @@ void Client::raiseSplash() {
 
 void Client::splashTimeUp() {
   applyInitialPlacement();
-  window_.raise();
+  // A box keeps the front and the keyboard: the main window comes forward behind it.
+  if (!platform::Services::instance().messageBoxes().boxUp()) window_.raise();
   splash_.reset();
   // The main window in front is the active one: the command line has the keyboard, before any
   // key waiting behind this is read.

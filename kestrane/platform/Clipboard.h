@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's clipboard, for text. Texts are the client's (Windows-1252); the real clipboard
-// converts at its border.
+// The desktop's clipboard, for text, and its primary selection (what a middle click pastes).
+// Texts are the client's (Windows-1252); the real clipboard converts at its border.
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,9 @@ class ClipboardService {
   virtual bool setText(std::string_view text) = 0;
   // The clipboard's text, empty when it holds none.
   virtual std::string text() = 0;
+  // Offers the text as the primary selection, leaving the clipboard as it is; false when that
+  // could not be done.
+  virtual bool setPrimarySelection(std::string_view text) = 0;
 };
 
 // Without a desktop (tools, tests): a clipboard of this process only.
@@ -23,9 +26,15 @@ class MemoryClipboard : public ClipboardService {
     return true;
   }
   std::string text() override { return text_; }
+  bool setPrimarySelection(std::string_view text) override {
+    primary_ = std::string(text);
+    return true;
+  }
+  const std::string& primarySelection() const { return primary_; }
 
  private:
   std::string text_;
+  std::string primary_;
 };
 
 }  // namespace kestrane::platform

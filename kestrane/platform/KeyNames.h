@@ -15,7 +15,7 @@ inline constexpr int kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36;
 inline constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 inline constexpr int kPrintScreen = 44, kInsert = 45, kDelete = 46;
 inline constexpr int kLeftWindows = 91, kRightWindows = 92, kApplication = 93;
-inline constexpr int kNumpad0 = 96;  // to kNumpad0 + 9: keypad digits with Num Lock on
+inline constexpr int kNumpad0 = 96;  // to kNumpad0 + 9: "Num 0" to "Num 9" (never from wx: see WxKeys)
 inline constexpr int kMultiply = 106, kAdd = 107, kSeparator = 108, kSubtract = 109, kDecimal = 110, kDivide = 111;
 inline constexpr int kF1 = 112;  // to kF1 + 23: F1 to F24
 inline constexpr int kNumLock = 144, kScrollLock = 145;

@@ -30,6 +30,9 @@ class MessageBoxService {
   // Shows the box and returns the answer; the watcher hears true before and false after.
   BoxAnswer show(const BoxRequest& request);
   bool boxUp() const { return open_ > 0; }
+  // Answers every box on screen as its close button would (No, Cancel), for an end the player
+  // did not ask for (the desktop ends the program): each show() then returns.
+  virtual void dismissAll() {}
   void setBoxWatcher(BoxWatcher watcher) { watcher_ = std::move(watcher); }
 
  protected:

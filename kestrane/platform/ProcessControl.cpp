@@ -4,10 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace kestrane::platform {
+
+std::string SystemProcessControl::programFile() const {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
 
 void SystemProcessControl::exit(int code) {
   std::fflush(stdout);

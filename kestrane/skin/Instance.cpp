@@ -56,10 +56,15 @@ Object* Instance::findBelow(const Object& within, std::string_view name) const {
 Object* Instance::hitTest(Point p) const { return root_->hitTest(p); }
 
 std::string Instance::toolTipAt(Point p) const {
+  const Object* owner = toolTipOwnerAt(p);
+  return owner ? owner->toolTip() : std::string();
+}
+
+const Object* Instance::toolTipOwnerAt(Point p) const {
   for (const Object* o = hitTest(p); o; o = o->parent()) {
-    if (!o->toolTip().empty()) return o->toolTip();
+    if (!o->toolTip().empty()) return o;
   }
-  return {};
+  return nullptr;
 }
 
 bool Instance::isCaption(Point p) const {

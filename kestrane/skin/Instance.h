@@ -42,6 +42,8 @@ class Instance {
 
   // The tooltip to show at a window point: the nearest one at or above the object there.
   std::string toolTipAt(Point p) const;
+  // The object that tooltip belongs to, or null when there is none.
+  const Object* toolTipOwnerAt(Point p) const;
   // True where dragging moves the window: an object with role "caption" at or above the
   // object under the point, with no button, radio, check or scroll bar in between.
   bool isCaption(Point p) const;

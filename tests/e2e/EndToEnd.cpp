@@ -94,7 +94,8 @@ std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
 
 std::string EndToEnd::serverErrors() const { return readFile(folder_ + "/server.err"); }
 
-ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, const Environment& environment) {
+ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, const Environment& environment,
+                                    const std::string& program) {
   ChildProcess::Options options;
   options.arguments = arguments;
   const char* path = std::getenv("PATH");
@@ -106,7 +107,7 @@ ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, c
   options.environment.insert(options.environment.end(), environment.begin(), environment.end());
   options.outputFile = folder_ + "/client.out";
   options.errorFile = folder_ + "/client.err";
-  client = std::make_unique<ChildProcess>(KESTRANE_PROGRAM, options);
+  client = std::make_unique<ChildProcess>(program, options);
   return *client;
 }
 

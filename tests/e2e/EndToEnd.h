@@ -51,8 +51,10 @@ class EndToEnd : public ::testing::Test {
   std::optional<int> serverStatus(std::chrono::milliseconds patience = kPatience);
   std::string serverErrors() const;
 
-  // The program with these arguments (and extra environment) on the test's desktop.
-  ChildProcess& startClient(const std::vector<std::string>& arguments, const Environment& environment = {});
+  // The program (the built one unless another is named) with these arguments (and extra
+  // environment) on the test's desktop.
+  ChildProcess& startClient(const std::vector<std::string>& arguments, const Environment& environment = {},
+                            const std::string& program = KESTRANE_PROGRAM);
   std::string clientErrors() const;
   // The switches for the game server's port, as the portal passes them (one argument).
   std::string switchesFor(int port) const;

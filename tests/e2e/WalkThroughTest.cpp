@@ -4,8 +4,10 @@
 // clicks, the keypad walking with Num Lock on, and Ctrl-C copying from the story. The program
 // reports its windows (support/ReportedWindows.h); the server checks what it received.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "e2e/EndToEnd.h"
 
@@ -139,7 +141,11 @@ TEST_F(WalkThrough, TheHelpNoteClosesWhenClickedAndThePlayerTypesOn) {
 
 TEST_F(WalkThrough, TypingRightAfterTheStartReachesTheServerWithoutAClick) {
   ASSERT_NO_FATAL_FAILURE(start({"look"}, 15000));
-  // The main window has its title: the player types at once, without touching the mouse.
+  // The main window has its title and the desktop has made it the active window: the player types
+  // at once, without touching the mouse. (Before the desktop activates it, keys go to no window of
+  // the program.)
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.activeWindow() != main && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
   type("look\n");
   const auto after = report();
   const ReportedWindow* focus = after ? after->focus() : nullptr;

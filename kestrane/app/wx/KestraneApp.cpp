@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kestrane/app/Client.h"
+#include "kestrane/app/EndOnRequest.h"
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/ShutdownFaults.h"
 #include "kestrane/app/wx/ProgramServices.h"
@@ -25,16 +26,16 @@ KestraneApp::~KestraneApp() = default;
 bool KestraneApp::OnInit() {
   SetAppName("kestrane");
   SetAppDisplayName("Kestrane");
-  services_ = std::make_unique<ProgramServices>([this]() -> wxWindow* {
-    WxMainWindow* main = windows_ != nullptr ? windows_->mainWindow() : nullptr;
-    return main != nullptr && main->IsShown() ? main : nullptr;
-  });
+  // Boxes and dialogs belong to the main window, shown or not yet: the desktop keeps them above it
+  // when it comes forward.
+  services_ = std::make_unique<ProgramServices>(
+      [this]() -> wxWindow* { return windows_ != nullptr ? windows_->mainWindow() : nullptr; });
   windows_ = std::make_unique<ProgramWindows>(std::make_shared<ProgramLinkHooks>(), serverShutdownSteps());
   windows_->client().setAfterTearDown(installShutdownFaultHandler);
-  // The desktop ending the session, or a plain kill: the client ends as if its window were closed,
-  // so that the "quit" and the last settings still go out. wx runs this from its event loop.
-  SetSignalHandler(SIGTERM, [](int) { shutdownApplication(0, false); });
   signals_ = std::make_unique<SignalWatcher>();
+  // The desktop ending the session, or a plain kill.
+  signals_->watch(SIGTERM,
+                  [this] { endOnRequest([this](std::function<void()> call) { CallAfter(std::move(call)); }); });
   WindowReport::watchFromEnvironment(*signals_);
   // A client that does not run has ended its main window already: the loop ends at once.
   if (!windows_->start(commandLine_, KESTRANE_VERSION_STRING)) CallAfter([this] { ExitMainLoop(); });

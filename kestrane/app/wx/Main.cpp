@@ -11,6 +11,9 @@
 int main(int argc, char** argv) {
   // Placing windows needs X11; under Wayland GTK still reaches it through XWayland.
   ::setenv("GDK_BACKEND", "x11", 1);
+  // The client draws nothing through OpenGL: without this GTK loads and probes the GL drivers
+  // (and with them a compiler) when it opens the display, a good part of the start-up's time.
+  ::setenv("GDK_GL", "disable", 0);
   wxApp::SetInstance(new kestrane::KestraneApp(kestrane::commandLineOf(argc, argv)));
   return wxEntry(argc, argv);
 }

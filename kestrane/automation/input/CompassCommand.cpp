@@ -10,9 +10,11 @@ namespace {
 
 CompassCommand compassCommand;
 
-// The exits' skin objects are registered once they are seen; a new skin brings new objects.
+// The exits' skin objects are registered once they are seen; a new skin brings new objects. A
+// skin without an exit, or a direction the skin does not know, is no fault: looked up silently,
+// it is skipped.
 SkinElement* exitElement(SkinElement* parent, const std::string& direction, SkinEventHandler& handler) {
-  SkinElement* exit = parent->findChild("Exit" + direction, true);
+  SkinElement* exit = parent->findChild("Exit" + direction, false);
   if (exit != nullptr && exit->hasObject() && handlerOf(exit) != &handler) handler.addElement(exit);
   return exit;
 }

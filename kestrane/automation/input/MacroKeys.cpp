@@ -138,7 +138,11 @@ bool MainInput::runBracedCommand(const std::string& text) {
     return true;
   }
   MacroCommand* command = MacroCommand::find(name);
-  if (command == nullptr) return false;
+  if (command == nullptr) {
+    // Typed into the line, the action's own text would go to the game with the next Enter.
+    debugMessage("no macro command {" + name + "}", true);
+    return true;
+  }
   command->execute(text.substr(close + 1));
   return true;
 }

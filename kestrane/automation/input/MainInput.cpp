@@ -265,7 +265,11 @@ void MainInput::addToHistory(const std::string& line) {
 
 // --- chat and command modes
 
-bool MainInput::commandMode() const { return modeElement_ == nullptr || modeElement_->isChecked(); }
+// A skin without the mode's object gives a stand-in that never changes: command mode, as without
+// a skin, so that typed commands are not all sent as speech.
+bool MainInput::commandMode() const {
+  return modeElement_ == nullptr || !modeElement_->hasObject() || modeElement_->isChecked();
+}
 
 void MainInput::sendChatMode(bool commandMode) {
   if (commandMode != chatModeSent_)

@@ -94,7 +94,7 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
   void setHistoryCursor(int cursor) { historyCursor_ = cursor; }
 
   // --- chat and command modes
-  // Checked "CommandInputMode" (or no skin) is command mode.
+  // Checked "CommandInputMode" (or no skin, or a skin without that object) is command mode.
   bool commandMode() const;
   // "_STATE CHATMODE OFF" (command mode) or "ON" when the mode differs from the one last sent.
   void sendChatMode(bool commandMode);
@@ -148,8 +148,8 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
   void runMacro(const std::string& action);
   // Plays an action text into the line (typing, \x, \r, \p, @, braced commands).
   void runMacroAction(std::string action);
-  // A text "{name}..." runs that built-in command ("{=name}": that stored script); false when the
-  // text is no braced command that ran.
+  // A text "{name}..." runs that built-in command ("{=name}": that stored script); a name no
+  // command bears does nothing but a debug line. False when the text is no braced command.
   bool runBracedCommand(const std::string& text);
   std::size_t pausedActions() const { return macroQueue_.size(); }
 

@@ -1,6 +1,7 @@
 // The command line's keys and mouse: every key press and click first asks for a repaint, leaves
 // the help balloon and rest mode; Esc stops what runs; a key bound to a macro plays it (and no
-// character follows); any other key goes to the edit control.
+// character follows); any other key goes to the edit control; a selection made with the mouse
+// becomes the primary selection.
 #include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
@@ -8,6 +9,7 @@
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/ContentWindow.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
@@ -79,7 +81,11 @@ void MainInput::mouseMove(int x, bool leftButtonHeld) {
   edit_.mouseMove(x);
 }
 
-void MainInput::leftButtonUp() { edit_.leftButtonUp(); }
+void MainInput::leftButtonUp() {
+  edit_.leftButtonUp();
+  // What the mouse selected becomes the desktop's primary selection, for a middle click elsewhere.
+  if (edit_.hasSelection()) platform::Services::instance().clipboard().setPrimarySelection(edit_.selectedText());
+}
 
 void MainInput::rightButtonUp(skin::Point client) {
   const skin::Point screen = window_->toScreen(client);

@@ -57,14 +57,25 @@ class Pass {
 }  // namespace
 
 ScriptInterpreter* ScriptInterpreter::start(std::string name, std::string text, std::string argumentText) {
+  return begin({std::move(name), std::move(text), std::move(argumentText), std::nullopt});
+}
+
+ScriptInterpreter* ScriptInterpreter::begin(StartRequest request) {
   ScriptRuntime& runtime = ScriptRuntime::instance();
   runtime.paused = false;
-  std::unique_ptr<ScriptInterpreter> made(
-      new ScriptInterpreter(runtime, std::move(name), std::move(text), std::move(argumentText)));
   if (ScriptInterpreter* previous = runtime.current) {
-    made->debug_ = previous->debug_;
+    if (!request.debug) request.debug = previous->debug_;
     previous->abort();
   }
+  if (runtime.callsRunning > 0) {
+    // Begun inside the call, a script whose line starts itself would recurse without end.
+    runtime.deferStart([request = std::move(request)] { begin(request); });
+    return nullptr;
+  }
+  runtime.cancelDeferredStart();
+  std::unique_ptr<ScriptInterpreter> made(new ScriptInterpreter(
+      runtime, std::move(request.name), std::move(request.text), std::move(request.argumentText)));
+  if (request.debug) made->debug_ = *request.debug;
   ScriptInterpreter* script = runtime.adopt(std::move(made));
   runtime.current = script;
   Hold hold(*script);
@@ -206,6 +217,8 @@ void ScriptInterpreter::scheduleDeletion() {
 }
 
 void ScriptInterpreter::abortCurrent() {
+  // A script about to begin in place of the current one is ended with it.
+  ScriptRuntime::instance().cancelDeferredStart();
   if (ScriptInterpreter* script = current()) script->abort();
 }
 

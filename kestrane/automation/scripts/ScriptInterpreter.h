@@ -49,7 +49,9 @@ class ScriptInterpreter : public VariableContext {
 
   // Starts a script (name "anonymous" when empty): aborts the current one, handing its debug
   // setting on, and runs until the first wait. The runtime owns the interpreter; the pointer
-  // stays valid until the first timer event after it ended.
+  // stays valid until the first timer event after it ended. Asked for from inside a script's
+  // call (Move or Put with the script prefix), it aborts the current one at once but begins only
+  // after that call has returned, from a timer; it then gives null.
   static ScriptInterpreter* start(std::string name, std::string text, std::string argumentText);
   ~ScriptInterpreter() override;
   ScriptInterpreter(const ScriptInterpreter&) = delete;
@@ -109,11 +111,26 @@ class ScriptInterpreter : public VariableContext {
  private:
   ScriptInterpreter(ScriptRuntime& runtime, std::string name, std::string text, std::string argumentText);
 
-  // Holds the interpreter while one of its calls runs: it is not deleted meanwhile.
+  struct StartRequest {
+    std::string name;
+    std::string text;
+    std::string argumentText;
+    std::optional<bool> debug;  // handed on from the script it replaces
+  };
+  static ScriptInterpreter* begin(StartRequest request);
+
+  // Holds the interpreter while one of its calls runs: it is not deleted meanwhile, and scripts
+  // that the call starts wait until it returns.
   class Hold {
    public:
-    explicit Hold(ScriptInterpreter& script) : script_(script) { ++script_.holds_; }
-    ~Hold() { --script_.holds_; }
+    explicit Hold(ScriptInterpreter& script) : script_(script) {
+      ++script_.holds_;
+      ++script_.runtime_.callsRunning;
+    }
+    ~Hold() {
+      --script_.runtime_.callsRunning;
+      --script_.holds_;
+    }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 

@@ -13,6 +13,7 @@ ScriptRuntime& ScriptRuntime::instance() { return obtain(); }
 ScriptRuntime::ScriptRuntime() = default;
 
 ScriptRuntime::~ScriptRuntime() {
+  cancelDeferredStart();
   current = nullptr;
   // Each interpreter's destructor looks for itself here, so they go one by one.
   while (!running_.empty()) {
@@ -64,6 +65,19 @@ ScriptRuntime::TimerId ScriptRuntime::startOneShot(std::int64_t millis, std::fun
 
 void ScriptRuntime::stopTimer(TimerId id) {
   if (id != 0) platform::Services::instance().timers().stopTimer(id);
+}
+
+void ScriptRuntime::deferStart(std::function<void()> begin) {
+  cancelDeferredStart();
+  deferredStart_ = startOneShot(kDeferredStartMillis, [this, begin = std::move(begin)] {
+    deferredStart_ = 0;
+    begin();
+  });
+}
+
+void ScriptRuntime::cancelDeferredStart() {
+  stopTimer(deferredStart_);
+  deferredStart_ = 0;
 }
 
 void ScriptRuntime::endPass() {

@@ -39,6 +39,8 @@ class ScriptRuntime : public Singleton<ScriptRuntime> {
   std::size_t size() const { return running_.size(); }
 
   ScriptInterpreter* current = nullptr;
+  // Calls of scripts on the stack now (a pass over lines, a timer event, a matched line).
+  int callsRunning = 0;
   bool inRoundTime = false;
   bool scriptingAnnounced = false;
   bool paused = false;
@@ -46,6 +48,14 @@ class ScriptRuntime : public Singleton<ScriptRuntime> {
   // A timer that fires once; fired runs after the timer is gone.
   TimerId startOneShot(std::int64_t millis, std::function<void()> fired);
   static void stopTimer(TimerId id);
+
+  // A script that a script's own call asks for begins from a timer a moment later, once that
+  // call has returned: a script that starts itself then loops through the event loop (Esc still
+  // reaches it) instead of down the stack. A newer request replaces the waiting one.
+  static constexpr std::int64_t kDeferredStartMillis = 10;
+  void deferStart(std::function<void()> begin);
+  void cancelDeferredStart();
+  bool startDeferred() const { return deferredStart_ != 0; }
 
   // Settings changed by script lines are applied once, when the outermost pass ends.
   void requestSettingsApply() { settingsApplyPending_ = true; }
@@ -58,6 +68,7 @@ class ScriptRuntime : public Singleton<ScriptRuntime> {
   std::map<const ScriptInterpreter*, std::uint64_t> serials_;
   std::uint64_t nextSerial_ = 1;
   int passDepth_ = 0;
+  TimerId deferredStart_ = 0;
   bool settingsApplyPending_ = false;
 };
 

@@ -12,11 +12,17 @@ namespace {
 
 // Depth of the expansions now running: a value is expanded inside the expansion that met it.
 int nesting = 0;
+// Set when an expansion went too deep: every level then keeps the rest of its text as written,
+// so values with many references to themselves cost one pop-up, not one per reference met.
+// Cleared when the outermost level returns.
+bool stopped = false;
 
 class NestingLevel {
  public:
   NestingLevel() { ++nesting; }
-  ~NestingLevel() { --nesting; }
+  ~NestingLevel() {
+    if (--nesting == 0) stopped = false;
+  }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
 };
@@ -38,11 +44,12 @@ std::string expandVariablesChecked(std::string_view text, const VariableContext*
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t p = text.find('%', pos);
-    if (p == std::string_view::npos) {
+    if (p == std::string_view::npos || stopped) {
       result += text.substr(pos);
       break;
     }
     if (nesting > kMaxVariableNesting) {
+      stopped = true;
       showPopupMessage("[too many levels of variable recursion]", "Error");
       return std::string(text);
     }

@@ -14,7 +14,8 @@ namespace kestrane {
 class VariableContext;
 
 // Deeper nesting of values than this stops with the pop-up "[too many levels of variable
-// recursion]" and leaves that text unexpanded.
+// recursion]" and leaves that text unexpanded; the levels above it keep the rest of their texts
+// as written, so the whole expansion stops there.
 constexpr int kMaxVariableNesting = 5;
 
 std::string expandVariablesChecked(std::string_view text, const VariableContext* script);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingsFolders.h"
@@ -54,15 +55,14 @@ void writeSkinChoice(const std::string& path, bool restart) {
 void resetSkinChoice(bool restart) { writeSkinChoice(defaultSkinFile(), restart); }
 
 void chooseSkinDialog() {
-  const std::string current = readSkinChoice();
+  // A shipped skin's name opens the dialog in the folder that holds it.
+  const std::string current = locateSkinFile(readSkinChoice());
   platform::OpenFileRequest request;
   const auto split = current.find_last_of("\\/:");
   if (split != std::string::npos) {
     request.folder = current.substr(0, split + 1);
     request.fileName = current.substr(split + 1);
   } else {
-    std::error_code ec;
-    request.folder = std::filesystem::current_path(ec).string();
     request.fileName = current;
   }
   request.title = "Choose Skin";
@@ -72,24 +72,27 @@ void chooseSkinDialog() {
   if (auto chosen = platform::Services::instance().fileDialogs().openFile(request)) writeSkinChoice(*chosen, true);
 }
 
+std::vector<std::string> shippedSkinFolders() {
+  namespace fs = std::filesystem;
+  const fs::path program(platform::Services::instance().process().programFile());
+  // A relative or unknown program file would make these relative to the working directory.
+  if (!program.is_absolute()) return {};
+  const fs::path folder = program.parent_path();
+  return {(folder / "skins" / "").string(), (folder / KESTRANE_SKINS_FROM_PROGRAM / "").lexically_normal().string()};
+}
+
 std::string locateSkinFile(const std::string& path) {
   namespace fs = std::filesystem;
-  std::error_code ec;
   const fs::path given(path);
-  if (path.empty() || fs::exists(given, ec) || given.is_absolute()) return path;
-  const fs::path stem = given.stem();
-  fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  // Beside the program, then in "skins/<name>/" of the program's folder or of a folder above it
-  // (an installation's share folder, a build tree inside the source tree).
-  if (fs::exists(folder / given, ec)) return (folder / given).string();
-  for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
-    for (const fs::path& base : {folder / "skins", folder / "share" / "kestrane" / "skins"}) {
-      const fs::path candidate = base / stem / given;
-      if (fs::exists(candidate, ec)) return candidate.string();
-    }
-    if (folder == folder.parent_path()) break;
+  if (path.empty() || given.is_absolute()) return path;
+  const std::vector<std::string> folders = shippedSkinFolders();
+  if (folders.empty()) return {};
+  std::error_code ec;
+  for (const std::string& folder : folders) {
+    const fs::path candidate = fs::path(folder) / given.stem() / given;
+    if (fs::exists(candidate, ec)) return candidate.string();
   }
-  return path;
+  return (fs::path(folders.back()) / given.stem() / given).string();
 }
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 // Which skin file the client loads: "skin.dat" in the per-user settings folder holds the chosen
 // path as raw bytes, with no terminator or line end.
 #include <string>
+#include <vector>
 
 namespace kestrane {
 
@@ -14,8 +15,14 @@ void writeSkinChoice(const std::string& path, bool restart);
 void resetSkinChoice(bool restart);
 // The "Choose Skin" file dialog; a chosen skin is written and the client restarts.
 void chooseSkinDialog();
-// Where a skin path names a file: as given when it exists, else (for a relative path) beside the
-// program or in the skins folder of an installation or a build tree; as given when none exists.
+// The folders that hold the skins shipped with the program, each skin in a folder of its own
+// name, in the order they are searched: beside the program in a build tree
+// ("<program's folder>/skins/"), then an installation's ("<prefix>/share/kestrane/skins/" for
+// "<prefix>/bin/kestrane"). None when the program's file is unknown.
+std::vector<std::string> shippedSkinFolders();
+// The file a skin path names: an absolute path as given; a relative one names a shipped skin,
+// "<stem>/<path>" in the first shipped-skin folder that holds it, else in the last (so that a
+// failed load names where an installation keeps it). Never the working directory.
 std::string locateSkinFile(const std::string& path);
 
 }  // namespace kestrane

@@ -264,7 +264,9 @@ void SkinElement::textExtent(std::string_view text, int& width, int& height) con
 
 bool SkinElement::isChecked() const {
   const skin::Object* object = supporting(kRadio, "Failed query interface SkinRadio on ");
-  return object ? object->checked() : (std::rand() & 1) != 0;
+  // A stand-in (or an object that cannot be checked) reads as unchecked, always: callers decide
+  // by it (the command line's mode), so a chance answer would flip them at random.
+  return object != nullptr && object->checked();
 }
 
 void SkinElement::setChecked(bool checked) {

@@ -6,7 +6,7 @@
 //
 // An element without object stands in for a missing one: it reports nothing more, its setters do
 // nothing and its getters give fallbacks (random sizes of 50 to 149 pixels, so that a broken skin
-// shows instead of laying everything out at zero).
+// shows instead of laying everything out at zero; unchecked).
 #include <cstdint>
 #include <string>
 #include <string_view>

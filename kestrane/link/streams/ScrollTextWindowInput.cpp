@@ -88,7 +88,15 @@ void ScrollTextWindow::onLeftUp(skin::Point at) {
     drag.release(textAreaWindows().clientToScreen(textArea_, at), true);
     return;
   }
+  const bool dragged = TextSelection::instance().dragView() == &view_;
   endDrag();
+  // A selection made with the mouse becomes the desktop's primary selection, for a middle click
+  // elsewhere; the clipboard stays as it is until a copy.
+  const TextSelection& selection = TextSelection::instance();
+  if (dragged && selection.active() && selection.view() == &view_) {
+    const std::string text = getSelectionText();
+    if (!text.empty()) platform::Services::instance().clipboard().setPrimarySelection(text);
+  }
 }
 
 void ScrollTextWindow::onCaptureLost() {

@@ -142,7 +142,7 @@ class FrameWindows {
   virtual void setChecked(WindowId /*parent*/, int /*controlId*/, bool /*checked*/) {}
   virtual bool isChecked(WindowId /*parent*/, int /*controlId*/) const { return false; }
   virtual void setControlEnabled(WindowId /*parent*/, int /*controlId*/, bool /*enabled*/) {}
-  // The text shown while the pointer rests on the control.
+  // What the control does, shown while the pointer rests on it.
   virtual void setControlToolTip(WindowId /*parent*/, int /*controlId*/, const std::string& /*text*/) {}
   virtual void moveControl(WindowId /*parent*/, int /*controlId*/, const EdgeRect& /*rect*/) {}
 };

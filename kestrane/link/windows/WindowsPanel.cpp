@@ -152,9 +152,14 @@ void WindowsPanel::addRow(ContentWindow* window) {
   windows.createCheckBox(rowsWindow_, row.shown, rowRect(shownRect_, y));
   windows.createCheckBox(rowsWindow_, row.logged, rowRect(loggedRect_, y));
   windows.createCheckBox(rowsWindow_, row.detached, rowRect(detachedRect_, y));
+  // The boxes have no heading: each says what it does.
+  windows.setControlToolTip(rowsWindow_, row.shown, "Show this window");
+  windows.setControlToolTip(
+      rowsWindow_, row.logged,
+      windowsHooks().windowLogsWritten() ? "Write this window's text to the log file" : kNothingLogged);
+  windows.setControlToolTip(rowsWindow_, row.detached, "Float this window on the desktop");
   if (!window->canHide()) windows.setControlEnabled(rowsWindow_, row.shown, false);
   if (!window->canLog()) windows.setControlEnabled(rowsWindow_, row.logged, false);
-  if (!windowsHooks().windowLogsWritten()) windows.setControlToolTip(rowsWindow_, row.logged, kNothingLogged);
   rows_.push_back(row);
   updateRowChecks(window);
   rowsHeight_ += rowHeight_;

@@ -4,14 +4,32 @@
 // keyboard where it was.
 #include <wx/window.h>
 
+#include <utility>
+
 namespace kestrane::platform {
 
 class SurfaceWindow : public wxWindow {
  public:
-  using wxWindow::wxWindow;
   SurfaceWindow() = default;
+  // The arguments of wxWindow's constructor.
+  template <typename... Args>
+  explicit SurfaceWindow(Args&&... args) : wxWindow(std::forward<Args>(args)...) {
+    refuseFocus();
+  }
+  // The arguments of wxWindow::Create.
+  template <typename... Args>
+  bool Create(Args&&... args) {
+    const bool made = wxWindow::Create(std::forward<Args>(args)...);
+    if (made) refuseFocus();
+    return made;
+  }
+
   bool AcceptsFocus() const override { return false; }
   bool AcceptsFocusFromKeyboard() const override { return false; }
+
+ private:
+  // The toolkit's own flag was set while wxWindow was built, before this class's answer counted.
+  void refuseFocus() { SetCanFocus(false); }
 };
 
 }  // namespace kestrane::platform

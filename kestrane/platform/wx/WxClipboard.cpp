@@ -1,5 +1,6 @@
 #include "kestrane/platform/wx/WxClipboard.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -7,11 +8,32 @@
 
 namespace kestrane::platform {
 
+WxClipboard::~WxClipboard() {
+  // wx lets go of the primary selection's text only when it is replaced or cleared, not when the
+  // clipboard goes at the end: what this offered is cleared while wx is still there.
+  if (!offeredPrimary_ || wxTheApp == nullptr) return;
+  wxClipboardLocker lock;
+  if (!lock) return;
+  wxTheClipboard->UsePrimarySelection(true);
+  wxTheClipboard->Clear();
+  wxTheClipboard->UsePrimarySelection(false);
+}
+
 bool WxClipboard::setText(std::string_view text) {
   wxClipboardLocker lock;
   if (!lock) return false;
   wxTheClipboard->UsePrimarySelection(false);
   return wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
+}
+
+bool WxClipboard::setPrimarySelection(std::string_view text) {
+  wxClipboardLocker lock;
+  if (!lock) return false;
+  wxTheClipboard->UsePrimarySelection(true);
+  const bool set = wxTheClipboard->SetData(new wxTextDataObject(toWx(text)));
+  wxTheClipboard->UsePrimarySelection(false);
+  offeredPrimary_ = offeredPrimary_ || set;
+  return set;
 }
 
 std::string WxClipboard::text() {

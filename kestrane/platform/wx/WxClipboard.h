@@ -1,13 +1,22 @@
 #pragma once
-// The desktop's clipboard through wxTheClipboard (GTK's CLIPBOARD selection).
+// The desktop's clipboard through wxTheClipboard: GTK's CLIPBOARD selection, and its PRIMARY one.
 #include "kestrane/platform/Clipboard.h"
 
 namespace kestrane::platform {
 
 class WxClipboard : public ClipboardService {
  public:
+  WxClipboard() = default;
+  ~WxClipboard() override;
+  WxClipboard(const WxClipboard&) = delete;
+  WxClipboard& operator=(const WxClipboard&) = delete;
+
   bool setText(std::string_view text) override;
   std::string text() override;
+  bool setPrimarySelection(std::string_view text) override;
+
+ private:
+  bool offeredPrimary_ = false;
 };
 
 }  // namespace kestrane::platform

@@ -1,6 +1,7 @@
 #include "kestrane/platform/wx/WxFonts.h"
 
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/fontdlg.h>
 
 #include <cmath>
@@ -57,9 +58,12 @@ std::unique_ptr<FontHandle> WxFonts::createFont(const LogicalFont& font) {
 int WxFonts::screenPixelsPerInchY() const { return screenPixelsPerInchYStatic(); }
 
 int WxFonts::screenPixelsPerInchYStatic() {
+  // Heights in pixels are pixels of the layout, which GTK scales (GDK_SCALE) as it scales the
+  // skin; the screen's resolution counts the device's pixels, so it is divided by that scale.
   wxScreenDC dc;
-  int y = dc.GetPPI().GetHeight();
-  return y > 0 ? y : 96;
+  const int y = dc.GetPPI().GetHeight();
+  const double scale = wxDisplay().GetScaleFactor();
+  return y > 0 && scale > 0 ? static_cast<int>(std::lround(y / scale)) : 96;
 }
 
 std::optional<LogicalFont> WxFonts::chooseFont(const LogicalFont& initial, int minPoints, int maxPoints) {

@@ -15,7 +15,10 @@ struct Mapping {
   bool extended;
 };
 
-// The dedicated keys are the extended forms; the keypad's own (Num Lock off) the plain ones.
+// The dedicated keys are the extended forms; the keypad's own the plain ones. The keypad is the
+// keypad whatever the Num Lock state: GTK reports its digits and its point (Num Lock on) as keys
+// of their own, which become the keys it reports with Num Lock off, so both states play the same
+// macros.
 constexpr Mapping kMappings[] = {
     {WXK_BACK, vk::kBack, false},
     {WXK_TAB, vk::kTab, false},
@@ -69,7 +72,7 @@ constexpr Mapping kMappings[] = {
     {WXK_NUMPAD_ADD, vk::kAdd, false},
     {WXK_NUMPAD_SEPARATOR, vk::kSeparator, false},
     {WXK_NUMPAD_SUBTRACT, vk::kSubtract, false},
-    {WXK_NUMPAD_DECIMAL, vk::kDecimal, false},
+    {WXK_NUMPAD_DECIMAL, vk::kDelete, false},
     {WXK_NUMPAD_DIVIDE, vk::kDivide, true},
     {';', vk::kSemicolon, false},
     {'=', vk::kEquals, false},
@@ -93,7 +96,10 @@ KeyStroke keyStrokeOfCode(int code) {
   } else if (code >= 'a' && code <= 'z') {
     stroke.key = code - 'a' + 'A';
   } else if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) {
-    stroke.key = vk::kNumpad0 + (code - WXK_NUMPAD0);
+    // 0 to 9 as the keypad's Insert, End, Down, Page Down, Left, 5, Right, Home, Up, Page Up.
+    constexpr int kDigitKeys[] = {vk::kInsert, vk::kEnd,   vk::kDown, vk::kPageDown, vk::kLeft,
+                                  vk::kClear,  vk::kRight, vk::kHome, vk::kUp,       vk::kPageUp};
+    stroke.key = kDigitKeys[code - WXK_NUMPAD0];
   } else if (code >= WXK_F1 && code <= WXK_F24) {
     stroke.key = vk::kF1 + (code - WXK_F1);
   } else {

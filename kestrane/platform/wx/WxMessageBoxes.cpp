@@ -1,5 +1,6 @@
 #include "kestrane/platform/wx/WxMessageBoxes.h"
 
+#include <gtk/gtk.h>
 #include <wx/msgdlg.h>
 
 #include "kestrane/platform/wx/WxText.h"
@@ -42,7 +43,9 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   wxMessageDialog dialog(owner, boxText(request.text), toWx(request.title), styleOf(request));
   // wx has no Retry button of its own: the yes/no pair, relabelled.
   if (request.buttons == BoxButtons::RetryCancel) dialog.SetYesNoLabels("&Retry", "Cancel");
-  int result = dialog.ShowModal();
+  open_.push_back(&dialog);
+  const int result = dialog.ShowModal();
+  std::erase(open_, &dialog);
   switch (request.buttons) {
     case BoxButtons::Ok:
       return BoxAnswer::Ok;
@@ -52,6 +55,15 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
       return result == wxID_YES ? BoxAnswer::Retry : BoxAnswer::Cancel;
   }
   return BoxAnswer::Ok;
+}
+
+void WxMessageBoxes::dismissAll() {
+  // The toolkit's own box runs its own loop: it ends on a response, as if its close button had
+  // been pressed.
+  for (wxWindow* box : open_) {
+    if (auto* widget = static_cast<GtkWidget*>(box->GetHandle()); widget != nullptr && GTK_IS_DIALOG(widget))
+      gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+  }
 }
 
 }  // namespace kestrane::platform

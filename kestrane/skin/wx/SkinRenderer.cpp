@@ -1,16 +1,25 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 
+#include "kestrane/platform/wx/WxTheme.h"
+#include "kestrane/skin/Darkness.h"
 #include "kestrane/skin/Instance.h"
 
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/popupwin.h>
 #include <wx/region.h>
-#include <wx/tooltip.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace kestrane::skin {
 
@@ -39,7 +48,6 @@ class SkinRenderer::Binding : public wxEvtHandler {
     if (!window_) return;
     if (!dying_) {
       if (window_->HasCapture()) window_->ReleaseMouse();
-      if (!tip_.empty()) window_->UnsetToolTip();
       window_->SetBackgroundStyle(oldStyle_);
       window_->Refresh();
     }
@@ -159,38 +167,30 @@ class SkinRenderer::Binding : public wxEvtHandler {
     }
 
     // The window may be unbound or destroyed by a listener during any of these calls, so
-    // nothing below touches `this` after handing the event on.
+    // nothing below touches `this` after handing the event on. The tooltip is decided first.
+    SkinRenderer& renderer = renderer_;
+    const WindowId id = id_;
     if (type == wxEVT_MOTION) {
-      engine.mouseMove(id_, p);
-      updateToolTip(p);
+      renderer.pointerAt(id, p);
+      engine.mouseMove(id, p);
     } else if (type == wxEVT_LEAVE_WINDOW) {
-      if (!window_->HasCapture()) engine.mouseLeave(id_);
+      renderer.pointerLeft(id);
+      if (!window_->HasCapture()) engine.mouseLeave(id);
     } else if (event.ButtonDown()) {
+      renderer.dismissToolTip();
       ++buttonsDown_;
       if (!window_->HasCapture()) window_->CaptureMouse();
-      engine.mouseDown(id_, buttonOf(event), p);
+      engine.mouseDown(id, buttonOf(event), p);
     } else if (event.ButtonUp()) {
       if (buttonsDown_ > 0) --buttonsDown_;
       if (buttonsDown_ == 0 && !moving_ && window_->HasCapture()) window_->ReleaseMouse();
-      engine.mouseUp(id_, buttonOf(event), p);
+      engine.mouseUp(id, buttonOf(event), p);
     } else if (event.ButtonDClick()) {
+      renderer.dismissToolTip();
       ++buttonsDown_;
       if (!window_->HasCapture()) window_->CaptureMouse();
-      engine.doubleClick(id_, buttonOf(event), p);
+      engine.doubleClick(id, buttonOf(event), p);
     }
-  }
-
-  // The tooltip of the innermost object under the pointer that has one.
-  void updateToolTip(Point p) {
-    if (!window_) return;
-    Instance* instance = renderer_.engine_.instanceOf(id_);
-    const std::string tip = instance ? instance->toolTipAt(p) : std::string();
-    if (tip == tip_) return;
-    tip_ = tip;
-    if (tip.empty())
-      window_->UnsetToolTip();
-    else
-      window_->SetToolTip(wxString::FromUTF8(tip));
   }
 
   SkinRenderer& renderer_;
@@ -201,15 +201,60 @@ class SkinRenderer::Binding : public wxEvtHandler {
   bool flushQueued_ = false;
   bool dying_ = false;
   int buttonsDown_ = 0;
-  std::string tip_;
   bool moving_ = false;
   wxPoint moveStart_;
   wxPoint windowStart_;
 };
 
-SkinRenderer::SkinRenderer(Engine& engine) : engine_(engine) { engine_.setWindowSystem(this); }
+// The one tooltip on screen: the tip's text on the desktop's tooltip colours, below the pointer.
+class SkinRenderer::ToolTipWindow : public wxPopupWindow {
+ public:
+  explicit ToolTipWindow(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_SIMPLE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxAutoBufferedPaintDC paint(this);
+      paint.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
+      paint.Clear();
+      paint.SetFont(GetFont());
+      paint.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+      paint.DrawText(text_, kPadding, kPadding);
+    });
+  }
+  const wxString& text() const { return text_; }
+  void setText(const wxString& text) {
+    text_ = text;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const wxSize extent = dc.GetMultiLineTextExtent(text_);
+    SetClientSize(extent.x + 2 * kPadding, extent.y + 2 * kPadding);
+    Refresh();
+  }
+
+  // Below and right of the pointer, kept on its display.
+  void placeAt(wxPoint pointer) {
+    const int display = wxDisplay::GetFromPoint(pointer);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = GetSize();
+    wxPoint at = pointer + wxPoint(4, 20);
+    if (at.y + size.y > area.GetBottom()) at.y = pointer.y - 4 - size.y;
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() - size.x));
+    Move(at);
+  }
+
+ private:
+  static constexpr int kPadding = 4;
+  wxString text_;
+};
+
+SkinRenderer::SkinRenderer(Engine& engine) : engine_(engine) {
+  engine_.setWindowSystem(this);
+  toolTipTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { showToolTip(); });
+}
 
 SkinRenderer::~SkinRenderer() {
+  toolTipTimer_.Stop();
+  if (toolTipWindow_) toolTipWindow_->Destroy();
   std::vector<WindowId> bound;
   for (const auto& [id, binding] : bindings_) bound.push_back(id);
   if (engine_.windowSystem() == this) engine_.setWindowSystem(nullptr);
@@ -247,6 +292,11 @@ void SkinRenderer::attach(wxWindow* window) {
   const WindowId id = idOf(window);
   Object* root = engine_.objectOf(id);
   if (!root) return;
+  // The native parts among the skin follow its darkness, from the first window of a skin on.
+  if (const SkinFile* skin = engine_.skin(); skin && skin != themedSkin_) {
+    themedSkin_ = skin;
+    if (const std::optional<bool> dark = prefersDarkTheme(*skin)) platform::preferDarkTheme(*dark);
+  }
   auto it = bindings_.find(id);
   if (it == bindings_.end()) it = bindings_.emplace(id, std::make_unique<Binding>(*this, window)).first;
   Binding& binding = *it->second;
@@ -264,6 +314,8 @@ void SkinRenderer::unbind(wxWindow* window) {
 void SkinRenderer::retire(WindowId id) {
   auto it = bindings_.find(id);
   if (it == bindings_.end()) return;
+  toolTips_.windowGone(id);
+  showToolTip();
   it->second->detach();
   retired_.push_back(std::move(it->second));
   bindings_.erase(it);
@@ -285,6 +337,59 @@ Rect SkinRenderer::pendingRepaint(const wxWindow* window) const {
 void SkinRenderer::invalidate(WindowId window, const Rect& area) {
   auto it = bindings_.find(window);
   if (it != bindings_.end()) it->second->invalidate(area);
+}
+
+void SkinRenderer::setToolTipDelay(int millis) { toolTips_ = ToolTipTracker(millis); }
+
+std::string SkinRenderer::toolTipShown() const {
+  return toolTipWindow_ && toolTipWindow_->IsShown() ? std::string(toolTipWindow_->text().utf8_str()) : std::string();
+}
+
+void SkinRenderer::pointerAt(WindowId window, Point p) {
+  Instance* instance = engine_.instanceOf(window);
+  const Object* owner = instance ? instance->toolTipOwnerAt(p) : nullptr;
+  toolTips_.pointerAt(window, owner, owner ? owner->toolTip() : std::string(), millisNow());
+  showToolTip();
+}
+
+void SkinRenderer::pointerLeft(WindowId window) {
+  toolTips_.pointerLeft(window);
+  showToolTip();
+}
+
+void SkinRenderer::dismissToolTip() {
+  toolTips_.dismiss();
+  showToolTip();
+}
+
+std::int64_t SkinRenderer::millisNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SkinRenderer::showToolTip() {
+  const std::int64_t now = millisNow();
+  toolTips_.tick(now);
+  const auto& tip = toolTips_.shown();
+  wxWindow* window = tip ? windowOf(tip->window) : nullptr;
+  const wxString text = tip ? wxString::FromUTF8(tip->text) : wxString();
+  if (!window) {
+    if (toolTipWindow_) toolTipWindow_->Hide();
+  } else if (!toolTipWindow_ || !toolTipWindow_->IsShown() || toolTipWindow_->text() != text) {
+    // Made once per top-level window, which takes it along when it goes.
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (toolTipWindow_ && toolTipWindow_->GetParent() != top) {
+      toolTipWindow_->Destroy();
+      toolTipWindow_ = nullptr;
+    }
+    if (!toolTipWindow_) toolTipWindow_ = new ToolTipWindow(top);
+    toolTipWindow_->setText(text);
+    toolTipWindow_->placeAt(wxGetMousePosition());
+    toolTipWindow_->Show();
+  }
+  toolTipTimer_.Stop();
+  if (const auto due = toolTips_.due())
+    toolTipTimer_.StartOnce(static_cast<int>(std::max<std::int64_t>(*due - now, 1)));
 }
 
 namespace {
@@ -315,7 +420,10 @@ int SkinRenderer::showPopupMenu(WindowId window, const Menu& menu, Point screen)
   if (!w || menu.items.empty()) return 0;
   wxMenu popup;
   fillMenu(popup, menu.items);
+  // A menu sends the tooltip away as it opens and again as it closes (the pointer is elsewhere).
+  dismissToolTip();
   const int chosen = w->GetPopupMenuSelectionFromUser(popup, w->ScreenToClient(wxPoint(screen.x, screen.y)));
+  dismissToolTip();
   return chosen == wxID_NONE ? 0 : chosen;
 }
 

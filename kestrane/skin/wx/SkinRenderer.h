@@ -1,11 +1,17 @@
 #pragma once
 
 #include "kestrane/skin/Engine.h"
+#include "kestrane/skin/ToolTips.h"
 #include "kestrane/skin/WindowSystem.h"
 #include "kestrane/skin/wx/SkinPainter.h"
 
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +21,9 @@ namespace kestrane::skin {
 
 // The wx side of the skin engine: a window bound to a form is drawn from that form's copy, its
 // size lays the copy out, and its mouse input goes into the engine. Repaints are gathered and
-// asked for once per turn of the event loop. All decisions stay in the engine.
+// asked for once per turn of the event loop. All decisions stay in the engine. One tooltip window
+// serves every bound window, as ToolTipTracker decides (the toolkit's own tooltips would hang on
+// a window the pointer left for a child window, and show there for the child's controls).
 // While a renderer is the engine's window system, every WindowId bound in the engine is a
 // wxWindow (idOf), so a plain Engine::bind makes the window a skinned surface. Destroy the
 // renderer before the engine.
@@ -44,6 +52,11 @@ class SkinRenderer : public WindowSystem {
   Engine& engine() const { return engine_; }
   SkinPainter& painter() { return painter_; }
 
+  // How long the pointer rests on a control before its tip comes up (tests shorten it).
+  void setToolTipDelay(int millis);
+  // The text of the tooltip on screen, empty when none is.
+  std::string toolTipShown() const;
+
   // WindowSystem
   void invalidate(WindowId window, const Rect& area) override;
   int showPopupMenu(WindowId window, const Menu& menu, Point screen) override;
@@ -54,7 +67,15 @@ class SkinRenderer : public WindowSystem {
 
  private:
   class Binding;
+  class ToolTipWindow;
   void attach(wxWindow* window);
+  // The pointer over a bound window, leaving it, or a press or a menu sending the tip away; each
+  // brings the tooltip window in line with the tracker.
+  void pointerAt(WindowId window, Point p);
+  void pointerLeft(WindowId window);
+  void dismissToolTip();
+  void showToolTip();
+  static std::int64_t millisNow();
   // Takes a binding out of service; it is deleted once no event of it can be running.
   void retire(WindowId id);
 
@@ -62,6 +83,10 @@ class SkinRenderer : public WindowSystem {
   SkinPainter painter_;
   std::map<WindowId, std::unique_ptr<Binding>> bindings_;
   std::vector<std::unique_ptr<Binding>> retired_;
+  const SkinFile* themedSkin_ = nullptr;  // the skin whose darkness the theme follows
+  ToolTipTracker toolTips_;
+  wxTimer toolTipTimer_;
+  wxWeakRef<ToolTipWindow> toolTipWindow_;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);  // lets queued calls see the renderer is gone
 };
 

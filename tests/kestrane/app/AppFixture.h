@@ -1,7 +1,7 @@
 #pragma once
-// The client's start-up, headless: the default skin on faked window sides, a faked main window,
-// every platform service faked, the user's folders in a fresh temporary folder, and a game link
-// that records what it was asked.
+// The client's start-up, headless: the default skin (found beside the built program) on faked
+// window sides, a faked main window, every platform service faked, the user's folders in a fresh
+// temporary folder, and a game link that records what it was asked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,6 +68,7 @@ class AppFixture : public ::testing::Test {
     platform::Services::instance().install(
         std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder_ + "/")));
     resetSettingsFolders();
+    services.process->setProgramFile(KESTRANE_PROGRAM);
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
     dialogWindows = std::make_shared<FakeDialogWindows>(&skinHost->engine());
     dialogWindowsInstallation_.emplace(dialogWindows);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -144,10 +145,12 @@ TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
   EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
 }
 
-TEST(ProcessControl, KnowsTheOriginalArguments) {
+TEST(ProcessControl, KnowsTheOriginalArgumentsAndItsProgramFile) {
   auto args = SystemProcessControl::originalArguments();
   ASSERT_FALSE(args.empty());
   EXPECT_NE(args[0].find("kestrane_platform_tests"), std::string::npos);
+  // Resolved, whatever folder the program was started from and by what name.
+  EXPECT_EQ(SystemProcessControl().programFile(), std::filesystem::canonical(args[0]).string());
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ long& paints() {
 wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
 WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
 
-// One text area: everything it hears goes to its events; it paints only in its paint handler.
+// One text area: everything it hears goes to its events; it paints only in its paint handler. It
+// takes no keys, so it never takes the keyboard: a click or a drag over the text leaves it with
+// the command line, where Ctrl-C copies the selection.
 class TextAreaPanel : public platform::SurfaceWindow {
  public:
   TextAreaPanel(wxWindow* parent, const EdgeRect& rect, TextAreaEvents* events)

@@ -54,6 +54,7 @@ class ProgramWindowsTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     services_.emplace();
+    services_->process->setProgramFile(KESTRANE_PROGRAM);
     platform::Services::instance().install(
         std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder_ + "/")));
     resetSettingsFolders();

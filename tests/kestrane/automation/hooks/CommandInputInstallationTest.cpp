@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/automation/hooks/AutomationInstallation.h"
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
+#include "kestrane/automation/macros/MacroCommand.h"
+#include "kestrane/automation/scripts/ScriptInterpreter.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -174,6 +177,28 @@ TEST_F(CommandInputInstallationTest, ToggleLinksTurnsTheStorysLinksIntoTextAndBa
   EXPECT_EQ(sentLines(), Lines{"<c>_menu #5 1"});
 }
 
+TEST_F(CommandInputInstallationTest, DefaultKeysOfCommandsNotRegisteredLeaveTheLineAsItWas) {
+  struct Case {
+    int key;
+    bool control;
+    const char* command;
+  };
+  const Case cases[] = {{'M', false, "ToggleMusic"},     {'I', false, "ToggleImages"},  {'S', false, "ToggleSounds"},
+                        {'V', false, "VariablesDialog"}, {'M', true, "MacrosDialog"},   {'H', true, "HighlightsDialog"},
+                        {'S', true, "ChooseSkin"},       {vk::kF1 + 4, true, "Restart"}};
+  clientFlags().debugOutput = true;
+  for (const Case& c : cases) {
+    if (MacroCommand::find(c.command) != nullptr) continue;  // built since
+    input().setLineText("look", -1);
+    const bool alt = c.key != vk::kF1 + 4;  // Ctrl-F5 is the one without Alt
+    EXPECT_TRUE(press(c.key, false, alt, c.control)) << c.command;
+    EXPECT_EQ(input().edit().text(), "look") << c.command;
+    EXPECT_NE(debugText().find(std::string("no macro command {") + c.command + "}"), std::string::npos) << c.command;
+  }
+  input().setLineText("", -1);
+  EXPECT_EQ(sentLines(), Lines{});
+}
+
 TEST_F(CommandInputInstallationTest, EscEndsAScriptCapture) {
   std::string path = (std::filesystem::temp_directory_path() / "capture-XXXXXX").string();
   const int fd = mkstemp(path.data());
@@ -184,6 +209,37 @@ TEST_F(CommandInputInstallationTest, EscEndsAScriptCapture) {
   EXPECT_FALSE(StreamRegistry::instance().capturing());
   EXPECT_EQ(paragraphs(main).back(), "*** Script capture aborted.");
   std::remove(path.c_str());
+}
+
+TEST_F(CommandInputInstallationTest, AStoredScriptThatStartsItselfLoopsThroughTimersUntilEsc) {
+  AutomationInstallation automation;
+  auto script = TeskDomNode::createElement("s");
+  script->setAttribute("name", "loop");
+  script->appendChild(TeskDomNode::createText("move .loop"));
+  Settings::instance()->addToSection("scripts", std::move(script));
+  const auto starts = [&] {
+    int n = 0;
+    for (const std::string& p : paragraphs(main)) n += p.rfind("[Script loop is running", 0) == 0 ? 1 : 0;
+    return n;
+  };
+
+  // Each start runs its one line, whose start of the next waits for that line to return: one
+  // start per timer event instead of a recursion without end.
+  input().setLineText(".loop", -1);
+  if (!press(vk::kReturn, false, false, false)) input().charTyped('\r');
+  EXPECT_EQ(starts(), 1);
+  services.clock->advance(100);
+  EXPECT_EQ(starts(), 11);
+  ASSERT_NE(ScriptInterpreter::current(), nullptr);
+  EXPECT_EQ(ScriptInterpreter::current()->name(), "loop");
+
+  // Esc ends the loop, the start waiting included; nothing but the announcements went out.
+  EXPECT_TRUE(press(vk::kEscape, false, false, false));
+  services.clock->advance(1000);
+  EXPECT_EQ(starts(), 11);
+  EXPECT_TRUE(ScriptRuntime::instance().empty());
+  for (int tick = 0; tick < 40; ++tick) ServerInterface::instance().pumpTick();
+  for (const std::string& line : sentLines()) EXPECT_EQ(line.rfind("<c>_state scripting o", 0), 0u) << line;
 }
 
 }  // namespace

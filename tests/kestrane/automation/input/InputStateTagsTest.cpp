@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 
 class InputStateTagsTest : public InputFixture {
  protected:
-  InputStateTagsTest() {
+  explicit InputStateTagsTest(const std::vector<std::string>& missingObjects = {}) : InputFixture(missingObjects) {
     sent();
     links->setServerTime(1000);
   }
@@ -140,6 +140,19 @@ TEST_F(InputStateTagsTest, TheCompassShowsTheListedExitsAndAClickGoes) {
   EXPECT_FALSE(bottomBar->findChild("ExitN", true)->visible());
   skinHost->engine().click(*bottomBar->findChild("ExitNW", true)->object());
   EXPECT_EQ(sent(), Lines{"NW"});
+}
+
+class CompassOnASkinWithoutSomeExitsTest : public InputStateTagsTest {
+ protected:
+  CompassOnASkinWithoutSomeExitsTest() : InputStateTagsTest({"ExitNE", "ExitUp"}) {}
+};
+
+TEST_F(CompassOnASkinWithoutSomeExitsTest, ExitsTheSkinLacksAndDirectionsItDoesNotKnowAreSkippedSilently) {
+  serve("<compass><dir value='ne'/><dir value='n'/><dir value='up'/><dir value='xyzzy'/></compass>");
+  EXPECT_TRUE(bottomBar->findChild("ExitN", false)->visible());
+  serve("<compass><dir value='xyzzy'/></compass>");
+  EXPECT_FALSE(bottomBar->findChild("ExitN", false)->visible());
+  EXPECT_EQ(boxTexts(), Lines{});
 }
 
 TEST_F(InputStateTagsTest, DirectionsAreWrittenAsTheSkinNamesThem) {

@@ -108,14 +108,16 @@ TEST_F(MacroKeysTest, AnActionTypesAtTheSelectionAndTheAtSignPlacesTheCaret) {
       {"", -1, -1, "end\\", "end|"},         // as does a backslash at the end
       {"", -1, -1, "a@b@c", "a|b@c"},
       {"", -1, -1, "a\\@b", "ab|"},  // an escaped at sign is an unknown escape: no caret mark
-      {"", -1, -1, "{nosuch} here", "{nosuch} here|"},
-      {"x", -1, -1, "{}", "x{}|"},
+      // A name no command bears does nothing to the line.
+      {"x", -1, -1, "{nosuch} here", "x|"},
+      {"x", -1, -1, "{}", "x|"},
   };
   for (const Case& c : cases) {
     play(c.line, c.action, c.from, c.to);
     EXPECT_EQ(lineWithCaret(), c.result) << c.action;
   }
   EXPECT_EQ(sent(), Lines{});
+  EXPECT_TRUE(debugSaid("no macro command {nosuch}"));
 }
 
 TEST_F(MacroKeysTest, BackslashRSendsTheWholeLineIntoTheHistoryAndEmptiesIt) {

@@ -49,6 +49,20 @@ TEST_F(MainInputTest, TheFirstSettingsNotificationTellsTheServerTheModeOnce) {
   EXPECT_EQ(sent(), Lines{"_STATE CHATMODE ON"});
 }
 
+class MainInputWithoutModeTest : public InputFixture {
+ protected:
+  MainInputWithoutModeTest() : InputFixture({"CommandInputMode"}) {}
+};
+
+TEST_F(MainInputWithoutModeTest, ASkinWithoutTheModeObjectKeepsTheLineInCommandMode) {
+  // The line's lookup of it was reported once.
+  EXPECT_EQ(boxTexts(), Lines{"Unable to locate skin element [CommandInputMode] in [BottomBar].\n"
+                              "Do you want to revert to the default skin?"});
+  EXPECT_EQ(sent(), Lines{"_STATE CHATMODE OFF"});
+  for (int i = 0; i < 32; ++i) enterLine("look");
+  EXPECT_EQ(sent(), Lines(32, "look"));
+}
+
 TEST_F(MainInputTest, ALineTakesItsRoadByModePrefixSlashAndEmptiness) {
   struct Case {
     bool commandMode;
@@ -251,6 +265,17 @@ TEST_F(MainInputTest, FocusRequestsWaitTheirTurnAndABlockedOneIsDroppedOnce) {
   input().ensureFocus(true);
   EXPECT_FALSE(window->edit.focused);
   EXPECT_TRUE(debugSaid("ignoring ensure focus because window not active"));
+}
+
+TEST_F(MainInputTest, AMouseSelectionBecomesThePrimarySelectionAndLeavesTheClipboard) {
+  type("say hello");
+  input().leftButtonDown(0, false);
+  input().leftButtonUp();
+  EXPECT_EQ(clipboard->primarySelection(), "") << "a click selects nothing";
+  input().leftDoubleClick(45, false);  // characters are 10 pixels wide: on "hello"
+  input().leftButtonUp();
+  EXPECT_EQ(clipboard->primarySelection(), "hello");
+  EXPECT_EQ(clipboard->text(), "");
 }
 
 TEST_F(MainInputTest, ABurstOfKeysAndChangesCostsOneRepaint) {

@@ -85,7 +85,7 @@ TEST_F(ScriptInterpreterTest, RegularExpressionsThatTheEngineGivesUpOnEndTheScri
 TEST_F(ScriptInterpreterTest, AScriptStartedByALineDoesNotHearThatLine) {
   store("second", "waitfor hello\necho second heard it\nexit");
   run("match go hello\nmatchwait\ngo:\nmove .second");
-  serve({"> hello there"});
+  serve({"> hello there", "+10"});
   EXPECT_EQ(runtime().current->name(), "second");
   EXPECT_EQ(runtime().current->state(), State::WaitText);
   serve({"> hello again", "prompt"});
@@ -184,32 +184,51 @@ TEST_F(ScriptInterpreterTest, RoundTimeHoldsAScriptUntilItEnds) {
   EXPECT_EQ(link->sent, (Lines{kOn, kOff}));
 }
 
-TEST_F(ScriptInterpreterTest, PutWithTheScriptPrefixStartsTheNamedScript) {
+TEST_F(ScriptInterpreterTest, PutWithTheScriptPrefixStartsTheNamedScriptOnceItsTimerEventReturned) {
   store("second", "echo second got %1%");
   ScriptInterpreter* first = run("put .second arg\necho never");
   serve({"+100"});
+  // The first, still waiting for its Put's timer, ends at once; the second begins from a timer
+  // of its own, not inside the first's call.
   EXPECT_TRUE(first->aborted());
-  // The first was still waiting for its Put's timer when the second began.
+  EXPECT_EQ(shown(), (Lines{"[script aborted]"}));
+  serve({"+10"});
   EXPECT_EQ(shown(), (Lines{"[script aborted]", "second got arg", "[script done]"}));
   EXPECT_EQ(road->recorded, (Lines{".second arg"}));
   serve({"+10"});
   EXPECT_TRUE(runtime().empty());
+
+  // A script the player starts meanwhile takes the place of the one waiting to begin.
+  output->shown.clear();
+  run("put .second now\necho never");
+  serve({"+100"});
+  run("echo mine");
+  serve({"+100"});
+  EXPECT_EQ(shown(), (Lines{"[script aborted]", "mine", "[script done]"}));
+  EXPECT_TRUE(runtime().empty());
 }
 
 TEST_F(ScriptInterpreterTest, AnEndedScriptOutlivesABoxThatOneOfItsOwnCallsOpened) {
-  // The first script's Put starts the second, which ends the first; the second's variable
-  // recursion then shows a box, whose event loop lets timers run while the first script is
-  // still inside its Put.
-  store("second", "setVariable v %v%\necho %v%");
-  services.boxes->onShow([&](const auto&) { services.clock->advance(50); });
-  ScriptInterpreter* first = run("put .second\necho never");
-  serve({"+100"});
+  // The variable recursion of the first script's line shows a box, whose event loop lets timers
+  // run: one of them starts a second script, which ends the first while the first is still
+  // inside its line. The second begins once that line has returned.
+  store("second", "echo second");
+  services.boxes->onShow([&](const auto&) {
+    Script::runNamed("second");
+    services.clock->advance(50);
+  });
+  ScriptInterpreter* first = run("setVariable v %v%\necho %v%\necho never");
   ASSERT_EQ(boxTexts().size(), 1u);
   EXPECT_EQ(boxTexts()[0].rfind("[too many levels of variable recursion]", 0), 0u);
   EXPECT_TRUE(runtime().contains(first));  // held while the box was up
-  serve({"+100"});
+  EXPECT_EQ(shown(), (Lines{"setVariable: v=%v%", "%v%"}));
+  serve({"+10"});
+  // The first went, then the second ran (maybe where the first was: compared by name).
+  ASSERT_EQ(runtime().size(), 1u);
+  EXPECT_EQ(runtime().snapshot()[0]->name(), "second");
+  EXPECT_EQ(shown(), (Lines{"setVariable: v=%v%", "%v%", "second", "[script done]"}));
+  serve({"+10"});
   EXPECT_TRUE(runtime().empty());
-  EXPECT_EQ(shown(), (Lines{"[script aborted]", "setVariable: v=%v%", "%v%", "[script done]"}));
 }
 
 TEST_F(ScriptInterpreterTest, MessagesStartOnALineOfTheirOwnAfterThePromptAndGoToTheMainWindow) {

@@ -115,5 +115,34 @@ TEST_F(VariableExpansionTest, NestingDeeperThanFiveLevelsStopsWithOnePopUp) {
   EXPECT_EQ(boxes(), 1u);
 }
 
+TEST_F(VariableExpansionTest, TooDeepAnExpansionStopsAsAWholeWithOnePopUp) {
+  // Each reference met below the limit would raise its own pop-up: three per level are 81.
+  const std::string three = "%x0% %x0% %x0%";
+  define("x0", three);
+  define("v", "x %v%");
+  define("a", "%b% a");
+  define("b", "%a% b");
+  define("w", "W");
+  // The deepest level comes back as written; each level above keeps what follows its first
+  // reference as written too.
+  const std::string rest = three.substr(4);
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"say %x0%", "say " + three + rest + rest + rest + rest},
+      {"%v%", "x x x x x %v%"},
+      {"%a% %w%", "%b% a b a b a %w%"},
+  };
+  for (const Case& c : cases) {
+    services.boxes->clear();
+    EXPECT_EQ(expandVariablesChecked(c.text, nullptr), c.expected) << c.text;
+    EXPECT_EQ(boxes(), 1u) << c.text;
+  }
+  // The next expansion goes on normally.
+  EXPECT_EQ(expandVariablesChecked("%w%", nullptr), "W");
+}
+
 }  // namespace
 }  // namespace kestrane::test

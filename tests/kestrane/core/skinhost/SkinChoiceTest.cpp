@@ -64,12 +64,16 @@ TEST_F(SkinHostTest, AChoiceThatCannotBeWrittenKeepsTheOldOneAndIsReported) {
 TEST_F(SkinHostTest, ChooseSkinStartsInTheChosenFolderAndRestartsOnOk) {
   auto dialogs = std::make_shared<platform::ScriptedFileDialogs>();
   platform::Services::instance().install(std::shared_ptr<platform::FileDialogService>(dialogs));
+  chooseSkinDialog();  // the default skin, cancelled
   writeSkinChoice("/opt/skins/old.skn", false);
   chooseSkinDialog();  // cancelled
   dialogs->answerNext("/home/me/new.skn");
   chooseSkinDialog();
-  ASSERT_EQ(dialogs->shown().size(), 2u);
-  const auto& request = dialogs->shown()[0];
+  ASSERT_EQ(dialogs->shown().size(), 3u);
+  // The default skin's name starts in the folder it was shipped in.
+  EXPECT_EQ(dialogs->shown()[0].folder, (folder() / "skins" / "tide" / "").string());
+  EXPECT_EQ(dialogs->shown()[0].fileName, "tide.skn");
+  const auto& request = dialogs->shown()[1];
   EXPECT_EQ(request.title, "Choose Skin");
   EXPECT_EQ(request.folder, "/opt/skins/");
   EXPECT_EQ(request.fileName, "old.skn");
@@ -81,6 +85,43 @@ TEST_F(SkinHostTest, ChooseSkinStartsInTheChosenFolderAndRestartsOnOk) {
   EXPECT_EQ(services.process->restarts(), 1);
 }
 
+// A skin's bare name is a shipped skin's: looked up from the program's own file, in a build tree's
+// layout (skins/ beside the program) and then an installation's, never in the working directory
+// (the test's folder, which holds a file of each name).
+TEST_F(SkinHostTest, ASkinNameIsLookedUpFromTheProgramNeverInTheWorkingDirectory) {
+  const std::filesystem::path root = folder();
+  services.process->setProgramFile((root / "bin" / "kestrane").string());
+  const std::string built = (root / "bin" / "skins" / "").string();
+  const std::string installed = (root / "share" / "kestrane" / "skins" / "").string();
+  EXPECT_EQ(shippedSkinFolders(), (std::vector<std::string>{built, installed}));
+
+  for (const char* name : {"dark.skn", "both.skn", "missing.skn"}) writeFile(name, kTestSkin);
+  writeFile("bin/missing.skn", kTestSkin);  // loose beside the program: not a shipped skin
+  writeFile("share/kestrane/skins/dark/dark.skn", kTestSkin);
+  writeFile("share/kestrane/skins/both/both.skn", kTestSkin);
+  writeFile("bin/skins/both/both.skn", kTestSkin);
+  struct Case {
+    std::string path;
+    std::string located;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"dark.skn", installed + "dark/dark.skn"},
+           {"both.skn", built + "both/both.skn"},
+           // Not shipped: where an installation would keep it, so that the load fails naming it.
+           {"missing.skn", installed + "missing/missing.skn"},
+           {"/elsewhere/mine.skn", "/elsewhere/mine.skn"},
+           {"", ""},
+       })
+    EXPECT_EQ(locateSkinFile(c.path), c.located) << c.path;
+
+  // Without the program's file there is nowhere to look.
+  for (const char* program : {"", "bin/kestrane"}) {
+    services.process->setProgramFile(program);
+    EXPECT_TRUE(shippedSkinFolders().empty()) << program;
+    EXPECT_EQ(locateSkinFile("dark.skn"), "") << program;
+  }
+}
+
 TEST_F(SkinHostTest, WithTheDefaultSkinAReportIsOnlyAPopup) {
   askRevertSkin("Broken");
   ASSERT_EQ(services.boxes->shown().size(), 1u);
@@ -89,8 +130,7 @@ TEST_F(SkinHostTest, WithTheDefaultSkinAReportIsOnlyAPopup) {
 }
 
 TEST_F(SkinHostTest, AnotherSkinAsksToRevertWithThePumpPaused) {
-  writeFile("other.skn", kTestSkin);
-  ASSERT_TRUE(form().loadSkin("other.skn"));
+  ASSERT_TRUE(form().loadSkin(writeFile("other.skn", kTestSkin)));
   services.boxes->answerNext(BoxAnswer::No);
   askRevertSkin("Broken");
   ASSERT_EQ(services.boxes->shown().size(), 1u);
@@ -107,9 +147,9 @@ TEST_F(SkinHostTest, AnotherSkinAsksToRevertWithThePumpPaused) {
 }
 
 TEST_F(SkinHostTest, AFailedLoadKeepsTheNameAndSaysWhy) {
-  writeFile("bad.skn", "<skin>\n<form name=\"x\" colr=\"1\"/>\n</skin>\n");
-  EXPECT_FALSE(form().loadSkin("bad.skn"));
-  EXPECT_EQ(form().skinFileName(), "bad.skn");
+  const std::string bad = writeFile("bad.skn", "<skin>\n<form name=\"x\" colr=\"1\"/>\n</skin>\n");
+  EXPECT_FALSE(form().loadSkin(bad));
+  EXPECT_EQ(form().skinFileName(), bad);
   EXPECT_NE(form().lastLoadError().find(":2"), std::string::npos) << form().lastLoadError();
   // The skin loaded before stays usable.
   EXPECT_NE(form().findObject("Label", false), nullptr);

@@ -27,7 +27,10 @@ TEST_F(SkinElementTest, AMissingChildIsReportedOnceAndStandsInQuietly) {
     EXPECT_LE(standIn->width(), 149);
     EXPECT_GE(standIn->height(), 50);
     EXPECT_LE(standIn->height(), 149);
+    EXPECT_FALSE(standIn->isChecked());
   }
+  standIn->setChecked(true);
+  EXPECT_FALSE(standIn->isChecked());
   standIn->setText("x");
   standIn->setBackgroundColor(0x123456);
   EXPECT_EQ(standIn->getText(), "");
@@ -57,7 +60,7 @@ TEST_F(SkinElementTest, AnObjectWithoutTheInterfaceReportsAndFallsBack) {
       {[&] { EXPECT_EQ(plain->backgroundColor(), 0xC0C0FFu); }, "Failed query interface SkinStatic on Plain"},
       {[&] { plain->setBackgroundAlpha(3); }, "Failed SetBackgroundAlpha on skin object Plain"},
       {[&] { plain->setStaticValue(5); }, "Failed query interface SkinStatic on Plain"},
-      {[&] { plain->isChecked(); }, "Failed query interface SkinRadio on Plain"},
+      {[&] { EXPECT_FALSE(plain->isChecked()); }, "Failed query interface SkinRadio on Plain"},
       {[&] { plain->setChecked(true); }, "Failed query interface SkinRadio on Plain"},
       {[&] { plain->setDisabled(true); }, "Failed query interface on Plain"},
       {[&] { plain->getFont(font); }, "Failed to get font on skin object Plain"},

@@ -1,7 +1,7 @@
 #pragma once
 // A skin host on a small test skin, headless, with every platform service faked. The skin is
-// loaded under the default skin's name (so reports are "Error" pop-ups) unless a test loads it
-// under another name.
+// shipped beside the program and loaded under the default skin's name (so reports are "Error"
+// pop-ups) unless a test loads it under another name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,9 @@ class SkinHostTest : public ::testing::Test {
     platform::Services::instance().install(std::shared_ptr<platform::UserFolders>(
         std::make_shared<platform::FixedUserFolders>((folder_ / "config").string() + "/")));
     resetSettingsFolders();
+    // The program sits in the test's folder, its shipped skins in skins/ beside it. The working
+    // directory is that folder too: a skin found there by a bare name would be a fault.
+    services.process->setProgramFile((folder_ / "kestrane").string());
     std::filesystem::current_path(folder_);
     host = std::make_unique<SkinHost>(&windows, windows);
     useSkin(kTestSkin);
@@ -74,13 +77,17 @@ class SkinHostTest : public ::testing::Test {
   SkinForm& form() { return host->form(); }
   skin::Engine& engine() { return host->engine(); }
 
-  // Loads skin text as the default skin.
+  // Loads skin text as the default skin, shipped beside the program.
   void useSkin(const std::string& text) {
-    writeFile("tide.skn", text);
+    writeFile("skins/tide/tide.skn", text);
     EXPECT_TRUE(form().loadSkin("tide.skn")) << form().lastLoadError();
   }
-  void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  // A file in the test's folder (its folders made); its absolute path.
+  std::string writeFile(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
   }
   std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include "kestrane/link/streams/LinkDrag.h"
 #include "kestrane/link/streams/ScrollCommands.h"
+#include "kestrane/platform/Clipboard.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Object.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
@@ -41,8 +42,12 @@ TEST_F(TextWindowTest, ADragSelectsAndCopyPutsTheTextJoinedByLineBreaksOnTheClip
   serverLine("<output/>");
   serverLine("Second one.");
   serverLine("Third and last.");
+  auto& clipboard = dynamic_cast<platform::MemoryClipboard&>(platform::Services::instance().clipboard());
   drag(main, at(6, 0), at(5, 2));
   EXPECT_EQ(main->getSelectionText(), "paragraph here.\r\nSecond one.\r\nThird");
+  // The selection is the desktop's primary selection at once; the clipboard waits for a copy.
+  EXPECT_EQ(clipboard.primarySelection(), "paragraph here.\r\nSecond one.\r\nThird");
+  EXPECT_EQ(clipboard.text(), "");
   RecordingCanvas& painted = paint(main);
   EXPECT_EQ(painted.runWith("Second one.")->color, LinePaintStyle{}.selectionText);
 
@@ -51,7 +56,7 @@ TEST_F(TextWindowTest, ADragSelectsAndCopyPutsTheTextJoinedByLineBreaksOnTheClip
   EXPECT_TRUE(menu.offers(kMenuCopy));
   EXPECT_TRUE(menu.offers(kMenuIgnores));
   main->onMenuCommand(kMenuCopy);
-  EXPECT_EQ(platform::Services::instance().clipboard().text(), "paragraph here.\r\nSecond one.\r\nThird");
+  EXPECT_EQ(clipboard.text(), "paragraph here.\r\nSecond one.\r\nThird");
   main->onMenuCommand(kMenuCommandLine);
   EXPECT_EQ(streamHooksRecord->commandLine, "paragraph here.\r\nSecond one.\r\nThird");
 }

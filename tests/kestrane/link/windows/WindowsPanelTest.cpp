@@ -58,6 +58,10 @@ TEST_F(WindowsPanelTest, ARowHasTheTitleAndTheThreeBoxesOfItsWindow) {
   EXPECT_TRUE(control(row.shown).checked);
   EXPECT_FALSE(control(row.logged).enabled) << "its text cannot be logged";
   EXPECT_FALSE(control(row.detached).checked);
+  // No heading names the boxes: each tells what it does.
+  EXPECT_EQ(control(row.shown).toolTip, "Show this window");
+  EXPECT_EQ(control(row.logged).toolTip, "Write this window's text to the log file");
+  EXPECT_EQ(control(row.detached).toolTip, "Float this window on the desktop");
   auto second = listed("stwo");
   EXPECT_EQ(control(rowOf(second.get()).label).rect.top, 24);
   EXPECT_EQ(panel->rowsHeight(), 44);

@@ -15,7 +15,6 @@ TEST(WxKeysTest, WxKeyCodesBecomeTheKeysTheClientNames) {
   const Case cases[] = {
       {WXK_UP, "UP"},
       {WXK_NUMPAD_UP, "Keypad 8"},
-      {WXK_NUMPAD8, "Num 8"},
       {WXK_NUMPAD_BEGIN, "Keypad 5"},
       {WXK_PAGEUP, "Page Up"},
       {WXK_NUMPAD_PAGEDOWN, "Keypad 3"},
@@ -38,6 +37,35 @@ TEST(WxKeysTest, WxKeyCodesBecomeTheKeysTheClientNames) {
   for (const Case& c : cases) {
     const KeyStroke stroke = keyStrokeOfCode(c.wxCode);
     EXPECT_EQ(keyBaseName(stroke.key, stroke.extended), c.name) << c.wxCode;
+  }
+}
+
+// GTK reports a keypad key by what it types with Num Lock on and by what it does with Num Lock off;
+// either way it is the same key of the keypad, so the default macros play in both states.
+TEST(WxKeysTest, KeypadKeysAreTheKeypadsWhateverTheNumLockState) {
+  struct Case {
+    int numLockOn;
+    int numLockOff;
+    const char* name;
+  };
+  const Case cases[] = {
+      {WXK_NUMPAD0, WXK_NUMPAD_INSERT, "Keypad 0"},
+      {WXK_NUMPAD1, WXK_NUMPAD_END, "Keypad 1"},
+      {WXK_NUMPAD2, WXK_NUMPAD_DOWN, "Keypad 2"},
+      {WXK_NUMPAD3, WXK_NUMPAD_PAGEDOWN, "Keypad 3"},
+      {WXK_NUMPAD4, WXK_NUMPAD_LEFT, "Keypad 4"},
+      {WXK_NUMPAD5, WXK_NUMPAD_BEGIN, "Keypad 5"},
+      {WXK_NUMPAD6, WXK_NUMPAD_RIGHT, "Keypad 6"},
+      {WXK_NUMPAD7, WXK_NUMPAD_HOME, "Keypad 7"},
+      {WXK_NUMPAD8, WXK_NUMPAD_UP, "Keypad 8"},
+      {WXK_NUMPAD9, WXK_NUMPAD_PAGEUP, "Keypad 9"},
+      {WXK_NUMPAD_DECIMAL, WXK_NUMPAD_DELETE, "Keypad ."},
+  };
+  for (const Case& c : cases) {
+    for (int code : {c.numLockOn, c.numLockOff}) {
+      const KeyStroke stroke = keyStrokeOfCode(code);
+      EXPECT_EQ(keyBaseName(stroke.key, stroke.extended), c.name) << code;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 
 #include <stdexcept>
@@ -86,6 +87,23 @@ TEST(WxFonts, MakesAndMeasuresFonts) {
   EXPECT_EQ(back.weight, 700);
   EXPECT_TRUE(back.italic);
   EXPECT_GT(fonts.screenPixelsPerInchY(), 0);
+}
+
+// A height in pixels counts the pixels the windows and the skin are laid out in, which GTK scales
+// as a whole (GDK_SCALE; CTest runs this again at twice the scale): at any scale, 16 of them are
+// as tall as 12 points on the test display (96 per inch), and the height reads back unchanged.
+TEST(WxFonts, HeightsInPixelsAreTheLayoutsPixelsAtAnyScale) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  WxFonts fonts;
+  LogicalFont lf;
+  lf.height = -16;
+  lf.faceName = "DejaVu Sans";
+  const wxFont made = WxFonts::toWxFont(lf);
+  const wxFont points(wxFontInfo(12.0).FaceName("DejaVu Sans"));
+  wxScreenDC dc;
+  dc.SetFont(points);
+  EXPECT_EQ(WxFontHandle(made).textHeight(), dc.GetCharHeight());
+  EXPECT_EQ(WxFonts::fromWxFont(made, lf).height, -16);
 }
 
 }  // namespace

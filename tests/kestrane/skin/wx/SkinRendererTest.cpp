@@ -1,6 +1,7 @@
 // A real wx window bound through the renderer: its size lays the form out, its mouse reaches the
-// engine's events, repaints are gathered per object, and unbinding or destroying is safe at any
-// moment (also from inside the window's own events).
+// engine's events and the tooltip, repaints are gathered per object, and unbinding or destroying
+// is safe at any moment (also from inside the window's own events).
+#include "kestrane/platform/wx/WxTheme.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
@@ -55,11 +56,12 @@ class SkinRendererTest : public ::testing::Test {
     event.SetEventObject(panel);
     panel->GetEventHandler()->ProcessEvent(event);
   }
-  void mouse(wxEventType type, int x, int y) {
+  void mouse(wxEventType type, int x, int y) { mouse(panel, type, x, y); }
+  static void mouse(wxWindow* window, wxEventType type, int x, int y) {
     wxMouseEvent event(type);
     event.SetPosition(wxPoint(x, y));
-    event.SetEventObject(panel);
-    panel->GetEventHandler()->ProcessEvent(event);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
   }
   // Runs the calls queued for the next turn of the event loop (the gathered repaints).
   static void settle() {
@@ -134,15 +136,62 @@ TEST_F(SkinRendererTest, RepaintsOnlyWhatChangedOncePerTurn) {
 
   mouse(wxEVT_MOTION, 20, 20);  // hover the left button
   EXPECT_EQ(renderer.pendingRepaint(panel), (Rect{10, 10, 40, 30}));
-  EXPECT_EQ(panel->GetToolTipText(), "Left one");
   mouse(wxEVT_MOTION, 160, 20);  // leave it for the right one: both wait for the same repaint
   EXPECT_EQ(renderer.pendingRepaint(panel), (Rect{10, 10, 180, 30}));
-  EXPECT_EQ(panel->GetToolTipText(), "");
   settle();
   EXPECT_TRUE(renderer.pendingRepaint(panel).empty());
 
   root->findDescendant("shut")->setVisible(false);
   EXPECT_EQ(renderer.pendingRepaint(panel), (Rect{80, 60, 40, 30}));
+}
+
+// One tooltip for all bound windows, of the control under the pointer. The toolkit's own tips hang
+// on the window they were set on, and the toolkit shows a window's tip over its child windows too:
+// the tip of a control the pointer had left came up over the child's controls.
+TEST_F(SkinRendererTest, TheTooltipNamesTheControlUnderThePointerAndGoesWhenThePointerLeavesIt) {
+  ASSERT_TRUE(renderer.bind(panel, "F"));
+  auto* child = new wxPanel(panel, wxID_ANY, wxPoint(0, 50), wxSize(200, 50));
+  ASSERT_TRUE(renderer.bind(child, "F"));
+  renderer.setToolTipDelay(0);
+
+  mouse(wxEVT_MOTION, 20, 20);
+  EXPECT_EQ(renderer.toolTipShown(), "Left one");
+  mouse(wxEVT_MOTION, 25, 22);
+  EXPECT_EQ(renderer.toolTipShown(), "Left one");
+  // Down into the child window, over its right button, which has no tip.
+  mouse(wxEVT_LEAVE_WINDOW, 160, 55);
+  mouse(child, wxEVT_MOTION, 160, 20);
+  EXPECT_EQ(renderer.toolTipShown(), "");
+  EXPECT_EQ(panel->GetToolTipText(), "") << "the toolkit would show it over the child";
+  // The child's own left button; a press sends its tip away for as long as the pointer stays.
+  mouse(child, wxEVT_MOTION, 20, 20);
+  EXPECT_EQ(renderer.toolTipShown(), "Left one");
+  mouse(child, wxEVT_LEFT_DOWN, 20, 20);
+  mouse(child, wxEVT_LEFT_UP, 20, 20);
+  mouse(child, wxEVT_MOTION, 21, 20);
+  EXPECT_EQ(renderer.toolTipShown(), "");
+  mouse(child, wxEVT_MOTION, 160, 20);
+  mouse(child, wxEVT_MOTION, 20, 20);
+  EXPECT_EQ(renderer.toolTipShown(), "Left one");
+  // Its window goes, and the tip with it.
+  child->Destroy();
+  EXPECT_EQ(renderer.toolTipShown(), "");
+  settle();
+}
+
+// Menus, check boxes and the desktop's dialogs follow the skin's darkness.
+TEST_F(SkinRendererTest, TheThemesDarkVariantFollowsTheSkinsBackground) {
+  Engine light;
+  light.use(parseSkin(R"(<skin><form name="F" size="20,20" fill="#eeeeee"/></skin>)"));
+  {
+    SkinRenderer lightRenderer(light);
+    ASSERT_TRUE(lightRenderer.bind(panel, "F"));
+    EXPECT_FALSE(platform::darkThemePreferred());
+    lightRenderer.unbind(panel);
+  }
+  ASSERT_TRUE(renderer.bind(panel, "F"));  // #101010
+  EXPECT_TRUE(platform::darkThemePreferred());
+  settle();
 }
 
 TEST_F(SkinRendererTest, CloseRoleClosesTheBoundWindow) {

@@ -1,5 +1,6 @@
 // The command line and the story window "smain" in real windows under Xvfb, wired as the program
-// wires them: keys pressed in the line copy the story's selection and scroll the story, and a link
+// wires them: a drag over the story sets the primary selection and leaves the keyboard with the
+// line, keys pressed in the line copy the story's selection and scroll the story, and a link
 // clicked in the story reaches the game server through the command list and the server menu.
 // With KESTRANE_SCREENSHOTS naming a folder, the main window is saved there.
 #include <gtest/gtest.h>
@@ -117,11 +118,14 @@ class WxCommandInputTest : public WxWindowsFixture {
     commandLine_->window()->SetFocus();
     settle();
   }
-  static std::string clipboardText() {
+  // The clipboard's text, or the primary selection's.
+  static std::string clipboardText(bool primary = false) {
     std::string text;
     if (wxTheClipboard->Open()) {
+      wxTheClipboard->UsePrimarySelection(primary);
       wxTextDataObject data;
       if (wxTheClipboard->GetData(data)) text = platform::fromWx(data.GetText());
+      wxTheClipboard->UsePrimarySelection(false);
       wxTheClipboard->Close();
     }
     return text;
@@ -150,8 +154,11 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   ASSERT_GT(end, 0);
   ASSERT_EQ(view.viewPosition(), end);
 
-  // The player drags over words of a line of the story (clear of the frame's sizing edge), then
-  // presses Ctrl-C in the command line.
+  // The command line has the keyboard; the player drags over words of a line of the story (clear
+  // of the frame's sizing edge), then presses Ctrl-C: the line still has the keyboard, and the key
+  // copies the story's selection.
+  focusCommandLine();
+  ASSERT_TRUE(commandLine_->window()->HasFocus());
   const std::size_t line = firstVisibleLine() + 2;
   const wxPoint from = screenOf(line, 5);
   const wxPoint to = screenOf(line, 12);
@@ -170,8 +177,8 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   ASSERT_GE(selected.size(), 5u);
   std::string scratch;
   EXPECT_NE(std::string(view.lineText(view.line(line), scratch)).find(selected), std::string::npos) << selected;
-  focusCommandLine();
-  ASSERT_TRUE(commandLine_->window()->HasFocus());
+  EXPECT_EQ(clipboardText(true), selected) << "selecting sets the primary selection";
+  EXPECT_TRUE(commandLine_->window()->HasFocus());
   wxUIActionSimulator keys;
   keys.Char('c', wxMOD_CONTROL);
   settle();

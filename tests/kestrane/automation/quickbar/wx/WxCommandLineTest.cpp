@@ -1,5 +1,6 @@
 // The command line in real windows: keys typed through the X server reach the game server as
-// commands, Up recalls the line, a function key plays its macro and a consumed key types nothing.
+// commands, Up recalls the line, a function key and a keypad key (Num Lock on or off) play their
+// macros and a consumed key types nothing.
 // With KESTRANE_SCREENSHOT_DIR set, the bottom bar with the line and its bars is saved there as
 // command-line.png.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -169,6 +171,21 @@ TEST_F(WxCommandLineTest, KeysTypedReachTheServerAndTheDefaultKeysWork) {
     settle();
     EXPECT_EQ(sent(), Lines{"<c>wave\n"});
     EXPECT_EQ(input.edit().text(), "");
+
+    // The keypad's 1 walks south-west by its default macro with Num Lock off and on alike: the
+    // same key reports another code in each state. Num Lock is left as it was found.
+    std::vector<bool> numLockStates;
+    for (int press = 0; press < 2; ++press) {
+      if (press == 1) keys.Char(WXK_NUMLOCK);
+      settle();
+      numLockStates.push_back(wxGetKeyState(WXK_NUMLOCK));
+      keys.Char(WXK_NUMPAD_END);
+      settle();
+      EXPECT_EQ(sent(), Lines{"<c>sw\n"}) << "Num Lock " << numLockStates.back();
+      EXPECT_EQ(input.edit().text(), "");
+    }
+    keys.Char(WXK_NUMLOCK);
+    EXPECT_NE(numLockStates[0], numLockStates[1]);
 
     // The bars and a selected word, for the eye.
     TeskDomNode root;

@@ -159,6 +159,7 @@ TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->GetValue());
   EXPECT_TRUE(box->IsShownOnScreen());
+  EXPECT_EQ(box->GetToolTipText(), "Show this window");
   screenshot("windows-panel");
   mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
   EXPECT_FALSE(box->GetValue());

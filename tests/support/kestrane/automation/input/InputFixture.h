@@ -4,7 +4,10 @@
 // clock, the lines to the server captured, and what it asked of the stream windows, the scripts
 // and the main window recorded. Debug lines are on; local echo is off.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "kestrane/automation/variables/ScriptValues.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinHost.h"
@@ -31,6 +35,7 @@
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
+#include "support/kestrane/platform/FixedUserFolders.h"
 #include "support/kestrane/platform/ScriptedClipboard.h"
 
 namespace kestrane::test {
@@ -90,7 +95,10 @@ class RecordingScriptStarts : public AutomationHooks {
 
 class InputFixture : public ::testing::Test {
  protected:
-  InputFixture()
+  InputFixture() : InputFixture(std::vector<std::string>{}) {}
+  // On a copy of the default skin without the objects named (what they hold goes with them); the
+  // copy and the user's folders are in a temporary folder of the test's own.
+  explicit InputFixture(const std::vector<std::string>& missingObjects)
       : clipboard(std::make_shared<platform::ScriptedClipboard>()),
         links(std::make_shared<RecordingCommandLineLinks>(*services.clock)),
         streams(std::make_shared<RecordingStreams>()),
@@ -100,6 +108,23 @@ class InputFixture : public ::testing::Test {
         streamsInstallation_(streams),
         scriptsInstallation_(scripts),
         windowsInstallation_(windows) {
+    std::string skin = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn";
+    if (!missingObjects.empty()) {
+      folder_ =
+          std::filesystem::temp_directory_path() / ("kestrane-input-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      std::filesystem::create_directories(folder_);
+      platform::Services::instance().install(
+          std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder_.string() + "/")));
+      resetSettingsFolders();
+      const std::string lacking = (folder_ / "lacking.skn").string();
+      std::ofstream(lacking) << skinWithout(skin, missingObjects);
+      std::filesystem::create_directory_symlink(std::filesystem::path(skin).parent_path() / "images",
+                                                folder_ / "images");
+      skin = lacking;
+      // The player keeps that skin when the first report asks to revert it.
+      services.boxes->answerNext(platform::BoxAnswer::No);
+    }
     clientFlags().debugOutput = true;
     // Sent commands are not echoed: the stream windows show only what the command line says.
     clientFlags().localEcho = false;
@@ -108,8 +133,7 @@ class InputFixture : public ::testing::Test {
     ServerInterface::instance().setLineWriter(&lines);
     Settings::instance();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
-    EXPECT_TRUE(skinHost->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"))
-        << skinHost->form().lastLoadError();
+    EXPECT_TRUE(skinHost->form().loadSkin(skin)) << skinHost->form().lastLoadError();
     skinHost->form().findClientArea(kMainWindow);
     bottomBar = skinHost->form().getElement(kBottomBarWindow, "BottomBar");
     MainInput::instance(bottomBar);
@@ -125,6 +149,32 @@ class InputFixture : public ::testing::Test {
     Settings::destroyInstance();
     scriptValues() = ScriptValues{};
     ServerInterface::instance().setLineWriter(nullptr);
+    if (!folder_.empty()) {
+      resetSettingsFolders();
+      std::error_code ec;
+      std::filesystem::remove_all(folder_, ec);
+    }
+  }
+
+  // The skin file's text without the lines that name those objects; a line that opens an element
+  // goes with the lines up to the one that closes it.
+  static std::string skinWithout(const std::string& path, const std::vector<std::string>& names) {
+    std::ifstream in(path);
+    std::string out, line, closing;
+    while (std::getline(in, line)) {
+      if (!closing.empty()) {
+        if (line.rfind(closing, 0) == 0) closing.clear();
+        continue;
+      }
+      bool named = false;
+      for (const std::string& name : names) named = named || line.find("name=\"" + name + "\"") != std::string::npos;
+      if (!named) {
+        out += line + "\n";
+      } else if (line.size() < 2 || line.compare(line.size() - 2, 2, "/>") != 0) {
+        closing = line.substr(0, line.find_first_not_of(' ')) + "</";
+      }
+    }
+    return out;
   }
 
   static constexpr skin::WindowId kMainWindow = 0x10;
@@ -206,6 +256,7 @@ class InputFixture : public ::testing::Test {
   AutomationHooksInstallation scriptsInstallation_;
   CommandLineWindowsInstallation windowsInstallation_;
   ScriptRuntimeInstallation runtimeInstallation_;
+  std::filesystem::path folder_;  // of a test on a skin that lacks objects
 };
 
 }  // namespace kestrane::test
