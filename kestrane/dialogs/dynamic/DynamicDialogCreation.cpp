@@ -123,8 +123,8 @@ void DynamicDialog::createTimer(DynamicControl& control) {
     SkinElement* fill = element->findChild("rtbar", false);
     if (whole != nullptr && fill != nullptr) {
       const std::int64_t max = parseControlNumber(control.max);
-      // No range, no fill.
-      const std::int64_t width = max > 0 ? parseControlNumber(control.value) * whole->width() / max : 0;
+      // No range, no fill. The value is an end time on the server's clock (seconds since 1970).
+      const std::int64_t width = max > 0 ? std::int64_t{parseControlNumber(control.value)} * whole->width() / max : 0;
       fill->setWidth(toLength(width));
     }
   }
