@@ -47,6 +47,15 @@ cat > "$work/portal/index.html" <<'HTML'
 <h1>Saltmere</h1><p>This stands in for the game's web portal. Start the client with
 <code>scripts/run-demo.sh</code> to enter the demo world.</p></body>
 HTML
+# The harbour's tide table, which the demo's quick bar opens in the browser.
+cat > "$work/portal/tides.html" <<'HTML'
+<!doctype html><meta charset="utf-8"><title>Saltmere tide table</title>
+<body style="font-family:sans-serif;background:#15191e;color:#cdd3da;padding:3em">
+<h1>Saltmere tide table</h1><table cellpadding="6">
+<tr><th align="left">High water</th><td>06:12</td><td>18:31</td></tr>
+<tr><th align="left">Low water</th><td>00:04</td><td>12:20</td></tr>
+</table><p>Boats in before dark, says the harbourmaster.</p></body>
+HTML
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/portal" 0 >"$work/portal.log" 2>&1 &
 pids+=($!)
 portal_port=$(port_of "$work/portal.log" '.*port \([0-9][0-9]*\).*')

@@ -38,7 +38,8 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       windowsHooks_(std::make_shared<ProgramWindowsHooks>(*this)),
       viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
-      shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))) {}
+      shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))),
+      restartHooks_(std::make_shared<ProgramRestartHooks>()) {}
 
 Client::~Client() { tearDown(); }
 

@@ -18,6 +18,7 @@
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/ui/RestartClient.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/streams/StreamWindows.h"
@@ -103,6 +104,7 @@ class Client {
   ClientViewHooksInstallation viewHooks_;
   DialogHooksInstallation dialogHooks_;
   ShutdownHooksInstallation shutdownHooks_;
+  RestartHooksInstallation restartHooks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
   // The command line's links to the windows, the command list and the server menus.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
@@ -37,12 +38,13 @@ void MainLayout::setBottomBar(SkinElement* bottomBar) {
 WindowId MainLayout::bottomBarWindow() const { return bottomBar_ != nullptr ? bottomBar_->window() : 0; }
 
 DynamicDialog* MainLayout::quickBar() {
-  if (quickBar_ == nullptr) return nullptr;
+  const QuickButton* strip = QuickButton::existing();
+  DynamicDialog* bar = strip != nullptr && strip->barShown() ? strip->currentBar() : nullptr;
   const DynamicDialogManager* manager = DynamicDialogManager::existing();
-  if (manager == nullptr ||
-      std::find(manager->quickBars().begin(), manager->quickBars().end(), quickBar_) == manager->quickBars().end())
-    quickBar_ = nullptr;
-  return quickBar_;
+  if (bar == nullptr || manager == nullptr ||
+      std::find(manager->quickBars().begin(), manager->quickBars().end(), bar) == manager->quickBars().end())
+    return nullptr;
+  return bar;
 }
 
 void MainLayout::run() {

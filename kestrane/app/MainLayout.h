@@ -1,8 +1,7 @@
 #pragma once
 // The main window's layout as it runs: the float area, the bottom bar, the two panel groups, the
 // current quick bar and the status bar put where computeMainLayout says, for the skin's client
-// area of the moment. One per program; the current quick bar is the layout's, set by whoever
-// switches quick bars.
+// area of the moment. One per program; the current quick bar is the quick-button strip's.
 #include <functional>
 
 #include "kestrane/app/GlobalLayout.h"
@@ -20,10 +19,9 @@ class MainLayout {
   SkinElement* bottomBar() const { return bottomBar_; }
   WindowId bottomBarWindow() const;
 
-  // The quick bar shown beside the quick-button strip, or null. A bar whose dialog closed is
-  // forgotten at the next layout.
-  void setQuickBar(DynamicDialog* bar) { quickBar_ = bar; }
-  DynamicDialog* quickBar();
+  // The quick bar shown beside the quick-button strip: the strip's current bar while the strip
+  // shows, or null.
+  static DynamicDialog* quickBar();
 
   // Lays the command input out in the bottom bar after each layout.
   void setCommandInputLayout(std::function<void()> layout) { commandInputLayout_ = std::move(layout); }
@@ -36,7 +34,6 @@ class MainLayout {
   SkinElement* bottomBar_ = nullptr;
   int bottomHeight_ = 0;
   int compassWidth_ = 0;
-  DynamicDialog* quickBar_ = nullptr;
   std::function<void()> commandInputLayout_;
   MainLayoutResult last_;
 };

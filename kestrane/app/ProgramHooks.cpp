@@ -6,8 +6,10 @@
 #include "kestrane/app/Client.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/automation/quickbar/QuickButton.h"
+#include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/HandDisplaySwitch.h"
 #include "kestrane/link/windows/PanelGroup.h"
 
 namespace kestrane {
@@ -27,8 +29,16 @@ void ProgramViewHooks::setPanelGroupsHidden(bool hidden) {
   client_.layout().run();
 }
 
+void ProgramViewHooks::setHandDisplaysVisible(bool visible) { showHandDisplays(visible); }
+
 void ProgramViewHooks::setQuickBarVisible(bool visible) {
   if (QuickButton* strip = QuickButton::existing()) strip->show(visible);
+  // The bottom bar is as tall as the quick bar it shows.
+  client_.layout().run();
+}
+
+void ProgramViewHooks::setStatusBarVisible(bool visible) {
+  if (DynamicDialog* status = DynamicDialog::statusBarDialog()) status->showWindows(visible);
 }
 
 void ProgramViewHooks::setStoryMaximized(bool on) { FloatFrame::setStoryMaximized(on); }
@@ -42,6 +52,8 @@ void ProgramDialogHooks::globalLayout() { client_.layout().run(); }
 skin::WindowId ProgramDialogHooks::barWindow() { return client_.layout().bottomBarWindow(); }
 
 void ProgramShutdownHooks::closeMainWindow(bool connectionHeld) { client_.closeMainWindow(connectionHeld, steps_); }
+
+void ProgramRestartHooks::shutDownBeforeRestart() { shutdownApplication(0, false); }
 
 ShutdownWaitSteps serverShutdownSteps() {
   return {[] { return ServerInterface::instance().isConnected(); },

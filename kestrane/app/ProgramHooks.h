@@ -1,15 +1,17 @@
 #pragma once
 // The program's side of the seams that lower layers reach up through: the core's link hooks
 // (the server connection), the windows' hooks (the first placement), the view hooks of the
-// server's mode tags (panel groups, quick-button strip, story window, title), the dialogs' hooks
-// (the main window's layout and its bottom bar) and the shut-down's (closing the main window).
-// Client installs them for its lifetime.
+// server's mode tags (panel groups, hand displays, quick-button strip, status bar, story window,
+// title), the dialogs' hooks (the main window's layout and its bottom bar), the shut-down's
+// (closing the main window) and the restart's (the orderly shut-down first). Client installs them
+// for its lifetime.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/ui/RestartClient.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerLinkHooks.h"
@@ -34,7 +36,9 @@ class ProgramViewHooks : public ClientViewHooks {
  public:
   explicit ProgramViewHooks(Client& client) : client_(client) {}
   void setPanelGroupsHidden(bool hidden) override;
+  void setHandDisplaysVisible(bool visible) override;
   void setQuickBarVisible(bool visible) override;
+  void setStatusBarVisible(bool visible) override;
   void setStoryMaximized(bool on) override;
   void setMainWindowTitle(const std::string& title) override;
 
@@ -69,6 +73,14 @@ class ProgramShutdownHooks : public ShutdownHooks {
  private:
   Client& client_;
   ShutdownWaitSteps steps_;
+};
+
+// A restart (Retry after a failed connection, a skin that needs one) first ends the client as
+// closing its window does, so that the settings changed since the start are written and the
+// server hears "quit".
+class ProgramRestartHooks : public RestartHooks {
+ public:
+  void shutDownBeforeRestart() override;
 };
 
 // The real wait: the connection of the server interface, pumped between real sleeps.

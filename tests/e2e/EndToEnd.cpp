@@ -54,13 +54,15 @@ void EndToEnd::SetUp() {
 
 int EndToEnd::startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills,
                           int port) {
-  std::string text = readFile(std::string(KESTRANE_SOURCE_DIR) + "/tests/e2e/scenarios/" + scenario);
+  // A bare name is one of the tests' scenarios; a path is from the source folder.
+  const bool bare = scenario.find('/') == std::string::npos;
+  std::string text = readFile(std::string(KESTRANE_SOURCE_DIR) + (bare ? "/tests/e2e/scenarios/" : "/") + scenario);
   for (const auto& [key, value] : fills) {
     const std::string marker = "@" + key + "@";
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
       text.replace(at, marker.size(), value);
   }
-  const std::string played = folder_ + "/" + scenario;
+  const std::string played = folder_ + "/" + std::filesystem::path(scenario).filename().string();
   std::ofstream(played, std::ios::binary) << text;
   ChildProcess::Options options;
   options.arguments = {"--once", "--port", std::to_string(port), played};

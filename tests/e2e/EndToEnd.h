@@ -40,7 +40,8 @@ class EndToEnd : public ::testing::Test {
   ~EndToEnd() override;
   void SetUp() override;
 
-  // The game server playing tests/e2e/scenarios/name once; its port, 0 when it did not start.
+  // The game server playing tests/e2e/scenarios/name (or a path from the source folder, such as
+  // the demo world's) once; its port, 0 when it did not start.
   // Each "@KEY@" of the scenario becomes its value first; port 0 takes a free one.
   int startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills = {},
                   int port = 0);

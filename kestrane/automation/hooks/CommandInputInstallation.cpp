@@ -42,6 +42,7 @@ class CommandInputWindowsHooks : public WindowsHooks {
   void setInputFocusBlocked(bool blocked) override {
     if (MainInput* input = MainInput::existing()) input->setFocusBlocked(blocked);
   }
+  bool windowLogsWritten() override { return next_.windowLogsWritten(); }
   bool startLog() override { return next_.startLog(); }
   void applyInitialPlacement() override { next_.applyInitialPlacement(); }
 

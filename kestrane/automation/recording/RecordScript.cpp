@@ -4,6 +4,7 @@
 #include "kestrane/automation/scripts/Script.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 namespace {
@@ -88,7 +89,12 @@ void RecordScript::watch(const char* name) {
 void RecordScript::updateButtons(ScriptRecording::State state) {
   if (state != ScriptRecording::Stopped) create();
   ScriptRecording::instance().setState(state);
-  if (state == ScriptRecording::Stopped) closePanel();
+  if (state == ScriptRecording::Stopped) {
+    closePanel();
+    return;
+  }
+  // The player goes on typing the commands that are recorded.
+  windowsHooks().focusCommandInput();
 }
 
 void RecordScript::start(std::shared_ptr<Script> script) {

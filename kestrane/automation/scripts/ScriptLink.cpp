@@ -23,6 +23,8 @@ void ScriptLink::sendUserCommand(const std::string& text, bool echo, bool script
   ServerInterface::instance().sendUserCommand(text, echo, scriptPrefixAllowed);
 }
 
+bool ScriptLink::promptShown() const { return ServerInterface::instance().promptShown(); }
+
 ScriptLink& scriptLink() {
   auto& link = slot();
   if (!link) link = std::make_shared<ScriptLink>();

@@ -17,7 +17,7 @@ class ScriptLink {
   virtual void sendUserCommand(const std::string& text, bool echo, bool scriptPrefix);
   // Whether the server's prompt is the last thing shown in the main window (a message then
   // starts on a line of its own).
-  virtual bool promptShown() const { return false; }
+  virtual bool promptShown() const;
 };
 
 // The link installed now (the built-in one while none is).

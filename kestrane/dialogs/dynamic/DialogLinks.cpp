@@ -1,15 +1,15 @@
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 
-#include <cstdlib>
-
 #include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/link/commands/ServerMenu.h"
+#include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/windows/WindowsHooks.h"
-#include "kestrane/platform/DownloadService.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -25,20 +25,18 @@ void DialogLinks::echoCommand(const std::string& text) {
   if (clientFlags().localEcho) streamOutput().appendTextToWindow(text, "smain", true);
 }
 
-std::int64_t DialogLinks::serverTime() { return -1; }
+std::int64_t DialogLinks::serverTime() { return ServerClock::instance().now(); }
 
 void DialogLinks::requestServerMenu(const std::string& exist, const std::string& noun, skin::Point screen) {
   ServerMenu::instance().request(exist, noun, screen, nullptr);
 }
 
-std::string DialogLinks::portalUrl(const std::string& path) {
-  const char* base = std::getenv("KESTRANE_PORTAL_URL");
-  std::string url = base != nullptr && platform::isWebAddress(base) ? base : "";
-  while (!url.empty() && url.back() == '/') url.pop_back();
-  return url + path;
-}
+std::string DialogLinks::portalUrl(const std::string& path) { return makePortalUrl(path); }
 
-void DialogLinks::openWebPage(const std::string& url) { debugMessage("Cannot open " + url, true); }
+// The browser opens only http and https addresses; anything else is refused there.
+void DialogLinks::openWebPage(const std::string& url) {
+  if (!platform::Services::instance().webPages().open(url)) debugMessage("Cannot open " + url, true);
+}
 
 // Through the quick-button strip once the program made it, which hides the bar shown before.
 void DialogLinks::showQuickBar(DynamicDialog& dialog) {

@@ -10,6 +10,7 @@
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogURLReader.h"
 #include "kestrane/dialogs/dynamic/MapControls.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
 
 namespace kestrane {
 namespace {
@@ -40,6 +41,7 @@ class AttributeReader {
 DynamicControl::DynamicControl() = default;
 
 DynamicControl::~DynamicControl() {
+  textBox.reset();
   imageReader.reset();
   mapControl.reset();
   if (dialog != nullptr) {

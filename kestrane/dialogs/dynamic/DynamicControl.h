@@ -19,6 +19,7 @@ namespace kestrane {
 class DynamicDialog;
 class DynamicDialogURLReader;
 class MapControl;
+class ScrollTextWindow;
 class SkinElement;
 class TeskDomNode;
 
@@ -74,6 +75,8 @@ struct DynamicControl {
   std::string mapId, mapImage;
   bool hasPicture = false;
   std::unique_ptr<DynamicDialogURLReader> imageReader;
+  // The text window of a "streamBox" ("d" + id), filling the control's window.
+  std::unique_ptr<ScrollTextWindow> textBox;
   // The range and position of a scroll bar (its own or the dialog's); its skin object shows them.
   ScrollBarState scroll;
   // A drop-down box's menu closed with the pointer over the box: the release that follows does

@@ -14,6 +14,7 @@
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/windows/WindowFlags.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/platform/Services.h"
@@ -91,6 +92,7 @@ DynamicDialog::~DynamicDialog() {
   heldControl_ = nullptr;
   menuControl_ = nullptr;
   clearControls();
+  dropTarget_.reset();
   windowControl_.reset();
   if (SkinForm* form = skinForm()) {
     if (clientSkin_ != nullptr) {
@@ -136,7 +138,10 @@ void DynamicDialog::create(WindowId parent, int x, int y) {
   windowControl_->type = "window";
   windowControl_->window = clientWindow_;
   windowControl_->dialog = this;
-  if (clientWindow_ != 0) byWindow_[clientWindow_] = windowControl_.get();
+  if (clientWindow_ != 0) {
+    byWindow_[clientWindow_] = windowControl_.get();
+    dropTarget_ = std::make_unique<DropTarget>(*this);
+  }
   if (SkinForm* form = skinForm()) {
     if (clientWindow_ != 0) {
       clientSkin_ = form->getElement(clientWindow_, skinObjectName_);
@@ -201,6 +206,7 @@ void DynamicDialog::destroyClientWindow() {
     if (SkinForm* form = skinForm()) form->destroyElement(clientSkin_);
     clientSkin_ = nullptr;
   }
+  dropTarget_.reset();
   forgetWindow(clientWindow_);
   windows.destroyWindow(clientWindow_);
   clientWindow_ = 0;
@@ -280,6 +286,8 @@ void DynamicDialog::releaseControl(DynamicControl& released) {
     if (SkinForm* form = skinForm()) form->destroyElement(control->skinElement);
     control->skinElement = nullptr;
   }
+  // The text window goes before the window it lies in.
+  control->textBox.reset();
   forgetWindow(control->window);
   forgetWindow(control->frameWindow);
   if (control->window != 0) windows.destroyWindow(control->window);

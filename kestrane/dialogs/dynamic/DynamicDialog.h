@@ -23,6 +23,7 @@
 #include "kestrane/dialogs/dynamic/ControlTokens.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/DynamicControl.h"
+#include "kestrane/link/streams/LinkDrag.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/platform/Clock.h"
 
@@ -189,6 +190,22 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   bool retired() const { return retired_; }
 
  private:
+  // Takes the links dragged from text windows onto the dialog's windows, while the client window
+  // lives: the drag finds the innermost window that takes drops, so the controls' windows are its.
+  class DropTarget : public LinkDropTarget {
+   public:
+    explicit DropTarget(DynamicDialog& dialog);
+    ~DropTarget() override;
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+    bool linkDragOver(LinkData& dragged, skin::Point screen) override;
+    void linkDropped(LinkData& dragged, skin::Point screen) override;
+
+   private:
+    DynamicDialog& dialog_;
+    WindowId window_;
+  };
+
   // Held while an event of the dialog runs; the last one out tells the manager.
   class EventScope {
    public:
@@ -291,6 +308,7 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   std::string defaultControlHeight_ = "20";
   const TeskDomNode* definition_ = nullptr;
   std::unique_ptr<DynamicControl> windowControl_;
+  std::unique_ptr<DropTarget> dropTarget_;
   DynamicControl* menuControl_ = nullptr;
   std::int64_t dragCounter_ = 0;
   std::int64_t dragStart_ = 0;

@@ -6,6 +6,7 @@
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/MapControls.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/platform/TextCodec.h"
 
 namespace kestrane {
@@ -122,8 +123,8 @@ void DynamicDialog::createTimer(DynamicControl& control) {
     SkinElement* fill = element->findChild("rtbar", false);
     if (whole != nullptr && fill != nullptr) {
       const std::int64_t max = parseControlNumber(control.max);
-      // No range, no fill.
-      const std::int64_t width = max > 0 ? parseControlNumber(control.value) * whole->width() / max : 0;
+      // No range, no fill. The value is an end time on the server's clock (seconds since 1970).
+      const std::int64_t width = max > 0 ? std::int64_t{parseControlNumber(control.value)} * whole->width() / max : 0;
       fill->setWidth(toLength(width));
     }
   }
@@ -214,9 +215,15 @@ void DynamicDialog::createRadio(DynamicControl& control) {
   advanceFlow(control);
 }
 
-void DynamicDialog::createStreamBox(DynamicControl& control, bool /*followOutput*/) {
-  // The box's text comes from the stream windows ("d" + id), which place their view in it.
-  makeControlWindow(control, true);
+void DynamicDialog::createStreamBox(DynamicControl& control, bool followOutput) {
+  const WindowId box = makeControlWindow(control, true);
+  const EdgeRect rect = dialogWindows().rect(box);
+  // The server's "dynaStream" tags find the box's text window by its key; the window fills the box
+  // and follows its size.
+  control.textBox =
+      std::make_unique<ScrollTextWindow>(0, "d" + control.id, control.id, "", rect.width(), rect.height(), "");
+  control.textBox->setFollowsOutput(followOutput);
+  if (box != 0) control.textBox->create(box, 0, 0);
   advanceFlow(control);
 }
 

@@ -5,6 +5,7 @@
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
 
 namespace kestrane {
 namespace {
@@ -115,6 +116,7 @@ void DynamicDialog::advanceFlow(const DynamicControl& control) {
 void DynamicDialog::moveControl(DynamicControl& control, int x, int y, std::int64_t width, std::int64_t height) {
   dialogWindows().setRect(control.outerWindow(),
                           {x, y, toCoordinate(x + toLength(width)), toCoordinate(y + toLength(height))});
+  if (control.textBox) control.textBox->resizeTo(toLength(width), toLength(height));
 }
 
 void DynamicDialog::placeControl(DynamicControl& control) {

@@ -9,6 +9,7 @@
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/link/text/LinkData.h"
 
 namespace kestrane {
 namespace {
@@ -175,11 +176,29 @@ void DynamicDialog::onEditMouseDown(WindowId window) {
   if (controlOfWindow(window) != nullptr) dialogLinks().setInputFocusBlocked(true);
 }
 
-bool DynamicDialog::acceptsLinkDrop(WindowId window) { return controlOfWindow(window) != nullptr && !target_.empty(); }
+bool DynamicDialog::acceptsLinkDrop(WindowId window) {
+  return !retired_ && controlOfWindow(window) != nullptr && !target_.empty();
+}
 
 std::string DynamicDialog::linkDropTarget(WindowId window) { return acceptsLinkDrop(window) ? target_ : std::string(); }
 
+DynamicDialog::DropTarget::DropTarget(DynamicDialog& dialog) : dialog_(dialog), window_(dialog.clientWindow_) {
+  LinkDrag::instance().addTarget(window_, this);
+}
+
+DynamicDialog::DropTarget::~DropTarget() { LinkDrag::instance().removeTarget(window_); }
+
+bool DynamicDialog::DropTarget::linkDragOver(LinkData& /*dragged*/, skin::Point /*screen*/) {
+  return dialog_.acceptsLinkDrop(window_);
+}
+
+void DynamicDialog::DropTarget::linkDropped(LinkData& dragged, skin::Point /*screen*/) {
+  const std::string target = dialog_.linkDropTarget(window_);
+  if (!target.empty()) dragged.sendDrag(target);
+}
+
 void DynamicDialog::onWindowGone(WindowId window) {
+  if (window == clientWindow_) dropTarget_.reset();
   if (DynamicControl* control = controlOfWindow(window)) {
     if (control->window == window) control->window = 0;
     if (control->frameWindow == window) control->frameWindow = 0;

@@ -4,6 +4,7 @@
 
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/commands/CommandDatabase.h"
+#include "kestrane/link/commands/CommandLinks.h"
 #include "kestrane/link/commands/ServerMenu.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/text/LinkActions.h"
@@ -32,7 +33,7 @@ class CommandLinkActions : public LinkActions {
   LinkActions& next_;
 };
 
-// The prompt shows the menu that waited for it.
+// The prompt shows the menu that waited for it, and "nomenu" lets the link that waited for one go.
 class CommandViewHooks : public ClientViewHooks {
  public:
   explicit CommandViewHooks(ClientViewHooks& next) : next_(next) {}
@@ -43,7 +44,7 @@ class CommandViewHooks : public ClientViewHooks {
   void setStoryMaximized(bool on) override { next_.setStoryMaximized(on); }
   void setMainWindowTitle(const std::string& title) override { next_.setMainWindowTitle(title); }
   void showPendingMenu() override { ServerMenu::instance().showPending(); }
-  void clearHoverLine() override { next_.clearHoverLine(); }
+  void clearHoverLine() override { commandLinks().clearHoverLine(); }
 
  private:
   ClientViewHooks& next_;

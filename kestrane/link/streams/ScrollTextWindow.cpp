@@ -22,6 +22,7 @@
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/text/TextSelection.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Menu.h"
@@ -113,7 +114,7 @@ void ScrollTextWindow::applySettings() {
     namesFilter_ = node->queryAttribute("namesFilter").has_value();
     foreground_ = node->getAttribute("fgcolor");
     background_ = node->getAttribute("bgcolor");
-    logging_ = node->getAttribute("log") == "t";
+    logging_ = node->getAttribute("log") == "t" && windowsHooks().windowLogsWritten();
     if (timeStampsAvailable_) {
       if (auto time = node->queryAttribute("time")) showTimeStamps_ = *time != "f";
     }

@@ -71,6 +71,7 @@ class StreamWindowsHooks : public WindowsHooks {
   }
   void focusCommandInput() override { next_.focusCommandInput(); }
   void setInputFocusBlocked(bool blocked) override { next_.setInputFocusBlocked(blocked); }
+  bool windowLogsWritten() override { return next_.windowLogsWritten(); }
   bool startLog() override { return next_.startLog(); }
   void applyInitialPlacement() override { next_.applyInitialPlacement(); }
 

@@ -23,6 +23,9 @@ class WindowsHooks {
   // While blocked, the command input does not take the focus back.
   virtual void setInputFocusBlocked(bool /*blocked*/) {}
 
+  // Whether a part of the client writes window logs. Until one does, no window counts as logged,
+  // whatever its settings say, and the windows panel's log boxes stay unticked and say so.
+  virtual bool windowLogsWritten() { return false; }
   // Opens the window log file (asking for its name when needed); false when it cannot.
   virtual bool startLog() { return true; }
 

@@ -23,6 +23,9 @@ int defaultHeight() {
   return dialog != nullptr && dialog->hasObject() ? dialog->height() : 220;
 }
 
+// The log boxes' tip while no part of the client writes window logs.
+constexpr const char* kNothingLogged = "Nothing is logged yet: window logs are not written.";
+
 EdgeRect rowRect(const EdgeRect& templateRect, int y) {
   return {templateRect.left, y, templateRect.right, y + templateRect.height()};
 }
@@ -151,7 +154,9 @@ void WindowsPanel::addRow(ContentWindow* window) {
   windows.createCheckBox(rowsWindow_, row.detached, rowRect(detachedRect_, y));
   // The boxes have no heading: each says what it does.
   windows.setControlToolTip(rowsWindow_, row.shown, "Show this window");
-  windows.setControlToolTip(rowsWindow_, row.logged, "Write this window's text to the log file");
+  windows.setControlToolTip(
+      rowsWindow_, row.logged,
+      windowsHooks().windowLogsWritten() ? "Write this window's text to the log file" : kNothingLogged);
   windows.setControlToolTip(rowsWindow_, row.detached, "Float this window on the desktop");
   if (!window->canHide()) windows.setControlEnabled(rowsWindow_, row.shown, false);
   if (!window->canLog()) windows.setControlEnabled(rowsWindow_, row.logged, false);
@@ -215,11 +220,17 @@ void WindowsPanel::onCheckBox(int controlId, bool checked) {
       window->setVisible(false);
   } else if (controlId == row->logged) {
     bool on = checked;
-    if (on && !windowsHooks().startLog()) {
+    WindowsHooks& hooks = windowsHooks();
+    if (!hooks.windowLogsWritten()) {
+      // Nothing would be written: the box stays unticked and the window's setting as it was.
       frameWindows().setChecked(rowsWindow_, row->logged, false);
-      on = false;
+    } else {
+      if (on && !hooks.startLog()) {
+        frameWindows().setChecked(rowsWindow_, row->logged, false);
+        on = false;
+      }
+      if (window->canLog()) window->setLogging(on);
     }
-    if (window->canLog()) window->setLogging(on);
   } else if (controlId == row->detached) {
     window->setDetached(checked);
     // The window's own place changed: its "location" says so from now on.

@@ -73,7 +73,7 @@ TEST_F(MainLayoutTest, StartUpPutsTheBarsTheGroupsAndTheFloatAreaWhereTheSkinSay
   EXPECT_EQ(PanelGroup::right()->visibleHeight(), area.height() - 46 - 96);
 }
 
-TEST_F(MainLayoutTest, TheCurrentQuickBarWidensTheBottomBarUntilItsDialogCloses) {
+TEST_F(MainLayoutTest, TheCurrentQuickBarWidensTheBottomBarWhileItShowsUntilItsDialogCloses) {
   ASSERT_TRUE(start("/GDR/Hh/P1/Kk"));
   const EdgeRect area = skinForm()->clientRect();
   serverLine(
@@ -81,14 +81,21 @@ TEST_F(MainLayoutTest, TheCurrentQuickBarWidensTheBottomBarUntilItsDialogCloses)
       "</openDialog>");
   DynamicDialog* bar = DynamicDialogManager::instance().findDialog("qb");
   ASSERT_NE(bar, nullptr);
-  client->layout().setQuickBar(bar);
-  client->layout().run();
+  EXPECT_EQ(client->layout().last().bottomBar.height(), 96) << "not shown before the server switches to it";
+  serverLine("<switchQuickBar id='qb'/>");
+  EXPECT_EQ(client->layout().quickBar(), bar);
   const MainLayoutResult& laidOut = client->layout().last();
   const int compass = client->layout().bottomBar()->findChild("Compass", false)->width();
   EXPECT_EQ(laidOut.quickBarWidth, area.width() - 25 - compass);
   EXPECT_GT(laidOut.quickBarHeight, 0);
   EXPECT_EQ(laidOut.bottomBar.height(), 96 + laidOut.quickBarHeight);
   EXPECT_EQ(windows->window(client->layout().bottomBarWindow()).rect.height(), 96 + laidOut.quickBarHeight);
+
+  // The mode tags hide the strip with its bar: the bottom bar shrinks, and grows again.
+  serverLine("<monopolize id='main'/>");
+  EXPECT_EQ(client->layout().last().bottomBar.height(), 96);
+  serverLine("<monopolize/>");
+  EXPECT_EQ(client->layout().last().bottomBar.height(), 96 + laidOut.quickBarHeight);
 
   serverLine("<closeDialog id='qb'/>");
   client->layout().run();

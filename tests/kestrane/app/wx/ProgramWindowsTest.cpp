@@ -1,8 +1,9 @@
 // The program's windows on wx under Xvfb: the main window, the skin's form on it and the layout
 // following its size, the story window showing what the server sends, the command line in the
-// bottom bar, and closing it.
+// bottom bar, the windows panel's log boxes, and closing it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -34,6 +35,7 @@
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/PanelFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
@@ -216,6 +218,32 @@ TEST_F(ProgramWindowsTest, KeysTypedAfterAClickAnywhereInTheWindowReachTheComman
     settle();
     EXPECT_EQ(input->edit().text(), "look") << "after a click on " << place.what;
   }
+}
+
+TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLoggedAndStaysSoWhenClicked) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  WxMainWindow* main = windows->mainWindow();
+  ASSERT_NE(main, nullptr);
+  main->Raise();
+  ScrollTextWindow* story = windows->client().storyWindow();
+  WindowsPanel* panel = WindowsPanel::existing();
+  ASSERT_TRUE(story != nullptr && panel != nullptr);
+  const WindowsPanel::Row* row = nullptr;
+  for (const auto& r : panel->rows())
+    if (r.window == story) row = &r;
+  ASSERT_NE(row, nullptr);
+  auto* box = dynamic_cast<wxCheckBox*>(WxFrameWindows::windowOf(panel->rowsWindow())->FindWindow(row->logged));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(settleUntil([&] { return box->IsShownOnScreen(); }));
+  EXPECT_FALSE(box->GetValue());
+  EXPECT_EQ(box->GetToolTipText(), "Nothing is logged yet: window logs are not written.");
+  wxUIActionSimulator player;
+  player.MouseMove(box->GetScreenRect().GetPosition() + box->GetSize() / 2);
+  player.MouseClick();
+  settle();
+  EXPECT_FALSE(box->GetValue());
+  EXPECT_FALSE(story->isLogging());
+  EXPECT_NE(Settings::instance()->findEntry("stream", "smain")->getAttribute("log"), "t");
 }
 
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {

@@ -52,6 +52,15 @@ TEST_F(Bars, ACountdownCountsOnTheServersClock) {
   EXPECT_EQ(partWidth(timer, "rtbar"), 0);
 }
 
+TEST_F(Bars, ACountdownToATimeOnTheServersRealClockCountsWithoutOverflow) {
+  links->now = 1800000000;  // seconds since 1970, as servers send them
+  open("d", "<timer id='t' value='1800000600' max='600' width='200' height='18'/>");
+  DynamicControl* timer = control("d", "t");
+  services.clock->advance(500);
+  EXPECT_EQ(partText(timer, "rtnum"), "600");
+  EXPECT_EQ(partWidth(timer, "rtbar"), 200);
+}
+
 TEST_F(Bars, ACountdownWithoutClockOrEndOrRangeShowsNothingNew) {
   DynamicDialog* dialog = open("d", "<timer id='t' value='30' max='0' width='200' height='18'/>");
   DynamicControl* timer = control("d", "t");

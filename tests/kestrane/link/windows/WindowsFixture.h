@@ -74,6 +74,7 @@ class RecordingWindowsHooks : public WindowsHooks {
   void scrollStoryToEnd() override { ++storyScrolls; }
   void focusCommandInput() override { ++focusRequests; }
   void setInputFocusBlocked(bool blocked) override { focusBlocked.push_back(blocked); }
+  bool windowLogsWritten() override { return true; }
   bool startLog() override { return logStarts; }
   void applyInitialPlacement() override { ++placements; }
 

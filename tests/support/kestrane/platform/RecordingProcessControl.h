@@ -1,6 +1,8 @@
 #pragma once
 // Test double for the process: a program file the test sets (none by default), and ending and
-// restarting recorded as asked, returning.
+// restarting recorded as asked, returning (a restart fails); onRestart sees the moment the program
+// would start again.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +18,12 @@ class RecordingProcessControl : public ProcessControl {
   void exit(int code) override { exitCodes_.push_back(code); }
   bool restart() override {
     ++restarts_;
+    if (onRestart) onRestart();
     return false;
   }
   const std::vector<int>& exitCodes() const { return exitCodes_; }
   int restarts() const { return restarts_; }
+  std::function<void()> onRestart;
 
  private:
   std::string programFile_;
