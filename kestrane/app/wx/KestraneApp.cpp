@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include <wx/event.h>
+
 #include "kestrane/app/Client.h"
 #include "kestrane/app/EndOnRequest.h"
 #include "kestrane/app/ProgramHooks.h"
@@ -26,6 +28,10 @@ KestraneApp::~KestraneApp() = default;
 bool KestraneApp::OnInit() {
   SetAppName("kestrane");
   SetAppDisplayName("Kestrane");
+  // No window of ours handles idle or update-UI events: sent to every window after every turn of
+  // the event loop, they would make an idle client with thousands of windows busy.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   // Boxes and dialogs belong to the main window, shown or not yet: the desktop keeps them above it
   // when it comes forward.
   services_ = std::make_unique<ProgramServices>(

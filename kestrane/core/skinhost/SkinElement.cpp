@@ -54,7 +54,7 @@ SkinElement::~SkinElement() {
   SkinEventHandler::elementGone(this);
   ScrollBarRepeat::forget(this);
   if (store_.destroyingAll()) return;
-  store_.orphans().erase(this);
+  store_.forgetOrphan(this);
   deleteOrphansOf(this);
   if (!object_) return;
   leaveCache();
@@ -64,22 +64,15 @@ SkinElement::~SkinElement() {
 }
 
 void SkinElement::deleteOrphansOf(const SkinElement* form) {
-  auto& orphans = store_.orphans();
-  if (orphans.empty()) return;
-  std::vector<SkinElement*> gone;
-  for (auto& [element, formerForm] : orphans) {
-    if (formerForm == form) gone.push_back(element);
-  }
-  for (SkinElement* element : gone) orphans.erase(element);
-  for (SkinElement* element : gone) store_.destroy(element);
+  for (SkinElement* element : store_.takeOrphansOf(form)) store_.destroy(element);
 }
 
 void SkinElement::enterCache() {
   instance_ = object_ ? &object_->instance() : nullptr;
-  store_.enter(object_, this);
+  store_.enter(object_, instance_, this);
 }
 
-void SkinElement::leaveCache() { store_.leave(object_, this); }
+void SkinElement::leaveCache() { store_.leave(object_, instance_, this); }
 
 void SkinElement::setObject(skin::Object* object) {
   if (object == object_) return;
@@ -87,7 +80,7 @@ void SkinElement::setObject(skin::Object* object) {
   leaveCache();
   object_ = object;
   enterCache();
-  if (object_) store_.orphans().erase(this);  // bound again: an ordinary cached element
+  if (object_) store_.forgetOrphan(this);  // bound again: an ordinary cached element
 }
 
 SkinElement* SkinElement::lookupWrapper(const skin::Object* object) {
@@ -106,16 +99,14 @@ void SkinElement::deleteAll() {
 void SkinElement::instanceDropped(const skin::Instance* instance) {
   SkinElementStore* store = skinElementStore();
   if (!instance || !store) return;
-  std::vector<SkinElement*> inside;
+  const std::vector<SkinElement*> inside = store->cachedIn(instance);
   const SkinElement* form = nullptr;  // the element that skins the copy's window, when there is one
-  for (auto& [object, element] : store->cached()) {
-    if (element->instance_ != instance) continue;
-    inside.push_back(element);
+  for (SkinElement* element : inside) {
     if (element->window_ != 0) form = element;
   }
   for (SkinElement* element : inside) {
     element->setObject(nullptr);
-    store->orphans()[element] = element == form ? nullptr : form;
+    store->addOrphan(element, element == form ? nullptr : form);
   }
 }
 

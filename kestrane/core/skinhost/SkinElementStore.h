@@ -7,9 +7,12 @@
 // with their form's copy ("orphans"), each with the element that skinned that copy's window.
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kestrane {
 namespace skin {
+class Instance;
 class Object;
 }  // namespace skin
 
@@ -34,15 +37,23 @@ class SkinElementStore {
   bool destroyingAll() const { return destroyingAll_; }
   std::size_t size() const { return owned_.size(); }
 
-  // The cache: the element of an object, or null.
+  // The cache: the element of an object, or null. Objects are only compared, never read (an
+  // entry may outlive its object's copy until the copy's elements are told).
   SkinElement* lookup(const skin::Object* object) const;
-  void enter(const skin::Object* object, SkinElement* element);
-  // Leaves the entry of object while it names element.
-  void leave(const skin::Object* object, const SkinElement* element);
+  // Enters element for object, which lives in the copy instance.
+  void enter(const skin::Object* object, const skin::Instance* instance, SkinElement* element);
+  // Leaves the entry of object (of that copy) while it names element.
+  void leave(const skin::Object* object, const skin::Instance* instance, const SkinElement* element);
   const std::unordered_map<const skin::Object*, SkinElement*>& cached() const { return cache_; }
+  // The cached elements of the objects of one copy.
+  std::vector<SkinElement*> cachedIn(const skin::Instance* instance) const;
 
   // Elements without object that go with the element that skinned their former copy (or null).
-  std::unordered_map<SkinElement*, const SkinElement*>& orphans() { return orphans_; }
+  const std::unordered_map<SkinElement*, const SkinElement*>& orphans() const { return orphans_; }
+  void addOrphan(SkinElement* element, const SkinElement* form);
+  void forgetOrphan(SkinElement* element);
+  // Takes the orphans that go with form out of the table.
+  std::vector<SkinElement*> takeOrphansOf(const SkinElement* form);
 
  private:
   struct Deleter {
@@ -51,6 +62,10 @@ class SkinElementStore {
 
   std::unordered_map<const SkinElement*, std::unique_ptr<SkinElement, Deleter>> owned_;
   std::unordered_map<const skin::Object*, SkinElement*> cache_;
+  // The same entries by copy: dropping a copy finds its elements without going over all of them.
+  std::unordered_map<const skin::Instance*, std::unordered_set<SkinElement*>> byInstance_;
+  // The orphans by the element they go with.
+  std::unordered_map<const SkinElement*, std::unordered_set<SkinElement*>> orphansOf_;
   std::unordered_map<SkinElement*, const SkinElement*> orphans_;
   bool destroyingAll_ = false;
 };

@@ -21,6 +21,8 @@ SkinForm::~SkinForm() {
   for (const auto& [window, instance] : engine_.instances()) SkinElement::instanceDropped(*instance);
   if (skin::Object* root = engine_.root()) SkinElement::instanceDropped(root->instance());
   windowElements_.clear();
+  windowElementAt_.clear();
+  windowElementOf_.clear();
   std::vector<skin::WindowId> bound;
   for (const auto& [window, instance] : engine_.instances()) bound.push_back(window);
   for (skin::WindowId window : bound) windows_.unbindForm(engine_, window);
@@ -74,13 +76,32 @@ skin::Object* SkinForm::bind(skin::WindowId window, std::string_view formName) {
 
 void SkinForm::addWindowElement(SkinElement* element) {
   // An element that skinned this window before no longer does: lookups must not find it.
-  std::erase_if(windowElements_, [&](SkinElement* e) { return e != element && e->window() == element->window(); });
-  if (std::find(windowElements_.begin(), windowElements_.end(), element) == windowElements_.end())
-    windowElements_.push_back(element);
+  if (auto before = windowElementOf_.find(element->window());
+      before != windowElementOf_.end() && before->second != element) {
+    SkinElement* replaced = before->second;
+    if (auto place = windowElementAt_.find(replaced); place != windowElementAt_.end()) {
+      windowElements_.erase(place->second.at);
+      windowElementAt_.erase(place);
+    }
+  }
+  windowElementOf_[element->window()] = element;
+  auto place = windowElementAt_.find(element);
+  if (place == windowElementAt_.end()) {
+    windowElementAt_[element] = {windowElements_.insert(windowElements_.end(), element), element->window()};
+  } else if (place->second.window != element->window()) {
+    if (auto of = windowElementOf_.find(place->second.window); of != windowElementOf_.end() && of->second == element)
+      windowElementOf_.erase(of);
+    place->second.window = element->window();
+  }
 }
 
 void SkinForm::forgetWindowElement(const SkinElement* element) {
-  std::erase(windowElements_, element);
+  if (auto place = windowElementAt_.find(element); place != windowElementAt_.end()) {
+    if (auto of = windowElementOf_.find(place->second.window); of != windowElementOf_.end() && of->second == element)
+      windowElementOf_.erase(of);
+    windowElements_.erase(place->second.at);
+    windowElementAt_.erase(place);
+  }
   if (mainForm_ == element) mainForm_ = nullptr;
   if (clientArea_ == element) clientArea_ = nullptr;
 }

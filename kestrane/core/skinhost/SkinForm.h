@@ -5,8 +5,10 @@
 // stand-in, so a broken skin never stops the client (but for a missing main form).
 #include <climits>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kestrane/core/ui/EdgeRect.h"
@@ -77,7 +79,7 @@ class SkinForm {
   const std::string& dropHighlight() const { return highlightName_; }
 
   // The elements that skin a window, in the order they were bound.
-  const std::vector<SkinElement*>& windowElements() const { return windowElements_; }
+  const std::list<SkinElement*>& windowElements() const { return windowElements_; }
   void forgetWindowElement(const SkinElement* element);
 
  private:
@@ -95,7 +97,14 @@ class SkinForm {
   SkinElement* clientArea_ = nullptr;
   EdgeRect clientRect_;
   MenuCallbackInterface* commandTarget_ = nullptr;
-  std::vector<SkinElement*> windowElements_;
+  // In order, and where each one stands in it (elements go one by one, each from its place).
+  std::list<SkinElement*> windowElements_;
+  struct WindowElementPlace {
+    std::list<SkinElement*>::iterator at;
+    skin::WindowId window;  // as it was added
+  };
+  std::unordered_map<const SkinElement*, WindowElementPlace> windowElementAt_;
+  std::unordered_map<skin::WindowId, SkinElement*> windowElementOf_;
   std::string highlightName_;
 };
 

@@ -60,6 +60,8 @@ struct DynamicControl {
   std::string controls;
   std::int32_t state = 0;
   DynamicControl* container = nullptr;
+  // Some control has been placed in this one (a cell or a skin container).
+  bool holdsControls = false;
   std::string exist, noun, tooltip;
   bool autosend = false;
   std::string justify;

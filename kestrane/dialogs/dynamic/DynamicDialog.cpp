@@ -253,17 +253,53 @@ DynamicControl* DynamicDialog::findCancelControl() const {
   return nullptr;
 }
 
-void DynamicDialog::removeControl(DynamicControl* control) {
-  if (control == nullptr) return;
+DynamicControl* DynamicDialog::findControl(std::string_view id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second.front();
+}
+
+DynamicControl& DynamicDialog::appendControl(std::unique_ptr<DynamicControl> control) {
+  controls_.push_back(std::move(control));
+  DynamicControl& added = *controls_.back();
+  byId_[added.id].push_back(&added);
+  // Last in the list, it is last among the anchored too: the list grows rather than being made anew.
+  if (!anchoredStale_) noteAnchors(added);
+  return added;
+}
+
+void DynamicDialog::renameControl(DynamicControl& control, std::string id) {
+  // Only the newest control is renamed (as it is made): it stays last among the controls of its
+  // new id.
+  auto it = byId_.find(control.id);
+  if (it != byId_.end()) {
+    std::erase(it->second, &control);
+    if (it->second.empty()) byId_.erase(it);
+  }
+  control.id = std::move(id);
+  byId_[control.id].push_back(&control);
+}
+
+void DynamicDialog::letGoOf(DynamicControl& control) {
   DialogWindows& windows = dialogWindows();
-  if (control != verticalBar_) {
+  if (&control != verticalBar_) {
     const WindowId focus = windows.focusWindow();
-    if (focus == 0 || focus == control->window || (control->frameWindow != 0 && focus == control->frameWindow))
+    if (focus == 0 || focus == control.window || (control.frameWindow != 0 && focus == control.frameWindow))
       dialogLinks().focusCommandInput();
   }
-  releaseControl(*control);
+  releaseControl(control);
+}
+
+void DynamicDialog::removeControl(DynamicControl* control) {
+  if (control == nullptr) return;
+  letGoOf(*control);
   auto it = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c.get() == control; });
-  if (it != controls_.end()) controls_.erase(it);
+  if (it == controls_.end()) return;
+  if (auto named = byId_.find(control->id); named != byId_.end()) {
+    std::erase(named->second, control);
+    if (named->second.empty()) byId_.erase(named);
+  }
+  if (!anchoredStale_) forgetAnchors(*control);
+  controls_.erase(it);
 }
 
 void DynamicDialog::releaseControl(DynamicControl& released) {
@@ -274,10 +310,12 @@ void DynamicDialog::releaseControl(DynamicControl& released) {
   if (verticalBar_ == control) verticalBar_ = nullptr;
   if (horizontalBar_ == control) horizontalBar_ = nullptr;
   // What it held goes back to the client window rather than down with its window.
-  for (const auto& other : controls_) {
-    if (other->container != control) continue;
-    other->container = nullptr;
-    if (other->outerWindow() != 0 && clientWindow_ != 0) windows.setParent(other->outerWindow(), clientWindow_);
+  if (control->holdsControls) {
+    for (const auto& other : controls_) {
+      if (other->container != control) continue;
+      other->container = nullptr;
+      if (other->outerWindow() != 0 && clientWindow_ != 0) windows.setParent(other->outerWindow(), clientWindow_);
+    }
   }
   // Its skin elements leave the events before the windows go.
   for (SkinElement* element : control->eventElements) removeElement(element);
@@ -300,7 +338,12 @@ void DynamicDialog::clearControls() {
     std::unique_ptr<DynamicControl> corner = std::move(corner_);
     releaseControl(*corner);
   }
-  while (!controls_.empty()) removeControl(controls_.front().get());
+  // In list order, as one by one from the front; the list goes at once at the end (taking each
+  // from the front would move all the others every time).
+  for (std::size_t i = 0; i < controls_.size(); ++i) letGoOf(*controls_[i]);
+  controls_.clear();
+  byId_.clear();
+  anchoredStale_ = true;
   verticalBar_ = nullptr;
   horizontalBar_ = nullptr;
   flow_ = Flow{};

@@ -14,10 +14,12 @@
 // one of its menus is up) only asks the manager, which destroys the dialog once no event of it
 // runs any more (DynamicDialogManager::closeDialog).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/dynamic/ControlTokens.h"
@@ -92,7 +94,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   // --- the definition and the controls
   void parseDefinition(const TeskDomNode& definition);
   const ControlList& controls() const { return controls_; }
-  DynamicControl* findControl(std::string_view id) const { return findControlIn(controls_, id); }
+  // The first control of that id in list order, or null.
+  DynamicControl* findControl(std::string_view id) const;
   // The first control that acts when the dialog is dismissed and can act.
   DynamicControl* findCancelControl() const;
   void removeControl(DynamicControl* control);
@@ -136,7 +139,10 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   void layout(std::string_view widthText, std::string_view heightText);
   void recomputeFlow(int width, int height);
   void updateScrollBars();
+  // Moves the control to its aligned place, then applies the anchors.
   void placeControl(DynamicControl& control);
+  // Only the first half: the aligned place.
+  void moveToItsPlace(DynamicControl& control);
   bool applyAnchors(DynamicControl& control);
   bool applyAllAnchors();
   void PositionCellControls(DynamicControl& cell);
@@ -276,7 +282,24 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   EdgeRect rectOf(const DynamicControl& control) const;
   skin::Size referenceOf(const DynamicControl& control) const;
   void moveControl(DynamicControl& control, int x, int y, std::int64_t width, std::int64_t height);
-  void placeAllAnchors();
+  // Applies the anchors again and again until a pass moves no control (a bounded number of
+  // passes); true when the last pass moved nothing and reported nothing.
+  bool placeAllAnchors();
+  // The controls the anchor pass can move: those with an anchor, or a "right" or "bottom" of their
+  // own; in list order.
+  const std::vector<DynamicControl*>& anchoredControls();
+  // Adds the control, the last of the list, to the anchored controls when it is one.
+  void noteAnchors(DynamicControl& control);
+  // Takes a control that leaves the list out of the anchored controls.
+  void forgetAnchors(DynamicControl& control);
+  // Whether placing the control anew can change what the anchors do: it is anchored, an anchor
+  // names it, or it holds controls.
+  bool anchorsDependOn(const DynamicControl& control);
+  // Every change of the control list goes through these, which keep the index by id.
+  DynamicControl& appendControl(std::unique_ptr<DynamicControl> control);
+  void renameControl(DynamicControl& control, std::string id);
+  // removeControl without taking the control out of the list.
+  void letGoOf(DynamicControl& control);
   // Stores a new content size without laying out again (the layout asked for it).
   void storeSize(int width, int height);
   // Whether putting control into container would put a control inside itself.
@@ -285,6 +308,17 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
 
   DynamicDialogManager& manager_;
   ControlList controls_;
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  // The controls of each id, in list order.
+  std::unordered_map<std::string, std::vector<DynamicControl*>, IdHash, std::equal_to<>> byId_;
+  std::vector<DynamicControl*> anchored_;
+  std::unordered_map<std::string, int> anchorNames_;  // the ids that anchors name, and how often
+  bool anchoredStale_ = true;
+  // Counts the anchors that could not be applied (each is reported as it is met).
+  int anchorReports_ = 0;
   std::unordered_map<WindowId, DynamicControl*> byWindow_;
   WindowId clientWindow_ = 0;
   WindowId outerWindow_ = 0;

@@ -13,6 +13,21 @@ namespace {
 
 std::int64_t distance(const std::string& text) { return text.empty() ? 0 : parseControlNumber(text); }
 
+// Whether the anchor pass can move the control at all.
+bool isAnchored(const DynamicControl& c) {
+  return !c.anchor_top.empty() || !c.anchor_left.empty() || !c.anchor_bottom.empty() || !c.anchor_right.empty() ||
+         !c.right.empty() || !c.bottom.empty();
+}
+
+// Each control that the control's anchors name (not the edge keywords).
+template <typename Each>
+void forEachNamed(const DynamicControl& c, Each each) {
+  for (const auto& [name, keyword] : {std::pair{&c.anchor_top, "top"}, std::pair{&c.anchor_left, "left"},
+                                      std::pair{&c.anchor_bottom, "bottom"}, std::pair{&c.anchor_right, "right"}}) {
+    if (!name->empty() && *name != keyword) each(*name);
+  }
+}
+
 bool anchorsTo(const DynamicControl& control, const std::string& id) {
   return control.anchor_top == id || control.anchor_left == id || control.anchor_bottom == id ||
          control.anchor_right == id;
@@ -45,16 +60,19 @@ bool DynamicDialog::applyAnchors(DynamicControl& control) {
   auto other = [&](const std::string& name) -> const DynamicControl* {
     const DynamicControl* found = findControl(name);
     if (found == nullptr) {
+      ++anchorReports_;
       debugMessage("Attempt to anchor control '" + control.id + "' to a control that doesn't exist: " + name, true);
       return nullptr;
     }
     if (anchorsTo(*found, control.id)) {
+      ++anchorReports_;
       debugMessage("Two controls attempt to anchor to each other: " + control.id + ", " + name, true);
       return nullptr;
     }
     const int sides = (control.anchor_top == name) + (control.anchor_left == name) + (control.anchor_bottom == name) +
                       (control.anchor_right == name);
     if (sides > 1) {
+      ++anchorReports_;
       debugMessage("Control set to anchor to more then one side of a single control: " + control.id, true);
       return nullptr;
     }
@@ -108,10 +126,41 @@ bool DynamicDialog::applyAnchors(DynamicControl& control) {
 
 bool DynamicDialog::applyAllAnchors() {
   return guarded(kGuardAnchors, [&] {
+    // Only the controls that anchors can move: the others would keep their place.
+    const std::vector<DynamicControl*>& anchored = anchoredControls();
     bool moved = false;
-    for (std::size_t i = 0; i < controls_.size(); ++i) moved = applyAnchors(*controls_[i]) || moved;
+    for (std::size_t i = 0; i < anchored.size(); ++i) moved = applyAnchors(*anchored[i]) || moved;
     return moved;
   });
+}
+
+const std::vector<DynamicControl*>& DynamicDialog::anchoredControls() {
+  if (!anchoredStale_) return anchored_;
+  anchored_.clear();
+  anchorNames_.clear();
+  for (const auto& control : controls_) noteAnchors(*control);
+  anchoredStale_ = false;
+  return anchored_;
+}
+
+void DynamicDialog::noteAnchors(DynamicControl& c) {
+  if (!isAnchored(c)) return;
+  anchored_.push_back(&c);
+  forEachNamed(c, [&](const std::string& name) { ++anchorNames_[name]; });
+}
+
+void DynamicDialog::forgetAnchors(DynamicControl& c) {
+  if (!isAnchored(c)) return;
+  std::erase(anchored_, &c);
+  forEachNamed(c, [&](const std::string& name) {
+    if (auto it = anchorNames_.find(name); it != anchorNames_.end() && --it->second == 0) anchorNames_.erase(it);
+  });
+}
+
+bool DynamicDialog::anchorsDependOn(const DynamicControl& control) {
+  if (isAnchored(control) || control.holdsControls) return true;
+  anchoredControls();
+  return anchorNames_.count(control.id) != 0;
 }
 
 bool DynamicDialog::wouldNest(const DynamicControl& control, const DynamicControl& container) const {
@@ -134,6 +183,7 @@ void DynamicDialog::PositionCellControls(DynamicControl& cell) {
       return;
     }
     control->container = &cell;
+    cell.holdsControls = true;
     windows.setParent(control->outerWindow(), cell.window);
     const EdgeRect rect = rectOf(cell);
     const EdgeRect inCell{0, 0, rect.width(), rect.height()};
@@ -164,6 +214,7 @@ void DynamicDialog::placeSkinControls(DynamicControl& skinControl) {
       control->height = numberText(rect.height());
       control->width = numberText(rect.width());
       control->container = &skinControl;
+      skinControl.holdsControls = true;
       windows.setParent(control->outerWindow(), skinControl.window);
       windows.setRect(control->outerWindow(), rect);
       windows.show(control->outerWindow(), true);

@@ -38,8 +38,7 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
         removeControl(existing);
         removeControl(findControl(name + "_UD"));
       }
-      controls_.push_back(DynamicControl::read(*child, defaultControlHeight_));
-      DynamicControl& control = *controls_.back();
+      DynamicControl& control = appendControl(DynamicControl::read(*child, defaultControlHeight_));
       control.type = type;
       control.dialog = this;
       const ControlTypeRule* rule = controlTypeRule(type);
@@ -84,7 +83,7 @@ void DynamicDialog::createControl(DynamicControl& control, const TeskDomNode& el
   } else if (type == "upDownEditBox") {
     guarded(kGuardUpDownEditBox, [&] { createUpDownEditBox(control, element.queryAttribute("focus").has_value()); });
   } else if (type == "sep") {
-    control.id = "sep" + std::to_string(manager_.nextSeparatorNumber());
+    renameControl(control, "sep" + std::to_string(manager_.nextSeparatorNumber()));
     control.text = "|";
     if (control.value.empty()) control.value = control.valueCopy = "|";
     createLabel(control);

@@ -34,11 +34,15 @@ void DynamicDialog::storeSize(int width, int height) {
 
 void DynamicDialog::recomputeFlow(int width, int height) {
   flow_ = Flow{};
+  // Once the anchors are at rest and said nothing, a control that they do not depend on is placed
+  // without another pass over them: it would move nothing and say nothing.
+  bool anchorsQuiet = false;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     DynamicControl& control = *controls_[i];
     // The dialog's own bars are placed by updateScrollBars.
     if (&control == verticalBar_ || &control == horizontalBar_) continue;
-    placeControl(control);
+    moveToItsPlace(control);
+    if (!anchorsQuiet || anchorsDependOn(control)) anchorsQuiet = placeAllAnchors();
     advanceFlow(control);
   }
   if (height < 0) {
@@ -151,8 +155,7 @@ void DynamicDialog::updateScrollBars() {
     setScrollRange(*bar, "Scrollbar");
     bar->scroll.page = horizontal ? outerWidth : outerHeight;
     registerWindow(bar->window, *bar);
-    controls_.push_back(std::move(bar));
-    DynamicControl& made = *controls_.back();
+    DynamicControl& made = appendControl(std::move(bar));
     skinControl(made);
     applyScrollState(made);
     return &made;

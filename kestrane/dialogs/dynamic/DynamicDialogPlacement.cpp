@@ -120,6 +120,11 @@ void DynamicDialog::moveControl(DynamicControl& control, int x, int y, std::int6
 }
 
 void DynamicDialog::placeControl(DynamicControl& control) {
+  moveToItsPlace(control);
+  placeAllAnchors();
+}
+
+void DynamicDialog::moveToItsPlace(DynamicControl& control) {
   int x = 0, y = 0;
   if (control.container != nullptr && control.container->type == "cell") {
     const EdgeRect cell = rectOf(*control.container);
@@ -133,15 +138,16 @@ void DynamicDialog::placeControl(DynamicControl& control) {
   const skin::Size reference = referenceOf(control);
   moveControl(control, x, y, resolveSizeText(control.width, reference.width),
               resolveSizeText(control.height, reference.height));
-  placeAllAnchors();
 }
 
-void DynamicDialog::placeAllAnchors() {
+bool DynamicDialog::placeAllAnchors() {
   // Anchors that chase each other never settle: the passes are bounded.
-  for (int pass = 0; applyAllAnchors(); ++pass) {
+  for (int pass = 0;; ++pass) {
+    const int reports = anchorReports_;
+    if (!applyAllAnchors()) return anchorReports_ == reports;
     if (pass + 1 >= kMaxAnchorPasses) {
       debugMessage("Dynamic Dialog anchors do not settle for: " + id_, true);
-      return;
+      return false;
     }
   }
 }

@@ -1,5 +1,7 @@
 // Server paragraphs into a window: forwarding to the ifClosed window while this one is hidden,
 // and continuing the line that is still open.
+#include <algorithm>
+
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
@@ -18,20 +20,23 @@ class DeliveryDepth {
   int depth() const { return StreamRegistry::instance().forwardDepth; }
 };
 
-// Sets the forwarding style and names filter for one forwarded copy, and puts them back.
+// Sets the forwarding style and names filter for one forwarded copy and notes who forwarded it,
+// and puts them back.
 class ForwardScope {
  public:
-  ForwardScope(const std::string& style, bool namesFilter)
+  ForwardScope(const ScrollTextWindow& from, const std::string& style, bool namesFilter)
       : savedStyle_(std::move(StreamRegistry::instance().forwardStyle)),
         savedFilter_(StreamRegistry::instance().forwardNamesFilter) {
     StreamRegistry& r = StreamRegistry::instance();
     r.forwardStyle = style;
     if (namesFilter) r.forwardNamesFilter = true;
+    r.forwardedBy.push_back(&from);
   }
   ~ForwardScope() {
     StreamRegistry& r = StreamRegistry::instance();
     r.forwardStyle = std::move(savedStyle_);
     r.forwardNamesFilter = savedFilter_;
+    r.forwardedBy.pop_back();
   }
   ForwardScope(const ForwardScope&) = delete;
   ForwardScope& operator=(const ForwardScope&) = delete;
@@ -41,19 +46,43 @@ class ForwardScope {
   bool savedFilter_;
 };
 
+// While a window renders its own copy, what that causes to be delivered (a script's echo) is a
+// paragraph of its own, with a way of its own.
+class OwnDelivery {
+ public:
+  OwnDelivery() : saved_(std::move(StreamRegistry::instance().forwardedBy)) {
+    StreamRegistry::instance().forwardedBy.clear();
+  }
+  ~OwnDelivery() { StreamRegistry::instance().forwardedBy = std::move(saved_); }
+  OwnDelivery(const OwnDelivery&) = delete;
+  OwnDelivery& operator=(const OwnDelivery&) = delete;
+
+ private:
+  std::vector<const ScrollTextWindow*> saved_;
+};
+
+// Whether the paragraph has already been delivered to the window on its way here.
+bool reachedBefore(const ScrollTextWindow* window) {
+  const auto& by = StreamRegistry::instance().forwardedBy;
+  return std::find(by.begin(), by.end(), window) != by.end();
+}
+
 }  // namespace
 
 void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete) {
   if (!paragraph) return;
   DeliveryDepth depth;
-  // Hidden windows forwarding to each other in a ring end here, at the tenth nested delivery.
+  // A chain of hidden windows longer than nine ends here, at the tenth nested delivery.
   if (depth.depth() > 9) return;
   bool forwarded = false;
   if (!shown_ && !ifClosed_.empty()) {
     ScrollTextWindow* receiver = findStreamWindow(ifClosed_);
-    forwarded = receiver != nullptr && receiver != this;
-    ForwardScope scope(styleIfClosed_, namesFilter_);
-    appendNodeToWindow(paragraph->clone(true), complete, ifClosed_, false);
+    // A ring of hidden windows (or one naming itself) ends at the window that has the paragraph.
+    if (receiver != this && !reachedBefore(receiver)) {
+      forwarded = receiver != nullptr;
+      ForwardScope scope(*this, styleIfClosed_, namesFilter_);
+      appendNodeToWindow(paragraph->clone(true), complete, ifClosed_, false);
+    }
   }
   bool continues = false;
   if (!(promptShown() && key() == "smain")) {
@@ -63,6 +92,7 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
       continues = true;
     }
   }
+  OwnDelivery own;
   renderInline(std::move(paragraph), complete, continues, forwarded);
 }
 

@@ -124,6 +124,7 @@ void StreamRegistry::reset() {
   forwardDepth = 0;
   forwardStyle.clear();
   forwardNamesFilter = false;
+  forwardedBy.clear();
 }
 
 // --- delivery by name

@@ -65,6 +65,9 @@ class StreamRegistry {
   int forwardDepth = 0;
   std::string forwardStyle;
   bool forwardNamesFilter = false;
+  // The windows that forwarded the paragraph being delivered now, in order: a paragraph is
+  // stored once in each window it reaches, so it never goes back to one of them.
+  std::vector<const ScrollTextWindow*> forwardedBy;
 
   // --- script capture
   // Opens the capture file: text for "smain" goes there instead until "Edt:" or an abort.

@@ -73,6 +73,8 @@ class Paragraph {
   std::uint64_t serial = 0;
   std::uint64_t firstLine = 0;
   std::uint32_t lineCount = 0;
+  // Its text took no line: the window is too narrow for any.
+  bool squeezed = false;
 
   // Colours and links of the content: findSpans makes them once (the links are kept with the
   // paragraph), until new content comes.

@@ -101,6 +101,7 @@ std::unique_ptr<TeskDomNode> TextView::takeOpenParagraph() {
   removeLinesAfter(keep);
   if (!atEnd && documentHeight() <= viewPosition_) scrollTo(documentHeight() - 1);
   std::unique_ptr<TeskDomNode> taken = open->toElement();
+  forgetSqueezed(*open);
   paragraphs_.pop_back();
   --nextSerial_;
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
@@ -121,6 +122,7 @@ void TextView::clear() {
   lines_.clear();
   anchorLine_.reset();
   paragraphs_.clear();
+  squeezed_ = 0;
   firstOutput_ = std::make_unique<Paragraph>();
   offset_ = bottom_ = 0;
   viewPosition_ = 0;
@@ -181,8 +183,9 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
 
 int TextView::trimScrollBack(std::size_t limit) {
   std::int64_t removed = 0;
-  // Paragraphs that took no line (a window too narrow for any) are bounded by the limit too.
-  while ((lines_.size() > limit || paragraphs_.size() > limit) && paragraphs_.size() > 1) {
+  // Lines count, not paragraphs: a paragraph of empty components takes none and stays. Text too
+  // wide for the window takes none either, yet is bounded as the line it would be.
+  while (lines_.size() + squeezed_ > limit && paragraphs_.size() > 1) {
     // The paragraphs that go next, a few at each step, are brought into the cache ahead.
     if (paragraphs_.size() > 8) {
       __builtin_prefetch(&paragraphs_[8]);
@@ -215,6 +218,7 @@ int TextView::trimScrollBack(std::size_t limit) {
       lines_.pop_front();
       ++firstLineSeq_;
     }
+    forgetSqueezed(oldest);
     paragraphs_.pop_front();
   }
   if (removed == 0) return 0;

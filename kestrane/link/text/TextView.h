@@ -158,9 +158,9 @@ class TextView {
   // The same, keeping what the user looks at: only the paragraphs from one view height above
   // the view downwards are laid out again; older lines follow when the view reaches them.
   void relayoutKeepingView();
-  // Trims the oldest paragraphs while more lines (or paragraphs) than limit are stored (never the
-  // output node nor the last paragraph); the remaining text stays where it was on the screen.
-  // Returns the height removed.
+  // Trims the oldest paragraphs while more lines than limit are stored (never the output node nor
+  // the last paragraph); the remaining text stays where it was on the screen. Text that took no
+  // line because the window is too narrow for any counts as a line. Returns the height removed.
   int trimScrollBack(std::size_t limit);
   // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
   void scrollTo(int position);
@@ -190,6 +190,8 @@ class TextView {
   friend class TextSelection;
   void appended(Paragraph& paragraph);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
+  void layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle);
+  void forgetSqueezed(Paragraph& paragraph);
   void appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height);
   void layoutFrom(std::size_t firstParagraph);
   void removeLinesAfter(std::size_t keep);
@@ -215,6 +217,8 @@ class TextView {
   bool columnMode_ = false;
 
   std::deque<LayoutLine> lines_;
+  // Paragraphs whose text took no line (the window is too narrow for any).
+  std::size_t squeezed_ = 0;
   std::uint64_t firstLineSeq_ = 0;
   std::int64_t offset_ = 0;
   std::int64_t bottom_ = 0;

@@ -17,7 +17,26 @@ void TextView::appendLine(Paragraph& paragraph, std::size_t from, std::size_t le
   ++paragraph.lineCount;
 }
 
+void TextView::forgetSqueezed(Paragraph& paragraph) {
+  if (!paragraph.squeezed) return;
+  paragraph.squeezed = false;
+  --squeezed_;
+}
+
 void TextView::layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle) {
+  forgetSqueezed(paragraph);
+  layoutLines(paragraph, obstacle);
+  if (paragraph.lineCount != 0 || paragraph.isOutput()) return;
+  // What takes no line in any width (a paragraph of empty components) is not squeezed.
+  if (paragraph.onlyComponents()) {
+    std::string scratch;
+    if (layoutText(paragraph, scratch).empty()) return;
+  }
+  paragraph.squeezed = true;
+  ++squeezed_;
+}
+
+void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle) {
   paragraph.lineCount = 0;
   paragraph.firstLine = firstLineSeq_ + lines_.size();
   if (paragraph.isOutput()) {

@@ -45,7 +45,7 @@ FloatFrame::~FloatFrame() {
   if (s.dragging == this) endDrag();
   std::erase(s.frames, this);
   if (s.maximizedStory == this) s.maximizedStory = nullptr;
-  stopTimer();
+  rest();
   if (hwnd_ != 0) frameWindows().setEvents(hwnd_, nullptr);
   if (form_ != nullptr) {
     if (SkinForm* skin = skinForm()) skin->destroyElement(form_);
@@ -75,6 +75,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
     sysMenu_ = reportedChild(form_, "SysMenu");
     if (sysMenu_ != nullptr) addElement(sysMenu_);
     if (maximizeButton_ != nullptr) addElement(maximizeButton_);
+    if (autoHideButton_ != nullptr) addElement(autoHideButton_);
     if (rectInForm(form_, reportedChild(form_, "NewClient"), client)) {
       extras_ = {form_->width() - client.width(), form_->height() - client.height()};
       titleHeight_ = client.top;
@@ -126,7 +127,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
   content.settingsChanged(0);
   windows.show(hwnd_, true);
   s.placementEnabled = true;
-  startTimer();
+  wake();
 }
 
 // Keeps a frame of that size inside the main window's client area and clear of open groups.
@@ -198,6 +199,7 @@ void FloatFrame::onMenuCommand(int itemId) {
       case kMenuAutoHide:
         if (autoHideButton_ != nullptr) {
           autoHideButton_->setChecked(content->has(kWindowNoAutoHide) ? false : !autoHideButton_->isChecked());
+          wake();
         }
         break;
       default:
@@ -221,6 +223,11 @@ int FloatFrame::onClick(SkinElement* element) {
     setMaximized(maximizeButton_->isChecked());
     windowsHooks().focusCommandInput();
     return 1;
+  }
+  if (element == autoHideButton_) {
+    // The next tick takes the button's new state.
+    wake();
+    return 0;
   }
   return 0;
 }

@@ -17,11 +17,11 @@
 #include "kestrane/link/windows/BaseFrame.h"
 #include "kestrane/link/windows/FloatGeometry.h"
 #include "kestrane/link/windows/FrameWindows.h"
-#include "kestrane/platform/Clock.h"
 
 namespace kestrane {
 
 class PanelGroup;
+class PointerProbe;
 
 // Entries of a floating frame's window menu.
 inline constexpr int kMenuMaximize = 150;
@@ -85,6 +85,8 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   bool isExpanded() const { return expanded_; }
   bool autoHide() const { return autoHide_; }
   int hoverCount() const { return hoverCount_; }
+  // Auto-hide has something to do for the frame: it is ticked.
+  bool autoHideAwake() const { return awake_; }
   int currentHeight() const { return height_; }
   int fullHeight() const { return fullHeight_; }
   int frameWidth() const { return width_; }
@@ -128,10 +130,13 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   void endDrag();
 
   // Auto-hide (FloatFrameAutoHide.cpp).
-  void autoHideTick();
+  static void tickAwake();
+  void autoHideTick(PointerProbe& pointer);
   void wakeAutoHide();
-  void startTimer();
-  void stopTimer();
+  // The frame's auto-hide ticks from the next tick on; rest: no more ticks until woken.
+  void wake();
+  void rest();
+  bool atRest() const;
 
   WindowId hwnd_ = 0;
   SkinElement* form_ = nullptr;
@@ -148,7 +153,7 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   int width_ = 0;
   bool destroying_ = false;
   bool contentMade_ = false;  // the window's create() ran: sizes reach the content
-  platform::TimerService::TimerId timer_ = 0;
+  bool awake_ = false;        // auto-hide ticks it
 };
 
 }  // namespace kestrane

@@ -10,6 +10,7 @@
 #include "kestrane/link/windows/NoContent.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
@@ -80,6 +81,8 @@ void FloatFrame::setStoryMaximized(bool on) {
     if (s.storyWasDetached) windows.setParent(storyFrame->hwnd_, 0);
     s.maximizedStory = nullptr;
   }
+  // Auto-hide leaves the maximized story open, and takes it back when it is restored.
+  storyFrame->wake();
   resizeDocked();
   windowsHooks().scrollStoryToEnd();
   story->onActivate();
@@ -108,6 +111,10 @@ void FloatFrame::resetClientState() {
   s.storyWasDetached = false;
   s.resizeGuard = false;
   s.placementEnabled = true;
+  s.awake.clear();
+  s.ticking = false;
+  if (s.autoHideTimer != 0) platform::Services::instance().timers().stopTimer(s.autoHideTimer);
+  s.autoHideTimer = 0;
 }
 
 }  // namespace kestrane

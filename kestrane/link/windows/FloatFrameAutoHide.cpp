@@ -1,5 +1,9 @@
 // Auto-hide: an unattended floating frame collapses to its caption and opens again when the
-// cursor rests on it, in five steps each way, on a 15 ms timer.
+// cursor rests on it, in five steps each way, on a 15 ms timer. One timer serves every frame and
+// ticks only the frames that have something to do: a frame rests once it is fully open with
+// auto-hide off, or fully collapsed with its hover count run down, and what could change that
+// (the pointer moving over it, its Auto-Hide button or menu entry, the story window maximized)
+// wakes it.
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -14,35 +18,96 @@
 
 namespace kestrane {
 
-void FloatFrame::startTimer() {
-  stopTimer();
-  timer_ = platform::Services::instance().timers().startTimer(kAutoHidePeriod, [this] {
+// Which window lies under the pointer, asked of the window system once a tick, and only when a
+// frame wants to know.
+class PointerProbe {
+ public:
+  bool over(WindowId frame) {
+    if (!asked_) {
+      under_ = frameWindows().windowUnderCursor();
+      asked_ = true;
+    }
+    FrameWindows& windows = frameWindows();
+    for (WindowId w = under_; w != 0; w = windows.parentOf(w)) {
+      if (w == frame) return true;
+    }
+    return false;
+  }
+
+ private:
+  bool asked_ = false;
+  WindowId under_ = 0;
+};
+
+void FloatFrame::wake() {
+  auto& s = floatFrameState();
+  if (!awake_) {
+    awake_ = true;
+    s.awake.push_back(this);
+  }
+  if (s.autoHideTimer != 0) return;
+  s.autoHideTimer = platform::Services::instance().timers().startTimer(kAutoHidePeriod, [] { tickAwake(); });
+}
+
+void FloatFrame::rest() {
+  if (!awake_) return;
+  awake_ = false;
+  auto& s = floatFrameState();
+  auto it = std::find(s.awake.begin(), s.awake.end(), this);
+  if (it == s.awake.end()) return;
+  if (s.ticking) {
+    *it = nullptr;  // the tick goes over the list now
+    return;
+  }
+  s.awake.erase(it);
+  if (s.awake.empty() && s.autoHideTimer != 0) {
+    platform::Services::instance().timers().stopTimer(s.autoHideTimer);
+    s.autoHideTimer = 0;
+  }
+}
+
+void FloatFrame::tickAwake() {
+  auto& s = floatFrameState();
+  PointerProbe pointer;
+  // Frames woken during the tick take their first step at the next one.
+  const std::size_t count = s.awake.size();
+  s.ticking = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    FloatFrame* frame = s.awake[i];
+    if (frame == nullptr) continue;
     // Nothing may leave a timer callback.
     try {
-      autoHideTick();
+      frame->autoHideTick(pointer);
     } catch (const std::exception& e) {
       debugMessage(std::string("auto-hide failed: ") + e.what(), true);
     }
-  });
-}
-
-void FloatFrame::stopTimer() {
-  if (timer_ == 0) return;
-  platform::Services::instance().timers().stopTimer(timer_);
-  timer_ = 0;
+  }
+  s.ticking = false;
+  std::erase(s.awake, nullptr);
+  if (s.awake.empty() && s.autoHideTimer != 0) {
+    platform::Services::instance().timers().stopTimer(s.autoHideTimer);
+    s.autoHideTimer = 0;
+  }
 }
 
 void FloatFrame::wakeAutoHide() {
   if (hoverCount_ != 0) return;
   hoverCount_ = 1;
-  startTimer();
+  wake();
 }
 
-void FloatFrame::autoHideTick() {
+bool FloatFrame::atRest() const {
+  if (autoHide_ && !isStoryFrame()) return !expanded_ && height_ == titleHeight_ && hoverCount_ == 0;
+  return expanded_ && height_ == fullHeight_;
+}
+
+void FloatFrame::autoHideTick(PointerProbe& pointer) {
   ContentWindow* content = window();
-  if (hwnd_ == 0 || content == nullptr || destroying_) return;
+  if (hwnd_ == 0 || content == nullptr || destroying_) {
+    rest();
+    return;
+  }
   FrameWindows& windows = frameWindows();
-  const bool inside = windows.cursorOver(hwnd_);
 
   const bool wanted = autoHideButton_ != nullptr && autoHideButton_->isChecked();
   if (wanted != autoHide_) {
@@ -56,7 +121,7 @@ void FloatFrame::autoHideTick() {
   }
 
   if (autoHide_ && !isStoryFrame()) {
-    if (!inside) {
+    if (!pointer.over(hwnd_)) {
       if (hoverCount_ > 0) {
         --hoverCount_;
       } else if (expanded_) {
@@ -80,18 +145,14 @@ void FloatFrame::autoHideTick() {
   }
 
   const int step = fullHeight_ / 5;
-  int height = height_;
-  if (expanded_) {
-    height = std::min(height_ + step, fullHeight_);
-  } else {
-    height = std::max(height_ - step, titleHeight_);
-    if (height == titleHeight_ && hoverCount_ == 0) stopTimer();
+  const int height = expanded_ ? std::min(height_ + step, fullHeight_) : std::max(height_ - step, titleHeight_);
+  if (height != height_) {
+    height_ = height;
+    const EdgeRect at = windows.rect(hwnd_);
+    ResizeGuard guard;
+    windows.setRect(hwnd_, {at.left, at.top, at.left + width_, at.top + height_});
   }
-  if (height == height_) return;
-  height_ = height;
-  const EdgeRect at = windows.rect(hwnd_);
-  ResizeGuard guard;
-  windows.setRect(hwnd_, {at.left, at.top, at.left + width_, at.top + height_});
+  if (atRest()) rest();
 }
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 
 #include "kestrane/link/windows/FloatGeometry.h"
 #include "kestrane/link/windows/NoContent.h"
+#include "kestrane/platform/Clock.h"
 
 namespace kestrane {
 
@@ -28,6 +29,12 @@ struct FloatFrameState {
   PanelGroup* dropGroup = nullptr;
   // Shows the drop position in a panel group: a copy of the dragged window in a placeholder panel.
   std::unique_ptr<NoContent> dropPlaceholder;
+
+  // Auto-hide: one timer ticks the frames that have something to do (the others rest until
+  // something wakes them), so a tick costs what those frames cost, however many frames there are.
+  std::vector<FloatFrame*> awake;  // a slot is emptied while the frames are being ticked
+  platform::TimerService::TimerId autoHideTimer = 0;
+  bool ticking = false;
 };
 
 FloatFrameState& floatFrameState();

@@ -126,8 +126,10 @@ class FrameWindows {
   // Whether any window of the program holds the mouse.
   virtual bool mouseCaptured() const { return false; }
   virtual skin::Point cursorPosition() const { return {}; }
-  // Whether the window (or one of its children) is the topmost window under the cursor.
-  virtual bool cursorOver(WindowId /*window*/) const { return false; }
+  // The innermost window of this side that holds the topmost window under the cursor (a frame
+  // for the frame's content); 0 when the cursor is over no window of the program. One question to
+  // the window system, whatever the number of windows.
+  virtual WindowId windowUnderCursor() const { return 0; }
   // Whether the keyboard focus lies in the window or one of its children.
   virtual bool focusInside(WindowId /*window*/) const { return false; }
   // The desktop's work area, in screen coordinates.

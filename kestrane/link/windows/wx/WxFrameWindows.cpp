@@ -1,5 +1,7 @@
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -63,11 +65,15 @@ WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
   floatArea_->SetBackgroundColour(ink());
   Record area;
   area.window = floatArea_;
+  area.widget = floatArea_->GetHandle();
   records_[idOf(floatArea_)] = area;
+  byWidget_[area.widget] = idOf(floatArea_);
   std::weak_ptr<int> alive = token_;
   floatArea_->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent& event) {
     event.Skip();
-    if (!alive.expired() && event.GetEventObject() == floatArea_) floatArea_ = nullptr;
+    if (alive.expired() || event.GetEventObject() != floatArea_) return;
+    byWidget_.erase(floatArea_->GetHandle());
+    floatArea_ = nullptr;
   });
   main_->Bind(wxEVT_DESTROY, [this, alive](wxWindowDestroyEvent& event) {
     event.Skip();
@@ -129,6 +135,8 @@ WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect
     if (alive.expired()) return event.Skip();
     if (Record* r = find(id); r != nullptr && r->events != nullptr) r->events->onCloseRequest();
   });
+  record.widget = window->GetHandle();
+  byWidget_[record.widget] = id;
   records_[id] = record;
   trackChild(id, true);
   return id;
@@ -183,6 +191,7 @@ void WxFrameWindows::forget(wxWindow* window) {
   auto it = records_.find(id);
   if (it == records_.end()) return;
   FrameWindowEvents* events = it->second.events;
+  byWidget_.erase(it->second.widget);
   records_.erase(it);
   std::erase(areaOrder_, id);
   if (gestureWindow_ == id) endGesture();
@@ -195,6 +204,7 @@ void WxFrameWindows::destroyWindow(WindowId window) {
   r->events = nullptr;
   if (gestureWindow_ == window) endGesture();
   wxWindow* host = hostOf(*r);
+  byWidget_.erase(r->widget);
   records_.erase(window);
   std::erase(areaOrder_, window);
   // The window may be the one whose event is running: it goes once that event returned.
@@ -390,14 +400,22 @@ bool WxFrameWindows::mouseCaptured() const { return gesture_ != Gesture::None ||
 
 skin::Point WxFrameWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
 
-bool WxFrameWindows::cursorOver(WindowId window) const {
-  const Record* r = find(window);
-  if (r == nullptr) return false;
-  wxPoint at;
-  for (wxWindow* w = wxFindWindowAtPointer(at); w != nullptr; w = w->GetParent()) {
-    if (w == r->window) return true;
+WindowId WxFrameWindows::windowUnderCursor() const {
+  // The toolkit knows the window under the pointer from one question to the X server (walking
+  // every window of the program asks about each one); its widget and the widgets around it lead
+  // to the innermost record.
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  GdkWindow* under = pointer != nullptr ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
+  if (under == nullptr) return 0;
+  gpointer data = nullptr;
+  gdk_window_get_user_data(under, &data);
+  for (GtkWidget* widget = GTK_IS_WIDGET(data) ? GTK_WIDGET(data) : nullptr; widget != nullptr;
+       widget = gtk_widget_get_parent(widget)) {
+    if (auto it = byWidget_.find(widget); it != byWidget_.end()) return it->second;
   }
-  return false;
+  return 0;
 }
 
 bool WxFrameWindows::focusInside(WindowId window) const {

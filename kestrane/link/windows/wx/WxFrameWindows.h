@@ -11,6 +11,7 @@
 // content activate the frame; the wheel reaches the groups and the windows panel.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/event.h>
@@ -72,7 +73,7 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
   void releaseMouse(WindowId window) override;
   bool mouseCaptured() const override;
   skin::Point cursorPosition() const override;
-  bool cursorOver(WindowId window) const override;
+  WindowId windowUnderCursor() const override;
   bool focusInside(WindowId window) const override;
   EdgeRect desktopRect() const override;
   void createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) override;
@@ -93,6 +94,7 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
     Kind kind = Kind::Plain;
     wxWindow* window = nullptr;
     wxNonOwnedWindow* shell = nullptr;  // while top-level
+    const void* widget = nullptr;       // the window's toolkit widget
     FrameWindowEvents* events = nullptr;
     bool sizingBorder = false;
     std::string title;
@@ -120,6 +122,8 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
   wxWindow* main_;
   wxWindow* floatArea_;
   std::map<WindowId, Record> records_;
+  // The records by their windows' toolkit widgets, for what lies under the pointer.
+  std::unordered_map<const void*, WindowId> byWidget_;
   std::vector<WindowId> areaOrder_;  // the float area's children, bottom first
 
   Gesture gesture_ = Gesture::None;

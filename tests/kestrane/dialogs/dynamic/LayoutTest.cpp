@@ -208,6 +208,31 @@ TEST_F(Layout, AnchorFaultsAreReportedAndAnchorsThatChaseAreBounded) {
   EXPECT_TRUE(debugSaid("Dynamic Dialog anchors do not settle for: d"));
 }
 
+TEST_F(Layout, TheLayoutLooksAtEachControlAFewTimesHoweverManyThereAre) {
+  // Many labels that flow, and a few anchored ones among them: placing a label that no anchor
+  // depends on does not go over the anchors again, and no anchor pass goes over the plain labels.
+  std::string controls;
+  constexpr int kLabels = 400;
+  for (int i = 0; i < kLabels; ++i) {
+    controls += "<label id='l" + std::to_string(i) + "' value='x' width='30'/>";
+    if (i == 100)
+      controls += "<label id='tied' value='t' width='20' left='3' top='2' anchor_left='l50' anchor_top='l60'/>";
+    if (i == 200) controls += "<label id='edge' value='e' width='20' left='0' right='-4' anchor_right='right'/>";
+  }
+  windows->rectQuestions = 0;
+  DynamicDialog* dialog = sized(300, 200, controls);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_LT(windows->rectQuestions, 60L * kLabels);
+  EXPECT_EQ(rectOf(control("d", "tied")).left, rectOf(control("d", "l50")).right + 3);
+  EXPECT_EQ(rectOf(control("d", "tied")).top, rectOf(control("d", "l60")).bottom + 2);
+  EXPECT_EQ(rectOf(control("d", "edge")).right, windows->rect(dialog->clientWindow()).width() - 4);
+
+  windows->rectQuestions = 0;
+  dialog->layout("280", "200");
+  EXPECT_LT(windows->rectQuestions, 30L * kLabels);
+  EXPECT_EQ(rectOf(control("d", "edge")).right, windows->rect(dialog->clientWindow()).width() - 4);
+}
+
 TEST_F(Layout, CellsHoldTheirControls) {
   debugLines();
   DynamicDialog* dialog = sized(

@@ -155,17 +155,41 @@ TEST_F(StreamDeliveryTest, AHiddenWindowForwardsACopyInItsStyleAndScriptsSeeTheL
   EXPECT_EQ(lineTexts(main).size(), 1u);
 }
 
-TEST_F(StreamDeliveryTest, HiddenWindowsForwardingInARingStopAtTheTenthDelivery) {
+TEST_F(StreamDeliveryTest, HiddenWindowsForwardingInARingStoreEachLineOnceEach) {
   ScrollTextWindow* main = story();
-  ScrollTextWindow* a = serverWindow("id='ringa' title='A' ifClosed='ringb' resident='true'");
-  ScrollTextWindow* b = serverWindow("id='ringb' title='B' ifClosed='ringa' resident='true'");
-  a->setVisible(false);
-  b->setVisible(false);
-  serverLine("<pushStream id='ringa'/>round and round<popStream/>");
-  // Deliveries alternate a, b, a ... until the tenth, which is dropped; the story window gets none.
-  EXPECT_EQ(lineTexts(a).size(), 5u);
-  EXPECT_EQ(lineTexts(b).size(), 4u);
-  EXPECT_TRUE(lineTexts(main).empty());
+  struct Ring {
+    std::vector<std::string> ifClosed;  // of the windows r0, r1, ... in turn
+  };
+  const Ring rings[] = {{{"r0"}}, {{"r1", "r0"}}, {{"r1", "r2", "r0"}}, {{"r1", "r2", "r1"}}};
+  int round = 0;
+  for (const Ring& ring : rings) {
+    std::vector<ScrollTextWindow*> windows;
+    for (std::size_t i = 0; i < ring.ifClosed.size(); ++i) {
+      const std::string id = "r" + std::to_string(i);
+      windows.push_back(serverWindow("id='" + id + "' title='R' ifClosed='" + ring.ifClosed[i] + "' resident='true'"));
+      windows.back()->clear();
+      windows.back()->setVisible(false);
+    }
+    const std::string text = "round " + std::to_string(++round);
+    serverLine("<pushStream id='r0'/>" + text + "<popStream/>");
+    for (std::size_t i = 0; i < windows.size(); ++i)
+      EXPECT_EQ(lineTexts(windows[i]), std::vector<std::string>{text}) << text << ", window r" << i;
+    EXPECT_TRUE(lineTexts(main).empty());
+    EXPECT_EQ(StreamRegistry::instance().forwardDepth, 0);
+    EXPECT_TRUE(StreamRegistry::instance().forwardedBy.empty());
+  }
+}
+
+TEST_F(StreamDeliveryTest, AChainOfHiddenWindowsEndsAtTheTenthDelivery) {
+  story();
+  std::vector<ScrollTextWindow*> chain;
+  for (int i = 0; i < 12; ++i) {
+    chain.push_back(serverWindow("id='c" + std::to_string(i) + "' title='C' ifClosed='c" + std::to_string(i + 1) +
+                                 "' resident='true'"));
+    chain.back()->setVisible(false);
+  }
+  serverLine("<pushStream id='c0'/>along<popStream/>");
+  for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(lineTexts(chain[i]).size(), i < 9 ? 1u : 0u) << i;
   EXPECT_EQ(StreamRegistry::instance().forwardDepth, 0);
 }
 

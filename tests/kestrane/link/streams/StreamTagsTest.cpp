@@ -172,6 +172,28 @@ TEST_F(ComponentTest, ASecondDefinitionTakesTheIdAndTheOldParagraphKeepsItsText)
   EXPECT_EQ(lineTexts(findStreamWindow("smain")), (std::vector<std::string>{"A old", "B newer"}));
 }
 
+TEST_F(ComponentTest, AParagraphOfAnEmptyComponentTakesNoLineAndIsKeptWhileTheLinesAreWithinTheLimit) {
+  ScrollTextWindow* main = findStreamWindow("smain");
+  main->setScrollBackLimit(3);
+  serverLine("<compDef id='exp'></compDef>");
+  for (const char* line : {"one", "two", "three"}) serverLine(line);
+  ASSERT_EQ(main->view().lineCount(), 3u);
+  ASSERT_NE(Component::find("exp"), nullptr) << "four paragraphs, three lines: nothing to trim";
+  serverLine("<component id='exp'>filled</component>");
+  checkPromptState();
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"filled", "one", "two", "three"}));
+  serverLine("four");
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"two", "three", "four"}));
+
+  // A window too narrow for any line still keeps no more text than the limit.
+  main->resizeTo(5, 100);
+  for (int i = 0; i < 10; ++i) serverLine("squeezed " + std::to_string(i));
+  EXPECT_EQ(main->view().lineCount(), 0u);
+  EXPECT_EQ(main->view().paragraphCount(), 3u);
+  main->resizeTo(300, 100);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"squeezed 7", "squeezed 8", "squeezed 9"}));
+}
+
 TEST_F(ComponentTest, MissingIdsAreReportedAndATrimmedComponentIsNotFound) {
   clientFlags().debugOutput = true;
   serverLine("<component>x</component>");

@@ -2,8 +2,10 @@
 // and scripted drags with what they leave in the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrane/link/windows/WindowCommands.h"
 #include "tests/kestrane/link/windows/WindowsFixture.h"
@@ -180,6 +182,51 @@ TEST_F(FloatFrameTest, AutoHideCollapsesAnUnattendedFrameAndOpensItWhenTheCursor
   frame.getSkinForm()->findChild("AutoHide", false)->setChecked(false);
   services.clock->advance(FloatFrame::kAutoHidePeriod);
   EXPECT_EQ(entry("stream", "shide")->queryAttribute("autohide"), std::nullopt);
+}
+
+TEST_F(FloatFrameTest, AnAutoHideTickAsksAboutThePointerOnceAndFramesWithNothingToDoAreNotTicked) {
+  const std::size_t timers = services.clock->runningTimers();
+  std::vector<std::unique_ptr<TestWindow>> many;
+  for (int i = 0; i < 40; ++i) many.push_back(floating("smany" + std::to_string(i), 10 + i, 10 + i));
+  windows->cursor = screen(990, 590);  // over none of them
+  services.clock->advance(FloatFrame::kAutoHidePeriod);
+  // Open, auto-hide off: nothing to do, nothing asked, no timer.
+  windows->pointerQuestions = 0;
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 10);
+  EXPECT_EQ(windows->pointerQuestions, 0);
+  EXPECT_EQ(services.clock->runningTimers(), timers);
+  for (const auto& w : many) EXPECT_FALSE(frameOf(*w).autoHideAwake());
+
+  // Auto-hide on for every frame (the button, and the menu): one question a tick for all of them.
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    FloatFrame& frame = frameOf(*many[i]);
+    if (i % 2 == 0) {
+      skinHost->engine().click(*frame.getSkinForm()->findChild("AutoHide", false)->object());
+    } else {
+      frame.onMenuCommand(kMenuAutoHide);
+    }
+    ASSERT_TRUE(frame.getSkinForm()->findChild("AutoHide", false)->isChecked()) << i;
+  }
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 3);
+  EXPECT_EQ(windows->pointerQuestions, 3);
+  EXPECT_EQ(services.clock->runningTimers(), timers + 1);
+  for (const auto& w : many) EXPECT_TRUE(frameOf(*w).autoHide());
+
+  // Collapsed, they rest again; the pointer resting on one wakes that one alone, and it opens.
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 40);
+  for (const auto& w : many) {
+    EXPECT_FALSE(frameOf(*w).isExpanded());
+    EXPECT_FALSE(frameOf(*w).autoHideAwake());
+  }
+  EXPECT_EQ(services.clock->runningTimers(), timers);
+  FloatFrame& last = frameOf(*many.back());
+  windows->cursor = windows->clientToScreen(last.windowId(), {20, 5});
+  windows->moveCursor(windows->cursor, last.windowId());
+  windows->pointerQuestions = 0;
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 25);
+  EXPECT_TRUE(last.isExpanded());
+  EXPECT_EQ(windows->pointerQuestions, 25);
+  EXPECT_EQ(std::count_if(many.begin(), many.end(), [](const auto& w) { return frameOf(*w).autoHideAwake(); }), 1);
 }
 
 TEST_F(FloatFrameTest, AWindowThatForbidsAutoHideGreysTheButton) {

@@ -149,6 +149,9 @@ class WxWindowsFixture : public ::testing::Test {
     bitmap.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
   }
 
+  // The test's clock: its timers fire as it is advanced.
+  platform::FakeClock& clock() { return *services_->clock; }
+
   std::shared_ptr<WxFrameWindows> side_;
   wxFrame* top_ = nullptr;
   wxPanel* main_ = nullptr;

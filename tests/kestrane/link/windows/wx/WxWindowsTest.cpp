@@ -87,6 +87,34 @@ TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
   EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
 }
 
+TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
+  auto w = floating("shide", 300, 100);
+  auto* frame = dynamic_cast<FloatFrame*>(w->frame());
+  ASSERT_NE(frame, nullptr);
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(main_->ClientToScreen(wxPoint(700, 560)));
+  settle();
+  EXPECT_EQ(side_->windowUnderCursor(), side_->floatArea());
+  frame->onMenuCommand(kMenuAutoHide);
+  clock().advance(FloatFrame::kAutoHidePeriod * 40);
+  EXPECT_FALSE(frame->isExpanded());
+  EXPECT_EQ(frameWindow(*w)->GetSize().y, frame->currentHeight());
+
+  // The pointer comes to rest on the caption: the frame opens; over its content it stays open.
+  mouse.MouseMove(captionOf(*w));
+  settle();
+  EXPECT_EQ(side_->windowUnderCursor(), frame->windowId());
+  clock().advance(FloatFrame::kAutoHidePeriod * 25);
+  EXPECT_TRUE(frame->isExpanded());
+  EXPECT_EQ(frame->currentHeight(), frame->fullHeight());
+  settle();
+  mouse.MouseMove(w->panel()->ClientToScreen(wxPoint(150, 100)));
+  settle();
+  EXPECT_EQ(side_->windowUnderCursor(), frame->windowId()) << "the content is the frame's";
+  clock().advance(FloatFrame::kAutoHidePeriod * 40);
+  EXPECT_TRUE(frame->isExpanded());
+}
+
 TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
   auto w = floating("smove", 300, 100);
   const wxPoint from = captionOf(*w);

@@ -69,7 +69,10 @@ class FakeDialogWindows : public DialogWindows {
   }
   WindowId parentOf(WindowId window) const override { return exists(window) ? windows_.at(window).parent : 0; }
 
-  EdgeRect rect(WindowId window) const override { return exists(window) ? windows_.at(window).rect : EdgeRect{}; }
+  EdgeRect rect(WindowId window) const override {
+    ++rectQuestions;
+    return exists(window) ? windows_.at(window).rect : EdgeRect{};
+  }
   void setRect(WindowId window, const EdgeRect& rect) override {
     if (!exists(window)) return;
     windows_[window].rect = rect;
@@ -207,6 +210,8 @@ class FakeDialogWindows : public DialogWindows {
   WindowId focus = 0;
   skin::Point cursor;
   skin::Size screen{1280, 800};
+  // How often a window's rectangle was asked for.
+  mutable long rectQuestions = 0;
   std::vector<WindowId> destroyed;
   std::vector<WindowId> lowered;
   std::vector<skin::Point> warps;

@@ -150,12 +150,9 @@ class FakeFrameWindows : public FrameWindows {
   }
   bool mouseCaptured() const override { return capture != 0; }
   skin::Point cursorPosition() const override { return cursor; }
-  bool cursorOver(WindowId window) const override {
-    const WindowId top = topmostAt(cursor);
-    for (WindowId w = top; w != 0 && exists(w); w = windows_.at(w).parent) {
-      if (w == window) return true;
-    }
-    return false;
+  WindowId windowUnderCursor() const override {
+    ++pointerQuestions;
+    return topmostAt(cursor);
   }
   bool focusInside(WindowId window) const override {
     for (WindowId w = focus; w != 0 && exists(w); w = windows_.at(w).parent) {
@@ -248,6 +245,8 @@ class FakeFrameWindows : public FrameWindows {
   WindowId capture = 0;
   WindowId focus = 0;
   skin::Point cursor;
+  // How often the window system was asked what lies under the cursor.
+  mutable int pointerQuestions = 0;
   EdgeRect desktop{0, 0, 1920, 1080};
   std::vector<WindowId> created;
   std::vector<WindowId> destroyed;
