@@ -1,8 +1,10 @@
 // The desktop ending the program (SIGTERM, as when the session ends): the orderly end, with the
 // "quit" for the server and status 0, also while a box waits for an answer; and a box that the
-// server's lines raise stays in front with the keyboard.
+// server's lines raise stays in front with the keyboard. A server that floods the program right at
+// the start neither keeps the splash up nor holds the end back.
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -59,6 +61,53 @@ TEST_F(ServerBox, ABoxRaisedByTheServersLinesStaysInFrontWithTheKeyboard) {
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
+
+// What a hostile server sends right after the greeting, as lines of a scenario.
+struct Flood {
+  const char* name;
+  std::string lines;
+};
+
+std::string streamWindows(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "flood" + std::to_string(i);
+    lines += "send <streamWindow id='" + id + "' title='W'/><pushStream id='" + id + "'/>a line<popStream/>\n";
+  }
+  return lines;
+}
+
+std::string dialogOfLabels(int count) {
+  std::string line = "send <openDialog id='big' title='Big' width='600' height='400'><d>";
+  for (int i = 0; i < count; ++i)
+    line += "<label id='l" + std::to_string(i) + "' value='label' top='" + std::to_string(i * 2) + "' left='4'/>";
+  return line + "</d></openDialog>\n";
+}
+
+class Flooded : public EndToEnd, public ::testing::WithParamInterface<Flood> {};
+
+TEST_P(Flooded, TheSplashGoesAfterItsTimeAndTheEndComesInOrder) {
+  const int port = startServer("flood.scn", {{"FLOOD", GetParam().lines}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Flood Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  const auto gone = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* splash = r.window("Splash");
+    return splash == nullptr || !splash->shown;
+  });
+  screenshot(std::string("flooded-") + GetParam().name);
+  ASSERT_TRUE(gone.has_value()) << "the program did not answer" << clientErrors();
+  const ReportedWindow* splash = gone->window("Splash");
+  EXPECT_TRUE(splash == nullptr || !splash->shown) << gone->text();
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, Flooded,
+                         ::testing::Values(Flood{"StreamWindows", streamWindows(2000)},
+                                           Flood{"DialogOfLabels", dialogOfLabels(2000)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrane::e2e
