@@ -197,12 +197,13 @@ void Object::setScrollState(const ScrollState& state) {
 }
 
 ScrollBarLayout Object::scrollBarLayout() const {
-  const ScrollBarDef& s = def_->scrollBar;
+  static const ScrollBarDef kNone;
+  const ScrollBarDef& s = def_->scrollBar != nullptr ? *def_->scrollBar : kNone;
   return ScrollBarLayout::compute(rect_.size(), s.vertical, s.arrowSize, s.thumbMin, scroll_);
 }
 
 Appearance Object::partAppearance(ScrollPart part) const {
-  if (kind() != ObjectKind::ScrollBar) return appearance();
+  if (def_->scrollBar == nullptr) return appearance();
   int index = 3;
   if (part == ScrollPart::Up)
     index = 0;
@@ -210,11 +211,11 @@ Appearance Object::partAppearance(ScrollPart part) const {
     index = 1;
   else if (part == ScrollPart::Thumb)
     index = 2;
-  Appearance a = def_->scrollBar.parts[static_cast<std::size_t>(index)];
+  Appearance a = def_->scrollBar->parts[static_cast<std::size_t>(index)];
   const bool mine = instance_->hovered() == this;
   const bool hoveredPart = mine && instance_->hoveredPart() == part;
   const bool pressedPart = pressed() && instance_->pressedPart() == part;
-  applyLooks(a, def_->scrollBar.partLooks[static_cast<std::size_t>(index)], false, !usable(), hoveredPart, pressedPart);
+  applyLooks(a, def_->scrollBar->partLooks[static_cast<std::size_t>(index)], false, !usable(), hoveredPart, pressedPart);
   return a;
 }
 

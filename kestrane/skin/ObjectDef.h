@@ -60,7 +60,8 @@ struct ObjectDef {
   Appearance appearance;  // resolved: own attributes, styles, inherited text attributes
   Looks looks;
   std::vector<NamedState> states;
-  ScrollBarDef scrollBar;  // only for ObjectKind::ScrollBar
+  // Only scroll bars have one: it is most of an object's size, and a skin has a thousand objects.
+  std::unique_ptr<ScrollBarDef> scrollBar;
 
   std::vector<std::unique_ptr<ObjectDef>> children;
 };

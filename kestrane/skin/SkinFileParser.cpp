@@ -440,6 +440,7 @@ class SkinFileParser {
     def->kind = kind;
     def->line = lineOf(node);
     def->designParent = parentSize;
+    if (kind == ObjectKind::ScrollBar) def->scrollBar = std::make_unique<ScrollBarDef>();
     readObjectAttributes(node, *def);
 
     AppearanceOverride own = parseAppearance(node);
@@ -454,7 +455,7 @@ class SkinFileParser {
     own.applyTo(def->appearance);
 
     if (kind == ObjectKind::ScrollBar) {
-      for (auto& part : def->scrollBar.parts) part = def->appearance;
+      for (auto& part : def->scrollBar->parts) part = def->appearance;
     }
 
     std::set<int> seenLooks;
@@ -562,7 +563,7 @@ class SkinFileParser {
       }
     }
     if (kind == ObjectKind::ScrollBar) {
-      ScrollBarDef& s = def.scrollBar;
+      ScrollBarDef& s = *def.scrollBar;
       s.vertical = def.rect.height >= def.rect.width;
       if (auto a = node.attribute("orient")) {
         std::string_view v = trim(a.value());
@@ -633,13 +634,13 @@ class SkinFileParser {
     AppearanceOverride own = parseAppearance(node);
     own.inheritFrom(def.appearance);
     own.applyTo(base);
-    def.scrollBar.parts[index] = base;
+    def.scrollBar->parts[index] = base;
     std::set<int> seenLooks;
     for (pugi::xml_node c : node.children()) {
       if (c.type() == pugi::node_element) {
         if (std::string_view(c.name()) != "look")
           fail(c, "<part> can hold only <look>, not <" + std::string(c.name()) + ">");
-        parseLook(c, def.scrollBar.partLooks[index], seenLooks);
+        parseLook(c, def.scrollBar->partLooks[index], seenLooks);
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && !trim(c.value()).empty()) {
         fail(c, "unexpected text inside <part>");
       }
@@ -660,11 +661,11 @@ class SkinFileParser {
     check(def.appearance.image.empty() ? std::nullopt : std::optional<std::string>(def.appearance.image));
     for (const auto& look : def.looks) check(look.image);
     for (const auto& state : def.states) check(state.appearance.image);
-    if (def.kind == ObjectKind::ScrollBar) {
-      for (const auto& part : def.scrollBar.parts) {
+    if (def.scrollBar != nullptr) {
+      for (const auto& part : def.scrollBar->parts) {
         if (!part.image.empty()) check(part.image);
       }
-      for (const auto& looks : def.scrollBar.partLooks) {
+      for (const auto& looks : def.scrollBar->partLooks) {
         for (const auto& look : looks) check(look.image);
       }
     }

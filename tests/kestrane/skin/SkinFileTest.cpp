@@ -95,10 +95,10 @@ TEST(SkinFile, ReadsFormsObjectsStylesAndInheritance) {
   EXPECT_TRUE(radio.checked);
   EXPECT_EQ(radio.group, "g");
   const ObjectDef& bar = *first.children[2];
-  EXPECT_TRUE(bar.scrollBar.vertical);
-  EXPECT_EQ(bar.scrollBar.arrowSize, 18);
-  EXPECT_EQ(bar.scrollBar.parts[2].fill.type, Fill::Type::Vertical);
-  EXPECT_EQ(bar.scrollBar.parts[2].fill.to, (Color{0x22, 0x22, 0x22, 255}));
+  EXPECT_TRUE(bar.scrollBar->vertical);
+  EXPECT_EQ(bar.scrollBar->arrowSize, 18);
+  EXPECT_EQ(bar.scrollBar->parts[2].fill.type, Fill::Type::Vertical);
+  EXPECT_EQ(bar.scrollBar->parts[2].fill.to, (Color{0x22, 0x22, 0x22, 255}));
 }
 
 TEST(SkinFile, MalformedFilesNameTheLine) {
