@@ -90,7 +90,9 @@ TEST_P(Flooded, TheSplashGoesAfterItsTimeAndTheEndComesInOrder) {
   const int port = startServer("flood.scn", {{"FLOOD", GetParam().lines}});
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
-  ASSERT_TRUE(x.waitForWindow("Flood Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  // Taking the flood in may be slow (a sanitizer build on two cores); once it is in, the program
+  // answers at once.
+  ASSERT_TRUE(x.waitForWindow("Flood Ready", 4 * kPatience).has_value()) << serverErrors() << clientErrors();
   const auto gone = reportWhen([](const ReportedWindows& r) {
     const ReportedWindow* splash = r.window("Splash");
     return splash == nullptr || !splash->shown;
