@@ -24,6 +24,17 @@ class TimerService {
   virtual void stopTimer(TimerId id) = 0;
 };
 
+// The headless default: timers are given ids but never fire, as nothing runs an event loop. The
+// program installs the toolkit's timers, tests a FakeClock.
+class NoTimers : public TimerService {
+ public:
+  TimerId startTimer(std::int64_t intervalMillis, std::function<void()> callback) override;
+  void stopTimer(TimerId id) override;
+
+ private:
+  TimerId last_ = 0;
+};
+
 // The system's clocks (std::chrono's steady and system clocks).
 class SystemClock : public Clock {
  public:

@@ -1,7 +1,5 @@
 #include "kestrane/platform/Services.h"
 
-#include <stdexcept>
-
 #include "kestrane/platform/ConsoleMessageBoxes.h"
 
 namespace kestrane::platform {
@@ -34,10 +32,7 @@ DebugOutput& Services::debugOutput() { return installedOr<StderrDebugOutput>(set
 
 Clock& Services::clock() { return installedOr<SystemClock>(set_.clock); }
 
-TimerService& Services::timers() {
-  if (!set_.timers) throw std::logic_error("no timer service installed");
-  return *set_.timers;
-}
+TimerService& Services::timers() { return installedOr<NoTimers>(set_.timers); }
 
 UserFolders& Services::userFolders() { return installedOr<XdgUserFolders>(set_.userFolders); }
 

@@ -25,8 +25,6 @@ class Services {
   MessageBoxService& messageBoxes();
   DebugOutput& debugOutput();
   Clock& clock();
-  // No headless default: timers need an event loop (the program installs wx timers, tests a
-  // FakeClock); asking before one is installed is a programming error and throws.
   TimerService& timers();
   UserFolders& userFolders();
   ProcessControl& process();

@@ -2,6 +2,7 @@
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/settings/DefaultSettings.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -312,12 +313,10 @@ void Settings::activate() {
     serverSettingsReceived_ = true;
     if (updateTimer_ == 0)
       updateTimer_ = platform::Services::instance().timers().startTimer(kFlushInterval, [] {
-        // Nothing may leave a timer callback; what failed is tried again on the next tick.
-        try {
+        // What failed is tried again on the next tick.
+        atEntryPoint("settings flush", [] {
           if (Settings* settings = existing()) settings->flushChanges();
-        } catch (const std::exception& e) {
-          debugMessage(std::string("settings flush failed: ") + e.what(), true);
-        }
+        });
       });
     const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));

@@ -2,9 +2,10 @@
 // Exception guards of the server's dialogs. A guard names its place by a number: it shows the
 // message with that number and passes the exception on, so nested guards each show theirs. The
 // dialogs' entry points (tag handlers, skin and window events, timers) stop what comes through,
-// so nothing reaches the event loop.
-#include <exception>
+// so nothing reaches the event loop (atEntryPoint).
 #include <utility>
+
+#include "kestrane/core/messages/EntryPoint.h"
 
 namespace kestrane {
 
@@ -28,17 +29,6 @@ decltype(auto) guarded(int line, Body&& body) {
   } catch (...) {
     reportDynamicDialogException(line);
     throw;
-  }
-}
-
-// Runs body at an entry point: an exception ends there, with a debug line.
-void stopExceptions(const char* where, const std::exception_ptr& error);
-template <typename Body>
-void atEntryPoint(const char* where, Body&& body) noexcept {
-  try {
-    std::forward<Body>(body)();
-  } catch (...) {
-    stopExceptions(where, std::current_exception());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/Shutdown.h"
@@ -119,63 +120,59 @@ void ServerInterface::pumpTick() {
   // does nothing.
   if (pumpBusy_) return;
   PumpBusy busy(pumpBusy_);
-  try {
-    // One read of the library per pump: a burst is read on within the tick while reads come
-    // back full, so that it does not trickle in at one read per tick.
-    auto& clock = platform::Services::instance().clock();
-    const std::int64_t start = clock.tickMillis();
-    pumpLibrary();
-    for (int extra = 0; lastPumpFilled_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
-         ++extra)
-      pumpLibrary();
-    drainSendQueue();
-    streamOutput().flushDeferredText();
-  } catch (const std::exception& e) {
-    debugMessage(std::string("exception pumping: ") + e.what(), true);
-    showPopupMessage("exception pumping", "Error");
-  } catch (...) {
-    showPopupMessage("exception pumping", "Error");
-  }
+  atEntryPoint(
+      "exception pumping",
+      [this] {
+        // One read of the library per pump: a burst is read on within the tick while reads come
+        // back full, so that it does not trickle in at one read per tick.
+        auto& clock = platform::Services::instance().clock();
+        const std::int64_t start = clock.tickMillis();
+        pumpLibrary();
+        for (int extra = 0; lastPumpFilled_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
+             ++extra)
+          pumpLibrary();
+        drainSendQueue();
+        streamOutput().flushDeferredText();
+      },
+      "exception pumping");
 }
 
 void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) {
-  try {
-    switch (type) {
-      case EventEstablished:
-        debugMessage("connection established", true);
-        break;
-      case EventClosed:
-        if (connection == connection_) connection_ = nullptr;
-        if (quitSent_)
-          showMainWindowNotice("Not connected.  You will need to login again to continue playing.");
-        else
-          showPopupMessage("Connection to the game has been lost.  You will need to login again to continue playing.",
-                           "Error");
-        break;
-      case EventFailed:
-        if (connection == connection_) {
-          connection_ = nullptr;
-          // What waited to go out (the login lines) was for this connection, which never opened:
-          // sent later it would only raise a second box behind this one.
-          queue_.clear();
+  atEntryPoint(
+      "exception in connectionEvent",
+      [&] {
+        switch (type) {
+          case EventEstablished:
+            debugMessage("connection established", true);
+            break;
+          case EventClosed:
+            if (connection == connection_) connection_ = nullptr;
+            if (quitSent_)
+              showMainWindowNotice("Not connected.  You will need to login again to continue playing.");
+            else
+              showPopupMessage(
+                  "Connection to the game has been lost.  You will need to login again to continue playing.", "Error");
+            break;
+          case EventFailed:
+            if (connection == connection_) {
+              connection_ = nullptr;
+              // What waited to go out (the login lines) was for this connection, which never opened:
+              // sent later it would only raise a second box behind this one.
+              queue_.clear();
+            }
+            if (askRetryCancel("Connect Failed", "Cannot connect to game server.")) restartClient();
+            shutdownApplication(0, false);
+            break;
+          case EventDeleted:
+            if (connection == connection_) connection_ = nullptr;
+            debugMessage("Connection destroyed", true);
+            break;
+          default:
+            fatalError("Unknown Connection notify");
+            break;
         }
-        if (askRetryCancel("Connect Failed", "Cannot connect to game server.")) restartClient();
-        shutdownApplication(0, false);
-        break;
-      case EventDeleted:
-        if (connection == connection_) connection_ = nullptr;
-        debugMessage("Connection destroyed", true);
-        break;
-      default:
-        fatalError("Unknown Connection notify");
-        break;
-    }
-  } catch (const std::exception& e) {
-    debugMessage(std::string("exception in connectionEvent: ") + e.what(), true);
-    showPopupMessage("exception in connectionEvent", "Error");
-  } catch (...) {
-    showPopupMessage("exception in connectionEvent", "Error");
-  }
+      },
+      "exception in connectionEvent");
 }
 
 }  // namespace kestrane

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
@@ -33,14 +34,9 @@ void ServerInterface::plainText(std::string_view text, bool complete) {
 }
 
 void ServerInterface::markupLine(std::string_view line) {
-  try {
-    processMarkup(line, true);
-  } catch (const std::exception& e) {
-    debugMessage(std::string("exception processing a line: ") + e.what(), true);
-    showPopupMessage("Exception processing [" + std::string(line) + "]", "Error");
-  } catch (...) {
-    showPopupMessage("Exception processing [" + std::string(line) + "]", "Error");
-  }
+  atEntryPoint(
+      "exception processing a line", [&] { processMarkup(line, true); },
+      "Exception processing [" + std::string(line) + "]");
 }
 
 void ServerInterface::escape(char letter) {

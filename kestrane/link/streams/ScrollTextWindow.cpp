@@ -374,16 +374,11 @@ void ScrollTextWindow::destroyEmbedded(skin::WindowId window) { frameWindows().d
 void ScrollTextWindow::measuringFailed() {
   // The program cannot show text any more; it ends in order, the settings saved, once this call
   // has returned.
-  try {
-    platform::TimerService& timers = platform::Services::instance().timers();
-    auto id = std::make_shared<platform::TimerService::TimerId>(0);
-    *id = timers.startTimer(0, [id] {
-      platform::Services::instance().timers().stopTimer(*id);
-      shutdownApplication(1, false);
-    });
-  } catch (const std::exception&) {
+  auto id = std::make_shared<platform::TimerService::TimerId>(0);
+  *id = platform::Services::instance().timers().startTimer(0, [id] {
+    platform::Services::instance().timers().stopTimer(*id);
     shutdownApplication(1, false);
-  }
+  });
 }
 
 void ScrollTextWindow::addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height) {

@@ -53,12 +53,8 @@ void ScrollTextWindow::onLeftDown(skin::Point at, bool shift, bool doubleClick) 
   TextSelection& selection = TextSelection::instance();
   selection.setDrag(&view_, at.y);
   dragX_ = at.x;
-  if (dragTimer_ == 0) {
-    try {
-      dragTimer_ = platform::Services::instance().timers().startTimer(kDragScrollMillis, [this] { dragTick(); });
-    } catch (const std::exception&) {
-    }
-  }
+  if (dragTimer_ == 0)
+    dragTimer_ = platform::Services::instance().timers().startTimer(kDragScrollMillis, [this] { dragTick(); });
   areas.captureMouse(textArea_);
   const std::int64_t tick = platform::Services::instance().clock().tickMillis();
   selection.press(view_, at.x, static_cast<std::int64_t>(view_.viewPosition()) + at.y, shift, tick,
@@ -109,10 +105,7 @@ void ScrollTextWindow::endDrag() {
   TextSelection& selection = TextSelection::instance();
   if (selection.dragView() == &view_) selection.setDrag(nullptr, 0);
   if (dragTimer_ != 0) {
-    try {
-      platform::Services::instance().timers().stopTimer(dragTimer_);
-    } catch (const std::exception&) {
-    }
+    platform::Services::instance().timers().stopTimer(dragTimer_);
     dragTimer_ = 0;
   }
   if (textArea_ != 0) textAreaWindows().releaseMouse(textArea_);

@@ -65,20 +65,14 @@ void StreamRegistry::retire(ScrollTextWindow* window) {
   forget(*window);
   retired_.push_back(std::move(it->second));
   owned_.erase(it);
-  if (retireTimer_ != 0) return;
-  try {
+  // The next pump tick takes them too (flushDeferredText), should the timer be late.
+  if (retireTimer_ == 0)
     retireTimer_ = platform::Services::instance().timers().startTimer(0, [this] { destroyRetired(); });
-  } catch (const std::exception&) {
-    // Without timers the next pump tick takes them (flushDeferredText).
-  }
 }
 
 void StreamRegistry::destroyRetired() {
   if (retireTimer_ != 0) {
-    try {
-      platform::Services::instance().timers().stopTimer(retireTimer_);
-    } catch (const std::exception&) {
-    }
+    platform::Services::instance().timers().stopTimer(retireTimer_);
     retireTimer_ = 0;
   }
   std::vector<std::unique_ptr<ScrollTextWindow>> doomed = std::move(retired_);

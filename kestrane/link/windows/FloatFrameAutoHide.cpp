@@ -5,10 +5,8 @@
 // (the pointer moving over it, its Auto-Hide button or menu entry, the story window maximized)
 // wakes it.
 #include <algorithm>
-#include <exception>
-#include <string>
 
-#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
@@ -75,12 +73,8 @@ void FloatFrame::tickAwake() {
   for (std::size_t i = 0; i < count; ++i) {
     FloatFrame* frame = s.awake[i];
     if (frame == nullptr) continue;
-    // Nothing may leave a timer callback.
-    try {
-      frame->autoHideTick(pointer);
-    } catch (const std::exception& e) {
-      debugMessage(std::string("auto-hide failed: ") + e.what(), true);
-    }
+    // One frame's failure leaves the others their tick.
+    atEntryPoint("auto-hide", [&] { frame->autoHideTick(pointer); });
   }
   s.ticking = false;
   std::erase(s.awake, nullptr);

@@ -2,10 +2,7 @@
 
 #include <wx/timer.h>
 
-#include <exception>
-#include <string>
-
-#include "kestrane/platform/Services.h"
+#include "kestrane/platform/EntryPoint.h"
 
 namespace kestrane::platform {
 
@@ -28,14 +25,8 @@ class WxTimers::Timer : public wxTimer {
     // The callback may stop this timer; keep a copy alive until it returns.
     auto callback = callback_;
     Firing firing(owner_);
-    // Nothing may leave a timer callback into wx's event loop: what escapes ends this tick only.
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      Services::instance().debugOutput().write(std::string("timer callback failed: ") + e.what() + "\n");
-    } catch (...) {
-      Services::instance().debugOutput().write("timer callback failed\n");
-    }
+    // What escapes ends this tick only.
+    atEntryPoint("timer callback", callback);
   }
 
  private:

@@ -130,7 +130,7 @@ TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
   services.restore({});
   EXPECT_NE(dynamic_cast<ConsoleMessageBoxes*>(&services.messageBoxes()), nullptr);
   EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
-  EXPECT_THROW(services.timers(), std::logic_error);
+  EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
   {
     ServicesScope inner;
     auto clock = std::make_shared<FakeClock>(0);
@@ -139,9 +139,9 @@ TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
     EXPECT_NE(services.install(std::shared_ptr<UserFolders>(folders)), nullptr);
     EXPECT_EQ(services.clock().tickMillis(), 0);
     EXPECT_EQ(services.userFolders().configFolder(), "/tmp/t/");
-    EXPECT_NO_THROW(services.timers());
+    EXPECT_EQ(&services.timers(), clock.get());
   }
-  EXPECT_THROW(services.timers(), std::logic_error);
+  EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
   EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
 }
 
