@@ -351,9 +351,10 @@ void WxDialogWindows::show(WindowId window, bool shown) {
     if (r->shown == shown) return;
     r->shown = shown;
     repaint(*r);
+    placeNatives(*r);
+    // Last: the skin hears of the pointer leaving, and its listeners may end the window.
     if (Record* host = shown ? nullptr : hostOf(*r); host != nullptr && isWithin(host->hovered, window))
       leaveHovered(host->id, 0);
-    placeNatives(*r);
     return;
   }
   if (r->parent != 0) {

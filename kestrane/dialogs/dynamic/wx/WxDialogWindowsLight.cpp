@@ -378,8 +378,10 @@ void WxDialogWindows::onHostMouse(WindowId hostId, wxMouseEvent& event) {
     if (!still()) return;
   }
   if (target == 0 || type == wxEVT_ENTER_WINDOW) return event.Skip();
-  const wxPoint at = event.GetPosition() - originInHost(*find(target));
-  if (!deliver(target, event, at)) event.Skip();
+  // The leave handed on may have ended the target as well.
+  const Record* light = find(target);
+  if (light == nullptr) return;
+  if (!deliver(target, event, event.GetPosition() - originInHost(*light))) event.Skip();
 }
 
 bool WxDialogWindows::deliver(WindowId light, const wxMouseEvent& event, wxPoint at) {
