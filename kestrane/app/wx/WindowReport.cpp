@@ -22,6 +22,7 @@
 #include "kestrane/skin/Instance.h"
 #include "kestrane/skin/Object.h"
 #include "kestrane/skin/ObjectKind.h"
+#include "kestrane/skin/wx/LightWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
@@ -110,12 +111,35 @@ class Writer {
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(&w); top != nullptr && top->IsActive()) out_ << " active=yes";
     if (wxWindow::FindFocus() == &w) out_ << " focus=yes";
     out_ << "\n";
-    if (instance != nullptr) objects(w, id, instance->root(), depth + 1);
+    if (instance != nullptr)
+      objects(w, w.ClientToScreen(wxPoint(0, 0)), w.IsShownOnScreen(), id, instance->root(), depth + 1);
     for (wxWindow* child : w.GetChildren()) window(*child, id, depth + 1);
+    lights(skin::SkinRenderer::idOf(&w), id, depth + 1);
   }
 
-  void objects(const wxWindow& w, int id, const skin::Object& parent, int depth) {
-    const wxPoint origin = w.ClientToScreen(wxPoint(0, 0));
+  // The light windows on a window (LightWindows.h), told as its child windows are, after them.
+  void lights(skin::WindowId on, int parent, int depth) {
+    const skin::LightWindows* side = skin::lightWindows();
+    if (side == nullptr) return;
+    for (skin::WindowId light : side->lightChildren(on)) {
+      const skin::LightWindows::Place place = side->placeOf(light);
+      if (place.host == nullptr) continue;
+      const int id = ++lastId_;
+      const skin::Instance* instance = engine_ != nullptr ? engine_->instanceOf(light) : nullptr;
+      const wxPoint origin = place.host->ClientToScreen(place.area.GetTopLeft());
+      const bool shown = place.shown && place.host->IsShownOnScreen();
+      indent(depth);
+      out_ << "window id=" << id << " parent=" << parent << " class=light type=\"light window\" name="
+           << quoted(instance != nullptr ? instance->root().name() : std::string()) << " label=\"\""
+           << " rect=" << box(*place.host, wxRect(origin, place.area.GetSize())) << " shown=" << yes(shown) << "\n";
+      if (instance != nullptr) objects(*place.host, origin, shown, id, instance->root(), depth + 1);
+      lights(light, id, depth + 1);
+    }
+  }
+
+  // scale: the window whose scale the rectangles take.
+  void objects(const wxWindow& scale, wxPoint origin, bool shown, int id, const skin::Object& parent, int depth) {
+    const wxWindow& w = scale;
     for (const auto& child : parent.children()) {
       const skin::Object& o = *child;
       if (!o.name().empty()) {
@@ -124,11 +148,11 @@ class Writer {
         out_ << "object window=" << id << " kind=" << skin::kindName(o.kind()) << " name=" << quoted(o.name());
         if (!o.text().empty()) out_ << " text=" << quoted(o.text());
         out_ << " rect=" << box(w, wxRect(origin.x + r.x, origin.y + r.y, r.width, r.height))
-             << " shown=" << yes(o.shown() && w.IsShownOnScreen());
+             << " shown=" << yes(o.shown() && shown);
         if (skin::isCheckable(o.kind())) out_ << " checked=" << yes(o.checked());
         out_ << "\n";
       }
-      objects(w, id, o, o.name().empty() ? depth : depth + 1);
+      objects(w, origin, shown, id, o, o.name().empty() ? depth : depth + 1);
     }
   }
 

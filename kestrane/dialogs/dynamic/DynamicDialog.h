@@ -244,8 +244,9 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   void createStreamBox(DynamicControl& control, bool followOutput);
   void createDropDownBox(DynamicControl& control);
   void createCustomMenuLink(DynamicControl& control);
-  // The shared steps: a window (1 by 1 at the origin, or at the aligned place), its record.
-  WindowId makeControlWindow(DynamicControl& control, bool aligned);
+  // The shared steps: a window on the view (1 by 1 at the origin, or at the aligned place), its
+  // record; madeOn (when not 0) is the window it is made on before it moves onto the view.
+  WindowId makeControlWindow(DynamicControl& control, bool aligned, WindowId madeOn = 0);
   void makeEditBox(DynamicControl& control, bool focus, bool upDown);
   void registerWindow(WindowId window, DynamicControl& control);
   // Takes the control's skin elements and windows away (the record stays).

@@ -38,7 +38,7 @@ void addContentItems(DynamicControl& control, Each each) {
 
 }  // namespace
 
-WindowId DynamicDialog::makeControlWindow(DynamicControl& control, bool aligned) {
+WindowId DynamicDialog::makeControlWindow(DynamicControl& control, bool aligned, WindowId madeOn) {
   EdgeRect rect{0, 0, 1, 1};
   if (aligned) {
     const int y = alignedTop(control);
@@ -48,7 +48,8 @@ WindowId DynamicDialog::makeControlWindow(DynamicControl& control, bool aligned)
             y + toLength(resolveSizeText(control.height, reference.height))};
   }
   DialogWindows& windows = dialogWindows();
-  control.window = windows.createSurface(clientWindow_, rect, this);
+  control.window = windows.createSurface(madeOn != 0 ? madeOn : clientWindow_, rect, this);
+  if (madeOn != 0 && control.window != 0) windows.setParent(control.window, clientWindow_);
   windows.show(control.window, true);
   registerWindow(control.window, control);
   return control.window;
@@ -216,7 +217,10 @@ void DynamicDialog::createRadio(DynamicControl& control) {
 }
 
 void DynamicDialog::createStreamBox(DynamicControl& control, bool followOutput) {
-  const WindowId box = makeControlWindow(control, true);
+  // The box holds a text window of the stream windows, which lies in a window of the toolkit: a
+  // surface made on the dialog's frame is one (a control made on the view may be light), and it
+  // stays one on the view.
+  const WindowId box = makeControlWindow(control, true, outerWindow_);
   const EdgeRect rect = dialogWindows().rect(box);
   // The server's "dynaStream" tags find the box's text window by its key; the window fills the box
   // and follows its size.

@@ -3,6 +3,7 @@
 #include "kestrane/platform/wx/WxTheme.h"
 #include "kestrane/skin/Darkness.h"
 #include "kestrane/skin/Instance.h"
+#include "kestrane/skin/wx/LightWindows.h"
 
 #include <memory>
 
@@ -22,6 +23,20 @@
 #include <chrono>
 
 namespace kestrane::skin {
+namespace {
+
+int buttonOf(const wxMouseEvent& event) {
+  switch (event.GetButton()) {
+    case wxMOUSE_BTN_RIGHT:
+      return button::kRight;
+    case wxMOUSE_BTN_MIDDLE:
+      return button::kMiddle;
+    default:
+      return button::kLeft;
+  }
+}
+
+}  // namespace
 
 // One bound window: its event handlers, the area waiting to be repainted, and a window move in
 // progress. An event handler of its own, so a queued repaint dies with it.
@@ -100,17 +115,6 @@ class SkinRenderer::Binding : public wxEvtHandler {
     return types;
   }
 
-  static int buttonOf(const wxMouseEvent& event) {
-    switch (event.GetButton()) {
-      case wxMOUSE_BTN_RIGHT:
-        return button::kRight;
-      case wxMOUSE_BTN_MIDDLE:
-        return button::kMiddle;
-      default:
-        return button::kLeft;
-    }
-  }
-
   void onPaint(wxPaintEvent& event) {
     if (!window_) {
       event.Skip();
@@ -120,11 +124,15 @@ class SkinRenderer::Binding : public wxEvtHandler {
     dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
     dc.Clear();
     const wxRect box = window_->GetUpdateRegion().GetBox();
-    Object* root = renderer_.engine_.objectOf(id_);
-    if (!root) return;
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (!gc) return;
-    renderer_.painter_.paint(*gc, *root, Rect{box.x, box.y, box.width, box.height});
+    if (Object* root = renderer_.engine_.objectOf(id_)) {
+      gc->PushState();
+      renderer_.painter_.paint(*gc, *root, Rect{box.x, box.y, box.width, box.height});
+      gc->PopState();
+    }
+    // Light windows lie over their host as child windows would.
+    if (LightWindows* lights = lightWindows()) lights->paintLights(window_, *gc, box);
   }
 
   void onSize(wxSizeEvent& event) {
@@ -157,6 +165,10 @@ class SkinRenderer::Binding : public wxEvtHandler {
     Engine& engine = renderer_.engine_;
     const Point p{event.GetX(), event.GetY()};
     const wxEventType type = event.GetEventType();  // compared with the tags below
+    // The mouse over a light window of ours is the light window's, as a child window's would be.
+    if (LightWindows* lights = lightWindows();
+        lights && !moving_ && type != wxEVT_LEAVE_WINDOW && lights->takesMouse(window_, event.GetPosition()))
+      return;
 
     if (moving_) {
       if (type == wxEVT_MOTION) {
@@ -257,9 +269,11 @@ SkinRenderer::~SkinRenderer() {
   if (toolTipWindow_) toolTipWindow_->Destroy();
   std::vector<WindowId> bound;
   for (const auto& [id, binding] : bindings_) bound.push_back(id);
+  for (const auto& [id, buttons] : lightButtons_) bound.push_back(id);
   if (engine_.windowSystem() == this) engine_.setWindowSystem(nullptr);
   for (WindowId id : bound) engine_.unbind(id);
   bindings_.clear();
+  lightButtons_.clear();
   retired_.clear();
 }
 
@@ -284,12 +298,19 @@ Object* SkinRenderer::bindDefault(wxWindow* window) {
   return root;
 }
 
-void SkinRenderer::windowBound(WindowId window) { attach(reinterpret_cast<wxWindow*>(window)); }
+void SkinRenderer::windowBound(WindowId window) {
+  if (isLightWindow(window)) {
+    attachLight(window);
+  } else {
+    attach(reinterpret_cast<wxWindow*>(window));
+  }
+}
 
 void SkinRenderer::windowUnbound(WindowId window) { retire(window); }
 
 void SkinRenderer::attach(wxWindow* window) {
   const WindowId id = idOf(window);
+  if (isLightWindow(id)) return attachLight(id);
   Object* root = engine_.objectOf(id);
   if (!root) return;
   // The native parts among the skin follow its darkness, from the first window of a skin on.
@@ -305,6 +326,70 @@ void SkinRenderer::attach(wxWindow* window) {
   window->Refresh(false);
 }
 
+void SkinRenderer::attachLight(WindowId light) {
+  Object* root = engine_.objectOf(light);
+  if (!root) return;
+  lightButtons_.emplace(light, 0);
+  lightResized(light);
+  invalidate(light, root->windowRect());
+}
+
+void SkinRenderer::lightResized(WindowId light) {
+  LightWindows* lights = lightWindows();
+  if (!lights || lightButtons_.count(light) == 0) return;
+  const wxRect area = lights->placeOf(light).area;
+  engine_.resize(light, Size{area.width, area.height});
+}
+
+wxWindow* SkinRenderer::nativeOf(WindowId id) const {
+  if (!isLightWindow(id)) return windowOf(id);
+  LightWindows* lights = lightWindows();
+  return lights ? lights->placeOf(id).host : nullptr;
+}
+
+void SkinRenderer::paintBound(WindowId window, wxGraphicsContext& gc, const Rect& area) {
+  if (Object* root = engine_.objectOf(window)) painter_.paint(gc, *root, area);
+}
+
+void SkinRenderer::feedMouse(WindowId window, const wxMouseEvent& event, Point p) {
+  LightWindows* lights = isLightWindow(window) ? lightWindows() : nullptr;
+  auto buttons = lightButtons_.find(window);
+  const wxEventType type = event.GetEventType();  // compared with the tags below
+  if (type == wxEVT_LEAVE_WINDOW) {
+    pointerLeft(window);
+    const bool held = lights ? lights->hasCapture(window) : windowOf(window) && windowOf(window)->HasCapture();
+    if (!held) engine_.mouseLeave(window);
+    return;
+  }
+  // Only a bound light window takes more; as for a bound window, nothing below touches the
+  // renderer's records of it after handing the event to the engine, which may unbind it.
+  if (!lights || buttons == lightButtons_.end()) return;
+  if (type == wxEVT_MOTION) {
+    pointerAt(window, p);
+    engine_.mouseMove(window, p);
+  } else if (event.ButtonDown() || event.ButtonDClick()) {
+    dismissToolTip();
+    ++buttons->second;
+    if (!lights->hasCapture(window)) lights->captureMouse(window);
+    if (event.ButtonDown()) {
+      engine_.mouseDown(window, buttonOf(event), p);
+    } else {
+      engine_.doubleClick(window, buttonOf(event), p);
+    }
+  } else if (event.ButtonUp()) {
+    if (buttons->second > 0) --buttons->second;
+    if (buttons->second == 0) lights->releaseMouse(window);
+    engine_.mouseUp(window, buttonOf(event), p);
+  }
+}
+
+void SkinRenderer::mouseCaptureLost(WindowId light) {
+  auto buttons = lightButtons_.find(light);
+  if (buttons == lightButtons_.end()) return;
+  buttons->second = 0;
+  engine_.mouseLeave(light);
+}
+
 void SkinRenderer::unbind(wxWindow* window) {
   const WindowId id = idOf(window);
   engine_.unbind(id);
@@ -312,6 +397,11 @@ void SkinRenderer::unbind(wxWindow* window) {
 }
 
 void SkinRenderer::retire(WindowId id) {
+  if (lightButtons_.erase(id) != 0) {
+    toolTips_.windowGone(id);
+    showToolTip();
+    return;
+  }
   auto it = bindings_.find(id);
   if (it == bindings_.end()) return;
   toolTips_.windowGone(id);
@@ -335,6 +425,12 @@ Rect SkinRenderer::pendingRepaint(const wxWindow* window) const {
 }
 
 void SkinRenderer::invalidate(WindowId window, const Rect& area) {
+  if (isLightWindow(window)) {
+    LightWindows* lights = lightWindows();
+    if (lights && lightButtons_.count(window) != 0)
+      lights->invalidate(window, wxRect(area.x, area.y, area.width, area.height));
+    return;
+  }
   auto it = bindings_.find(window);
   if (it != bindings_.end()) it->second->invalidate(area);
 }
@@ -371,7 +467,7 @@ void SkinRenderer::showToolTip() {
   const std::int64_t now = millisNow();
   toolTips_.tick(now);
   const auto& tip = toolTips_.shown();
-  wxWindow* window = tip ? windowOf(tip->window) : nullptr;
+  wxWindow* window = tip ? nativeOf(tip->window) : nullptr;
   const wxString text = tip ? wxString::FromUTF8(tip->text) : wxString();
   if (!window) {
     if (toolTipWindow_) toolTipWindow_->Hide();
@@ -416,7 +512,7 @@ void fillMenu(wxMenu& target, const std::vector<MenuItem>& items) {
 }  // namespace
 
 int SkinRenderer::showPopupMenu(WindowId window, const Menu& menu, Point screen) {
-  wxWindow* w = windowOf(window);
+  wxWindow* w = nativeOf(window);
   if (!w || menu.items.empty()) return 0;
   wxMenu popup;
   fillMenu(popup, menu.items);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class wxGraphicsContext;
+class wxMouseEvent;
 class wxWindow;
 
 namespace kestrane::skin {
@@ -25,8 +27,9 @@ namespace kestrane::skin {
 // serves every bound window, as ToolTipTracker decides (the toolkit's own tooltips would hang on
 // a window the pointer left for a child window, and show there for the child's controls).
 // While a renderer is the engine's window system, every WindowId bound in the engine is a
-// wxWindow (idOf), so a plain Engine::bind makes the window a skinned surface. Destroy the
-// renderer before the engine.
+// wxWindow (idOf) or a light window (LightWindows.h), so a plain Engine::bind makes the window a
+// skinned surface. A light window's host hands on its mouse and has its copy drawn; the rest the
+// renderer asks of the installed light windows' side. Destroy the renderer before the engine.
 class SkinRenderer : public WindowSystem {
  public:
   // Becomes the engine's window system; the engine must outlive the renderer.
@@ -36,7 +39,7 @@ class SkinRenderer : public WindowSystem {
   SkinRenderer& operator=(const SkinRenderer&) = delete;
 
   static WindowId idOf(const wxWindow* window);
-  // The bound window of that id, or null.
+  // The bound window of that id, or null (also for a light window, which is no wxWindow).
   wxWindow* windowOf(WindowId id) const;
 
   // Binds a fresh copy of the named form to `window` and starts drawing it; null when the skin
@@ -51,6 +54,17 @@ class SkinRenderer : public WindowSystem {
 
   Engine& engine() const { return engine_; }
   SkinPainter& painter() { return painter_; }
+
+  // Light windows. Mouse input over a light window, which its host hands on (light coordinates),
+  // as a bound window's own would reach the engine; also a leave for a bound host whose pointer
+  // went onto a light window of it.
+  void feedMouse(WindowId window, const wxMouseEvent& event, Point p);
+  // The host let go of the mouse a light window held.
+  void mouseCaptureLost(WindowId light);
+  // Draws the copy bound to the window (window coordinates; gc already placed and clipped).
+  void paintBound(WindowId window, wxGraphicsContext& gc, const Rect& area);
+  // The light window's size changed: its copy is laid out again.
+  void lightResized(WindowId light);
 
   // How long the pointer rests on a control before its tip comes up (tests shorten it).
   void setToolTipDelay(int millis);
@@ -69,6 +83,9 @@ class SkinRenderer : public WindowSystem {
   class Binding;
   class ToolTipWindow;
   void attach(wxWindow* window);
+  void attachLight(WindowId light);
+  // The real window of a bound window or the host of a light one, or null.
+  wxWindow* nativeOf(WindowId id) const;
   // The pointer over a bound window, leaving it, or a press or a menu sending the tip away; each
   // brings the tooltip window in line with the tracker.
   void pointerAt(WindowId window, Point p);
@@ -83,6 +100,8 @@ class SkinRenderer : public WindowSystem {
   SkinPainter painter_;
   std::map<WindowId, std::unique_ptr<Binding>> bindings_;
   std::vector<std::unique_ptr<Binding>> retired_;
+  // The bound light windows and the buttons held over each.
+  std::map<WindowId, int> lightButtons_;
   const SkinFile* themedSkin_ = nullptr;  // the skin whose darkness the theme follows
   ToolTipTracker toolTips_;
   wxTimer toolTipTimer_;

@@ -7,11 +7,14 @@
 
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
+#include "kestrane/skin/wx/LightWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
 
 void WxSkinWindowHost::remember(skin::Engine& engine, skin::WindowId window) {
+  // A light window is no wxWindow: the side that keeps it drops its copy when it goes.
+  if (skin::isLightWindow(window)) return;
   const bool known = bound_->count(window) != 0;
   (*bound_)[window] = engine.instanceOf(window);
   if (known) return;
@@ -61,13 +64,20 @@ skin::Size WxSkinWindowHost::screenSize() const {
 
 skin::Point WxSkinWindowHost::cursorPosition(skin::WindowId window) const {
   wxPoint at = wxGetMousePosition();
-  if (window) at = windowOf(window)->ScreenToClient(at);
+  if (skin::isLightWindow(window)) {
+    const skin::LightWindows* lights = skin::lightWindows();
+    const skin::LightWindows::Place place = lights ? lights->placeOf(window) : skin::LightWindows::Place{};
+    if (place.host) at = place.host->ScreenToClient(at) - place.area.GetTopLeft();
+  } else if (window) {
+    at = windowOf(window)->ScreenToClient(at);
+  }
   return {at.x, at.y};
 }
 
 void WxSkinWindowHost::destroyWindow(skin::WindowId window) {
-  // Often asked from inside the window's own click (a note that closes when clicked).
-  if (window) platform::destroyAfterEvent(windowOf(window));
+  // Often asked from inside the window's own click (a note that closes when clicked). A light
+  // window is its side's to end.
+  if (window && !skin::isLightWindow(window)) platform::destroyAfterEvent(windowOf(window));
 }
 
 bool WxSkinWindowHost::controlKeyDown() const { return wxGetKeyState(WXK_CONTROL); }

@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -14,9 +15,12 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
 namespace {
@@ -41,36 +45,16 @@ wxBitmapType bitmapTypeOf(PictureFormat format) {
   return wxBITMAP_TYPE_ANY;
 }
 
-wxStockCursor stockCursorOf(DialogCursor cursor) {
-  switch (cursor) {
-    case DialogCursor::Hand:
-      return wxCURSOR_HAND;
-    case DialogCursor::SizeNorthSouth:
-      return wxCURSOR_SIZENS;
-    case DialogCursor::Arrow:
-    case DialogCursor::Default:
-      break;
-  }
-  return wxCURSOR_ARROW;
-}
-
 }  // namespace
 
-struct WxDialogWindows::Record {
-  wxWindow* window = nullptr;
-  DialogWindowEvents* events = nullptr;
-  bool edit = false;
-  bool dying = false;  // we destroy it: its owner knows
-  wxImage picture;     // as decoded
-  wxBitmap scaled;     // the picture at the window's size
-};
-
-WxDialogWindows::WxDialogWindows() {
+WxDialogWindows::WxDialogWindows() : replaced_(skin::installLightWindows(this)) {
   // The pictures of the server's dialogs.
   if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr) wxInitAllImageHandlers();
 }
 
-WxDialogWindows::~WxDialogWindows() = default;
+WxDialogWindows::~WxDialogWindows() {
+  if (skin::lightWindows() == this) skin::installLightWindows(replaced_);
+}
 
 WxDialogWindows::Record* WxDialogWindows::find(WindowId window) const {
   auto it = records_.find(window);
@@ -82,14 +66,35 @@ wxWindow* WxDialogWindows::live(WindowId window) const {
   return r != nullptr && !r->dying ? r->window : nullptr;
 }
 
+WxDialogWindows::Record* WxDialogWindows::lightRecord(WindowId window) const {
+  Record* r = find(window);
+  return r != nullptr && !r->dying && r->light() ? r : nullptr;
+}
+
 DialogWindowEvents* WxDialogWindows::eventsOf(WindowId window) const {
   const Record* r = find(window);
   return r != nullptr && !r->dying ? r->events : nullptr;
 }
 
+skin::SkinRenderer* WxDialogWindows::renderer() const {
+  SkinForm* form = skinForm();
+  return form != nullptr ? dynamic_cast<skin::SkinRenderer*>(form->engine().windowSystem()) : nullptr;
+}
+
+WindowId WxDialogWindows::logicalParent(WindowId window) const {
+  if (const Record* r = find(window)) {
+    if (r->light() || r->parent != 0) return r->parent;
+    return r->window->GetParent() != nullptr ? idOf(r->window->GetParent()) : 0;
+  }
+  if (window == 0 || skin::isLightWindow(window)) return 0;
+  wxWindow* parent = windowOf(window)->GetParent();
+  return parent != nullptr ? idOf(parent) : 0;
+}
+
 void WxDialogWindows::track(wxWindow* window, DialogWindowEvents* events, bool edit) {
   const WindowId id = idOf(window);
   auto record = std::make_unique<Record>();
+  record->id = id;
   record->window = window;
   record->events = events;
   record->edit = edit;
@@ -100,16 +105,26 @@ void WxDialogWindows::track(wxWindow* window, DialogWindowEvents* events, bool e
     if (alive.expired() || event.GetEventObject() != window) return;
     auto it = records_.find(id);
     if (it == records_.end()) return;
-    const bool dying = it->second->dying;
-    DialogWindowEvents* owner = it->second->events;
+    Record& gone = *it->second;
+    const bool dying = gone.dying;
+    DialogWindowEvents* owner = gone.events;
+    dropLightsOf(gone, dying);
+    leaveNative(gone);
     records_.erase(it);
     if (!dying && owner != nullptr) owner->onWindowGone(id);
   });
 }
 
 WindowId WxDialogWindows::createSurface(WindowId parent, const EdgeRect& rect, DialogWindowEvents* events) {
+  // The controls are light: surfaces on a light window, or on a surface of ours that lies on one
+  // of ours (a dialog's view). The frame and what lies on it directly stay real: other window
+  // sides put their windows into them, and they are few.
+  if (Record* on = find(parent); on != nullptr && !on->dying) {
+    if (on->light() || (logicalParent(parent) != 0 && find(logicalParent(parent)) != nullptr))
+      return createLight(*on, rect, events);
+  }
+  if (parent == 0 || skin::isLightWindow(parent)) return 0;
   wxWindow* host = windowOf(parent);
-  if (host == nullptr) return 0;
   auto* window = new platform::SurfaceWindow();
   window->Hide();
   window->Create(host, wxID_ANY, wxPoint(rect.left, rect.top),
@@ -155,15 +170,25 @@ void WxDialogWindows::bindSurfaceEvents(wxWindow* window) {
 
 WindowId WxDialogWindows::createEdit(WindowId parent, const EdgeRect& rect, bool numbersOnly,
                                      DialogWindowEvents* events) {
-  wxWindow* host = live(parent);
+  Record* on = find(parent);
+  if (on == nullptr || on->dying) return 0;
+  // On a light surface the field lies in its host, where the surface puts it.
+  Record* host = on->light() ? hostOf(*on) : on;
   if (host == nullptr) return 0;
-  auto* edit = new wxTextCtrl(host, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
+  auto* edit = new wxTextCtrl(host->window, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
                               wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)),
                               wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB);
   if (numbersOnly) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
   track(edit, events, true);
   bindEditEvents(edit);
-  edit->Show();
+  Record& made = *find(idOf(edit));
+  made.shown = true;
+  if (on->light()) {
+    made.rect = rect;
+    adoptNative(made, *on);
+  } else {
+    edit->Show();
+  }
   return idOf(edit);
 }
 
@@ -215,36 +240,67 @@ void WxDialogWindows::bindEditEvents(wxWindow* window) {
 void WxDialogWindows::destroyWindow(WindowId window) {
   Record* r = find(window);
   if (r == nullptr || r->dying) return;
-  // Its children are the owner's to forget as well.
+  if (r->light()) return destroyLight(*r, true);
+  // Its children are the owner's to forget as well; light ones go at once, as nothing of the
+  // toolkit holds them.
   std::vector<wxWindow*> doomed{r->window};
   for (std::size_t i = 0; i < doomed.size(); ++i) {
     for (wxWindow* child : doomed[i]->GetChildren()) doomed.push_back(child);
   }
   for (wxWindow* w : doomed) {
-    if (Record* d = find(idOf(w))) d->dying = true;
+    if (Record* d = find(idOf(w))) {
+      d->dying = true;
+      dropLightsOf(*d, true);
+    }
   }
-  platform::destroyAfterEvent(r->window);
+  wxWindow* going = r->window;
+  leaveNative(*r);
+  platform::destroyAfterEvent(going);
 }
 
 void WxDialogWindows::setParent(WindowId window, WindowId parent) {
-  wxWindow* w = live(window);
-  if (w == nullptr || parent == 0 || parent == window) return;
+  Record* r = find(window);
+  if (r == nullptr || r->dying || parent == 0 || parent == window) return;
   // Never under one of its own children.
-  for (wxWindow* p = windowOf(parent); p != nullptr; p = p->GetParent()) {
-    if (p == w) return;
+  for (WindowId p = parent; p != 0; p = logicalParent(p)) {
+    if (p == window) return;
   }
-  if (w->GetParent() != windowOf(parent)) w->Reparent(windowOf(parent));
+  Record* to = find(parent);
+  if (to != nullptr && to->dying) return;
+  if (r->light()) {
+    // A light window lies on windows of ours only: they draw it.
+    if (to != nullptr) moveLight(*r, *to);
+    return;
+  }
+  if (to != nullptr && to->light()) {
+    if (r->parent == 0) r->rect = edgeRectOf(r->window->GetRect());
+    r->shown = r->parent != 0 ? r->shown : r->window->IsShown();
+    leaveNative(*r);
+    adoptNative(*r, *to);
+    return;
+  }
+  if (skin::isLightWindow(parent)) return;
+  const bool onLight = r->parent != 0;
+  leaveNative(*r);
+  wxWindow* target = windowOf(parent);
+  if (r->window->GetParent() != target) r->window->Reparent(target);
+  if (onLight) {
+    // Off a light window: its own place and flag, in the new parent.
+    r->window->SetSize(wxRectOf(r->rect));
+    r->window->Show(r->shown);
+  }
 }
 
 WindowId WxDialogWindows::parentOf(WindowId window) const {
-  wxWindow* w = live(window);
-  return w != nullptr && w->GetParent() != nullptr ? idOf(w->GetParent()) : 0;
+  const Record* r = find(window);
+  return r != nullptr && !r->dying ? logicalParent(window) : 0;
 }
 
 EdgeRect WxDialogWindows::rect(WindowId window) const {
+  if (const Record* r = find(window); r != nullptr && !r->dying && (r->light() || r->parent != 0)) return r->rect;
   if (wxWindow* w = live(window)) return edgeRectOf(w->GetRect());
   // The frames' windows are the dialogs' parents: their size is asked for too.
-  if (window != 0 && find(window) == nullptr) {
+  if (window != 0 && !skin::isLightWindow(window) && find(window) == nullptr) {
     const wxSize size = windowOf(window)->GetClientSize();
     return {0, 0, size.x, size.y};
   }
@@ -252,14 +308,36 @@ EdgeRect WxDialogWindows::rect(WindowId window) const {
 }
 
 void WxDialogWindows::setRect(WindowId window, const EdgeRect& rect) {
-  if (wxWindow* w = live(window)) {
-    if (w->GetRect() != wxRectOf(rect)) w->SetSize(wxRectOf(rect), wxSIZE_ALLOW_MINUS_ONE);
+  Record* r = find(window);
+  if (r == nullptr || r->dying) return;
+  if (r->light()) {
+    if (r->rect == rect) return;
+    const bool resized = r->rect.width() != rect.width() || r->rect.height() != rect.height();
+    repaint(*r);
+    r->rect = rect;
+    repaint(*r);
+    placeNatives(*r);
+    if (skin::SkinRenderer* skin = resized ? renderer() : nullptr) skin->lightResized(window);
+    return;
   }
+  if (r->parent != 0) {
+    r->rect = rect;
+    placeNative(*r);
+    return;
+  }
+  if (r->window->GetRect() != wxRectOf(rect)) r->window->SetSize(wxRectOf(rect), wxSIZE_ALLOW_MINUS_ONE);
 }
 
 EdgeRect WxDialogWindows::screenRect(WindowId window) const {
-  wxWindow* w = live(window);
-  if (w == nullptr) return {};
+  const Record* r = find(window);
+  if (r == nullptr || r->dying) return {};
+  if (r->light()) {
+    const Record* host = hostOf(*r);
+    if (host == nullptr) return {};
+    const wxPoint origin = host->window->ClientToScreen(originInHost(*r));
+    return {origin.x, origin.y, origin.x + r->rect.width(), origin.y + r->rect.height()};
+  }
+  wxWindow* w = r->window;
   const wxPoint origin =
       w->GetParent() != nullptr ? w->GetParent()->ClientToScreen(w->GetPosition()) : w->GetPosition();
   const wxSize size = w->GetSize();
@@ -267,34 +345,83 @@ EdgeRect WxDialogWindows::screenRect(WindowId window) const {
 }
 
 void WxDialogWindows::show(WindowId window, bool shown) {
-  if (wxWindow* w = live(window)) w->Show(shown);
+  Record* r = find(window);
+  if (r == nullptr || r->dying) return;
+  if (r->light()) {
+    if (r->shown == shown) return;
+    r->shown = shown;
+    repaint(*r);
+    placeNatives(*r);
+    // Last: the skin hears of the pointer leaving, and its listeners may end the window.
+    if (Record* host = shown ? nullptr : hostOf(*r); host != nullptr && isWithin(host->hovered, window))
+      leaveHovered(host->id, 0);
+    return;
+  }
+  if (r->parent != 0) {
+    r->shown = shown;
+    placeNative(*r);
+    return;
+  }
+  r->window->Show(shown);
 }
 
 bool WxDialogWindows::isShown(WindowId window) const {
-  wxWindow* w = live(window);
-  return w != nullptr && w->IsShown();
+  const Record* r = find(window);
+  if (r == nullptr || r->dying) return false;
+  if (r->light() || r->parent != 0) return r->shown;
+  return r->window->IsShown();
 }
 
 void WxDialogWindows::lower(WindowId window) {
-  if (wxWindow* w = live(window)) w->Lower();
+  Record* r = find(window);
+  if (r == nullptr || r->dying) return;
+  if (r->light()) return lowerLight(*r);
+  r->window->Lower();
 }
 
 void WxDialogWindows::scrollChildren(WindowId window, int dx, int dy) {
-  wxWindow* w = live(window);
-  if (w == nullptr) return;
-  for (wxWindow* child : w->GetChildren()) child->Move(child->GetPosition() + wxPoint(dx, dy));
-  w->Refresh();
+  Record* r = find(window);
+  if (r == nullptr || r->dying) return;
+  if (!r->light()) {
+    for (wxWindow* child : r->window->GetChildren()) {
+      // A field on a light window moves with it.
+      if (const Record* c = find(idOf(child)); c != nullptr && c->parent != 0) continue;
+      child->Move(child->GetPosition() + wxPoint(dx, dy));
+    }
+  }
+  for (WindowId id : r->lights) {
+    if (Record* child = find(id)) {
+      child->rect = shifted(child->rect, dx, dy);
+      placeNatives(*child);
+    }
+  }
+  for (WindowId id : r->natives) {
+    if (Record* child = find(id)) {
+      child->rect = shifted(child->rect, dx, dy);
+      placeNative(*child);
+    }
+  }
+  refresh(window);
 }
 
 void WxDialogWindows::refresh(WindowId window) {
+  if (Record* r = lightRecord(window)) return repaint(*r);
   if (wxWindow* w = live(window)) w->Refresh();
 }
 
 void WxDialogWindows::setCursor(WindowId window, DialogCursor cursor) {
+  if (Record* r = lightRecord(window)) {
+    r->cursor = cursor;
+    return;
+  }
   if (wxWindow* w = live(window)) w->SetCursor(wxCursor(stockCursorOf(cursor)));
 }
 
 void WxDialogWindows::setBackgroundColor(WindowId window, ColorRef color) {
+  if (Record* r = lightRecord(window)) {
+    r->background = colorOf(color);
+    return repaint(*r);
+  }
   if (wxWindow* w = live(window)) w->SetBackgroundColour(colorOf(color));
 }
 
@@ -340,49 +467,51 @@ bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, Pict
   }
   // Magenta is the pictures' transparent colour.
   image.SetMaskColour(255, 0, 255);
-  const bool first = !r->picture.IsOk();
   r->picture = image;
   r->scaled = wxBitmap();
-  if (first) {
-    const WindowId id = window;
-    std::weak_ptr<int> alive = token_;
-    r->window->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    r->window->Bind(wxEVT_PAINT, [this, alive, id](wxPaintEvent&) {
-      Record* record = alive.expired() ? nullptr : find(id);
-      if (record == nullptr) return;
-      wxAutoBufferedPaintDC dc(record->window);
-      dc.SetBackground(wxBrush(record->window->GetBackgroundColour()));
-      dc.Clear();
-      const wxSize size = record->window->GetClientSize();
-      if (!record->picture.IsOk() || size.x <= 0 || size.y <= 0) return;
-      if (!record->scaled.IsOk() || record->scaled.GetSize() != size)
-        record->scaled = wxBitmap(record->picture.Scale(size.x, size.y));
-      dc.DrawBitmap(record->scaled, 0, 0, true);
-    });
+  if (r->light()) {
+    repaint(*r);
+  } else {
+    bindPainter(*r);
+    r->window->Refresh();
   }
-  r->window->Refresh();
   return true;
 }
 
 const wxBitmap* WxDialogWindows::pictureOf(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr || !r->picture.IsOk()) return nullptr;
-  if (!r->scaled.IsOk()) {
-    const wxSize size = r->window->GetClientSize();
-    const_cast<Record*>(r)->scaled = wxBitmap(r->picture.Scale(std::max(size.x, 1), std::max(size.y, 1)));
-  }
-  return &r->scaled;
+  const wxSize size = r->light() ? wxSize(r->rect.width(), r->rect.height()) : r->window->GetClientSize();
+  return &scaledPicture(*r, size);
 }
 
 void WxDialogWindows::captureMouse(WindowId window) {
+  if (Record* r = lightRecord(window)) {
+    Record* host = hostOf(*r);
+    if (host == nullptr) return;
+    host->captured = window;
+    if (!host->window->HasCapture()) host->window->CaptureMouse();
+    return;
+  }
   if (wxWindow* w = live(window); w != nullptr && !w->HasCapture()) w->CaptureMouse();
 }
 
 void WxDialogWindows::releaseMouse(WindowId window) {
+  if (Record* r = lightRecord(window)) {
+    Record* host = hostOf(*r);
+    if (host == nullptr || host->captured != window) return;
+    host->captured = 0;
+    if (host->window->HasCapture()) host->window->ReleaseMouse();
+    return;
+  }
   if (wxWindow* w = live(window); w != nullptr && w->HasCapture()) w->ReleaseMouse();
 }
 
 bool WxDialogWindows::hasCapture(WindowId window) const {
+  if (const Record* r = lightRecord(window)) {
+    const Record* host = hostOf(*r);
+    return host != nullptr && host->captured == window && host->window->HasCapture();
+  }
   wxWindow* w = live(window);
   return w != nullptr && w->HasCapture();
 }
@@ -405,6 +534,7 @@ skin::Size WxDialogWindows::screenSize() const {
 }
 
 void WxDialogWindows::setFocus(WindowId window) {
+  // A light window never takes the keyboard, as a surface window refuses it.
   if (wxWindow* w = live(window)) w->SetFocus();
 }
 
@@ -414,8 +544,9 @@ WindowId WxDialogWindows::focusWindow() const {
 }
 
 bool WxDialogWindows::focusInside(WindowId window) const {
-  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-    if (idOf(w) == window) return true;
+  wxWindow* focus = wxWindow::FindFocus();
+  for (WindowId id = focus != nullptr ? idOf(focus) : 0; id != 0; id = logicalParent(id)) {
+    if (id == window) return true;
   }
   return false;
 }

@@ -1,0 +1,322 @@
+// The dialog windows on real wx windows under Xvfb, as a dialog makes them: a frame on a window of
+// the program, a view on the frame, and the controls on the view, which are light windows that the
+// view draws and hands the mouse to.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
+#include "kestrane/skin/SkinFile.h"
+#include "kestrane/skin/wx/SkinRenderer.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+
+// Colours as the test's failures tell them.
+inline void PrintTo(const wxColour& color, std::ostream* out) { *out << color.GetAsString(wxC2S_HTML_SYNTAX); }
+
+namespace kestrane::test {
+namespace {
+
+constexpr const char* kSkin = R"skn(<skin name="Light">
+  <form name="Red" size="40,30" fill="#ff0000"/>
+  <form name="Blue" size="40,30" fill="#0000ff"/>
+  <form name="Green" size="10,10" fill="#00ff00"/>
+  <form name="Hover" size="40,30" fill="#00ff00">
+    <button name="b" rect="0,0,40,30" fill="#00ff00"><look when="hover" fill="#ffff00"/></button>
+  </form>
+</skin>)skn";
+
+const wxColour kGrey(128, 128, 128);
+const wxColour kRed(255, 0, 0);
+const wxColour kBlue(0, 0, 255);
+const wxColour kGreen(0, 255, 0);
+const wxColour kYellow(255, 255, 0);
+
+// What the windows report, by the names the test gave them.
+class Recorder : public DialogWindowEvents {
+ public:
+  void onLeftDown(WindowId window) override {
+    heard.push_back("down " + names[window]);
+    if (onDown) onDown(window);
+  }
+  void onLeftUp(WindowId window) override { heard.push_back("up " + names[window]); }
+  void onRightDown(WindowId window) override { heard.push_back("right " + names[window]); }
+  bool onWheel(WindowId window, int, int) override {
+    heard.push_back("wheel " + names[window]);
+    return takesWheel.count(window) != 0;
+  }
+
+  std::map<WindowId, std::string> names;
+  std::vector<std::string> heard;
+  std::set<WindowId> takesWheel;
+  std::function<void(WindowId)> onDown;
+};
+
+class WxDialogWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
+    windowHost_.setRenderer(&renderer_);
+    auto file = skin::SkinFile::parse(kSkin, "light.skn", ".");
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const skin::SkinFile>>(file));
+    skinHost_.engine().use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
+    frame_ = new wxFrame(nullptr, wxID_ANY, "dialog", wxPoint(0, 0), wxSize(400, 300));
+    panel_ = new wxPanel(frame_, wxID_ANY);
+    ASSERT_TRUE(showAndWait(frame_));
+    outer_ = windows_.createSurface(WxDialogWindows::idOf(panel_), {0, 0, 300, 200}, &events_);
+    view_ = windows_.createSurface(outer_, {0, 0, 300, 200}, &events_);
+    windows_.setBackgroundColor(view_, 0x808080);
+    windows_.show(outer_, true);
+    windows_.show(view_, true);
+    events_.names[view_] = "view";
+    settle();
+  }
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->Destroy();
+    settle();
+    windowHost_.setRenderer(nullptr);
+  }
+
+  static void settle() {
+    for (int i = 0; i < 5; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  // A shown control on parent, skinned with the form (none when empty).
+  WindowId control(WindowId parent, const EdgeRect& rect, const std::string& form, const std::string& name) {
+    const WindowId id = windows_.createSurface(parent, rect, &events_);
+    windows_.show(id, true);
+    if (!form.empty()) {
+      EXPECT_NE(skinHost_.form().getElement(id, form)->object(), nullptr);
+    }
+    events_.names[id] = name;
+    return id;
+  }
+
+  wxWindow* view() const { return WxDialogWindows::windowOf(view_); }
+
+  // The colour the view shows at p, as it is on the screen.
+  wxColour pixel(wxPoint p) {
+    settle();
+    const wxSize size = view()->GetClientSize();
+    wxBitmap bitmap(size.x, size.y);
+    {
+      wxMemoryDC memory(bitmap);
+      wxClientDC screen(view());
+      memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return {image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)};
+  }
+
+  void mouse(wxEventType type, wxPoint p, int wheel = 0) {
+    wxMouseEvent event(type);
+    event.SetPosition(p);
+    event.SetEventObject(view());
+    if (type == wxEVT_MOUSEWHEEL) {
+      event.m_wheelRotation = wheel;
+      event.m_wheelDelta = 120;
+      event.m_linesPerAction = 3;
+    }
+    view()->GetEventHandler()->ProcessEvent(event);
+  }
+  void click(wxPoint p) {
+    mouse(wxEVT_LEFT_DOWN, p);
+    mouse(wxEVT_LEFT_UP, p);
+  }
+
+  ClientTestServices services_;
+  WxSkinWindowHost windowHost_;
+  SkinHost skinHost_{nullptr, windowHost_};
+  skin::SkinRenderer renderer_{skinHost_.engine()};
+  Recorder events_;
+  WxDialogWindows windows_;
+  wxFrame* frame_ = nullptr;
+  wxPanel* panel_ = nullptr;
+  WindowId outer_ = 0;
+  WindowId view_ = 0;
+};
+
+TEST_F(WxDialogWindowsTest, TheViewDrawsItsLightControlsAtTheirPlaces) {
+  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
+  const WindowId blue = control(view_, {60, 10, 100, 40}, "Blue", "blue");
+  const WindowId green = control(blue, {20, 10, 30, 20}, "Green", "green");
+  const WindowId hidden = control(view_, {110, 10, 150, 40}, "Red", "hidden");
+  windows_.show(hidden, false);
+  // The frame and the view are windows of the toolkit; the controls are not.
+  EXPECT_FALSE(skin::isLightWindow(outer_) || skin::isLightWindow(view_));
+  for (WindowId id : {red, blue, green, hidden}) EXPECT_TRUE(skin::isLightWindow(id));
+  EXPECT_TRUE(view()->GetChildren().empty());
+  EXPECT_EQ(windows_.parentOf(green), blue);
+  EXPECT_EQ(windows_.rect(green), (EdgeRect{20, 10, 30, 20}));
+  const EdgeRect screen = windows_.screenRect(green);
+  const wxPoint origin = view()->ClientToScreen(wxPoint(80, 20));
+  EXPECT_EQ(screen, (EdgeRect{origin.x, origin.y, origin.x + 10, origin.y + 10}));
+
+  const struct {
+    wxPoint at;
+    wxColour shows;
+  } cases[] = {
+      {{30, 25}, kRed},     // a control
+      {{65, 15}, kBlue},    // another, outside its child
+      {{85, 25}, kGreen},   // the child, at its parent's place plus its own
+      {{130, 25}, kGrey},   // a hidden control: the view's own colour
+      {{200, 100}, kGrey},  // no control
+      {{9, 25}, kGrey},     // just left of the first
+      {{50, 25}, kGrey},    // just right of it (right edges are outside)
+  };
+  for (const auto& c : cases) EXPECT_EQ(pixel(c.at), c.shows) << c.at.x << "," << c.at.y;
+
+  // Moved, hidden and lowered: drawn again where they now are.
+  windows_.setRect(red, {150, 100, 190, 130});
+  windows_.show(hidden, true);
+  EXPECT_EQ(pixel({30, 25}), kGrey);
+  EXPECT_EQ(pixel({170, 115}), kRed);
+  EXPECT_EQ(pixel({130, 25}), kRed);
+  const WindowId over = control(view_, {170, 100, 210, 130}, "Blue", "over");
+  EXPECT_EQ(pixel({180, 115}), kBlue);
+  windows_.lower(over);
+  EXPECT_EQ(pixel({180, 115}), kRed);
+}
+
+TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {
+  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
+  const WindowId blue = control(view_, {60, 10, 100, 40}, "Blue", "blue");
+  control(blue, {20, 10, 30, 20}, "Green", "green");
+  const WindowId hidden = control(view_, {110, 10, 150, 40}, "", "hidden");
+  windows_.show(hidden, false);
+  // Overlapping: the later one is on top.
+  control(view_, {40, 30, 70, 60}, "", "top");
+  events_.takesWheel.insert(view_);
+
+  const struct {
+    wxPoint at;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {{20, 20}, {"down red", "up red"}},     {{45, 35}, {"down top", "up top"}},
+      {{65, 15}, {"down blue", "up blue"}},   {{85, 25}, {"down green", "up green"}},
+      {{130, 25}, {"down view", "up view"}},  // the hidden one takes nothing
+      {{200, 100}, {"down view", "up view"}},
+  };
+  for (const auto& c : cases) {
+    events_.heard.clear();
+    click(c.at);
+    EXPECT_EQ(events_.heard, c.heard) << c.at.x << "," << c.at.y;
+    EXPECT_FALSE(view()->HasCapture());
+  }
+
+  // The wheel goes up through the parents until one takes it.
+  events_.heard.clear();
+  mouse(wxEVT_MOUSEWHEEL, {85, 25}, 120);
+  EXPECT_EQ(events_.heard, (std::vector<std::string>{"wheel green", "wheel blue", "wheel view"}));
+
+  // A control that holds the mouse has it wherever the pointer goes.
+  events_.heard.clear();
+  windows_.captureMouse(red);
+  EXPECT_TRUE(windows_.hasCapture(red));
+  EXPECT_FALSE(windows_.hasCapture(blue));
+  click({200, 100});
+  windows_.releaseMouse(red);
+  EXPECT_FALSE(windows_.hasCapture(red));
+  EXPECT_EQ(events_.heard, (std::vector<std::string>{"down red", "up red"}));
+}
+
+TEST_F(WxDialogWindowsTest, TheSkinOfALightControlFollowsThePointer) {
+  control(view_, {10, 10, 50, 40}, "Hover", "hover");
+  control(view_, {60, 10, 100, 40}, "Hover", "other");
+  EXPECT_EQ(pixel({30, 25}), kGreen);
+  mouse(wxEVT_MOTION, {30, 25});
+  EXPECT_EQ(pixel({30, 25}), kYellow);
+  EXPECT_EQ(pixel({80, 25}), kGreen);
+  // Onto the other one, then onto the view itself: each left behind is itself again.
+  mouse(wxEVT_MOTION, {80, 25});
+  EXPECT_EQ(pixel({30, 25}), kGreen);
+  EXPECT_EQ(pixel({80, 25}), kYellow);
+  mouse(wxEVT_MOTION, {200, 100});
+  EXPECT_EQ(pixel({80, 25}), kGreen);
+  mouse(wxEVT_MOTION, {30, 25});
+  mouse(wxEVT_LEAVE_WINDOW, {30, 25});
+  EXPECT_EQ(pixel({30, 25}), kGreen);
+}
+
+TEST_F(WxDialogWindowsTest, ScrollingTheViewMovesItsLightControlsAndTheFieldsOnThem) {
+  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
+  const WindowId box = control(view_, {10, 60, 110, 90}, "", "box");
+  const WindowId field = windows_.createEdit(box, {5, 5, 95, 25}, false, &events_);
+  ASSERT_NE(field, 0u);
+  EXPECT_FALSE(skin::isLightWindow(field));
+  wxWindow* native = WxDialogWindows::windowOf(field);
+  // The field lies in the view, where the box puts it.
+  EXPECT_EQ(native->GetParent(), view());
+  EXPECT_EQ(native->GetPosition(), wxPoint(15, 65));
+  EXPECT_EQ(windows_.parentOf(field), box);
+  EXPECT_EQ(windows_.rect(field), (EdgeRect{5, 5, 95, 25}));
+
+  windows_.scrollChildren(view_, 20, 30);
+  EXPECT_EQ(windows_.rect(red), (EdgeRect{30, 40, 70, 70}));
+  EXPECT_EQ(windows_.rect(box), (EdgeRect{30, 90, 130, 120}));
+  EXPECT_EQ(native->GetPosition(), wxPoint(35, 95));
+  EXPECT_EQ(pixel({20, 20}), kGrey);
+  EXPECT_EQ(pixel({50, 55}), kRed);
+
+  // The field follows its box as a child window would.
+  windows_.scrollChildren(box, -5, 0);
+  EXPECT_EQ(native->GetPosition(), wxPoint(30, 95));
+  windows_.show(box, false);
+  EXPECT_FALSE(native->IsShown());
+  EXPECT_TRUE(windows_.isShown(field));
+  windows_.show(box, true);
+  EXPECT_TRUE(native->IsShown());
+  windows_.setParent(box, red);
+  EXPECT_EQ(native->GetPosition(), wxPoint(30 + 30 + 0, 40 + 90 + 5));
+}
+
+TEST_F(WxDialogWindowsTest, AControlEndedFromInsideItsOwnClickGoesQuietly) {
+  const WindowId panel = control(view_, {10, 10, 110, 60}, "Blue", "panel");
+  const WindowId button = control(panel, {10, 10, 50, 40}, "Red", "button");
+  const WindowId field = windows_.createEdit(panel, {60, 10, 90, 30}, false, &events_);
+  EXPECT_EQ(pixel({30, 30}), kRed);
+  // The button's click ends the panel it lies on, and with it the button and the field.
+  events_.onDown = [&](WindowId window) {
+    if (window == button) windows_.destroyWindow(panel);
+  };
+  events_.heard.clear();
+  click({30, 30});
+  mouse(wxEVT_MOTION, {32, 32});
+  EXPECT_EQ(events_.heard, (std::vector<std::string>{"down button", "up view"}));
+  for (WindowId gone : {panel, button, field}) {
+    EXPECT_FALSE(windows_.isShown(gone));
+    EXPECT_EQ(windows_.rect(gone), EdgeRect{});
+    EXPECT_EQ(windows_.parentOf(gone), 0u);
+  }
+  EXPECT_EQ(skinHost_.engine().objectOf(button), nullptr);
+  EXPECT_FALSE(view()->HasCapture());
+  EXPECT_EQ(pixel({30, 30}), kGrey);
+  settle();
+  EXPECT_TRUE(view()->GetChildren().empty());
+}
+
+}  // namespace
+}  // namespace kestrane::test
