@@ -178,6 +178,174 @@ class BufferScope {
   std::size_t level_;
 };
 
+// The bold walk of paragraphs and component definitions alike: among node's children from first
+// on, pushBold and popBold go, and what lies between them moves into a "b" element (bold: the one
+// open already, if any). depth counts the pushes not yet popped; a pop with none open is reported
+// through mismatched and leaves it at 0. Every other child is offered to other first, which
+// deletes what it takes and says so.
+template <typename Other, typename Mismatched>
+void walkBold(TeskDomNode& node, TeskDomNode* first, TeskDomNode* bold, int& depth, Other other,
+              Mismatched mismatched) {
+  for (TeskDomNode* c = first; c != nullptr;) {
+    TeskDomNode* next = c->nextSibling();
+    if (isElementNamed(*c, "popBold")) {
+      --depth;
+      delete c;
+      if (depth < 0) {
+        mismatched();
+        depth = 0;
+      }
+    } else if (isElementNamed(*c, "pushBold")) {
+      if (depth == 0) bold = node.insertBefore(TeskDomNode::createElement("b"), c);
+      ++depth;
+      delete c;
+    } else if (!other(*c) && depth > 0 && bold != nullptr) {
+      bold->appendChild(c);
+    }
+    c = next;
+  }
+}
+
+// Web addresses made links, and the inline tags resolved: bold carried across paragraphs, style
+// tags taken, component definitions balanced. Answers the paragraph's style: none when it has a
+// style of its own, else the forwarded one or the last style tag's.
+std::optional<std::string> resolveInlineTags(TeskDomNode& paragraph) {
+  std::optional<std::string> style;
+  if (paragraph.firstChild() == nullptr) return style;
+  RenderState& rs = renderState();
+  const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
+  if (rs.scanForUrls) scanForUrls(paragraph);
+  const bool ownStyle =
+      paragraph.startTag().find(' ') != std::string::npos && paragraph.queryAttribute("style").has_value();
+  if (!ownStyle) {
+    if (!forwardStyle.empty())
+      style = forwardStyle;
+    else if (!rs.currentStyle.empty())
+      style = rs.currentStyle;
+  }
+  TeskDomNode* bold =
+      rs.boldDepth > 0 ? paragraph.insertBefore(TeskDomNode::createElement("b"), paragraph.firstChild()) : nullptr;
+  const auto takeTag = [&](TeskDomNode& c) {
+    if (isElementNamed(c, "style")) {
+      rs.currentStyle = c.getAttribute("id");
+      if (!ownStyle && forwardStyle.empty()) style = rs.currentStyle;
+      delete &c;
+      return true;
+    }
+    if (isElementNamed(c, "compDef")) {
+      if (rs.scanForUrls) scanForUrls(c);
+      checkBoldBalance(c);
+    }
+    return false;
+  };
+  walkBold(paragraph, bold != nullptr ? bold->nextSibling() : paragraph.firstChild(), bold, rs.boldDepth, takeTag,
+           [] { ServerInterface::instance().reportError("mismatched popBold"); });
+  return style;
+}
+
+// Each BEL rings once and is not shown.
+void ringBells(std::string& markup) {
+  if (std::memchr(markup.data(), '\a', markup.size()) == nullptr) return;
+  for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
+    markup.erase(bell, 1);
+    streamHooks().playSystemExclamation();
+  }
+}
+
+// The line with its highlights applied: as it shows, as the log and the scripts read it, and the
+// flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
+class HighlightedLine {
+ public:
+  HighlightedLine(const std::string& markup, bool showHighlights) : markedUp(markup), plain(markup) {
+    if (automationHooks().applyHighlights(markup, result_)) {
+      flags_ = result_.flags;
+      plainMade_ = TeskDomNode::unescape(result_.plainText);
+      plain = plainMade_;
+      if (showHighlights) markedUp = result_.markedUp;
+    } else if (holdsMarkup(markup)) {
+      plainMade_ = textOfMarkup(markup);
+      plain = plainMade_;
+    }
+  }
+  HighlightedLine(const HighlightedLine&) = delete;
+  HighlightedLine& operator=(const HighlightedLine&) = delete;
+
+  unsigned flags() const { return flags_; }
+  const std::string& sound() const { return result_.sound; }
+
+  std::string_view markedUp;
+  std::string_view plain;
+
+ private:
+  HighlightResult result_;
+  unsigned flags_ = 0;
+  std::string plainMade_;
+};
+
+// A line that defines components is parsed again from what it shows; its definitions, in order.
+std::vector<ComponentDefinition> componentsOf(TeskDomNode& paragraph, std::string_view markedUp) {
+  std::vector<ComponentDefinition> components;
+  if (markedUp.find("<compDef") == std::string_view::npos) return components;
+  paragraph.deleteChildren();
+  paragraph.parse(markedUp);
+  collectComponents(paragraph, components);
+  return components;
+}
+
+void defineComponents(const std::vector<ComponentDefinition>& components, Paragraph& added, ScrollTextWindow& window) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const ComponentDefinition& c = components[i];
+    if (!c.hasId) ServerInterface::instance().reportError("missing id in " + c.markup);
+    Component::define(c.id, static_cast<int>(i), c.markup, added, window);
+  }
+}
+
+// A new output format goes ahead of the window's next paragraph.
+void renderNewOutputFormat(ScrollTextWindow& window) {
+  RenderState& rs = renderState();
+  if (window.outputStamp() == rs.outputGeneration) return;
+  window.setOutputStamp(rs.outputGeneration);
+  if (rs.outputFormat) window.renderInline(rs.outputFormat->clone(true), true);
+}
+
+// Where the view stood before a paragraph came.
+struct ViewBefore {
+  std::size_t limit;  // the scroll-back
+  bool sticks;        // the window follows its output and the view is at its end
+  int position;
+  std::int64_t top;  // the new paragraph's top in the document
+};
+
+ViewBefore viewBefore(const ScrollTextWindow& window) {
+  const TextView& view = window.view();
+  const std::size_t limit = window.effectiveScrollBack();
+  const bool sticks = window.followsOutput() && (view.lineCount() > 2 * limit || view.viewAtEnd());
+  return {limit, sticks, view.viewPosition(), view.bottom()};
+}
+
+// After a paragraph came: a view at the end stays there, with the scroll-back trimmed (a window
+// that does not follow its output is trimmed and stays put); what changed in sight is repainted.
+void keepView(ScrollTextWindow& window, const ViewBefore& before) {
+  TextView& view = window.view();
+  int position = before.position;
+  if (!window.followsOutput() || before.sticks) {
+    view.trimScrollBack(before.limit);
+    view.setScrolledBack(false);
+    position = before.sticks ? view.endPosition() : view.viewPosition();
+    position = std::max(position, 0);
+  }
+  const int accepted = std::clamp(position, 0, std::max(view.endPosition(), 0));
+  const std::int64_t topInView = before.top - view.offset() - view.viewPosition();
+  if (accepted != view.viewPosition() || accepted != position) {
+    view.setViewPosition(accepted);
+    view.invalidateAll();
+    view.placeEmbeddedWindows();
+  } else if (topInView < view.viewHeight()) {
+    window.invalidate(
+        {0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view.layoutWidth(), view.viewHeight()});
+  }
+}
+
 }  // namespace
 
 RenderState& renderState() {
@@ -208,25 +376,9 @@ void scanForUrls(TeskDomNode& node) {
 
 void checkBoldBalance(TeskDomNode& node) {
   int depth = 0;
-  TeskDomNode* bold = nullptr;
-  for (TeskDomNode* c = node.firstChild(); c != nullptr;) {
-    TeskDomNode* next = c->nextSibling();
-    if (isElementNamed(*c, "popBold")) {
-      --depth;
-      delete c;
-      if (depth < 0) {
-        ServerInterface::instance().reportError("mismatched popBold in " + node.getMarkup());
-        depth = 0;
-      }
-    } else if (isElementNamed(*c, "pushBold")) {
-      if (depth == 0) bold = node.insertBefore(TeskDomNode::createElement("b"), c);
-      ++depth;
-      delete c;
-    } else if (depth > 0 && bold != nullptr) {
-      bold->appendChild(c);
-    }
-    c = next;
-  }
+  walkBold(
+      node, node.firstChild(), nullptr, depth, [](TeskDomNode&) { return false; },
+      [&node] { ServerInterface::instance().reportError("mismatched popBold in " + node.getMarkup()); });
   if (depth > 0) ServerInterface::instance().reportError("missing popBold in " + node.getMarkup());
 }
 
@@ -263,154 +415,45 @@ void checkPromptState() {
 void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen,
                                     bool forwarded) {
   if (!paragraph) return;
-  RenderState& rs = renderState();
-  StreamRegistry& registry = StreamRegistry::instance();
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
   const bool isOutput = isElementNamed(*paragraph, "output");
-
-  std::optional<std::string> style;
-  if (paragraph->firstChild() != nullptr) {
-    if (rs.scanForUrls) scanForUrls(*paragraph);
-    const bool ownStyle =
-        paragraph->startTag().find(' ') != std::string::npos && paragraph->queryAttribute("style").has_value();
-    if (!ownStyle) {
-      if (!registry.forwardStyle.empty())
-        style = registry.forwardStyle;
-      else if (!rs.currentStyle.empty())
-        style = rs.currentStyle;
-    }
-    TeskDomNode* bold = nullptr;
-    if (rs.boldDepth > 0) bold = paragraph->insertBefore(TeskDomNode::createElement("b"), paragraph->firstChild());
-    for (TeskDomNode* c = bold != nullptr ? bold->nextSibling() : paragraph->firstChild(); c != nullptr;) {
-      TeskDomNode* next = c->nextSibling();
-      if (c->isElement()) {
-        if (isElementNamed(*c, "popBold")) {
-          --rs.boldDepth;
-          delete c;
-          if (rs.boldDepth < 0) {
-            ServerInterface::instance().reportError("mismatched popBold");
-            rs.boldDepth = 0;
-          }
-          c = next;
-          continue;
-        }
-        if (isElementNamed(*c, "pushBold")) {
-          if (rs.boldDepth == 0) bold = paragraph->insertBefore(TeskDomNode::createElement("b"), c);
-          ++rs.boldDepth;
-          delete c;
-          c = next;
-          continue;
-        }
-        if (isElementNamed(*c, "style")) {
-          rs.currentStyle = c->getAttribute("id");
-          if (!ownStyle && registry.forwardStyle.empty()) style = rs.currentStyle;
-          delete c;
-          c = next;
-          continue;
-        }
-        if (isElementNamed(*c, "compDef")) {
-          if (rs.scanForUrls) scanForUrls(*c);
-          checkBoldBalance(*c);
-        }
-      }
-      if (rs.boldDepth > 0 && bold != nullptr) bold->appendChild(c);
-      c = next;
-    }
-  }
+  const std::optional<std::string> style = resolveInlineTags(*paragraph);
 
   BufferScope buffer;
   std::string& markup = buffer.text();
   paragraph->serializeContent(markup);
-  // Each BEL rings once and is not shown.
-  if (std::memchr(markup.data(), '\a', markup.size()) != nullptr) {
-    for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
-      markup.erase(bell, 1);
-      streamHooks().playSystemExclamation();
-    }
-  }
+  ringBells(markup);
 
   const bool feed = !forwarded && !isOutput && feedsScripts();
-
-  // Views into the markup where nothing had to be made anew.
-  HighlightResult highlighted;
-  std::string_view markedUp = markup;
-  std::string plainMade;
-  std::string_view plain = markup;
-  unsigned flags = 0;
-  if (automationHooks().applyHighlights(markup, highlighted)) {
-    flags = highlighted.flags;
-    plainMade = TeskDomNode::unescape(highlighted.plainText);
-    plain = plainMade;
-    if (showHighlights_) markedUp = highlighted.markedUp;
-  } else if (holdsMarkup(markup)) {
-    plainMade = textOfMarkup(markup);
-    plain = plainMade;
-  }
-
-  if (filteredOut(flags, namesFilter_ || registry.forwardNamesFilter, processIgnores_)) {
+  HighlightedLine line(markup, showHighlights_);
+  if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
     if (!continuesOpen) {
-      if (feed) automationHooks().onIncomingText(std::string(plain));
+      if (feed) automationHooks().onIncomingText(std::string(line.plain));
       return;
     }
     // The partly shown line becomes an empty open line that later text continues.
-    markedUp = {};
+    line.markedUp = {};
     paragraph->deleteChildren();
     complete = false;
   }
-  if (!highlighted.sound.empty() && playSounds_) streamHooks().playWaveFile(highlighted.sound);
-
-  std::vector<ComponentDefinition> components;
-  if (markedUp.find("<compDef") != std::string_view::npos) {
-    paragraph->deleteChildren();
-    paragraph->parse(markedUp);
-    collectComponents(*paragraph, components);
-  }
+  if (!line.sound().empty() && playSounds_) streamHooks().playWaveFile(line.sound());
+  const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
   if (promptShown() && key() == "smain") setPromptShown(false);
+  renderNewOutputFormat(*this);
 
-  if (outputStamp_ != rs.outputGeneration) {
-    outputStamp_ = rs.outputGeneration;
-    if (rs.outputFormat) renderInline(rs.outputFormat->clone(true), true);
-  }
-
-  {
-    RenderingScope rendering;
-    const bool logged = logging_ && complete && !isOutput;
-    if (logged) streamHooks().writeLog(std::string(plain) + "\r\n");
-
-    const std::size_t limit = effectiveScrollBack();
-    const bool sticks = follow_ && (view_.lineCount() > 2 * limit || view_.viewAtEnd());
-    const int before = view_.viewPosition();
-    const std::int64_t top = view_.bottom();
-
-    Paragraph& added = view_.append(*paragraph, markedUp, std::string(plain), now, style ? *style : std::string());
-    paragraph.reset();
-    view_.setOpenParagraph(complete ? nullptr : &added);
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      const ComponentDefinition& c = components[i];
-      if (!c.hasId) ServerInterface::instance().reportError("missing id in " + c.markup);
-      Component::define(c.id, static_cast<int>(i), c.markup, added, *this);
-    }
-
-    int position = before;
-    if (!follow_ || sticks) {
-      view_.trimScrollBack(limit);
-      view_.setScrolledBack(false);
-      position = sticks ? view_.endPosition() : view_.viewPosition();
-      position = std::max(position, 0);
-    }
-    const int accepted = std::clamp(position, 0, std::max(view_.endPosition(), 0));
-    const std::int64_t topInView = top - view_.offset() - view_.viewPosition();
-    if (accepted != view_.viewPosition() || accepted != position) {
-      view_.setViewPosition(accepted);
-      view_.invalidateAll();
-      view_.placeEmbeddedWindows();
-    } else if (topInView < view_.viewHeight()) {
-      invalidate({0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view_.layoutWidth(), view_.viewHeight()});
-    }
-    updateScrollBar();
-    if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
-  }
+  RenderingScope rendering;
+  const bool logged = logging_ && complete && !isOutput;
+  if (logged) streamHooks().writeLog(std::string(line.plain) + "\r\n");
+  const ViewBefore before = viewBefore(*this);
+  Paragraph& added =
+      view_.append(*paragraph, line.markedUp, std::string(line.plain), now, style ? *style : std::string());
+  paragraph.reset();
+  view_.setOpenParagraph(complete ? nullptr : &added);
+  defineComponents(components, added, *this);
+  keepView(*this, before);
+  updateScrollBar();
+  if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
 }
 
 bool ScrollTextWindow::feedsScripts() const {

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -47,16 +46,45 @@ int buttonOf(const wxMouseEvent& event) {
   }
 }
 
-bool isFrame(FrameWindows::Kind kind) {
-  return kind == FrameWindows::Kind::FloatFrame || kind == FrameWindows::Kind::PanelFrame;
-}
-
-wxPoint screenOf(const wxMouseEvent& event) {
-  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-  return window != nullptr ? window->ClientToScreen(event.GetPosition()) : wxGetMousePosition();
-}
-
 skin::Point pointOf(wxPoint p) { return {p.x, p.y}; }
+
+PointerEvent::Type typeOf(wxEventType t) {
+  if (t == wxEVT_LEFT_DOWN || t == wxEVT_MIDDLE_DOWN || t == wxEVT_RIGHT_DOWN) return PointerEvent::Type::Down;
+  if (t == wxEVT_LEFT_UP || t == wxEVT_MIDDLE_UP || t == wxEVT_RIGHT_UP) return PointerEvent::Type::Up;
+  if (t == wxEVT_LEFT_DCLICK) return PointerEvent::Type::DoubleClick;
+  if (t == wxEVT_MOUSEWHEEL) return PointerEvent::Type::Wheel;
+  return PointerEvent::Type::Move;
+}
+
+PointerEvent pointerOf(const wxMouseEvent& event) {
+  PointerEvent pointer;
+  pointer.type = typeOf(event.GetEventType());
+  pointer.button = buttonOf(event);
+  pointer.at = pointOf(event.GetPosition());
+  pointer.wheel = event.GetWheelRotation();
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  const wxPoint at = event.GetPosition();
+  pointer.screen = [window, at] {
+    return pointOf(window != nullptr ? window->ClientToScreen(at) : wxGetMousePosition());
+  };
+  return pointer;
+}
+
+wxStockCursor cursorOf(PointerShape shape) {
+  switch (shape) {
+    case PointerShape::SizeNorthWestSouthEast:
+      return wxCURSOR_SIZENWSE;
+    case PointerShape::SizeNorthEastSouthWest:
+      return wxCURSOR_SIZENESW;
+    case PointerShape::SizeWestEast:
+      return wxCURSOR_SIZEWE;
+    case PointerShape::SizeNorthSouth:
+      return wxCURSOR_SIZENS;
+    case PointerShape::Arrow:
+      break;
+  }
+  return wxCURSOR_ARROW;
+}
 
 }  // namespace
 
@@ -79,8 +107,7 @@ WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
     event.Skip();
     if (alive.expired() || event.GetEventObject() != main_) return;
     main_ = nullptr;
-    gesture_ = Gesture::None;
-    gestureWindow_ = 0;
+    gesture_.end();
   });
   wxEvtHandler::AddFilter(this);
 }
@@ -194,7 +221,7 @@ void WxFrameWindows::forget(wxWindow* window) {
   byWidget_.erase(it->second.widget);
   records_.erase(it);
   std::erase(areaOrder_, id);
-  if (gestureWindow_ == id) endGesture();
+  gesture_.windowGone(id);
   if (events != nullptr) events->onWindowGone();
 }
 
@@ -202,7 +229,7 @@ void WxFrameWindows::destroyWindow(WindowId window) {
   Record* r = find(window);
   if (r == nullptr) return;
   r->events = nullptr;
-  if (gestureWindow_ == window) endGesture();
+  gesture_.windowGone(window);
   wxWindow* host = hostOf(*r);
   byWidget_.erase(r->widget);
   records_.erase(window);
@@ -386,17 +413,11 @@ void WxFrameWindows::repaintNow(WindowId window) {
   target->Update();
 }
 
-void WxFrameWindows::captureMouse(WindowId window) {
-  gesture_ = Gesture::Owner;
-  gestureWindow_ = window;
-  if (main_ != nullptr && !main_->HasCapture()) main_->CaptureMouse();
-}
+void WxFrameWindows::captureMouse(WindowId window) { gesture_.own(window); }
 
-void WxFrameWindows::releaseMouse(WindowId window) {
-  if (gesture_ == Gesture::Owner && gestureWindow_ == window) endGesture();
-}
+void WxFrameWindows::releaseMouse(WindowId window) { gesture_.release(window); }
 
-bool WxFrameWindows::mouseCaptured() const { return gesture_ != Gesture::None || wxWindow::GetCapture() != nullptr; }
+bool WxFrameWindows::mouseCaptured() const { return gesture_.running() || wxWindow::GetCapture() != nullptr; }
 
 skin::Point WxFrameWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
 
@@ -517,15 +538,8 @@ void WxFrameWindows::moveControl(WindowId parent, int controlId, const EdgeRect&
 int WxFrameWindows::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (isMouseEvent(type)) return onMouse(static_cast<wxMouseEvent&>(event));
-  if (type == wxEVT_MOUSE_CAPTURE_LOST && event.GetEventObject() == main_ && gesture_ != Gesture::None) {
-    // Losing the mouse ends a gesture as its release would.
-    const Gesture gesture = gesture_;
-    Record* r = find(gestureWindow_);
-    FrameWindowEvents* events = r != nullptr ? r->events : nullptr;
-    gesture_ = Gesture::None;
-    gestureWindow_ = 0;
-    if (events != nullptr && gesture == Gesture::Owner) events->onMouseRelease();
-    if (events != nullptr && gesture == Gesture::Sizing) events->onSizeEnd();
+  if (type == wxEVT_MOUSE_CAPTURE_LOST && event.GetEventObject() == main_ && gesture_.running()) {
+    gesture_.lost();
     return Event_Processed;
   }
   return Event_Skip;
@@ -542,186 +556,50 @@ WxFrameWindows::Record* WxFrameWindows::surfaceAt(wxWindow* window, bool& inside
   return nullptr;
 }
 
+WindowId WxFrameWindows::frameAround(wxWindow* window) {
+  for (wxWindow* w = window; w != nullptr && !w->IsTopLevel(); w = w->GetParent()) {
+    const Record* r = find(idOf(w));
+    if (r != nullptr && FrameGesture::isFrame(r->kind)) return idOf(w);
+  }
+  return 0;
+}
+
 int WxFrameWindows::onMouse(wxMouseEvent& event) {
-  if (gesture_ != Gesture::None) return gestureMouse(event);
+  const PointerEvent pointer = pointerOf(event);
+  if (gesture_.running()) {
+    gesture_.during(pointer);
+    return Event_Processed;
+  }
   auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
-  bool inside = false;
-  Record* r = object != nullptr ? surfaceAt(object, inside) : nullptr;
+  PointerTarget target;
+  const Record* r = object != nullptr ? surfaceAt(object, target.inside) : nullptr;
   if (r == nullptr) return Event_Skip;
-  const wxEventType type = event.GetEventType();
-
-  if (event.ButtonDown()) {
-    // The nearest frame at or around the window pressed: its border sizes it, also where the
-    // content reaches into the border; its caption drags it; elsewhere the press activates it.
-    Record* frame = nullptr;
-    for (wxWindow* w = object; w != nullptr && !w->IsTopLevel(); w = w->GetParent()) {
-      Record* candidate = find(idOf(w));
-      if (candidate != nullptr && isFrame(candidate->kind)) {
-        frame = candidate;
-        break;
-      }
-    }
-    if (frame == nullptr) return Event_Skip;
-    const wxPoint inFrame = frame->window->ScreenToClient(object->ClientToScreen(event.GetPosition()));
-    if (event.LeftDown() && edgesAt(*frame, inFrame) != 0) {
-      startSizing(*frame, inFrame);
-      return Event_Processed;
-    }
-    if (frame->window != object) {
-      if (frame->events != nullptr) frame->events->onChildPress(buttonOf(event));
-      return Event_Skip;
-    }
-    if (event.LeftDown() && pressOnSurface(*frame, event)) return Event_Processed;
-    if (frame->kind == Kind::FloatFrame && frame->events != nullptr) frame->events->onActivated();
-    return Event_Skip;
-  }
-  if (type == wxEVT_LEFT_DCLICK && inside && r->kind == Kind::FloatFrame && r->events != nullptr) {
-    const skin::Instance* instance = skinForm() != nullptr ? skinForm()->engine().instanceOf(idOf(r->window)) : nullptr;
-    if (instance != nullptr && instance->isCaption(pointOf(event.GetPosition()))) {
-      r->events->onCaptionDoubleClick();
-      return Event_Processed;
-    }
-    return Event_Skip;
-  }
-  if (type == wxEVT_MIDDLE_UP && inside && r->events != nullptr) {
-    r->events->onMiddleUp();
-    return Event_Skip;
-  }
-  if (type == wxEVT_MOUSEWHEEL && r->events != nullptr && !isFrame(r->kind)) {
-    r->events->onWheel(event.GetWheelRotation());
-    return Event_Processed;
-  }
-  if (type == wxEVT_MOTION && r->events != nullptr) {
-    if (inside) hoverCursor(*r, event.GetPosition());
-    if (r->kind == Kind::FloatFrame) r->events->onMouseMove(pointOf(screenOf(event)));
-  }
-  return Event_Skip;
+  target.surface = idOf(r->window);
+  if (pointer.type == PointerEvent::Type::Down) target.frame = frameAround(object);
+  return gesture_.pointer(pointer, target) ? Event_Processed : Event_Skip;
 }
 
-unsigned WxFrameWindows::edgesAt(const Record& record, wxPoint p) const {
-  if (!record.sizingBorder || record.events == nullptr) return 0;
-  const wxSize size = record.window->GetSize();
-  unsigned edges = 0;
-  if (p.x < kSizingBorder) edges |= kSizeLeft;
-  if (p.x >= size.x - kSizingBorder) edges |= kSizeRight;
-  if (p.y < kSizingBorder) edges |= kSizeTop;
-  if (p.y >= size.y - kSizingBorder) edges |= kSizeBottom;
-  return edges & record.events->sizingEdges();
+std::optional<GestureSide::Window> WxFrameWindows::window(WindowId window) const {
+  const Record* r = find(window);
+  if (r == nullptr) return std::nullopt;
+  return GestureSide::Window{r->kind, r->events, r->sizingBorder};
 }
 
-void WxFrameWindows::hoverCursor(Record& record, wxPoint p) {
-  const unsigned edges = edgesAt(record, p);
-  wxStockCursor cursor = wxCURSOR_ARROW;
-  if ((edges & (kSizeLeft | kSizeTop)) == (kSizeLeft | kSizeTop) ||
-      (edges & (kSizeRight | kSizeBottom)) == (kSizeRight | kSizeBottom)) {
-    cursor = wxCURSOR_SIZENWSE;
-  } else if ((edges & (kSizeRight | kSizeTop)) == (kSizeRight | kSizeTop) ||
-             (edges & (kSizeLeft | kSizeBottom)) == (kSizeLeft | kSizeBottom)) {
-    cursor = wxCURSOR_SIZENESW;
-  } else if (edges & (kSizeLeft | kSizeRight)) {
-    cursor = wxCURSOR_SIZEWE;
-  } else if (edges & (kSizeTop | kSizeBottom)) {
-    cursor = wxCURSOR_SIZENS;
-  }
-  record.window->SetCursor(wxCursor(cursor));
+bool WxFrameWindows::onCaption(WindowId window, skin::Point p) const {
+  const skin::Instance* instance = skinForm() != nullptr ? skinForm()->engine().instanceOf(window) : nullptr;
+  return instance != nullptr && instance->isCaption(p);
 }
 
-bool WxFrameWindows::pressOnSurface(Record& record, wxMouseEvent& event) {
-  const WindowId id = idOf(record.window);
-  const wxPoint p = event.GetPosition();
-  const wxPoint screen = record.window->ClientToScreen(p);
-  const skin::Instance* instance = skinForm() != nullptr ? skinForm()->engine().instanceOf(id) : nullptr;
-  if (instance == nullptr || !instance->isCaption(pointOf(p)) || record.events == nullptr) return false;
-  if (record.kind == Kind::PanelFrame) {
-    // A click or the start of a drag: the first few pixels of movement tell.
-    beginGesture(Gesture::CaptionPress, id, screen);
-    return true;
-  }
-  return record.events->onCaptionPress(pointOf(screen));
+void WxFrameWindows::holdMouse(bool hold) {
+  if (main_ == nullptr || main_->HasCapture() == hold) return;
+  if (hold)
+    main_->CaptureMouse();
+  else
+    main_->ReleaseMouse();
 }
 
-void WxFrameWindows::startSizing(Record& record, wxPoint p) {
-  const WindowId id = idOf(record.window);
-  if (record.kind == Kind::FloatFrame && record.events != nullptr) record.events->onActivated();
-  beginGesture(Gesture::Sizing, id, record.window->ClientToScreen(p));
-  gestureEdges_ = edgesAt(record, p);
-  gestureRect_ = screenRect(id);
-}
-
-void WxFrameWindows::beginGesture(Gesture gesture, WindowId window, wxPoint screen) {
-  gesture_ = gesture;
-  gestureWindow_ = window;
-  gestureStart_ = screen;
-  if (main_ != nullptr && !main_->HasCapture()) main_->CaptureMouse();
-}
-
-void WxFrameWindows::endGesture() {
-  gesture_ = Gesture::None;
-  gestureWindow_ = 0;
-  gestureEdges_ = 0;
-  if (main_ != nullptr && main_->HasCapture()) main_->ReleaseMouse();
-}
-
-int WxFrameWindows::gestureMouse(wxMouseEvent& event) {
-  Record* r = find(gestureWindow_);
-  FrameWindowEvents* events = r != nullptr ? r->events : nullptr;
-  if (events == nullptr) {
-    endGesture();
-    return Event_Processed;
-  }
-  const wxEventType type = event.GetEventType();
-  const wxPoint screen = screenOf(event);
-  const WindowId window = gestureWindow_;
-
-  switch (gesture_) {
-    case Gesture::Owner:
-      if (type == wxEVT_MOTION) {
-        events->onMouseMove(pointOf(screen));
-      } else if (type == wxEVT_LEFT_UP) {
-        events->onMouseRelease();
-        // An owner that kept the mouse lets it go with the button.
-        if (gesture_ == Gesture::Owner && gestureWindow_ == window) endGesture();
-      }
-      break;
-    case Gesture::Sizing:
-      if (type == wxEVT_MOTION) {
-        const int dx = screen.x - gestureStart_.x;
-        const int dy = screen.y - gestureStart_.y;
-        EdgeRect sized = gestureRect_;
-        if (gestureEdges_ & kSizeLeft) sized.left = std::min(sized.left + dx, sized.right - kMinimumTrackingWidth);
-        if (gestureEdges_ & kSizeRight) sized.right = std::max(sized.right + dx, sized.left + kMinimumTrackingWidth);
-        if (gestureEdges_ & kSizeTop) sized.top = std::min(sized.top + dy, sized.bottom - 1);
-        if (gestureEdges_ & kSizeBottom) sized.bottom = std::max(sized.bottom + dy, sized.top + 1);
-        events->onSizing(gestureEdges_, sized);
-        const skin::Point origin = r->shell != nullptr ? skin::Point{} : clientToScreen(parentOf(window), {0, 0});
-        const EdgeRect before = rect(window);
-        setRect(window, {sized.left - origin.x, sized.top - origin.y, sized.right - origin.x, sized.bottom - origin.y});
-        if (before.width() != sized.width() || before.height() != sized.height())
-          events->onSized(sized.width(), sized.height());
-      } else if (type == wxEVT_LEFT_UP) {
-        endGesture();
-        events->onSizeEnd();
-      }
-      break;
-    case Gesture::CaptionPress:
-      if (type == wxEVT_MOTION && (std::abs(screen.x - gestureStart_.x) > kDragThreshold ||
-                                   std::abs(screen.y - gestureStart_.y) > kDragThreshold)) {
-        // The owner's drag takes over the mouse from here (or the press ends, if it declines).
-        gesture_ = Gesture::None;
-        if (events->onCaptionPress(pointOf(gestureStart_)) && gesture_ == Gesture::Owner) {
-          events->onMouseMove(pointOf(screen));
-        } else if (gesture_ == Gesture::None) {
-          endGesture();
-        }
-      } else if (type == wxEVT_LEFT_UP) {
-        endGesture();
-        events->onCaptionClick();
-      }
-      break;
-    case Gesture::None:
-      break;
-  }
-  return Event_Processed;
+void WxFrameWindows::showPointer(WindowId window, PointerShape shape) {
+  windowOf(window)->SetCursor(wxCursor(cursorOf(shape)));
 }
 
 }  // namespace kestrane

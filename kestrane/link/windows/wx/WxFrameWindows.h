@@ -4,13 +4,13 @@
 // owned by the main window, or a pop-up for the drag image and the drop indicator), and moving a
 // window between its parent and the desktop re-hosts it.
 //
-// The input that frames handle themselves runs through one event filter: a press on a frame's
-// caption or sizing edge starts a gesture (the owner's drag, a sizing, a click on a panel's
-// caption), and while it runs the main window holds the mouse and
-// every mouse event goes to it, whichever window was re-hosted meanwhile. Presses inside a frame's
-// content activate the frame; the wheel reaches the groups and the windows panel.
+// The input that frames handle themselves runs through one event filter, which hands it to the
+// frames' gesture (FrameGesture: sizing edges, caption drags and clicks, the pointer's shape);
+// while a gesture runs the main window holds the mouse and every mouse event goes to it, whichever
+// window was re-hosted meanwhile.
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include <wx/eventfilter.h>
 #include <wx/weakref.h>
 
+#include "kestrane/link/windows/FrameGesture.h"
 #include "kestrane/link/windows/FrameWindows.h"
 
 class wxMouseEvent;
@@ -26,15 +27,8 @@ class wxWindow;
 
 namespace kestrane {
 
-class WxFrameWindows : public FrameWindows, public wxEventFilter {
+class WxFrameWindows : public FrameWindows, public wxEventFilter, private GestureSide {
  public:
-  // Pixels of a window's border that size it.
-  static constexpr int kSizingBorder = 4;
-  // A press on a panel's caption becomes a drag after this many pixels.
-  static constexpr int kDragThreshold = 3;
-  // The narrowest a frame is sized by the user.
-  static constexpr int kMinimumTrackingWidth = 100;
-
   // Makes the float area (hidden) as a child of the main window.
   explicit WxFrameWindows(wxWindow* mainWindow);
   ~WxFrameWindows() override;
@@ -99,8 +93,6 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
     bool sizingBorder = false;
     std::string title;
   };
-  enum class Gesture { None, Owner, Sizing, CaptionPress };
-
   Record* find(WindowId window);
   const Record* find(WindowId window) const;
   wxWindow* hostOf(const Record& record) const;
@@ -111,13 +103,14 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
   void trackChild(WindowId window, bool top);
 
   int onMouse(wxMouseEvent& event);
-  int gestureMouse(wxMouseEvent& event);
-  bool pressOnSurface(Record& record, wxMouseEvent& event);
-  void startSizing(Record& record, wxPoint p);
-  unsigned edgesAt(const Record& record, wxPoint p) const;
-  void beginGesture(Gesture gesture, WindowId window, wxPoint screen);
-  void endGesture();
-  void hoverCursor(Record& record, wxPoint p);
+  // The nearest floating or panel frame at or around the window, short of its top-level window.
+  WindowId frameAround(wxWindow* window);
+
+  // GestureSide
+  std::optional<GestureSide::Window> window(WindowId window) const override;
+  bool onCaption(WindowId window, skin::Point p) const override;
+  void holdMouse(bool hold) override;
+  void showPointer(WindowId window, PointerShape shape) override;
 
   wxWindow* main_;
   wxWindow* floatArea_;
@@ -126,11 +119,7 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter {
   std::unordered_map<const void*, WindowId> byWidget_;
   std::vector<WindowId> areaOrder_;  // the float area's children, bottom first
 
-  Gesture gesture_ = Gesture::None;
-  WindowId gestureWindow_ = 0;
-  unsigned gestureEdges_ = 0;
-  wxPoint gestureStart_;
-  EdgeRect gestureRect_;
+  FrameGesture gesture_{*this, *this};
   // Lets queued destructions see that this side is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
