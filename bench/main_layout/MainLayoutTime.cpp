@@ -117,9 +117,6 @@ TEST(MainLayoutTime, AfterAResize) {
 
   windows.reset();
   settle();
-  FloatFrame::resetClientState();
-  ContentWindow::resetClientState();
-  if (Settings::exists()) Settings::destroyInstance();
   services.reset();
   resetSettingsFolders();
   std::error_code ec;

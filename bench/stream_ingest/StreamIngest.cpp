@@ -93,7 +93,7 @@ double linesPerSecond(const kestrane::bench::LinkCorpus& corpus, std::size_t scr
       "scroll-back %7zu lines: %9.0f server lines/s (%.0f lines in %.3f s; %zu lines laid out in smain, "
       "%zu stored)\n",
       scrollBack, lines / seconds, lines, seconds, laidOut, story->view().lineCount());
-  kestrane::StreamRegistry::instance().reset();
+  kestrane::StreamRegistry::destroyInstance();
   return lines / seconds;
 }
 
@@ -110,7 +110,7 @@ double bytesPerLine(const std::string& bytes, std::size_t scrollBack, const char
   const double perLine = static_cast<double>(after - before) / static_cast<double>(story->view().lineCount());
   std::printf("heap per stored line, %s: %.0f bytes (%zu lines, %zu paragraphs)\n", what, perLine,
               story->view().lineCount(), story->view().paragraphCount());
-  kestrane::StreamRegistry::instance().reset();
+  kestrane::StreamRegistry::destroyInstance();
   return perLine;
 }
 

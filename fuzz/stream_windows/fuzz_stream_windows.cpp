@@ -15,7 +15,6 @@
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/streams/Component.h"
 #include "kestrane/link/streams/ParagraphRendering.h"
 #include "kestrane/link/streams/ScrollBack.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
@@ -83,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kestrane::platform::Services::instance().install(
         std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
     kestrane::Settings::instance();
-    kestrane::setGlobalScrollBackSize(40);
     return true;
   }();
   (void)ready;
   static kestrane::AutomationHooksInstallation highlights(std::make_shared<RuleHighlights>());
   kestrane::ServerInterface& link = kestrane::ServerInterface::instance();
   link.setMarkupMode(true);
+  kestrane::setGlobalScrollBackSize(40);
   {
     kestrane::StreamWindowsInstallation streams;
     kestrane::createStoryWindow();
@@ -108,11 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = end + 1;
     }
   }
+  // The next input starts afresh: the link's reset takes the prompt flag, the registry takes its
+  // render state, components and scroll-back limit with it, and the selection goes.
   link.reset();
-  kestrane::StreamRegistry::instance().reset();
-  kestrane::Component::clearAll();
-  kestrane::resetRenderState();
-  kestrane::TextSelection::instance().reset();
-  kestrane::setPromptShown(false);
+  kestrane::StreamRegistry::destroyInstance();
+  kestrane::TextSelection::destroyInstance();
   return 0;
 }

@@ -221,6 +221,8 @@ void Client::tearDown() {
   Settings::destroyInstance();
   // What other parts made on first use goes too, while the services and windows it may use stand.
   SingletonList::destroyAll();
+  // The client flags went with the rest; for whatever still runs, shut-down has begun.
+  clientFlags().shuttingDown = true;
   if (afterTearDown_) afterTearDown_();
 }
 

@@ -14,11 +14,6 @@ void letGo(SkinElement* element) {
   if (SkinForm* form = skinForm()) form->destroyElement(element);
 }
 
-std::unique_ptr<RecordScript>& panel() {
-  static std::unique_ptr<RecordScript> open;
-  return open;
-}
-
 const char* stateText(ScriptRecording::State state) {
   switch (state) {
     case ScriptRecording::Active:
@@ -33,7 +28,7 @@ const char* stateText(ScriptRecording::State state) {
 }  // namespace
 
 RecordScript* RecordScript::create() {
-  if (panel()) return panel().get();
+  if (RecordScript* open = existing()) return open;
   SkinForm* form = skinForm();
   if (form == nullptr) return nullptr;
   RecordPanelWindows& windows = recordPanelWindows();
@@ -55,13 +50,13 @@ RecordScript* RecordScript::create() {
     form->destroyElement(dialog);
     return nullptr;
   }
-  panel().reset(new RecordScript(dialog));
-  return panel().get();
+  exchange(std::unique_ptr<RecordScript>(new RecordScript(dialog)));
+  return existing();
 }
 
-RecordScript* RecordScript::open() { return panel().get(); }
+RecordScript* RecordScript::open() { return existing(); }
 
-void RecordScript::closePanel() { panel().reset(); }
+void RecordScript::closePanel() { destroyInstance(); }
 
 RecordScript::RecordScript(SkinElement* dialog) : dialog_(dialog) {
   addElement(dialog_);

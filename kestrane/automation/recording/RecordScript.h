@@ -2,19 +2,20 @@
 // The record panel: a small skinned pop-up ("RecordScriptDialog") with record, pause and stop,
 // which shows the recording's state ("Active", "Paused", "Stopped") in "line3". It is open
 // while recording is active or paused, until its "close" is clicked; stopping closes it and
-// stores the recorded script. At most one exists.
+// stores the recorded script. At most one exists: while open, it is the one instance.
 #include <memory>
 #include <string>
 
 #include "kestrane/automation/recording/ScriptRecording.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class Script;
 class SkinElement;
 
-class RecordScript : public SkinEventHandler, private ScriptRecording::Observer {
+class RecordScript : public SkinEventHandler, private ScriptRecording::Observer, public Singleton<RecordScript> {
  public:
   // The open panel, or a new one; null when no skin or no window can be had.
   static RecordScript* create();
@@ -39,6 +40,7 @@ class RecordScript : public SkinEventHandler, private ScriptRecording::Observer 
   SkinElement* dialog() const { return dialog_; }
 
  private:
+  friend class Singleton<RecordScript>;
   explicit RecordScript(SkinElement* dialog);
   void recordingStateChanged(ScriptRecording::State state) override;
   void show(ScriptRecording::State state);

@@ -2,9 +2,6 @@
 
 namespace kestrane {
 
-ScriptValues& scriptValues() {
-  static ScriptValues values;
-  return values;
-}
+ScriptValues& scriptValues() { return ScriptValues::instance(); }
 
 }  // namespace kestrane

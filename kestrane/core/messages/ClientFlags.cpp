@@ -2,10 +2,7 @@
 
 namespace kestrane {
 
-ClientFlags& clientFlags() {
-  static ClientFlags flags;
-  return flags;
-}
+ClientFlags& clientFlags() { return ClientFlags::instance(); }
 
 void setGlobalOptionFlag(bool localEcho) { clientFlags().localEcho = localEcho; }
 

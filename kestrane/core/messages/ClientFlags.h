@@ -1,8 +1,13 @@
 #pragma once
 // The client's process-wide flags (one UI thread), made on first use.
+#include "kestrane/platform/Singleton.h"
+
 namespace kestrane {
 
-struct ClientFlags {
+class ClientFlags : public Singleton<ClientFlags> {
+ public:
+  static ClientFlags& instance() { return obtain(); }
+
   // Cleared for the rest of the run when the user answers No to the pop-up question.
   bool popupsEnabled = true;
   // A pop-up box is on screen: no second one meanwhile.
@@ -19,8 +24,13 @@ struct ClientFlags {
   bool localEcho = true;
   // Links in stream text are drawn and act as links (the option "showLinks", "{ToggleLinks}").
   bool showLinksFlag = true;
+
+ private:
+  friend class Singleton<ClientFlags>;
+  ClientFlags() = default;
 };
 
+// The flags' instance.
 ClientFlags& clientFlags();
 
 // Local echo, as the option "localEcho" sets it.

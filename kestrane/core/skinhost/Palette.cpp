@@ -10,11 +10,24 @@
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 namespace {
 
 constexpr std::string_view kCellPrefix = "pal-";
+
+// The user's custom colours of the colour dialog the pickers open: white at first, then kept for
+// the run.
+class PickerCustomColors : public Singleton<PickerCustomColors> {
+ public:
+  static PickerCustomColors& instance() { return obtain(); }
+  platform::ColorDialogService::CustomColors colors;
+
+ private:
+  friend class Singleton<PickerCustomColors>;
+  PickerCustomColors() { colors.fill(0xFFFFFF); }
+};
 
 // The entry index of a cell name "pal-" + up to three digits; -1 for any other name.
 int cellIndex(std::string_view name) {
@@ -126,13 +139,8 @@ ColorRef Palette::resolveColor(std::string_view color, std::string_view skinObje
 }
 
 std::string Palette::chooseColor(ColorRef initial) {
-  // The user's custom colours last for the run.
-  static platform::ColorDialogService::CustomColors custom = [] {
-    platform::ColorDialogService::CustomColors colors;
-    colors.fill(0xFFFFFF);
-    return colors;
-  }();
-  auto chosen = platform::Services::instance().colorDialogs().chooseColor(initial, custom);
+  auto chosen =
+      platform::Services::instance().colorDialogs().chooseColor(initial, PickerCustomColors::instance().colors);
   return chosen ? colorToString(*chosen) : "cancel";
 }
 

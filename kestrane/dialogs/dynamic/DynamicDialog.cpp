@@ -22,11 +22,6 @@
 namespace kestrane {
 namespace {
 
-DynamicDialog*& statusBar() {
-  static DynamicDialog* dialog = nullptr;
-  return dialog;
-}
-
 // Window flags of a dialog: dockable, detachable and resizable; resident and saved as well when
 // it stays open; then what the "openDialog" element says.
 std::uint32_t dialogFlags(const TeskDomNode* definition, bool stayOpen) {
@@ -44,7 +39,10 @@ WindowId barWindow() {
 
 }  // namespace
 
-DynamicDialog* DynamicDialog::statusBarDialog() { return statusBar(); }
+DynamicDialog* DynamicDialog::statusBarDialog() {
+  DynamicDialogManager* manager = DynamicDialogManager::existing();
+  return manager != nullptr ? manager->statusBar : nullptr;
+}
 
 DynamicDialog::DynamicDialog(DynamicDialogManager& manager, const TeskDomNode* definition, std::string id,
                              std::string title, std::string location, std::string target, bool stayOpen, int height,
@@ -75,7 +73,7 @@ DynamicDialog::DynamicDialog(DynamicDialogManager& manager, const TeskDomNode* d
         askRevertSkin("Did not find the skin object: StatBar");
       }
       create(barWindow(), place.left, place.top);
-      statusBar() = this;
+      manager_.statusBar = this;
     } else {
       if (has(kWindowResident)) WindowsPanel::instance()->addRow(this);
       loadPlacement(definition != nullptr ? definition->parent() : nullptr);
@@ -88,7 +86,7 @@ DynamicDialog::DynamicDialog(DynamicDialogManager& manager, const TeskDomNode* d
 
 DynamicDialog::~DynamicDialog() {
   stopTimer();
-  if (statusBar() == this) statusBar() = nullptr;
+  if (manager_.statusBar == this) manager_.statusBar = nullptr;
   heldControl_ = nullptr;
   menuControl_ = nullptr;
   clearControls();

@@ -15,6 +15,7 @@
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -183,12 +184,7 @@ void DynamicDialog::chooseBarColor(DynamicControl& control, bool useSkin) {
   if (!useSkin) {
     const std::string stored = entry->getAttribute("color");
     const ColorRef initial = stored.empty() || stored == "skin" ? rgb(255, 255, 255) : parseColor(stored, "", false);
-    static platform::ColorDialogService::CustomColors custom = [] {
-      platform::ColorDialogService::CustomColors colors;
-      colors.fill(0xFFFFFF);
-      return colors;
-    }();
-    const auto chosen = platform::Services::instance().colorDialogs().chooseColor(initial, custom);
+    const auto chosen = platform::Services::instance().colorDialogs().chooseColor(initial, manager_.barCustomColors);
     if (!chosen) return;
     color = colorToString(*chosen);
   }

@@ -16,6 +16,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/platform/Clock.h"
+#include "kestrane/platform/ColorDialogService.h"
 #include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
@@ -62,6 +63,15 @@ class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogM
   std::size_t closingDialogs() const { return closed_.size(); }
   // A dialog's last event ended: closed dialogs may go now.
   void eventsEnded(DynamicDialog& dialog);
+
+  // The dialog that is the status bar, while there is one (it says so itself).
+  DynamicDialog* statusBar = nullptr;
+  // The colour dialog's custom colours for the bars: white at first, then the user's for the run.
+  platform::ColorDialogService::CustomColors barCustomColors = [] {
+    platform::ColorDialogService::CustomColors colors;
+    colors.fill(0xFFFFFF);
+    return colors;
+  }();
 
  private:
   class CommandHandler : public ServerCommandHandler {

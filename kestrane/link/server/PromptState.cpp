@@ -1,16 +1,10 @@
 #include "kestrane/link/server/PromptState.h"
 
+#include "kestrane/link/server/ServerInterface.h"
+
 namespace kestrane {
-namespace {
 
-bool& flag() {
-  static bool shown = false;
-  return shown;
-}
-
-}  // namespace
-
-bool promptShown() { return flag(); }
-void setPromptShown(bool shown) { flag() = shown; }
+bool promptShown() { return ServerInterface::instance().promptShown(); }
+void setPromptShown(bool shown) { ServerInterface::instance().setPromptShown(shown); }
 
 }  // namespace kestrane

@@ -80,9 +80,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool gameMode() const { return gameMode_; }
   void setGameMode(bool on) { gameMode_ = on; }
   // A prompt marker is on screen for the current input line: set by prompts, cleared by the
-  // windows when new text is rendered (one flag, PromptState, shared with them).
-  bool promptShown() const { return kestrane::promptShown(); }
-  void setPromptShown(bool shown) { kestrane::setPromptShown(shown); }
+  // windows when new text is rendered (they reach it through PromptState.h).
+  bool promptShown() const { return promptShown_; }
+  void setPromptShown(bool shown) { promptShown_ = shown; }
 
   // --- Tag dispatch ---
   void processLine(const std::string& line, bool lineComplete);
@@ -151,12 +151,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
 
   friend class Singleton<ServerInterface>;
   ServerInterface() = default;
-  // Stops the pump timer while the timers are still there; the prompt flag it shares with the
-  // windows goes back to its start with it.
-  void tearDown() {
-    stopPumpTimer();
-    kestrane::setPromptShown(false);
-  }
+  // Stops the pump timer while the timers are still there.
+  void tearDown() { stopPumpTimer(); }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
   // The library's pump, once; notes whether it filled its read.
@@ -185,6 +181,7 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   ReceivedDataReader reader_;
   std::string rawWindow_;
   bool gameMode_ = true;
+  bool promptShown_ = false;
 
   LineState* line_ = nullptr;
   int errorReportCount_ = 0;

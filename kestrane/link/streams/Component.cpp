@@ -9,13 +9,13 @@
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ParagraphRendering.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/streams/StreamRegistry.h"
 
 namespace kestrane {
 namespace {
 
 std::unordered_map<std::string, std::unique_ptr<Component>>& registry() {
-  static std::unordered_map<std::string, std::unique_ptr<Component>> components;
-  return components;
+  return StreamRegistry::instance().components;
 }
 
 bool isCompDef(const TeskDomNode& node) { return node.isElement() && node.getName() == "compDef"; }

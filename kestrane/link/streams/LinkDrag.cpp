@@ -18,11 +18,6 @@ void dropsOff() {
 
 }  // namespace
 
-LinkDrag& LinkDrag::instance() {
-  static LinkDrag drag;
-  return drag;
-}
-
 void LinkDrag::addTarget(WindowId window, LinkDropTarget* target) {
   if (window != 0) targets_[window] = target;
 }

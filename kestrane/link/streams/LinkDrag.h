@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/Singleton.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -25,12 +26,13 @@ class LinkDropTarget {
   virtual void linkDropped(LinkData& dragged, skin::Point screen) = 0;
 };
 
-class LinkDrag {
+// The one link press or drag of the client, made on first use.
+class LinkDrag : public Singleton<LinkDrag> {
  public:
   // Pixels the pointer moves before a press becomes a drag.
   static constexpr int kThreshold = 3;
 
-  static LinkDrag& instance();
+  static LinkDrag& instance() { return obtain(); }
 
   // Windows that take drops, by their window.
   void addTarget(WindowId window, LinkDropTarget* target);
@@ -47,6 +49,8 @@ class LinkDrag {
   void windowGoing(ScrollTextWindow& window);
 
  private:
+  friend class Singleton<LinkDrag>;
+  LinkDrag() = default;
   enum class State { Idle, Pressed, Dragging, PressedFixed };
   LinkDropTarget* targetAt(skin::Point screen, WindowId& window) const;
   void end();

@@ -172,6 +172,7 @@ class BufferScope {
     return d;
   }
   static std::deque<std::string>& buffers() {
+    // A cache: only the buffers' capacity is kept; every scope clears its buffer first.
     static std::deque<std::string> b;
     return b;
   }
@@ -348,12 +349,7 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
 
 }  // namespace
 
-RenderState& renderState() {
-  static RenderState state;
-  return state;
-}
-
-void resetRenderState() { renderState() = RenderState{}; }
+RenderState& renderState() { return StreamRegistry::instance().render; }
 
 void setOutputFormat(std::unique_ptr<TeskDomNode> element) {
   RenderState& rs = renderState();

@@ -3,7 +3,7 @@
 // tags resolved (bold pushed and popped across paragraphs, styles), time stamp, web addresses made
 // links, highlights, the names filter and ignores, sounds, the log, layout, the view kept at the
 // end, the scroll-back trimmed, and the line fed to the running scripts
-// (ScrollTextWindow::renderInline). The state it keeps between paragraphs lives here.
+// (ScrollTextWindow::renderInline). The state it keeps between paragraphs is the stream registry's.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -28,9 +28,8 @@ struct RenderState {
   bool scanForUrls = true;
 };
 
+// The stream registry's.
 RenderState& renderState();
-// A fresh start (tests).
-void resetRenderState();
 
 // Keeps the element of an "output" tag as the output format; every window takes a copy of it
 // before its next paragraph.

@@ -6,15 +6,13 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/text/LinkData.h"
 
 namespace kestrane {
 namespace {
 
-int& limit() {
-  static int lines = 1000;
-  return lines;
-}
+int& limit() { return StreamRegistry::instance().scrollBackLines; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The global scroll-back limit of the text windows: the option "scrollBackSize" (lines), read
-// whenever the options change; 1000 until then. Values below 1 count as 1.
+// whenever the options change; 1000 until then. Values below 1 count as 1. The stream registry
+// keeps it.
 namespace kestrane {
 
 int globalScrollBackSize();

@@ -6,15 +6,25 @@
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/streams/Component.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
-StreamRegistry& StreamRegistry::instance() {
-  static StreamRegistry registry;
-  return registry;
+StreamRegistry& StreamRegistry::instance() { return obtain(); }
+
+StreamRegistry::StreamRegistry() = default;
+StreamRegistry::~StreamRegistry() = default;
+
+void StreamRegistry::tearDown() {
+  deleteAll();
+  // What a deleted window's paragraphs did not take with them.
+  auto going = std::move(components);
+  components.clear();
+  going.clear();
+  closeCapture();
 }
 
 ScrollTextWindow* StreamRegistry::find(std::string_view key) const {
@@ -104,21 +114,6 @@ bool StreamRegistry::startScriptCapture(const std::string& path) {
 void StreamRegistry::closeCapture() {
   if (capture_ != nullptr) std::fclose(capture_);
   capture_ = nullptr;
-}
-
-void StreamRegistry::reset() {
-  deleteAll();
-  closeCapture();
-  capturePath_.clear();
-  deferred_.clear();
-  outputStack_.clear();
-  currentOutput_ = nullptr;
-  lastActive_ = nullptr;
-  rendering = painting = false;
-  forwardDepth = 0;
-  forwardStyle.clear();
-  forwardNamesFilter = false;
-  forwardedBy.clear();
 }
 
 // --- delivery by name

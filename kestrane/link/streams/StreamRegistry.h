@@ -2,26 +2,35 @@
 // The glue around the stream windows: the registry that finds a window by its key, the active
 // text window, the stack of output windows that the server's stream tags push and pop, plain
 // text delivered by window name (with the queue that holds text arriving while a window renders
-// or paints), and the script capture file that takes the main window's text meanwhile.
+// or paints), and the script capture file that takes the main window's text meanwhile. It is also
+// where the rest of the stream windows' client-wide state lives: what rendering carries from one
+// paragraph to the next, the scroll-back limit, and the components by id.
 //
 // The registry owns the windows the server and the program make (adopt); a dialog's text box is
-// registered by its own constructor but owned by its dialog.
+// registered by its own constructor but owned by its dialog. One instance, made on first use; its
+// end deletes every window it owns.
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "kestrane/link/streams/ParagraphRendering.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
+class Component;
 class ScrollTextWindow;
 class TeskDomNode;
 
-class StreamRegistry {
+class StreamRegistry : public Singleton<StreamRegistry> {
  public:
   static StreamRegistry& instance();
+  ~StreamRegistry();
 
   // --- the registry
   ScrollTextWindow* find(std::string_view key) const;
@@ -75,13 +84,20 @@ class StreamRegistry {
   bool capturing() const { return capture_ != nullptr; }
   const std::string& capturePath() const { return capturePath_; }
 
-  // A fresh start (tests): every window deleted, nothing pending.
-  void reset();
+  // --- what the windows share
+  RenderState render;
+  // The option "scrollBackSize": lines a window keeps unless it has a limit of its own.
+  int scrollBackLines = 1000;
+  // The components by id; see Component.
+  std::unordered_map<std::string, std::unique_ptr<Component>> components;
 
  private:
+  friend class Singleton<StreamRegistry>;
   friend class ScrollTextWindow;
   friend void appendTextToWindow(std::string_view text, std::string_view windowName, bool newline);
   friend void abortScriptCapture();
+  StreamRegistry();
+  void tearDown();
   void forget(ScrollTextWindow& window);
   void closeCapture();
 

@@ -8,15 +8,13 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/text/LinkActions.h"
+#include "kestrane/link/text/TextSelection.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
 
-std::weak_ptr<LinkData>& hovered() {
-  static std::weak_ptr<LinkData> link;
-  return link;
-}
+std::weak_ptr<LinkData>& hovered() { return TextSelection::instance().hovered; }
 
 void showDragDataMissing() { showPopupMessage("missing information for drag-drop", "Error"); }
 

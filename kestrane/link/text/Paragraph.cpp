@@ -16,6 +16,8 @@ struct Interned {
   std::unordered_map<std::string, std::uint16_t> index{{"", 0}};
 };
 
+// A cache of the run, never reset: paragraphs anywhere hold its indices, and a name's index
+// changes nothing of how it is shown.
 Interned& interned() {
   static Interned table;
   return table;

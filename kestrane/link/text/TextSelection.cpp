@@ -19,11 +19,6 @@ bool isWordCharacter(char c) {
 
 }  // namespace
 
-TextSelection& TextSelection::instance() {
-  static TextSelection selection;
-  return selection;
-}
-
 int TextSelection::press(TextView& view, int x, std::int64_t y, bool extend, std::int64_t tick,
                          std::int64_t doubleClickMillis) {
   if (!pressed_ || tick < lastPress_ || tick - lastPress_ > doubleClickMillis)

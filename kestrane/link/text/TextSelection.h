@@ -2,17 +2,22 @@
 // The one selection of the program: a range of text in one text window, made with the mouse
 // (a press sets the anchor, moves extend it, a double click takes whole words, a triple click
 // whole paragraphs), and the window that holds the mouse while a selection is dragged. Windows
-// tell it when lines go, so that it never points at a line that is no longer there.
+// tell it when lines go, so that it never points at a line that is no longer there. It also keeps
+// the link under the mouse (LinkData's hover). Made on first use.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "kestrane/link/text/TextView.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
-class TextSelection {
+class LinkData;
+
+class TextSelection : public Singleton<TextSelection> {
  public:
-  static TextSelection& instance();
+  static TextSelection& instance() { return obtain(); }
 
   // The window that holds the selection (it may be empty), or null.
   TextView* view() const { return view_; }
@@ -46,13 +51,15 @@ class TextSelection {
     dragY_ = y;
   }
 
-  // No selection, no press remembered (a new run; tests).
-  void reset() { *this = TextSelection(); }
+  // The link under the mouse (see hoverLink); it does not keep the link alive.
+  std::weak_ptr<LinkData> hovered;
 
   // The selected text of the view: paragraphs joined with "\r\n", "output" elements left out.
   std::string text(const TextView& view) const;
 
  private:
+  friend class Singleton<TextSelection>;
+  TextSelection() = default;
   void order();
   void widen(TextView& view);
 

@@ -11,7 +11,7 @@
 namespace kestrane {
 
 std::string timeStampText(std::int64_t epochSeconds) {
-  // The text changes once a minute: the last one made is kept.
+  // A cache: the text changes once a minute, so the last one made is kept.
   static std::int64_t cachedMinute = -1;
   static std::string cached;
   const std::int64_t minute = epochSeconds / 60;

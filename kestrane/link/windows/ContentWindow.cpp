@@ -17,33 +17,15 @@
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/WindowsPanel.h"
+#include "kestrane/link/windows/WindowsState.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
 
-// The receiver of the open context menu's choice: the content window's entries first, then the
-// window's own, then its frame's.
-class ContextMenuTarget : public MenuCallbackInterface {
- public:
-  void onMenuCommand(int itemId) override;
-  ContentWindow* window = nullptr;
-};
-
 namespace {
 
-struct ContentWindowState {
-  ContentWindow* active = nullptr;
-  bool setupDone = false;
-  std::optional<std::int64_t> startDay;
-  std::vector<ContentWindow*> live;
-  ContextMenuTarget menuTarget;
-};
-
-ContentWindowState& state() {
-  static ContentWindowState s;
-  return s;
-}
+ContentWindowState& state() { return WindowsState::instance().content; }
 
 // Whole days since 1970-01-01 UTC, taken once per run.
 std::int64_t startDay() {
@@ -372,14 +354,6 @@ ContentWindow* ContentWindow::find(std::string_view section, std::string_view na
 bool ContentWindow::setupDone() { return state().setupDone; }
 
 void ContentWindow::markSetupDone() { state().setupDone = true; }
-
-void ContentWindow::resetClientState() {
-  auto& s = state();
-  s.active = nullptr;
-  s.setupDone = false;
-  s.startDay.reset();
-  s.menuTarget.window = nullptr;
-}
 
 WindowSettingsEdit::WindowSettingsEdit(ContentWindow& window)
     : node_(window.getSettingsNode()), change_(node_ == window.privateNode_.get() ? nullptr : node_) {}

@@ -135,8 +135,6 @@ class ContentWindow : public SettingUser, public MenuCallbackInterface {
   // Whether the server's "endSetup" arrived.
   static bool setupDone();
   static void markSetupDone();
-  // The start of a new run (tests): no active window, setup not done, the day taken again.
-  static void resetClientState();
 
  protected:
   void setFlags(std::uint32_t flags) { flags_ = flags; }

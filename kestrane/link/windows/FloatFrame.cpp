@@ -11,6 +11,7 @@
 #include "kestrane/link/windows/FrameSkin.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/link/windows/WindowsState.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
@@ -22,10 +23,7 @@ EdgeRect rectAt(int x, int y, int width, int height) { return {x, y, x + width, 
 
 }  // namespace
 
-FloatFrameState& floatFrameState() {
-  static FloatFrameState s;
-  return s;
-}
+FloatFrameState& floatFrameState() { return WindowsState::instance().floating; }
 
 FloatFrame* FloatFrame::create(ContentWindow& window, bool show, int x, int y, int width, int height,
                                std::unique_ptr<BaseFrame>* replaced) {

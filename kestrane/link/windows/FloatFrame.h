@@ -111,8 +111,6 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   static const std::vector<FloatFrame*>& frames();
   // The frame dragged now, or null.
   static FloatFrame* dragged();
-  // The start of a new run (tests): no frames, no drag, an empty area.
-  static void resetClientState();
 
  private:
   explicit FloatFrame(ContentWindow& window);

@@ -100,21 +100,4 @@ void FloatFrame::deleteAll() {
 
 FloatFrame* FloatFrame::dragged() { return floatFrameState().dragging; }
 
-void FloatFrame::resetClientState() {
-  deleteAll();
-  auto& s = floatFrameState();
-  s.dropPlaceholder.reset();
-  s.dragging = nullptr;
-  s.dropGroup = nullptr;
-  s.geometry = {};
-  s.maximizedStory = nullptr;
-  s.storyWasDetached = false;
-  s.resizeGuard = false;
-  s.placementEnabled = true;
-  s.awake.clear();
-  s.ticking = false;
-  if (s.autoHideTimer != 0) platform::Services::instance().timers().stopTimer(s.autoHideTimer);
-  s.autoHideTimer = 0;
-}
-
 }  // namespace kestrane

@@ -1,17 +1,11 @@
 #include "kestrane/link/windows/HandDisplaySwitch.h"
 
+#include "kestrane/link/windows/WindowsState.h"
+
 namespace kestrane {
 namespace {
 
-struct HandDisplayState {
-  bool shown = true;
-  std::function<void(bool)> listener;
-};
-
-HandDisplayState& state() {
-  static HandDisplayState s;
-  return s;
-}
+HandDisplayState& state() { return WindowsState::instance().hands; }
 
 }  // namespace
 

@@ -11,30 +11,12 @@
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/FrameSkin.h"
 #include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/WindowsState.h"
 
 namespace kestrane {
 namespace {
 
-// What every panel shares: the drop indicator, the skin's panel template, and the one drag.
-struct PanelShared {
-  bool made = false;
-  WindowId indicator = 0;
-  SkinElement* indicatorForm = nullptr;
-  FormInsets text;  // "PanelFrameText" around its "PanelContentArea"
-  int width = PanelFrame::kContentWidth;
-
-  PanelGroup* dropGroup = nullptr;
-  PanelFrame* dropIndex = nullptr;  // the panel a drop goes before; null: at the end
-  PanelFrame* dragging = nullptr;
-  PanelGroup* startGroup = nullptr;
-  WindowId dragImage = 0;
-  skin::Point grab;  // the cursor's offset from the panel's top-left corner
-};
-
-PanelShared& shared() {
-  static PanelShared s;
-  return s;
-}
+PanelShared& shared() { return WindowsState::instance().panels; }
 
 void makeShared() {
   PanelShared& s = shared();

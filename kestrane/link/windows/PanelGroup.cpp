@@ -13,15 +13,13 @@
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/FrameSkin.h"
 #include "kestrane/link/windows/PanelFrame.h"
+#include "kestrane/link/windows/WindowsState.h"
 #include "kestrane/skin/Object.h"
 
 namespace kestrane {
 namespace {
 
-PanelGroup*& slot(int side) {
-  static PanelGroup* groups[2] = {nullptr, nullptr};
-  return groups[side == 0 ? 0 : 1];
-}
+PanelGroup*& slot(int side) { return WindowsState::instance().groups[side == 0 ? 0 : 1]; }
 
 bool shown(const PanelFrame* frame) { return frame->window() != nullptr && frame->window()->isVisibleSetting(); }
 

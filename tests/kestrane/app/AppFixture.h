@@ -90,11 +90,7 @@ class AppFixture : public ::testing::Test {
   // Ends the client and whatever a run leaves behind.
   void endRun() {
     client.reset();
-    FloatFrame::resetClientState();
-    PanelFrame::releaseShared();
-    ContentWindow::resetClientState();
-    if (Settings::exists()) Settings::destroyInstance();
-    clientFlags() = ClientFlags{};
+    services.resetClientState();
   }
   // A second run in the same test: a new client, nothing recorded yet.
   void freshRun() {

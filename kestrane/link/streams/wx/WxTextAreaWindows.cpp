@@ -22,6 +22,8 @@ namespace kestrane {
 namespace {
 
 long& paints() {
+  // A statistic of the run, not state: the client never reads it; tests and benchmarks take
+  // differences of it.
   static long count = 0;
   return count;
 }

@@ -7,7 +7,7 @@
 namespace kestrane {
 
 const wxFont& wxFontFor(const platform::LogicalFont& font) {
-  // A window uses two fonts; a handful cover every window of a run.
+  // A cache: a window uses two fonts; a handful cover every window of a run.
   struct Entry {
     platform::LogicalFont logical;
     wxFont font;

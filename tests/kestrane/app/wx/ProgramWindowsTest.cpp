@@ -66,9 +66,6 @@ class ProgramWindowsTest : public ::testing::Test {
   void TearDown() override {
     windows.reset();
     settle();
-    FloatFrame::resetClientState();
-    ContentWindow::resetClientState();
-    if (Settings::exists()) Settings::destroyInstance();
     services_.reset();
     resetSettingsFolders();
     std::error_code ec;

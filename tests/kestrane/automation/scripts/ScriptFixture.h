@@ -88,14 +88,9 @@ class ScriptFixture : public ::testing::Test {
         linkInstallation_(link),
         outputInstallation_(output),
         roadInstallation_(road),
-        appliesInstallation_(std::make_shared<CountedApplies>(applies)) {
-    scriptValues() = ScriptValues{};
-  }
+        appliesInstallation_(std::make_shared<CountedApplies>(applies)) {}
 
-  ~ScriptFixture() override {
-    Settings::destroyInstance();
-    scriptValues() = ScriptValues{};
-  }
+  ~ScriptFixture() override { Settings::destroyInstance(); }
 
   // Runs a script text (lines separated by "\n", as "\r\n" inside); the interpreter, or null
   // once it has been deleted.

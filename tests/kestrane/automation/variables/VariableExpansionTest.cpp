@@ -28,11 +28,6 @@ class Arguments : public VariableContext {
 
 class VariableExpansionTest : public ::testing::Test {
  protected:
-  ~VariableExpansionTest() override {
-    Settings::destroyInstance();
-    scriptValues() = ScriptValues{};
-  }
-
   // A variable as the variables dialog ("k") or the script command ("v") writes it.
   void define(const std::string& name, const std::string& value, const char* tag = "k") {
     auto v = TeskDomNode::createElement(tag);

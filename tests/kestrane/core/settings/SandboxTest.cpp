@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
@@ -20,6 +21,7 @@ TEST(Sandbox, ForgetsTheClientWideStateATestLeftBehind) {
   {
     test::ClientTestServices sandbox;
     Settings::instance()->setMisc("left", "behind");
+    clientFlags().popupsEnabled = false;
     leftOver = std::make_unique<SettingsHooksInstallation>(std::make_shared<Width>());
     EXPECT_EQ(settingsHooks().primaryScreenWidth(), 800);
     setSettingsFolder("GS4", "/somewhere/GS4/");
@@ -27,11 +29,13 @@ TEST(Sandbox, ForgetsTheClientWideStateATestLeftBehind) {
   }
   EXPECT_EQ(SingletonList::size(), 0u);
   EXPECT_FALSE(Settings::exists());
+  EXPECT_FALSE(ClientFlags::exists());
   EXPECT_EQ(settingsHooks().primaryScreenWidth(), std::nullopt);
   EXPECT_EQ(settingsFolder(), "");
   EXPECT_EQ(instanceName(), "");
   test::ClientTestServices sandbox;
   EXPECT_EQ(Settings::instance()->getMisc("left"), "");
+  EXPECT_TRUE(clientFlags().popupsEnabled);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "kestrane/core/ui/ScrollArithmetic.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/ui/WindowPlacement.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 
 namespace kestrane {
 namespace {
@@ -56,10 +57,11 @@ TEST(StringHelpers, Misc) {
   EXPECT_EQ(parseVersionNumber("1.2.3.4.5"), 0x0002000300040005ULL);
   EXPECT_EQ(parseVersionNumber("1.-1"), 0xFFFFFFFFFFFFFFFFULL);
   EXPECT_EQ(getOsVersionName(), "UNKNOWN");
-  ClientFlags saved = clientFlags();
-  setGlobalOptionFlag(false);
-  EXPECT_FALSE(clientFlags().localEcho);
-  clientFlags() = saved;
+  {
+    test::ClientTestServices sandbox;  // the flags are fresh again after it
+    setGlobalOptionFlag(false);
+    EXPECT_FALSE(clientFlags().localEcho);
+  }
 }
 
 TEST(ScrollArithmetic, WheelAndCommands) {

@@ -122,14 +122,10 @@ class DialogFixture : public ::testing::Test {
   }
 
   ~DialogFixture() override {
-    DynamicDialogManager::release();
-    WindowsPanel::destroyInstance();
-    FloatFrame::resetClientState();
-    PanelFrame::releaseShared();
-    ContentWindow::resetClientState();
+    // The dialogs and the windows' state go while the skin host and the window side still stand.
+    services.resetClientState();
     windowsInstallation_.reset();
     skinHost.reset();
-    Settings::destroyInstance();
   }
 
   // No box may come up that a test did not look at (and clear): the default skin has every object.

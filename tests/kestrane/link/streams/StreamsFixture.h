@@ -123,16 +123,6 @@ class StreamsFixture : public WindowsFixture {
     installation_ = std::make_unique<StreamWindowsInstallation>();
   }
 
-  ~StreamsFixture() override {
-    installation_.reset();
-    StreamRegistry::instance().reset();
-    resetRenderState();
-    TextSelection::instance().reset();
-    setPromptShown(false);
-    setGlobalScrollBackSize(1000);
-    showLinksFlag() = true;
-  }
-
   ScrollTextWindow* story() { return createStoryWindow(); }
 
   // A server line, dispatched as the game link does it.

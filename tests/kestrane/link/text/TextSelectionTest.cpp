@@ -9,8 +9,6 @@ namespace {
 
 class TextSelectionTest : public TextViewFixture {
  protected:
-  TextSelectionTest() { selection.reset(); }
-
   TextSelection& selection = TextSelection::instance();
   // A press of the left button (the double-click time is 500 ms).
   int press(int x, int y, std::int64_t tick, bool shift = false) {

@@ -104,14 +104,11 @@ class WindowsFixture : public ::testing::Test {
   }
 
   ~WindowsFixture() override {
-    WindowsPanel::destroyInstance();
     right.reset();
     left.reset();
-    FloatFrame::resetClientState();
-    PanelFrame::releaseShared();
-    ContentWindow::resetClientState();
+    // The windows' state goes while the skin host its frames use still stands.
+    services.resetClientState();
     skinHost.reset();
-    Settings::destroyInstance();
   }
 
   // The two side groups, laid out at the float area's edges.

@@ -70,9 +70,6 @@ class WxCommandInputTest : public WxWindowsFixture {
     commandInput_.reset();
     streams_.reset();
     runtime_.reset();
-    StreamRegistry::instance().reset();
-    resetRenderState();
-    TextSelection::instance().reset();
     settle();
     measurer_.reset();
     areas_.reset();

@@ -42,9 +42,6 @@ class WxStreamsFixture : public WxWindowsFixture {
   }
   void TearDown() override {
     streams_.reset();
-    StreamRegistry::instance().reset();
-    resetRenderState();
-    TextSelection::instance().reset();
     settle();
     measurer_.reset();
     areas_.reset();

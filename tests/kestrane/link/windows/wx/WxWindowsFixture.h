@@ -104,12 +104,10 @@ class WxWindowsFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    WindowsPanel::destroyInstance();
     right_.reset();
     left_.reset();
-    FloatFrame::resetClientState();
-    PanelFrame::releaseShared();
-    ContentWindow::resetClientState();
+    // The windows' state goes while the skin host and the windows its frames use still stand.
+    services_->resetClientState();
     installation_.reset();
     if (top_ != nullptr) top_->Destroy();
     settle();
@@ -117,7 +115,6 @@ class WxWindowsFixture : public ::testing::Test {
     skinWindows_.setRenderer(nullptr);
     renderer_.reset();
     host_.reset();
-    Settings::destroyInstance();
     services_.reset();
   }
 

@@ -129,7 +129,6 @@ class InputFixture : public ::testing::Test {
     // Sent commands are not echoed: the stream windows show only what the command line says.
     clientFlags().localEcho = false;
     platform::Services::instance().install(std::shared_ptr<platform::ClipboardService>(clipboard));
-    scriptValues() = ScriptValues{};
     ServerInterface::instance().setLineWriter(&lines);
     Settings::instance();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
@@ -147,7 +146,6 @@ class InputFixture : public ::testing::Test {
   ~InputFixture() override {
     MainInput::destroyInstance();
     Settings::destroyInstance();
-    scriptValues() = ScriptValues{};
     ServerInterface::instance().setLineWriter(nullptr);
     if (!folder_.empty()) {
       resetSettingsFolders();

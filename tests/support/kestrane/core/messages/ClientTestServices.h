@@ -1,8 +1,8 @@
 #pragma once
 // The test sandbox of the client: fakes for every platform service and for the game link's hooks,
-// fresh client flags, and at its end every client-wide singleton torn down through the one
-// SingletonList (the settings store, the palette table, the script runtime and recording, the
-// windows panel, the dialog manager) before everything installed is put back.
+// fresh client flags, and at its end every piece of client-wide state torn down through the one
+// SingletonList (the settings store, the client flags, the stream registry, the windows' state,
+// the script values and runtime, the dialog manager, ...) before everything installed is put back.
 #include <memory>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
@@ -27,7 +27,6 @@ class ClientTestServices {
         process(std::make_shared<platform::RecordingProcessControl>()),
         webPages(std::make_shared<platform::RecordingWebPages>()),
         link(std::make_shared<RecordingLinkHooks>()),
-        savedFlags_(clientFlags()),
         linkInstallation_(link) {
     auto& s = platform::Services::instance();
     s.install(std::shared_ptr<platform::MessageBoxService>(boxes));
@@ -35,15 +34,16 @@ class ClientTestServices {
     s.installClockAndTimers(clock);
     s.install(std::shared_ptr<platform::ProcessControl>(process));
     s.install(std::shared_ptr<platform::WebPageService>(webPages));
-    clientFlags() = ClientFlags{};
+    ClientFlags::destroyInstance();
   }
-  ~ClientTestServices() {
-    // While the fakes are still in place: instances stop their timers on the fake clock.
-    SingletonList::destroyAll();
-    clientFlags() = savedFlags_;
-  }
+  ~ClientTestServices() { resetClientState(); }
   ClientTestServices(const ClientTestServices&) = delete;
   ClientTestServices& operator=(const ClientTestServices&) = delete;
+
+  // Tears every piece of client-wide state down, as the sandbox does at its end; a fixture calls
+  // it first when what it owns itself (a skin host, windows) must outlive that state. While the
+  // fakes are still in place: instances stop their timers on the fake clock.
+  void resetClientState() { SingletonList::destroyAll(); }
 
   std::shared_ptr<platform::ScriptedMessageBoxes> boxes;
   std::shared_ptr<platform::RecordingDebugOutput> debug;
@@ -54,7 +54,6 @@ class ClientTestServices {
 
  private:
   platform::ServicesScope scope_;
-  ClientFlags savedFlags_;
   LinkHooksInstallation linkInstallation_;
 };
 
