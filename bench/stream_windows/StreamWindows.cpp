@@ -7,6 +7,7 @@
 // xvfb-run -a or scripts/on-desktop.sh.
 #include <malloc.h>
 #include <time.h>
+#include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -41,13 +42,25 @@ class StreamWindowsBench : public WxStreamsFixture {
  protected:
   void SetUp() override {
     WxStreamsFixture::SetUp();
-    // The program's timers, not the test clock: what the idle client costs is what they cost.
+    // wx as the program sets it up (KestraneApp::OnInit): idle and update-UI events only for the
+    // windows that ask. The test program's defaults send both to every window after every timer.
+    idleMode_ = wxIdleEvent::GetMode();
+    updateUiMode_ = wxUpdateUIEvent::GetMode();
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    // The program's timers, not the test clock: what the idle client costs is what they cost. The
+    // story window goes first and comes again after: its frame started auto-hide's timer on the
+    // test clock, which never runs, and the frames of the first round would have waited on it.
+    StreamRegistry::instance().deleteAll();
     platform::Services::instance().install(std::shared_ptr<platform::TimerService>(timers_));
+    story_ = createStoryWindow();
     ServerInterface::instance().setMarkupMode(true);
   }
   void TearDown() override {
     StreamRegistry::instance().deleteAll();
     runFor(0.2);
+    wxUpdateUIEvent::SetMode(updateUiMode_);
+    wxIdleEvent::SetMode(idleMode_);
     WxStreamsFixture::TearDown();
   }
 
@@ -62,6 +75,8 @@ class StreamWindowsBench : public WxStreamsFixture {
   }
 
   std::shared_ptr<platform::WxTimers> timers_ = std::make_shared<platform::WxTimers>();
+  wxIdleMode idleMode_ = wxIDLE_PROCESS_ALL;
+  wxUpdateUIMode updateUiMode_ = wxUPDATE_UI_PROCESS_ALL;
 };
 
 TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
@@ -99,6 +114,11 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(WxFrameWindows::windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
     runFor(1.0);
+    // Auto-hide runs: every other frame has come to rest, only the one under the pointer ticks.
+    std::size_t awake = 0;
+    for (const FloatFrame* f : FloatFrame::frames()) awake += f->autoHideAwake() ? 1 : 0;
+    ASSERT_EQ(awake, 1u);
+    ASSERT_TRUE(frame->autoHideAwake());
     const double cpuStart = processSeconds();
     const auto idle = std::chrono::steady_clock::now();
     runFor(3.0);
