@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/platform/wx/WxTimers.h"
 #include "tests/kestrane/link/streams/wx/WxStreamsFixture.h"
@@ -97,7 +98,7 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     ASSERT_NE(frame, nullptr);
     frame->onMenuCommand(kMenuAutoHide);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(WxFrameWindows::windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
+    mouse.MouseMove(windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
     runFor(1.0);
     const double cpuStart = processSeconds();
     const auto idle = std::chrono::steady_clock::now();
