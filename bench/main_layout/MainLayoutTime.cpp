@@ -21,6 +21,7 @@
 #include "kestrane/app/wx/WxMainWindow.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
@@ -85,7 +86,7 @@ TEST(MainLayoutTime, AfterAResize) {
   }
 
   // From a new size until the bottom bar is at the new bottom edge on screen.
-  wxWindow* bar = WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow());
+  wxWindow* bar = windowOf(windows->client().layout().bottomBarWindow());
   std::vector<double> onScreen;
   for (int i = 0; i < 20; ++i) {
     const wxSize asked = i % 2 == 0 ? wxSize(1100, 760) : wxSize(1300, 860);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/platform/wx/WxTimers.h"
 #include "tests/kestrane/link/streams/wx/WxStreamsFixture.h"
@@ -112,7 +113,7 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     ASSERT_NE(frame, nullptr);
     frame->onMenuCommand(kMenuAutoHide);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(WxFrameWindows::windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
+    mouse.MouseMove(windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
     runFor(1.0);
     // Auto-hide runs: every other frame has come to rest, only the one under the pointer ticks.
     std::size_t awake = 0;

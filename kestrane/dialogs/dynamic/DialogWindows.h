@@ -12,16 +12,11 @@
 
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/core/ui/WindowPrimitives.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Geometry.h"
-#include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
-
-using WindowId = skin::WindowId;
-
-// The cursor a window asks for while the pointer is over it.
-enum class DialogCursor { Default, Arrow, Hand, SizeNorthSouth };
 
 // Keys an edit field hands to its owner before acting on them itself.
 enum class EditKey { Tab, Enter, Escape };
@@ -42,7 +37,7 @@ class DialogWindowEvents {
   // desktop's lines per notch. False leaves the wheel to the window's parents.
   virtual bool onWheel(WindowId /*window*/, int /*delta*/, int /*linesPerNotch*/) { return false; }
   // The cursor the pointer should show over the window (screen point).
-  virtual DialogCursor cursorFor(WindowId /*window*/, skin::Point /*screen*/) { return DialogCursor::Default; }
+  virtual WindowCursor cursorFor(WindowId /*window*/, skin::Point /*screen*/) { return WindowCursor::Default; }
   virtual void onFocusLost(WindowId /*window*/) {}
   // The text of an edit field changed (typed, pasted or set).
   virtual void onEditChanged(WindowId /*window*/) {}
@@ -60,9 +55,11 @@ class DialogWindowEvents {
   virtual void onWindowGone(WindowId /*window*/) {}
 };
 
-class DialogWindows {
+// The primitives (place, parent, showing, mouse, focus) are WindowPrimitives'; a new surface takes
+// its parent's background colour.
+class DialogWindows : public virtual WindowPrimitives {
  public:
-  virtual ~DialogWindows() = default;
+  ~DialogWindows() override = default;
 
   // --- making and ending windows
   // A hidden plain surface, the child of parent (any window of the program). events may be null.
@@ -74,27 +71,10 @@ class DialogWindows {
                               DialogWindowEvents* /*events*/) {
     return 0;
   }
-  // Destroys the window and its children; safe from inside the window's own events.
-  virtual void destroyWindow(WindowId /*window*/) {}
-  virtual void setParent(WindowId /*window*/, WindowId /*parent*/) {}
-  virtual WindowId parentOf(WindowId /*window*/) const { return 0; }
 
   // --- place and look
-  virtual EdgeRect rect(WindowId /*window*/) const { return {}; }
-  // Moves and sizes without activating the window or changing its z-order.
-  virtual void setRect(WindowId /*window*/, const EdgeRect& /*rect*/) {}
-  virtual EdgeRect screenRect(WindowId /*window*/) const { return {}; }
-  virtual void show(WindowId /*window*/, bool /*shown*/) {}
-  // The window's own flag (its parents may still hide it).
-  virtual bool isShown(WindowId /*window*/) const { return false; }
-  // Bottom of its siblings, without activation.
-  virtual void lower(WindowId /*window*/) {}
   // Moves every child of the window by (dx, dy) and repaints it (a scrolled view).
   virtual void scrollChildren(WindowId /*window*/, int /*dx*/, int /*dy*/) {}
-  virtual void refresh(WindowId /*window*/) {}
-  virtual void setCursor(WindowId /*window*/, DialogCursor /*cursor*/) {}
-  // What shows where the skin draws nothing; a new surface takes its parent's.
-  virtual void setBackgroundColor(WindowId /*window*/, ColorRef /*color*/) {}
 
   // --- edit fields
   virtual std::string text(WindowId /*window*/) const { return {}; }
@@ -111,19 +91,6 @@ class DialogWindows {
   // Decodes the bytes and shows the picture scaled over the whole window; false when the bytes
   // are no picture of that format (the window keeps what it showed).
   virtual bool setPicture(WindowId /*window*/, const std::string& /*bytes*/, PictureFormat /*format*/) { return false; }
-
-  // --- the mouse and the keyboard focus
-  virtual void captureMouse(WindowId /*window*/) {}
-  virtual void releaseMouse(WindowId /*window*/) {}
-  virtual bool hasCapture(WindowId /*window*/) const { return false; }
-  virtual skin::Point cursorPosition() const { return {}; }
-  virtual void setCursorPosition(skin::Point /*screen*/) {}
-  virtual skin::Size screenSize() const { return {}; }
-  virtual void setFocus(WindowId /*window*/) {}
-  // The window that has the keyboard focus; 0 when none of the program's has it.
-  virtual WindowId focusWindow() const { return 0; }
-  // Whether window is the focus window or one of its ancestors.
-  virtual bool focusInside(WindowId /*window*/) const { return false; }
 };
 
 // The window side installed now (the built-in one, which has no windows, while none is).

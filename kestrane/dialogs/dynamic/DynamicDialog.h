@@ -125,7 +125,7 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   void onLeftUp(WindowId window) override;
   void onRightDown(WindowId window) override;
   bool onWheel(WindowId window, int delta, int linesPerNotch) override;
-  DialogCursor cursorFor(WindowId window, skin::Point screen) override;
+  WindowCursor cursorFor(WindowId window, skin::Point screen) override;
   void onFocusLost(WindowId window) override;
   void onEditChanged(WindowId window) override;
   bool onEditKey(WindowId window, EditKey key) override;

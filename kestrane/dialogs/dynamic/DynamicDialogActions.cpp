@@ -178,7 +178,7 @@ int DynamicDialog::onMouseDown(SkinElement* element, int /*button*/, int /*x*/, 
     }
     if (control->isUpDown() && element->getName() == "Thumb") {
       heldControl_ = control;
-      windows.setCursor(control->outerWindow(), DialogCursor::SizeNorthSouth);
+      windows.setCursor(control->outerWindow(), WindowCursor::SizeNorthSouth);
       std::int64_t value = parseControlNumber(control->value);
       value = std::max<std::int64_t>(value, parseControlNumber(control->min));
       value = std::min<std::int64_t>(value, parseControlNumber(control->max));

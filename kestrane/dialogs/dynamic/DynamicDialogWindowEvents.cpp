@@ -73,25 +73,25 @@ bool DynamicDialog::onWheel(WindowId window, int delta, int linesPerNotch) {
   return handled;
 }
 
-DialogCursor DynamicDialog::cursorFor(WindowId window, skin::Point screen) {
+WindowCursor DynamicDialog::cursorFor(WindowId window, skin::Point screen) {
   const DynamicControl* control = controlOfWindow(window);
-  if (control == nullptr || retired_) return DialogCursor::Default;
+  if (control == nullptr || retired_) return WindowCursor::Default;
   const std::string& type = control->type;
-  if (type == "cmdButton" || type == "closeButton" || type == "radio" || type == "checkBox") return DialogCursor::Hand;
+  if (type == "cmdButton" || type == "closeButton" || type == "radio" || type == "checkBox") return WindowCursor::Hand;
   if (type == "link" || type == "menuLink" || type == "customMenuLink" || type == "dropDownBox")
-    return DialogCursor::Hand;
-  if (type == "image" || type == "menuImage") return acts(*control) ? DialogCursor::Hand : DialogCursor::Arrow;
+    return WindowCursor::Hand;
+  if (type == "image" || type == "menuImage") return acts(*control) ? WindowCursor::Hand : WindowCursor::Arrow;
   if (control->isUpDown()) {
     // Over the thumb the cursor says it drags up and down.
     SkinElement* thumb = control->skinElement != nullptr ? control->skinElement->findChild("Thumb", false) : nullptr;
-    if (thumb == nullptr) return DialogCursor::Hand;
+    if (thumb == nullptr) return WindowCursor::Hand;
     EdgeRect part;
     thumb->position(control->skinElement, part);
     const EdgeRect at = dialogWindows().screenRect(control->outerWindow());
-    if (screen.y > at.top + part.top && screen.y < at.top + part.bottom) return DialogCursor::SizeNorthSouth;
-    return DialogCursor::Hand;
+    if (screen.y > at.top + part.top && screen.y < at.top + part.bottom) return WindowCursor::SizeNorthSouth;
+    return WindowCursor::Hand;
   }
-  return DialogCursor::Default;
+  return WindowCursor::Default;
 }
 
 void DynamicDialog::onFocusLost(WindowId window) {

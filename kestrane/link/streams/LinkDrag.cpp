@@ -53,7 +53,7 @@ void LinkDrag::move(skin::Point screen) {
   if (state_ == State::PressedFixed) {
     // Moved away, the press no longer counts as a click.
     if (far) pressed_ = false;
-    if (!pressed_) areas.setCursor(area, TextAreaWindows::Cursor::No);
+    if (!pressed_) areas.setCursor(area, WindowCursor::No);
     return;
   }
   if (state_ == State::Pressed && !far) return;
@@ -68,7 +68,7 @@ void LinkDrag::move(skin::Point screen) {
     clearHoverLine();
   }
   const bool accepts = target != nullptr && target->linkDragOver(*link, screen);
-  areas.setCursor(area, accepts ? TextAreaWindows::Cursor::Arrow : TextAreaWindows::Cursor::No);
+  areas.setCursor(area, accepts ? WindowCursor::Arrow : WindowCursor::No);
 }
 
 void LinkDrag::release(skin::Point screen, bool drop) {
@@ -93,7 +93,7 @@ void LinkDrag::end() {
   dropsOff();
   clearHoverLine();
   if (source_ != nullptr) {
-    areas.setCursor(source_->textArea(), TextAreaWindows::Cursor::Arrow);
+    areas.setCursor(source_->textArea(), WindowCursor::Arrow);
     areas.releaseMouse(source_->textArea());
   }
   ServerInterface::instance().setPumpEnabled(pumpWasEnabled_);

@@ -75,7 +75,7 @@ ScrollTextWindow::~ScrollTextWindow() {
   closed_ = true;
   // The windows are gone for the text: no layout, only the bookkeeping.
   const WindowId frame = frameWindow_;
-  if (textArea_ != 0) textAreaWindows().destroyTextArea(textArea_);
+  if (textArea_ != 0) textAreaWindows().destroyWindow(textArea_);
   frameWindow_ = 0;
   textArea_ = 0;
   clear();

@@ -75,7 +75,7 @@ void ScrollTextWindow::onMouseMove(skin::Point at, bool leftDown) {
     return;
   }
   const bool overLink = !leftDown && view_.linkAt(at.x, at.y) != nullptr;
-  textAreaWindows().setCursor(textArea_, overLink ? TextAreaWindows::Cursor::Hand : TextAreaWindows::Cursor::Arrow);
+  textAreaWindows().setCursor(textArea_, overLink ? WindowCursor::Hand : WindowCursor::Arrow);
 }
 
 void ScrollTextWindow::onLeftUp(skin::Point at) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kestrane/core/ui/EdgeRect.h"
-#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/core/ui/WindowPrimitives.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -31,24 +31,16 @@ class TextAreaEvents {
   virtual void onWheel(int /*delta*/) {}
 };
 
-class TextAreaWindows {
+// The primitives (place, cursor, mouse; destroyWindow ends a text area) are WindowPrimitives'.
+class TextAreaWindows : public virtual WindowPrimitives {
  public:
-  enum class Cursor { Arrow, Hand, No };
-
-  virtual ~TextAreaWindows() = default;
+  ~TextAreaWindows() override = default;
   // A shown text area inside parent (a window of the frame side).
   virtual WindowId createTextArea(WindowId /*parent*/, const EdgeRect& /*rect*/, TextAreaEvents* /*events*/) {
     return 0;
   }
-  virtual void destroyTextArea(WindowId /*area*/) {}
-  virtual void setRect(WindowId /*area*/, const EdgeRect& /*rect*/) {}
   // Asks for a paint of a part of the area; requests are gathered into one paint.
   virtual void invalidate(WindowId /*area*/, const EdgeRect& /*rect*/) {}
-  virtual void setCursor(WindowId /*area*/, Cursor /*cursor*/) {}
-  virtual void captureMouse(WindowId /*area*/) {}
-  virtual void releaseMouse(WindowId /*area*/) {}
-  virtual skin::Point clientToScreen(WindowId /*area*/, skin::Point p) const { return p; }
-  virtual skin::Point screenToClient(WindowId /*area*/, skin::Point p) const { return p; }
   // The desktop's double-click time.
   virtual int doubleClickMillis() const { return 500; }
   // The window under a screen point, searched from the innermost outwards, that isTarget accepts;

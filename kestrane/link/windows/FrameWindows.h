@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/core/ui/WindowPrimitives.h"
 #include "kestrane/skin/Geometry.h"
-#include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
-
-using WindowId = skin::WindowId;
 
 // Edges being dragged while a window is sized by the user (several for a corner).
 enum SizingEdge : unsigned { kSizeLeft = 1, kSizeTop = 2, kSizeRight = 4, kSizeBottom = 8 };
@@ -62,7 +60,9 @@ class FrameWindowEvents {
   virtual void onWindowGone() {}
 };
 
-class FrameWindows {
+// The primitives (place, parent, showing, mouse, focus) are WindowPrimitives'; parent 0 makes a
+// window top-level.
+class FrameWindows : public virtual WindowPrimitives {
  public:
   enum class Kind {
     Plain,          // a skinned surface or a container
@@ -73,7 +73,7 @@ class FrameWindows {
     Group,          // a panel group: the wheel
   };
 
-  virtual ~FrameWindows() = default;
+  ~FrameWindows() override = default;
 
   // --- the fixed windows
   virtual WindowId mainWindow() const { return 0; }
@@ -86,28 +86,13 @@ class FrameWindows {
                                 FrameWindowEvents* /*events*/) {
     return 0;
   }
-  // Destroys the window and its children; safe from inside the window's own events.
-  virtual void destroyWindow(WindowId /*window*/) {}
-  // Moves the window under another parent (0: top-level), keeping its rect's numbers.
-  virtual void setParent(WindowId /*window*/, WindowId /*parent*/) {}
-  virtual WindowId parentOf(WindowId /*window*/) const { return 0; }
   virtual void setEvents(WindowId /*window*/, FrameWindowEvents* /*events*/) {}
 
   // --- place and look
-  virtual EdgeRect rect(WindowId /*window*/) const { return {}; }
-  // Moves and sizes without activating the window or changing its z-order.
-  virtual void setRect(WindowId /*window*/, const EdgeRect& /*rect*/) {}
-  virtual EdgeRect screenRect(WindowId /*window*/) const { return {}; }
-  virtual skin::Point clientToScreen(WindowId /*window*/, skin::Point p) const { return p; }
-  virtual skin::Point screenToClient(WindowId /*window*/, skin::Point p) const { return p; }
-  // Shows without activating, or hides.
-  virtual void show(WindowId /*window*/, bool /*shown*/) {}
-  virtual bool isShown(WindowId /*window*/) const { return false; }
   // Shows (without activating) or hides every child window of the window.
   virtual void showChildren(WindowId /*window*/, bool /*shown*/) {}
-  // Top or bottom of its siblings, without activation.
+  // Top of its siblings, without activation.
   virtual void raise(WindowId /*window*/) {}
-  virtual void lower(WindowId /*window*/) {}
   // The windows of the float area, top first.
   virtual std::vector<WindowId> floatAreaChildren() const { return {}; }
   virtual void setTitle(WindowId /*window*/, const std::string& /*text*/) {}
@@ -121,17 +106,12 @@ class FrameWindows {
   virtual void repaintNow(WindowId /*window*/) {}
 
   // --- the mouse and the keyboard focus
-  virtual void captureMouse(WindowId /*window*/) {}
-  virtual void releaseMouse(WindowId /*window*/) {}
   // Whether any window of the program holds the mouse.
   virtual bool mouseCaptured() const { return false; }
-  virtual skin::Point cursorPosition() const { return {}; }
   // The innermost window of this side that holds the topmost window under the cursor (a frame
   // for the frame's content); 0 when the cursor is over no window of the program. One question to
   // the window system, whatever the number of windows.
   virtual WindowId windowUnderCursor() const { return 0; }
-  // Whether the keyboard focus lies in the window or one of its children.
-  virtual bool focusInside(WindowId /*window*/) const { return false; }
   // The desktop's work area, in screen coordinates.
   virtual EdgeRect desktopRect() const { return {}; }
 

@@ -20,6 +20,7 @@
 #include "kestrane/automation/input/TeskEditWindow.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxFonts.h"
 #include "kestrane/platform/wx/WxKeys.h"
@@ -30,8 +31,6 @@ namespace {
 
 // Gaps between the window's edges and the round-time bars.
 constexpr int kBarInset = 4;
-
-wxColour colorOf(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -62,12 +61,9 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
 
   // --- CommandLineWindow
   TeskEditWindow& editWindow() override { return *this; }
-  skin::WindowId id() const override { return reinterpret_cast<skin::WindowId>(static_cast<const wxWindow*>(this)); }
+  skin::WindowId id() const override { return idOf(this); }
   void place(const EdgeRect& r) override { SetSize(r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)); }
-  EdgeRect rect() const override {
-    const wxRect r = GetRect();
-    return {r.x, r.y, r.x + r.width, r.y + r.height};
-  }
+  EdgeRect rect() const override { return edgeRectOf(GetRect()); }
   void placeEdit(int y, int width, int height) override {
     editY_ = y;
     editWidth_ = width;
@@ -80,10 +76,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     const wxSize size = GetSize();
     return {origin.x, origin.y, origin.x + size.x, origin.y + size.y};
   }
-  skin::Point toScreen(skin::Point client) const override {
-    const wxPoint p = ClientToScreen(wxPoint(client.x, client.y));
-    return {p.x, p.y};
-  }
+  skin::Point toScreen(skin::Point client) const override { return pointOf(ClientToScreen(wxPointOf(client))); }
   void invalidate() override { Refresh(); }
   void repaintNow() override {
     Refresh();
@@ -100,10 +93,10 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     wxWindow* parent = mainWindow() != nullptr ? mainWindow() : GetParent();
     auto* balloon = new platform::SurfaceWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
     balloon->Raise();
-    return reinterpret_cast<skin::WindowId>(balloon);
+    return idOf(balloon);
   }
   void moveBalloon(skin::WindowId balloon, int x, int y) override {
-    auto* window = reinterpret_cast<wxWindow*>(balloon);
+    wxWindow* window = windowOf(balloon);
     window->Move(x, y);
     window->Show();
     window->Raise();
@@ -292,6 +285,6 @@ WxCommandLine::~WxCommandLine() { MainInput::destroyInstance(); }
 
 MainInput& WxCommandLine::input() { return MainInput::instance(); }
 
-wxWindow* WxCommandLine::window() { return WxCommandLineWindows::windowOf(input().window().id()); }
+wxWindow* WxCommandLine::window() { return windowOf(input().window().id()); }
 
 }  // namespace kestrane

@@ -18,8 +18,6 @@ class SkinElement;
 class WxCommandLineWindows : public CommandLineWindows {
  public:
   std::unique_ptr<CommandLineWindow> create(skin::WindowId parent, MainInput& input) override;
-  // The wxWindow of a command line's window id (the window's address), for tests and the program.
-  static wxWindow* windowOf(skin::WindowId id) { return reinterpret_cast<wxWindow*>(id); }
 };
 
 class WxCommandLine {

@@ -4,21 +4,17 @@
 #include <wx/window.h>
 
 #include "kestrane/automation/quickbar/QuickButton.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {
-namespace {
-
-wxWindow* windowOf(skin::WindowId id) { return reinterpret_cast<wxWindow*>(id); }
-
-}  // namespace
 
 skin::WindowId WxQuickButtonWindows::makeStrip(skin::WindowId parent, int x, int y, int width, int height) {
   if (parent == 0) return 0;
   auto* strip = new platform::SurfaceWindow(windowOf(parent), wxID_ANY, wxPoint(x, y), wxSize(width, height),
                                             wxBORDER_NONE, "QuickButton");
   strip->Hide();
-  return reinterpret_cast<skin::WindowId>(strip);
+  return idOf(strip);
 }
 
 void WxQuickButtonWindows::showStrip(skin::WindowId strip, bool shown) {
@@ -27,13 +23,10 @@ void WxQuickButtonWindows::showStrip(skin::WindowId strip, bool shown) {
 
 bool WxQuickButtonWindows::stripShown(skin::WindowId strip) const { return strip != 0 && windowOf(strip)->IsShown(); }
 
-skin::Point WxQuickButtonWindows::cursorPosition() const {
-  const wxPoint p = wxGetMousePosition();
-  return {p.x, p.y};
-}
+skin::Point WxQuickButtonWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
 
 WxQuickButton::WxQuickButton(wxWindow* bottomBar) : installation_(std::make_shared<WxQuickButtonWindows>()) {
-  QuickButton::instance(reinterpret_cast<skin::WindowId>(bottomBar));
+  QuickButton::instance(idOf(bottomBar));
 }
 
 WxQuickButton::~WxQuickButton() { QuickButton::destroyInstance(); }

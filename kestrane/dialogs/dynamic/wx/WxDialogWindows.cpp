@@ -27,12 +27,6 @@ namespace {
 
 constexpr long kSurfaceStyle = wxBORDER_NONE | wxCLIP_CHILDREN;
 
-wxColour colorOf(ColorRef color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-wxRect wxRectOf(const EdgeRect& r) { return wxRect(r.left, r.top, std::max(r.width(), 0), std::max(r.height(), 0)); }
-
-EdgeRect edgeRectOf(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
-
 wxBitmapType bitmapTypeOf(PictureFormat format) {
   switch (format) {
     case PictureFormat::Bmp:
@@ -156,10 +150,9 @@ void WxDialogWindows::bindSurfaceEvents(wxWindow* window) {
   });
   window->Bind(wxEVT_SET_CURSOR, [this, alive, id](wxSetCursorEvent& event) {
     DialogWindowEvents* events = alive.expired() ? nullptr : eventsOf(id);
-    const DialogCursor cursor = events != nullptr
-                                    ? events->cursorFor(id, {wxGetMousePosition().x, wxGetMousePosition().y})
-                                    : DialogCursor::Default;
-    if (cursor == DialogCursor::Default) return event.Skip();
+    const WindowCursor cursor =
+        events != nullptr ? events->cursorFor(id, pointOf(wxGetMousePosition())) : WindowCursor::Default;
+    if (cursor == WindowCursor::Default) return event.Skip();
     event.SetCursor(wxCursor(stockCursorOf(cursor)));
   });
   window->Bind(wxEVT_KILL_FOCUS, [this, alive, id](wxFocusEvent& event) {
@@ -282,8 +275,7 @@ void WxDialogWindows::setParent(WindowId window, WindowId parent) {
   if (skin::isLightWindow(parent)) return;
   const bool onLight = r->parent != 0;
   leaveNative(*r);
-  wxWindow* target = windowOf(parent);
-  if (r->window->GetParent() != target) r->window->Reparent(target);
+  WxWindowPrimitives::setParent(window, parent);
   if (onLight) {
     // Off a light window: its own place and flag, in the new parent.
     r->window->SetSize(wxRectOf(r->rect));
@@ -298,7 +290,7 @@ WindowId WxDialogWindows::parentOf(WindowId window) const {
 
 EdgeRect WxDialogWindows::rect(WindowId window) const {
   if (const Record* r = find(window); r != nullptr && !r->dying && (r->light() || r->parent != 0)) return r->rect;
-  if (wxWindow* w = live(window)) return edgeRectOf(w->GetRect());
+  if (live(window) != nullptr) return WxWindowPrimitives::rect(window);
   // The frames' windows are the dialogs' parents: their size is asked for too.
   if (window != 0 && !skin::isLightWindow(window) && find(window) == nullptr) {
     const wxSize size = windowOf(window)->GetClientSize();
@@ -325,7 +317,7 @@ void WxDialogWindows::setRect(WindowId window, const EdgeRect& rect) {
     placeNative(*r);
     return;
   }
-  if (r->window->GetRect() != wxRectOf(rect)) r->window->SetSize(wxRectOf(rect), wxSIZE_ALLOW_MINUS_ONE);
+  WxWindowPrimitives::setRect(window, rect);
 }
 
 EdgeRect WxDialogWindows::screenRect(WindowId window) const {
@@ -337,11 +329,7 @@ EdgeRect WxDialogWindows::screenRect(WindowId window) const {
     const wxPoint origin = host->window->ClientToScreen(originInHost(*r));
     return {origin.x, origin.y, origin.x + r->rect.width(), origin.y + r->rect.height()};
   }
-  wxWindow* w = r->window;
-  const wxPoint origin =
-      w->GetParent() != nullptr ? w->GetParent()->ClientToScreen(w->GetPosition()) : w->GetPosition();
-  const wxSize size = w->GetSize();
-  return {origin.x, origin.y, origin.x + size.x, origin.y + size.y};
+  return WxWindowPrimitives::screenRect(window);
 }
 
 void WxDialogWindows::show(WindowId window, bool shown) {
@@ -362,21 +350,21 @@ void WxDialogWindows::show(WindowId window, bool shown) {
     placeNative(*r);
     return;
   }
-  r->window->Show(shown);
+  WxWindowPrimitives::show(window, shown);
 }
 
 bool WxDialogWindows::isShown(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr || r->dying) return false;
   if (r->light() || r->parent != 0) return r->shown;
-  return r->window->IsShown();
+  return WxWindowPrimitives::isShown(window);
 }
 
 void WxDialogWindows::lower(WindowId window) {
   Record* r = find(window);
   if (r == nullptr || r->dying) return;
   if (r->light()) return lowerLight(*r);
-  r->window->Lower();
+  WxWindowPrimitives::lower(window);
 }
 
 void WxDialogWindows::scrollChildren(WindowId window, int dx, int dy) {
@@ -406,15 +394,15 @@ void WxDialogWindows::scrollChildren(WindowId window, int dx, int dy) {
 
 void WxDialogWindows::refresh(WindowId window) {
   if (Record* r = lightRecord(window)) return repaint(*r);
-  if (wxWindow* w = live(window)) w->Refresh();
+  if (live(window) != nullptr) WxWindowPrimitives::refresh(window);
 }
 
-void WxDialogWindows::setCursor(WindowId window, DialogCursor cursor) {
+void WxDialogWindows::setCursor(WindowId window, WindowCursor cursor) {
   if (Record* r = lightRecord(window)) {
     r->cursor = cursor;
     return;
   }
-  if (wxWindow* w = live(window)) w->SetCursor(wxCursor(stockCursorOf(cursor)));
+  if (live(window) != nullptr) WxWindowPrimitives::setCursor(window, cursor);
 }
 
 void WxDialogWindows::setBackgroundColor(WindowId window, ColorRef color) {
@@ -422,7 +410,7 @@ void WxDialogWindows::setBackgroundColor(WindowId window, ColorRef color) {
     r->background = colorOf(color);
     return repaint(*r);
   }
-  if (wxWindow* w = live(window)) w->SetBackgroundColour(colorOf(color));
+  if (live(window) != nullptr) WxWindowPrimitives::setBackgroundColor(window, color);
 }
 
 std::string WxDialogWindows::text(WindowId window) const {
@@ -493,7 +481,7 @@ void WxDialogWindows::captureMouse(WindowId window) {
     if (!host->window->HasCapture()) host->window->CaptureMouse();
     return;
   }
-  if (wxWindow* w = live(window); w != nullptr && !w->HasCapture()) w->CaptureMouse();
+  if (live(window) != nullptr) WxWindowPrimitives::captureMouse(window);
 }
 
 void WxDialogWindows::releaseMouse(WindowId window) {
@@ -504,7 +492,7 @@ void WxDialogWindows::releaseMouse(WindowId window) {
     if (host->window->HasCapture()) host->window->ReleaseMouse();
     return;
   }
-  if (wxWindow* w = live(window); w != nullptr && w->HasCapture()) w->ReleaseMouse();
+  if (live(window) != nullptr) WxWindowPrimitives::releaseMouse(window);
 }
 
 bool WxDialogWindows::hasCapture(WindowId window) const {
@@ -512,40 +500,17 @@ bool WxDialogWindows::hasCapture(WindowId window) const {
     const Record* host = hostOf(*r);
     return host != nullptr && host->captured == window && host->window->HasCapture();
   }
-  wxWindow* w = live(window);
-  return w != nullptr && w->HasCapture();
-}
-
-skin::Point WxDialogWindows::cursorPosition() const {
-  const wxPoint p = wxGetMousePosition();
-  return {p.x, p.y};
-}
-
-void WxDialogWindows::setCursorPosition(skin::Point screen) {
-  wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-  if (top == nullptr) return;
-  const wxPoint at = top->ScreenToClient(wxPoint(screen.x, screen.y));
-  top->WarpPointer(at.x, at.y);
-}
-
-skin::Size WxDialogWindows::screenSize() const {
-  const wxSize size = wxGetDisplaySize();
-  return {size.x, size.y};
+  return live(window) != nullptr && WxWindowPrimitives::hasCapture(window);
 }
 
 void WxDialogWindows::setFocus(WindowId window) {
   // A light window never takes the keyboard, as a surface window refuses it.
-  if (wxWindow* w = live(window)) w->SetFocus();
-}
-
-WindowId WxDialogWindows::focusWindow() const {
-  wxWindow* focus = wxWindow::FindFocus();
-  return focus != nullptr ? idOf(focus) : 0;
+  if (live(window) != nullptr) WxWindowPrimitives::setFocus(window);
 }
 
 bool WxDialogWindows::focusInside(WindowId window) const {
-  wxWindow* focus = wxWindow::FindFocus();
-  for (WindowId id = focus != nullptr ? idOf(focus) : 0; id != 0; id = logicalParent(id)) {
+  // Up through the light windows an edit field lies on.
+  for (WindowId id = focusWindow(); id != 0; id = logicalParent(id)) {
     if (id == window) return true;
   }
   return false;

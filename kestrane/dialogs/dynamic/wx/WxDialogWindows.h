@@ -21,6 +21,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/skin/wx/LightWindows.h"
 #include "kestrane/skin/wx/SkinPainter.h"
@@ -35,7 +36,7 @@ namespace skin {
 class SkinRenderer;
 }
 
-class WxDialogWindows : public DialogWindows, public skin::LightWindows {
+class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public skin::LightWindows {
  public:
   // Installs itself as the side of the light windows (the one before is back when it ends).
   WxDialogWindows();
@@ -43,11 +44,8 @@ class WxDialogWindows : public DialogWindows, public skin::LightWindows {
   WxDialogWindows(const WxDialogWindows&) = delete;
   WxDialogWindows& operator=(const WxDialogWindows&) = delete;
 
-  // Real windows only: a light id is no wxWindow (skin::isLightWindow tells them apart).
-  static wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
-  static WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
-
-  // DialogWindows
+  // DialogWindows, and the primitives as light windows have them (the real ones are the plain
+  // primitives')
   WindowId createSurface(WindowId parent, const EdgeRect& rect, DialogWindowEvents* events) override;
   WindowId createEdit(WindowId parent, const EdgeRect& rect, bool numbersOnly, DialogWindowEvents* events) override;
   void destroyWindow(WindowId window) override;
@@ -61,7 +59,7 @@ class WxDialogWindows : public DialogWindows, public skin::LightWindows {
   void lower(WindowId window) override;
   void scrollChildren(WindowId window, int dx, int dy) override;
   void refresh(WindowId window) override;
-  void setCursor(WindowId window, DialogCursor cursor) override;
+  void setCursor(WindowId window, WindowCursor cursor) override;
   void setBackgroundColor(WindowId window, ColorRef color) override;
   std::string text(WindowId window) const override;
   void setText(WindowId window, const std::string& text) override;
@@ -73,11 +71,7 @@ class WxDialogWindows : public DialogWindows, public skin::LightWindows {
   void captureMouse(WindowId window) override;
   void releaseMouse(WindowId window) override;
   bool hasCapture(WindowId window) const override;
-  skin::Point cursorPosition() const override;
-  void setCursorPosition(skin::Point screen) override;
-  skin::Size screenSize() const override;
   void setFocus(WindowId window) override;
-  WindowId focusWindow() const override;
   bool focusInside(WindowId window) const override;
 
   // skin::LightWindows (captureMouse, releaseMouse and hasCapture above serve both)
@@ -109,7 +103,7 @@ class WxDialogWindows : public DialogWindows, public skin::LightWindows {
     EdgeRect rect;
     bool shown = false;
     wxColour background;                   // light windows
-    std::optional<DialogCursor> cursor;    // light windows
+    std::optional<WindowCursor> cursor;    // light windows
     std::list<WindowId>::iterator place;   // light windows: where it lies among its parent's
     std::list<WindowId> lights;            // the light windows on it, bottom first
     std::unordered_set<WindowId> natives;  // the real windows on a light window

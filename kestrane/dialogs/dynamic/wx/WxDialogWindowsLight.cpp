@@ -422,12 +422,12 @@ void WxDialogWindows::onHostCursor(WindowId hostId, wxSetCursorEvent& event) {
   if (target == 0) return event.Skip();
   std::weak_ptr<int> alive = token_;
   DialogWindowEvents* events = eventsOf(target);
-  const wxPoint screen = wxGetMousePosition();
-  DialogCursor cursor = events != nullptr ? events->cursorFor(target, {screen.x, screen.y}) : DialogCursor::Default;
+  WindowCursor cursor =
+      events != nullptr ? events->cursorFor(target, pointOf(wxGetMousePosition())) : WindowCursor::Default;
   if (alive.expired()) return;
-  if (const Record* r = find(target); cursor == DialogCursor::Default && r != nullptr && r->cursor) cursor = *r->cursor;
+  if (const Record* r = find(target); cursor == WindowCursor::Default && r != nullptr && r->cursor) cursor = *r->cursor;
   // A child window with no cursor of its own shows what its parent asks for.
-  if (cursor == DialogCursor::Default) return event.Skip();
+  if (cursor == WindowCursor::Default) return event.Skip();
   event.SetCursor(wxCursor(stockCursorOf(cursor)));
 }
 

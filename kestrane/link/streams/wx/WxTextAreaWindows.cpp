@@ -11,12 +11,12 @@
 
 #include <chrono>
 
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/text/wx/WxTextCanvas.h"
 #include "kestrane/link/text/wx/WxTextFonts.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
-#include "kestrane/platform/wx/WxWindowLifetime.h"
 
 namespace kestrane {
 namespace {
@@ -27,9 +27,6 @@ long& paints() {
   static long count = 0;
   return count;
 }
-
-wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
-WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
 
 // One text area: everything it hears goes to its events; it paints only in its paint handler. It
 // takes no keys, so it never takes the keyboard: a click or a drag over the text leaves it with
@@ -87,7 +84,7 @@ class TextAreaPanel : public platform::SurfaceWindow {
     const wxRect box = GetUpdateRegion().GetBox();
     if (events_ == nullptr) return;
     WxTextCanvas canvas(dc);
-    events_->onPaint(canvas, {box.x, box.y, box.x + box.width, box.y + box.height});
+    events_->onPaint(canvas, edgeRectOf(box));
   }
   static skin::Point pointOf(const wxMouseEvent& e) { return {e.GetX(), e.GetY()}; }
   void onLeftDown(wxMouseEvent& e) {
@@ -179,59 +176,22 @@ WindowId WxTextAreaWindows::createTextArea(WindowId parent, const EdgeRect& rect
   return idOf(panel);
 }
 
-void WxTextAreaWindows::destroyTextArea(WindowId area) {
+void WxTextAreaWindows::destroyWindow(WindowId area) {
   TextAreaPanel* panel = panelOf(area);
   if (panel == nullptr) return;
   panel->forget();
-  platform::destroyAfterEvent(panel);
-}
-
-void WxTextAreaWindows::setRect(WindowId area, const EdgeRect& rect) {
-  if (wxWindow* w = windowOf(area)) w->SetSize(rect.left, rect.top, rect.width(), rect.height());
+  WxWindowPrimitives::destroyWindow(area);
 }
 
 void WxTextAreaWindows::invalidate(WindowId area, const EdgeRect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  if (TextAreaPanel* panel = panelOf(area)) panel->invalidate(wxRect(rect.left, rect.top, rect.width(), rect.height()));
-}
-
-void WxTextAreaWindows::setCursor(WindowId area, Cursor cursor) {
-  wxWindow* w = windowOf(area);
-  if (w == nullptr) return;
-  const wxStockCursor stock = cursor == Cursor::Hand ? wxCURSOR_HAND
-                              : cursor == Cursor::No ? wxCURSOR_NO_ENTRY
-                                                     : wxCURSOR_ARROW;
-  w->SetCursor(wxCursor(stock));
-}
-
-void WxTextAreaWindows::captureMouse(WindowId area) {
-  wxWindow* w = windowOf(area);
-  if (w != nullptr && !w->HasCapture()) w->CaptureMouse();
-}
-
-void WxTextAreaWindows::releaseMouse(WindowId area) {
-  wxWindow* w = windowOf(area);
-  if (w != nullptr && w->HasCapture()) w->ReleaseMouse();
-}
-
-skin::Point WxTextAreaWindows::clientToScreen(WindowId area, skin::Point p) const {
-  wxWindow* w = windowOf(area);
-  if (w == nullptr) return p;
-  const wxPoint s = w->ClientToScreen(wxPoint(p.x, p.y));
-  return {s.x, s.y};
-}
-
-skin::Point WxTextAreaWindows::screenToClient(WindowId area, skin::Point p) const {
-  wxWindow* w = windowOf(area);
-  if (w == nullptr) return p;
-  const wxPoint c = w->ScreenToClient(wxPoint(p.x, p.y));
-  return {c.x, c.y};
+  if (TextAreaPanel* panel = panelOf(area)) panel->invalidate(wxRectOf(rect));
 }
 
 int WxTextAreaWindows::doubleClickMillis() const { return 500; }
 
 WindowId WxTextAreaWindows::windowAt(skin::Point screen, const std::function<bool(WindowId)>& isTarget) const {
-  for (wxWindow* w = wxFindWindowAtPoint(wxPoint(screen.x, screen.y)); w != nullptr; w = w->GetParent()) {
+  for (wxWindow* w = wxFindWindowAtPoint(wxPointOf(screen)); w != nullptr; w = w->GetParent()) {
     if (isTarget(idOf(w))) return idOf(w);
     if (w->IsTopLevel()) break;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 
 class wxPopupWindow;
@@ -14,20 +15,14 @@ class wxWindow;
 
 namespace kestrane {
 
-class WxTextAreaWindows : public TextAreaWindows {
+class WxTextAreaWindows : public TextAreaWindows, public WxWindowPrimitives {
  public:
   WxTextAreaWindows();
   ~WxTextAreaWindows() override;
 
   WindowId createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) override;
-  void destroyTextArea(WindowId area) override;
-  void setRect(WindowId area, const EdgeRect& rect) override;
+  void destroyWindow(WindowId area) override;
   void invalidate(WindowId area, const EdgeRect& rect) override;
-  void setCursor(WindowId area, Cursor cursor) override;
-  void captureMouse(WindowId area) override;
-  void releaseMouse(WindowId area) override;
-  skin::Point clientToScreen(WindowId area, skin::Point p) const override;
-  skin::Point screenToClient(WindowId area, skin::Point p) const override;
   int doubleClickMillis() const override;
   WindowId windowAt(skin::Point screen, const std::function<bool(WindowId)>& isTarget) const override;
   void showDragImage(const std::string& text, skin::Point screen) override;

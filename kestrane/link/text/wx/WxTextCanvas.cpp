@@ -1,4 +1,5 @@
 #include "kestrane/link/text/wx/WxTextCanvas.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 
 #include "kestrane/link/text/wx/WxTextFonts.h"
 #include "kestrane/platform/wx/WxText.h"

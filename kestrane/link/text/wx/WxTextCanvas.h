@@ -15,8 +15,6 @@ class WxTextCanvas : public TextCanvas {
   void drawText(int x, int y, std::string_view text, ColorRef color) override;
   void drawHorizontalLine(int x1, int x2, int y, ColorRef color) override;
 
-  static wxColour colorOf(ColorRef color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
  private:
   wxDC& dc_;
 };

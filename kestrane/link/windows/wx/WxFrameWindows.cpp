@@ -13,6 +13,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/wx/FlashOverlay.h"
 #include "kestrane/link/windows/wx/RowLabel.h"
@@ -46,8 +47,6 @@ int buttonOf(const wxMouseEvent& event) {
   }
 }
 
-skin::Point pointOf(wxPoint p) { return {p.x, p.y}; }
-
 PointerEvent::Type typeOf(wxEventType t) {
   if (t == wxEVT_LEFT_DOWN || t == wxEVT_MIDDLE_DOWN || t == wxEVT_RIGHT_DOWN) return PointerEvent::Type::Down;
   if (t == wxEVT_LEFT_UP || t == wxEVT_MIDDLE_UP || t == wxEVT_RIGHT_UP) return PointerEvent::Type::Up;
@@ -70,20 +69,20 @@ PointerEvent pointerOf(const wxMouseEvent& event) {
   return pointer;
 }
 
-wxStockCursor cursorOf(PointerShape shape) {
+WindowCursor cursorOf(PointerShape shape) {
   switch (shape) {
     case PointerShape::SizeNorthWestSouthEast:
-      return wxCURSOR_SIZENWSE;
+      return WindowCursor::SizeNorthWestSouthEast;
     case PointerShape::SizeNorthEastSouthWest:
-      return wxCURSOR_SIZENESW;
+      return WindowCursor::SizeNorthEastSouthWest;
     case PointerShape::SizeWestEast:
-      return wxCURSOR_SIZEWE;
+      return WindowCursor::SizeWestEast;
     case PointerShape::SizeNorthSouth:
-      return wxCURSOR_SIZENS;
+      return WindowCursor::SizeNorthSouth;
     case PointerShape::Arrow:
       break;
   }
-  return wxCURSOR_ARROW;
+  return WindowCursor::Arrow;
 }
 
 }  // namespace
@@ -265,7 +264,7 @@ void WxFrameWindows::setParent(WindowId window, WindowId parent) {
 WindowId WxFrameWindows::parentOf(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr || r->shell != nullptr) return 0;
-  return idOf(r->window->GetParent());
+  return WxWindowPrimitives::parentOf(window);
 }
 
 void WxFrameWindows::setEvents(WindowId window, FrameWindowEvents* events) {
@@ -275,9 +274,8 @@ void WxFrameWindows::setEvents(WindowId window, FrameWindowEvents* events) {
 EdgeRect WxFrameWindows::rect(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr) return {};
-  const wxSize size = r->window->GetSize();
-  const wxPoint at = r->shell != nullptr ? r->shell->GetPosition() : r->window->GetPosition();
-  return {at.x, at.y, at.x + size.x, at.y + size.y};
+  if (r->shell == nullptr) return WxWindowPrimitives::rect(window);
+  return edgeRectOf(wxRect(r->shell->GetPosition(), r->window->GetSize()));
 }
 
 void WxFrameWindows::setRect(WindowId window, const EdgeRect& rect) {
@@ -296,26 +294,12 @@ void WxFrameWindows::setRect(WindowId window, const EdgeRect& rect) {
 EdgeRect WxFrameWindows::screenRect(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr) return {};
-  const wxPoint at = r->window->GetScreenPosition();
-  const wxSize size = r->window->GetSize();
-  return {at.x, at.y, at.x + size.x, at.y + size.y};
-}
-
-skin::Point WxFrameWindows::clientToScreen(WindowId window, skin::Point p) const {
-  if (window == 0) return p;
-  return pointOf(windowOf(window)->ClientToScreen(wxPoint(p.x, p.y)));
-}
-
-skin::Point WxFrameWindows::screenToClient(WindowId window, skin::Point p) const {
-  if (window == 0) return p;
-  return pointOf(windowOf(window)->ScreenToClient(wxPoint(p.x, p.y)));
+  return edgeRectOf(wxRect(r->window->GetScreenPosition(), r->window->GetSize()));
 }
 
 void WxFrameWindows::show(WindowId window, bool shown) {
-  if (window != 0 && (window == idOf(floatArea_) || window == idOf(main_))) {
-    windowOf(window)->Show(shown);
-    return;
-  }
+  if (window != 0 && (window == idOf(floatArea_) || window == idOf(main_)))
+    return WxWindowPrimitives::show(window, shown);
   Record* r = find(window);
   if (r == nullptr) return;
   r->window->Show(shown);
@@ -419,8 +403,6 @@ void WxFrameWindows::releaseMouse(WindowId window) { gesture_.release(window); }
 
 bool WxFrameWindows::mouseCaptured() const { return gesture_.running() || wxWindow::GetCapture() != nullptr; }
 
-skin::Point WxFrameWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
-
 WindowId WxFrameWindows::windowUnderCursor() const {
   // The toolkit knows the window under the pointer from one question to the X server (walking
   // every window of the program asks about each one); its widget and the widgets around it lead
@@ -440,18 +422,13 @@ WindowId WxFrameWindows::windowUnderCursor() const {
 }
 
 bool WxFrameWindows::focusInside(WindowId window) const {
-  const Record* r = find(window);
-  if (r == nullptr) return false;
-  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-    if (w == r->window) return true;
-  }
-  return false;
+  return find(window) != nullptr && WxWindowPrimitives::focusInside(window);
 }
 
 EdgeRect WxFrameWindows::desktopRect() const {
   const int index = main_ != nullptr ? wxDisplay::GetFromWindow(main_) : wxNOT_FOUND;
   const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-  return {area.x, area.y, area.x + area.width, area.y + area.height};
+  return edgeRectOf(area);
 }
 
 void WxFrameWindows::createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) {
@@ -482,8 +459,8 @@ void WxFrameWindows::createLabel(WindowId parent, int controlId, const EdgeRect&
       if (c.a != 0) background = wxColour(c.r, c.g, c.b);
     }
   }
-  new RowLabel(windowOf(parent), controlId, wxRect(rect.left, rect.top, rect.width(), rect.height()),
-               platform::toWx(text), background, [this, alive, parent, controlId] {
+  new RowLabel(windowOf(parent), controlId, wxRectOf(rect), platform::toWx(text), background,
+               [this, alive, parent, controlId] {
                  if (alive.expired()) return;
                  if (Record* r = find(parent); r != nullptr && r->events != nullptr) r->events->onLabelPress(controlId);
                });
@@ -598,8 +575,6 @@ void WxFrameWindows::holdMouse(bool hold) {
     main_->ReleaseMouse();
 }
 
-void WxFrameWindows::showPointer(WindowId window, PointerShape shape) {
-  windowOf(window)->SetCursor(wxCursor(cursorOf(shape)));
-}
+void WxFrameWindows::showPointer(WindowId window, PointerShape shape) { setCursor(window, cursorOf(shape)); }
 
 }  // namespace kestrane

@@ -18,6 +18,7 @@
 #include <wx/eventfilter.h>
 #include <wx/weakref.h>
 
+#include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/link/windows/FrameGesture.h"
 #include "kestrane/link/windows/FrameWindows.h"
 
@@ -27,7 +28,7 @@ class wxWindow;
 
 namespace kestrane {
 
-class WxFrameWindows : public FrameWindows, public wxEventFilter, private GestureSide {
+class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wxEventFilter, private GestureSide {
  public:
   // Makes the float area (hidden) as a child of the main window.
   explicit WxFrameWindows(wxWindow* mainWindow);
@@ -35,10 +36,7 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter, private Gestur
   WxFrameWindows(const WxFrameWindows&) = delete;
   WxFrameWindows& operator=(const WxFrameWindows&) = delete;
 
-  static wxWindow* windowOf(WindowId id) { return reinterpret_cast<wxWindow*>(id); }
-  static WindowId idOf(const wxWindow* window) { return reinterpret_cast<WindowId>(window); }
-
-  // FrameWindows
+  // FrameWindows, and the primitives a frame's shell or the float area's order changes
   WindowId mainWindow() const override { return idOf(main_); }
   WindowId floatArea() const override { return idOf(floatArea_); }
   WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override;
@@ -49,8 +47,6 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter, private Gestur
   EdgeRect rect(WindowId window) const override;
   void setRect(WindowId window, const EdgeRect& rect) override;
   EdgeRect screenRect(WindowId window) const override;
-  skin::Point clientToScreen(WindowId window, skin::Point p) const override;
-  skin::Point screenToClient(WindowId window, skin::Point p) const override;
   void show(WindowId window, bool shown) override;
   bool isShown(WindowId window) const override;
   void showChildren(WindowId window, bool shown) override;
@@ -66,7 +62,6 @@ class WxFrameWindows : public FrameWindows, public wxEventFilter, private Gestur
   void captureMouse(WindowId window) override;
   void releaseMouse(WindowId window) override;
   bool mouseCaptured() const override;
-  skin::Point cursorPosition() const override;
   WindowId windowUnderCursor() const override;
   bool focusInside(WindowId window) const override;
   EdgeRect desktopRect() const override;

@@ -26,6 +26,7 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -98,8 +99,8 @@ TEST_F(ProgramWindowsTest, TheLayoutFollowsTheMainWindowsSizeOnScreenAtEveryStep
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->IsShown());
   const WindowId bottom = windows->client().layout().bottomBarWindow();
-  wxWindow* bar = WxFrameWindows::windowOf(bottom);
-  wxWindow* floatArea = WxFrameWindows::windowOf(frameWindows().floatArea());
+  wxWindow* bar = windowOf(bottom);
+  wxWindow* floatArea = windowOf(frameWindows().floatArea());
   ASSERT_NE(floatArea, nullptr);
   // Larger, smaller, larger again: each step is on screen at once, not one step later. (A window
   // manager may give the window a little less than asked: the layout follows what it gives.)
@@ -175,9 +176,9 @@ TEST_F(ProgramWindowsTest, TheStoryWindowShowsThePlainTextAndTheMarkupAndTheComm
   // The command line sits in the bottom bar over its box.
   MainInput* input = MainInput::existing();
   ASSERT_NE(input, nullptr);
-  wxWindow* line = WxCommandLineWindows::windowOf(input->window().id());
+  wxWindow* line = windowOf(input->window().id());
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->GetParent(), WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow()));
+  EXPECT_EQ(line->GetParent(), windowOf(windows->client().layout().bottomBarWindow()));
   EXPECT_TRUE(line->IsShownOnScreen());
   EXPECT_GT(line->GetSize().x, 100);
 }
@@ -194,7 +195,7 @@ TEST_F(ProgramWindowsTest, KeysTypedAfterAClickAnywhereInTheWindowReachTheComman
   ASSERT_TRUE(settleUntil([&] { return storyText->IsShownOnScreen(); }));
   MainInput* input = MainInput::existing();
   ASSERT_NE(input, nullptr);
-  wxWindow* bottomBar = WxFrameWindows::windowOf(windows->client().layout().bottomBarWindow());
+  wxWindow* bottomBar = windowOf(windows->client().layout().bottomBarWindow());
   struct Place {
     const char* what;
     wxWindow* window;
@@ -229,7 +230,7 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLogg
   for (const auto& r : panel->rows())
     if (r.window == story) row = &r;
   ASSERT_NE(row, nullptr);
-  auto* box = dynamic_cast<wxCheckBox*>(WxFrameWindows::windowOf(panel->rowsWindow())->FindWindow(row->logged));
+  auto* box = dynamic_cast<wxCheckBox*>(windowOf(panel->rowsWindow())->FindWindow(row->logged));
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(settleUntil([&] { return box->IsShownOnScreen(); }));
   EXPECT_FALSE(box->GetValue());

@@ -35,7 +35,7 @@ TEST_F(Actions, ALinkActsOncePerClickOnItsPress) {
   windows->cursor = {40, 50};
   windows->leftDown(control("d", "m")->window);
   EXPECT_EQ(links->menus, (std::vector<std::string>{"123 sword @40,50"}));
-  EXPECT_EQ(windows->cursorOver(link->window), DialogCursor::Hand);
+  EXPECT_EQ(windows->cursorOver(link->window), WindowCursor::Hand);
 }
 
 TEST_F(Actions, APictureActsOnlyWithACommandOrAnObject) {
@@ -43,10 +43,10 @@ TEST_F(Actions, APictureActsOnlyWithACommandOrAnObject) {
       "d",
       "<image id='i' name='nopicture' width='20' height='20'/><image id='j' name='p' cmd='touch' width='20' height='20'/>");
   DynamicControl* inert = control("d", "i");
-  EXPECT_EQ(windows->cursorOver(inert->window), DialogCursor::Arrow);
+  EXPECT_EQ(windows->cursorOver(inert->window), WindowCursor::Arrow);
   windows->leftDown(inert->window);
   EXPECT_TRUE(sent().empty());
-  EXPECT_EQ(windows->cursorOver(control("d", "j")->window), DialogCursor::Hand);
+  EXPECT_EQ(windows->cursorOver(control("d", "j")->window), WindowCursor::Hand);
   windows->leftDown(control("d", "j")->window);
   EXPECT_EQ(sent(), (std::vector<std::string>{"<c>touch"}));
 }

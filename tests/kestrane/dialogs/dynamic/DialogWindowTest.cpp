@@ -151,14 +151,14 @@ TEST_F(DialogWindow, TheCursorShowsWhatAControlDoes) {
   DynamicDialog* dialog = open("c",
                                "<cmdButton id='b' value='B' cmd='b'/><label id='l' value='x'/>"
                                "<upDown id='u' value='1' min='0' max='9' width='32' height='28'/>");
-  EXPECT_EQ(windows->cursorOver(dialog->findControl("b")->window), DialogCursor::Hand);
-  EXPECT_EQ(windows->cursorOver(dialog->findControl("l")->window), DialogCursor::Default);
+  EXPECT_EQ(windows->cursorOver(dialog->findControl("b")->window), WindowCursor::Hand);
+  EXPECT_EQ(windows->cursorOver(dialog->findControl("l")->window), WindowCursor::Default);
   DynamicControl* upDown = dialog->findControl("u");
   const EdgeRect at = windows->screenRect(upDown->window);
   windows->cursor = {at.left + 4, at.top + 14};
-  EXPECT_EQ(windows->cursorOver(upDown->window), DialogCursor::SizeNorthSouth);
+  EXPECT_EQ(windows->cursorOver(upDown->window), WindowCursor::SizeNorthSouth);
   windows->cursor = {at.left + 4, at.top + 1};
-  EXPECT_EQ(windows->cursorOver(upDown->window), DialogCursor::Hand);
+  EXPECT_EQ(windows->cursorOver(upDown->window), WindowCursor::Hand);
 }
 
 }  // namespace

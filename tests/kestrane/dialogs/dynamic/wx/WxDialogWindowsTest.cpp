@@ -23,6 +23,7 @@
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/skin/SkinFile.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
@@ -82,7 +83,7 @@ class WxDialogWindowsTest : public ::testing::Test {
     frame_ = new wxFrame(nullptr, wxID_ANY, "dialog", wxPoint(0, 0), wxSize(400, 300));
     panel_ = new wxPanel(frame_, wxID_ANY);
     ASSERT_TRUE(showAndWait(frame_));
-    outer_ = windows_.createSurface(WxDialogWindows::idOf(panel_), {0, 0, 300, 200}, &events_);
+    outer_ = windows_.createSurface(idOf(panel_), {0, 0, 300, 200}, &events_);
     view_ = windows_.createSurface(outer_, {0, 0, 300, 200}, &events_);
     windows_.setBackgroundColor(view_, 0x808080);
     windows_.show(outer_, true);
@@ -115,7 +116,7 @@ class WxDialogWindowsTest : public ::testing::Test {
     return id;
   }
 
-  wxWindow* view() const { return WxDialogWindows::windowOf(view_); }
+  wxWindow* view() const { return windowOf(view_); }
 
   // The colour the view shows at p, as it is on the screen.
   wxColour pixel(wxPoint p) {
@@ -267,7 +268,7 @@ TEST_F(WxDialogWindowsTest, ScrollingTheViewMovesItsLightControlsAndTheFieldsOnT
   const WindowId field = windows_.createEdit(box, {5, 5, 95, 25}, false, &events_);
   ASSERT_NE(field, 0u);
   EXPECT_FALSE(skin::isLightWindow(field));
-  wxWindow* native = WxDialogWindows::windowOf(field);
+  wxWindow* native = windowOf(field);
   // The field lies in the view, where the box puts it.
   EXPECT_EQ(native->GetParent(), view());
   EXPECT_EQ(native->GetPosition(), wxPoint(15, 65));

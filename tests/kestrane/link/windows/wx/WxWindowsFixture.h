@@ -24,6 +24,7 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
@@ -48,7 +49,7 @@ class ColorWindow : public ContentWindow {
   }
 
   void create(WindowId parent, int x, int y) override {
-    wxWindow* host = WxFrameWindows::windowOf(parent);
+    wxWindow* host = windowOf(parent);
     if (panel_ == nullptr) {
       panel_ = new wxPanel(host, wxID_ANY, wxPoint(x, y), wxSize(width(), height()));
       panel_->SetBackgroundColour(color_);

@@ -2,6 +2,7 @@
 // the desktop, and the user's mouse driving drags, clicks and sizing through the X server.
 #include <wx/checkbox.h>
 
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "tests/kestrane/link/windows/wx/WxWindowsFixture.h"
 
@@ -24,8 +25,8 @@ class WxWindowsTest : public WxWindowsFixture {
     return w;
   }
   static wxWindow* frameWindow(ContentWindow& w) {
-    if (auto* f = dynamic_cast<FloatFrame*>(w.frame())) return WxFrameWindows::windowOf(f->windowId());
-    if (auto* p = dynamic_cast<PanelFrame*>(w.frame())) return WxFrameWindows::windowOf(p->windowId());
+    if (auto* f = dynamic_cast<FloatFrame*>(w.frame())) return windowOf(f->windowId());
+    if (auto* p = dynamic_cast<PanelFrame*>(w.frame())) return windowOf(p->windowId());
     return nullptr;
   }
   // A screen point inside the caption of a floating frame, clear of its buttons.
@@ -58,7 +59,7 @@ TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatAre
   auto w = floating("sone", 300, 100);
   wxWindow* frame = frameWindow(*w);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->GetParent(), WxFrameWindows::windowOf(side_->floatArea()));
+  EXPECT_EQ(frame->GetParent(), windowOf(side_->floatArea()));
   EXPECT_TRUE(frame->IsShownOnScreen());
   EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
   EXPECT_EQ(frame->GetSize(), wxSize(302, 183));
@@ -82,7 +83,7 @@ TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
   w->setDetached(false);
   settle();
   frame = frameWindow(*w);
-  EXPECT_EQ(frame->GetParent(), WxFrameWindows::windowOf(side_->floatArea()));
+  EXPECT_EQ(frame->GetParent(), windowOf(side_->floatArea()));
   EXPECT_EQ(w->panel()->GetParent(), frame);
   EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
 }
@@ -129,21 +130,21 @@ TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
 
 TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   auto w = floating("sdock", 300, 100);
-  const wxPoint target = WxFrameWindows::windowOf(right_->window())->ClientToScreen(wxPoint(right_->width() / 2, 60));
+  const wxPoint target = windowOf(right_->window())->ClientToScreen(wxPoint(right_->width() / 2, 60));
   mouseDrag(captionOf(*w), target);
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<PanelFrame*>(w->frame()) != nullptr; }));
   auto* panel = dynamic_cast<PanelFrame*>(w->frame());
   EXPECT_EQ(panel->group(), right_.get());
-  wxWindow* own = WxFrameWindows::windowOf(panel->windowId());
-  EXPECT_EQ(own->GetParent(), WxFrameWindows::windowOf(right_->window()));
+  wxWindow* own = windowOf(panel->windowId());
+  EXPECT_EQ(own->GetParent(), windowOf(right_->window()));
   EXPECT_EQ(w->panel()->GetParent(), own);
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
-  EXPECT_FALSE(WxFrameWindows::windowOf(PanelFrame::dropIndicator())->IsShownOnScreen());
+  EXPECT_FALSE(windowOf(PanelFrame::dropIndicator())->IsShownOnScreen());
   screenshot("docked-panel");
 
   // Dragged out again by its caption, it floats where it is let go.
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
-  const wxPoint area = WxFrameWindows::windowOf(side_->floatArea())->ClientToScreen(wxPoint(400, 300));
+  const wxPoint area = windowOf(side_->floatArea())->ClientToScreen(wxPoint(400, 300));
   mouseDrag(caption, area);
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<FloatFrame*>(w->frame()) != nullptr; }));
   EXPECT_TRUE(right_->panels().empty());
@@ -155,7 +156,7 @@ TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
   auto w = std::make_unique<ColorWindow>(kFloating, "spanel", "Panel", 190, 120, wxColour(90, 60, 40));
   PanelFrame* frame = PanelFrame::create(*w, right_.get(), false);
   settle();
-  wxWindow* own = WxFrameWindows::windowOf(frame->windowId());
+  wxWindow* own = windowOf(frame->windowId());
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
   mouseClick(caption);
   EXPECT_FALSE(frame->isOpen());
@@ -183,7 +184,7 @@ TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   panel->addRow(w.get());
   settle();
   const WindowsPanel::Row& row = panel->rows().front();
-  auto* box = dynamic_cast<wxCheckBox*>(WxFrameWindows::windowOf(panel->rowsWindow())->FindWindow(row.shown));
+  auto* box = dynamic_cast<wxCheckBox*>(windowOf(panel->rowsWindow())->FindWindow(row.shown));
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->GetValue());
   EXPECT_TRUE(box->IsShownOnScreen());

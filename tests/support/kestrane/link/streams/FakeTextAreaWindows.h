@@ -1,35 +1,35 @@
 #pragma once
-// Test double for the window side of the text areas: an area is a rectangle with its events; a
-// test paints it through a canvas as the paint handler would, and finds what was asked of it (the
-// repaints gathered, the cursor, the mouse held, the drag image).
+// Test double for the window side of the text areas: an area is one of the fake primitives'
+// windows with its events; a test paints it through a canvas as the paint handler would, and finds
+// what was asked of it (the repaints gathered, the cursor, the mouse held, the drag image).
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "kestrane/link/streams/TextAreaWindows.h"
+#include "support/kestrane/core/ui/FakeWindowPrimitives.h"
 
 namespace kestrane::test {
 
-class FakeTextAreaWindows : public TextAreaWindows {
- public:
-  struct Area {
-    WindowId parent = 0;
-    EdgeRect rect;
-    TextAreaEvents* events = nullptr;
-    EdgeRect dirty;  // what waits to be painted (empty: nothing)
-    int invalidations = 0;
-    Cursor cursor = Cursor::Arrow;
-  };
+struct FakeTextArea : FakeWindow {
+  TextAreaEvents* events = nullptr;
+  EdgeRect dirty;  // what waits to be painted (empty: nothing)
+  int invalidations = 0;
+};
 
-  // Ids of text areas, clear of the frame windows' fake ids.
+// Ids of text areas, clear of the frame windows' fake ids.
+class FakeTextAreaWindows : public TextAreaWindows, public FakeWindowPrimitives<FakeTextArea> {
+ public:
+  using Area = FakeTextArea;
+
+  FakeTextAreaWindows() : FakeWindowPrimitives(5000) {}
+
   WindowId createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) override {
-    const WindowId id = nextId_++;
-    areas[id] = {parent, rect, events, {}, 0, Cursor::Arrow};
+    const WindowId id = make(parent, rect);
+    Area& made = windows_[id];
+    made.shown = true;
+    made.cursor = WindowCursor::Arrow;
+    made.events = events;
     return id;
-  }
-  void destroyTextArea(WindowId area) override { areas.erase(area); }
-  void setRect(WindowId area, const EdgeRect& rect) override {
-    if (auto* a = find(area)) a->rect = rect;
   }
   void invalidate(WindowId area, const EdgeRect& rect) override {
     Area* a = find(area);
@@ -42,14 +42,7 @@ class FakeTextAreaWindows : public TextAreaWindows {
                   std::max(a->dirty.right, rect.right), std::max(a->dirty.bottom, rect.bottom)};
     }
   }
-  void setCursor(WindowId area, Cursor cursor) override {
-    if (auto* a = find(area)) a->cursor = cursor;
-  }
-  void captureMouse(WindowId area) override { captured = area; }
-  void releaseMouse(WindowId area) override {
-    if (captured == area) captured = 0;
-  }
-  // Areas sit at (100, 100) on the screen.
+  // Areas sit at (100, 100) on the screen, wherever their frame windows are.
   skin::Point clientToScreen(WindowId, skin::Point p) const override { return {p.x + 100, p.y + 100}; }
   skin::Point screenToClient(WindowId, skin::Point p) const override { return {p.x - 100, p.y - 100}; }
   WindowId windowAt(skin::Point, const std::function<bool(WindowId)>& isTarget) const override {
@@ -70,19 +63,10 @@ class FakeTextAreaWindows : public TextAreaWindows {
     a->dirty = {};
     a->events->onPaint(canvas, rect);
   }
-  Area* find(WindowId area) {
-    auto it = areas.find(area);
-    return it == areas.end() ? nullptr : &it->second;
-  }
 
-  std::map<WindowId, Area> areas;
-  WindowId captured = 0;
   WindowId pointerOver = 0;
   std::string dragText;
   skin::Point dragAt;
-
- private:
-  WindowId nextId_ = 5000;
 };
 
 }  // namespace kestrane::test

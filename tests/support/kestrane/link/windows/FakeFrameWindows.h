@@ -1,8 +1,8 @@
 #pragma once
-// Test double for the window side of frames and panels: windows are rectangles in a tree, with a
-// z-order among siblings, a title, a shown flag and the native controls of the windows panel. The
-// main window (at the screen's origin) and its float area exist from the start; the cursor, the
-// keyboard focus and the desktop are where the test puts them. Events go to the owners through
+// Test double for the window side of frames and panels: the fake primitives' windows with a kind,
+// a title and the native controls of the windows panel. The main window (at the screen's origin)
+// and its float area exist from the start; the cursor, the keyboard focus and the desktop are
+// where the test puts them. Events go to the owners through
 // the helpers at the end, as the real window side sends them.
 #include <algorithm>
 #include <map>
@@ -10,40 +10,41 @@
 #include <vector>
 
 #include "kestrane/link/windows/FrameWindows.h"
+#include "support/kestrane/core/ui/FakeWindowPrimitives.h"
 
 namespace kestrane::test {
 
-class FakeFrameWindows : public FrameWindows {
+struct FakeFrameControl {
+  bool checkBox = false;
+  EdgeRect rect;
+  std::string text;
+  bool checked = false;
+  bool enabled = true;
+  std::string toolTip;
+};
+
+struct FakeFrameWindow : FakeWindow {
+  FrameWindows::Kind kind = FrameWindows::Kind::Plain;
+  std::string title;
+  bool sizingBorder = false;
+  bool maximized = false;
+  int flashes = 0;
+  FrameWindowEvents* events = nullptr;
+  std::map<int, FakeFrameControl> controls;
+};
+
+class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFrameWindow> {
  public:
-  struct Control {
-    bool checkBox = false;
-    EdgeRect rect;
-    std::string text;
-    bool checked = false;
-    bool enabled = true;
-    std::string toolTip;
-  };
-  struct Window {
-    Kind kind = Kind::Plain;
-    WindowId parent = 0;
-    EdgeRect rect;
-    bool shown = false;
-    std::string title;
-    bool sizingBorder = false;
-    bool maximized = false;
-    int flashes = 0;
-    FrameWindowEvents* events = nullptr;
-    std::map<int, Control> controls;
-  };
+  using Window = FakeFrameWindow;
+  using Control = FakeFrameControl;
 
   static constexpr WindowId kMain = 1;
   static constexpr WindowId kFloatArea = 2;
 
   // The float area lies at (0, 40) in the main window, with that size.
-  FakeFrameWindows(int areaWidth = 1000, int areaHeight = 600) {
-    windows_[kMain] = shownWindow(0, {0, 0, areaWidth, areaHeight + 80});
-    windows_[kFloatArea] = shownWindow(kMain, {0, 40, areaWidth, 40 + areaHeight});
-    z_ = {kMain, kFloatArea};
+  FakeFrameWindows(int areaWidth = 1000, int areaHeight = 600) : FakeWindowPrimitives(100) {
+    add(kMain, 0, {0, 0, areaWidth, areaHeight + 80}).shown = true;
+    add(kFloatArea, kMain, {0, 40, areaWidth, 40 + areaHeight}).shown = true;
   }
 
   // --- FrameWindows
@@ -51,63 +52,17 @@ class FakeFrameWindows : public FrameWindows {
   WindowId floatArea() const override { return kFloatArea; }
 
   WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override {
-    const WindowId id = nextId_++;
+    const WindowId id = make(parent, rect);
     Window& made = windows_[id];
     made.kind = kind;
-    made.parent = parent;
-    made.rect = rect;
     made.events = events;
-    z_.push_back(id);
     created.push_back(id);
     return id;
   }
-  void destroyWindow(WindowId window) override {
-    if (!exists(window)) return;
-    std::vector<WindowId> doomed{window};
-    for (std::size_t i = 0; i < doomed.size(); ++i) {
-      for (const auto& [id, w] : windows_) {
-        if (w.parent == doomed[i]) doomed.push_back(id);
-      }
-    }
-    for (WindowId id : doomed) {
-      windows_.erase(id);
-      std::erase(z_, id);
-      if (capture == id) capture = 0;
-      destroyed.push_back(id);
-    }
-  }
-  void setParent(WindowId window, WindowId parent) override {
-    if (exists(window)) windows_[window].parent = parent;
-  }
-  WindowId parentOf(WindowId window) const override { return exists(window) ? windows_.at(window).parent : 0; }
   void setEvents(WindowId window, FrameWindowEvents* events) override {
     if (exists(window)) windows_[window].events = events;
   }
 
-  EdgeRect rect(WindowId window) const override { return exists(window) ? windows_.at(window).rect : EdgeRect{}; }
-  void setRect(WindowId window, const EdgeRect& rect) override {
-    if (exists(window)) windows_[window].rect = rect;
-  }
-  EdgeRect screenRect(WindowId window) const override {
-    EdgeRect r = rect(window);
-    const skin::Point origin = clientToScreen(parentOf(window), {0, 0});
-    return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-  }
-  skin::Point clientToScreen(WindowId window, skin::Point p) const override {
-    for (WindowId w = window; w != 0 && exists(w); w = windows_.at(w).parent) {
-      p.x += windows_.at(w).rect.left;
-      p.y += windows_.at(w).rect.top;
-    }
-    return p;
-  }
-  skin::Point screenToClient(WindowId window, skin::Point p) const override {
-    const skin::Point origin = clientToScreen(window, {0, 0});
-    return {p.x - origin.x, p.y - origin.y};
-  }
-  void show(WindowId window, bool shown) override {
-    if (exists(window)) windows_[window].shown = shown;
-  }
-  bool isShown(WindowId window) const override { return exists(window) && windows_.at(window).shown; }
   void showChildren(WindowId window, bool shown) override {
     for (auto& [id, w] : windows_) {
       if (w.parent == window) w.shown = shown;
@@ -117,11 +72,6 @@ class FakeFrameWindows : public FrameWindows {
     if (!exists(window)) return;
     std::erase(z_, window);
     z_.push_back(window);
-  }
-  void lower(WindowId window) override {
-    if (!exists(window)) return;
-    std::erase(z_, window);
-    z_.insert(z_.begin(), window);
   }
   std::vector<WindowId> floatAreaChildren() const override {
     std::vector<WindowId> children;
@@ -144,21 +94,10 @@ class FakeFrameWindows : public FrameWindows {
     if (exists(window)) ++windows_[window].flashes;
   }
 
-  void captureMouse(WindowId window) override { capture = window; }
-  void releaseMouse(WindowId window) override {
-    if (capture == window) capture = 0;
-  }
   bool mouseCaptured() const override { return capture != 0; }
-  skin::Point cursorPosition() const override { return cursor; }
   WindowId windowUnderCursor() const override {
     ++pointerQuestions;
     return topmostAt(cursor);
-  }
-  bool focusInside(WindowId window) const override {
-    for (WindowId w = focus; w != 0 && exists(w); w = windows_.at(w).parent) {
-      if (w == window) return true;
-    }
-    return false;
   }
   EdgeRect desktopRect() const override { return desktop; }
 
@@ -198,8 +137,6 @@ class FakeFrameWindows : public FrameWindows {
   }
 
   // --- for the tests
-  bool exists(WindowId window) const { return windows_.count(window) != 0; }
-  const Window& window(WindowId window) const { return windows_.at(window); }
   Control* control(WindowId parent, int controlId) {
     auto w = windows_.find(parent);
     if (w == windows_.end()) return nullptr;
@@ -207,13 +144,6 @@ class FakeFrameWindows : public FrameWindows {
     return c == w->second.controls.end() ? nullptr : &c->second;
   }
   FrameWindowEvents* events(WindowId window) const { return exists(window) ? windows_.at(window).events : nullptr; }
-  // Shown, and every window it lies in shown too.
-  bool visible(WindowId window) const {
-    for (WindowId w = window; w != 0; w = windows_.at(w).parent) {
-      if (!exists(w) || !windows_.at(w).shown) return false;
-    }
-    return true;
-  }
   // The windows created with that kind that still exist, oldest first.
   std::vector<WindowId> windowsOf(Kind kind) const {
     std::vector<WindowId> found;
@@ -242,24 +172,12 @@ class FakeFrameWindows : public FrameWindows {
     if (FrameWindowEvents* e = events(capture)) e->onMouseRelease();
   }
 
-  WindowId capture = 0;
-  WindowId focus = 0;
-  skin::Point cursor;
   // How often the window system was asked what lies under the cursor.
   mutable int pointerQuestions = 0;
   EdgeRect desktop{0, 0, 1920, 1080};
   std::vector<WindowId> created;
-  std::vector<WindowId> destroyed;
 
  private:
-  static Window shownWindow(WindowId parent, const EdgeRect& rect) {
-    Window w;
-    w.parent = parent;
-    w.rect = rect;
-    w.shown = true;
-    return w;
-  }
-
   WindowId topmostAt(skin::Point p) const {
     WindowId best = 0;
     int bestDepth = -1;
@@ -279,10 +197,6 @@ class FakeFrameWindows : public FrameWindows {
     }
     return best;
   }
-
-  std::map<WindowId, Window> windows_;
-  std::vector<WindowId> z_;
-  WindowId nextId_ = 100;
 };
 
 }  // namespace kestrane::test
