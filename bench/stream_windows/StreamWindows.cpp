@@ -2,8 +2,8 @@
 // server's tags make them, with the program's own timers. For 20, 200 and 2,000 windows: the time
 // the lines take to handle (a "streamWindow" tag and a line pushed into each), what the idle client
 // then costs per auto-hide period of 15 ms while the pointer rests on one frame whose auto-hide is
-// on (the target: as much for 2,000 windows as for 20), the time to handle as many containers and
-// their "closeContainers", and the heap left after everything is gone. Report only: run it with
+// on (the target: as much for 2,000 windows as for 20, next to nothing: that frame rests too), the time to handle as
+// many containers and their "closeContainers", and the heap left after everything is gone. Report only: run it with
 // xvfb-run -a or scripts/on-desktop.sh.
 #include <malloc.h>
 #include <time.h>
@@ -115,11 +115,12 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(windowOf(frame->windowId())->ClientToScreen(wxPoint(60, 10)));
     runFor(1.0);
-    // Auto-hide runs: every other frame has come to rest, only the one under the pointer ticks.
+    // Auto-hide has run: the frame under the pointer is open and, like every other, at rest (a
+    // frame that never ticked would still be awake).
     std::size_t awake = 0;
     for (const FloatFrame* f : FloatFrame::frames()) awake += f->autoHideAwake() ? 1 : 0;
-    ASSERT_EQ(awake, 1u);
-    ASSERT_TRUE(frame->autoHideAwake());
+    ASSERT_EQ(awake, 0u);
+    ASSERT_TRUE(frame->isExpanded());
     const double cpuStart = processSeconds();
     const auto idle = std::chrono::steady_clock::now();
     runFor(3.0);

@@ -63,6 +63,7 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   bool onCaptionPress(skin::Point screen) override;
   void onCaptionDoubleClick() override;
   void onMouseMove(skin::Point screen) override;
+  void onMouseLeave() override;
   void onMouseRelease() override;
   void onSizing(unsigned edges, EdgeRect& screenRect) override;
   void onSized(int width, int height) override { setSize(width, height); }

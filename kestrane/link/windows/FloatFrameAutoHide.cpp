@@ -1,9 +1,9 @@
 // Auto-hide: an unattended floating frame collapses to its caption and opens again when the
 // cursor rests on it, in five steps each way, on a 15 ms timer. One timer serves every frame and
 // ticks only the frames that have something to do: a frame rests once it is fully open with
-// auto-hide off, or fully collapsed with its hover count run down, and what could change that
-// (the pointer moving over it, its Auto-Hide button or menu entry, the story window maximized)
-// wakes it.
+// auto-hide off, fully open under the pointer, or fully collapsed with its hover count run down,
+// and what could change that (the pointer moving over it or leaving it, its Auto-Hide button or
+// menu entry, the story window maximized) wakes it.
 #include <algorithm>
 
 #include "kestrane/core/messages/EntryPoint.h"
@@ -84,6 +84,12 @@ void FloatFrame::tickAwake() {
   }
 }
 
+// A frame open under the pointer rests until the pointer leaves it: ticking it to see the pointer
+// go would wake the whole program's event loop every period.
+void FloatFrame::onMouseLeave() {
+  if (autoHide_ && !isStoryFrame()) wake();
+}
+
 void FloatFrame::wakeAutoHide() {
   if (hoverCount_ != 0) return;
   hoverCount_ = 1;
@@ -146,7 +152,9 @@ void FloatFrame::autoHideTick(PointerProbe& pointer) {
     ResizeGuard guard;
     windows.setRect(hwnd_, {at.left, at.top, at.left + width_, at.top + height_});
   }
-  if (atRest()) rest();
+  const bool openUnderPointer = autoHide_ && !isStoryFrame() && expanded_ && height_ == fullHeight_ &&
+                                hoverCount_ == kHoverTop && pointer.over(hwnd_);
+  if (atRest() || openUnderPointer) rest();
 }
 
 }  // namespace kestrane

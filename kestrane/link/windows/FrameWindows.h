@@ -35,6 +35,8 @@ class FrameWindowEvents {
   virtual void onCaptionDoubleClick() {}
   // The pointer moved over the window, or anywhere while the window holds the mouse.
   virtual void onMouseMove(skin::Point /*screen*/) {}
+  // The pointer left the frame or one of its windows (perhaps only for another of them).
+  virtual void onMouseLeave() {}
   // The left button went up while the window held the mouse, or the window lost the mouse.
   virtual void onMouseRelease() {}
   // While the user drags an edge: the proposed window rectangle in screen coordinates, which the

@@ -515,6 +515,12 @@ void WxFrameWindows::moveControl(WindowId parent, int controlId, const EdgeRect&
 int WxFrameWindows::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (isMouseEvent(type)) return onMouse(static_cast<wxMouseEvent&>(event));
+  if (type == wxEVT_LEAVE_WINDOW) {
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const Record* frame = object != nullptr ? find(frameAround(object)) : nullptr;
+    if (frame != nullptr && frame->events != nullptr) frame->events->onMouseLeave();
+    return Event_Skip;
+  }
   if (type == wxEVT_MOUSE_CAPTURE_LOST && event.GetEventObject() == main_ && gesture_.running()) {
     gesture_.lost();
     return Event_Processed;

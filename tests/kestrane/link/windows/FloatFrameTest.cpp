@@ -179,7 +179,9 @@ TEST_F(FloatFrameTest, AutoHideCollapsesAnUnattendedFrameAndOpensItWhenTheCursor
   EXPECT_EQ(frame.currentHeight(), 133);
   EXPECT_EQ(frame.getRect().height(), 133);
 
-  frame.getSkinForm()->findChild("AutoHide", false)->setChecked(false);
+  // Open under the pointer it rests; the button wakes it.
+  EXPECT_FALSE(frame.autoHideAwake());
+  skinHost->engine().click(*frame.getSkinForm()->findChild("AutoHide", false)->object());
   services.clock->advance(FloatFrame::kAutoHidePeriod);
   EXPECT_EQ(entry("stream", "shide")->queryAttribute("autohide"), std::nullopt);
 }
@@ -225,8 +227,14 @@ TEST_F(FloatFrameTest, AnAutoHideTickAsksAboutThePointerOnceAndFramesWithNothing
   windows->pointerQuestions = 0;
   services.clock->advance(FloatFrame::kAutoHidePeriod * 25);
   EXPECT_TRUE(last.isExpanded());
-  EXPECT_EQ(windows->pointerQuestions, 25);
-  EXPECT_EQ(std::count_if(many.begin(), many.end(), [](const auto& w) { return frameOf(*w).autoHideAwake(); }), 1);
+  EXPECT_EQ(last.currentHeight(), last.fullHeight());
+  // One question a tick until it is fully open; then it rests under the pointer, and so do all.
+  EXPECT_LT(windows->pointerQuestions, 25);
+  windows->pointerQuestions = 0;
+  services.clock->advance(FloatFrame::kAutoHidePeriod * 10);
+  EXPECT_EQ(windows->pointerQuestions, 0);
+  EXPECT_EQ(std::count_if(many.begin(), many.end(), [](const auto& w) { return frameOf(*w).autoHideAwake(); }), 0);
+  EXPECT_EQ(services.clock->runningTimers(), timers);
 }
 
 TEST_F(FloatFrameTest, AWindowThatForbidsAutoHideGreysTheButton) {

@@ -114,6 +114,15 @@ TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
   EXPECT_EQ(side_->windowUnderCursor(), frame->windowId()) << "the content is the frame's";
   clock().advance(FloatFrame::kAutoHidePeriod * 40);
   EXPECT_TRUE(frame->isExpanded());
+  // Open under the pointer, it rests: nothing ticks while the pointer stays.
+  EXPECT_FALSE(frame->autoHideAwake());
+  // The pointer leaving wakes it, and it closes again.
+  mouse.MouseMove(main_->ClientToScreen(wxPoint(700, 560)));
+  settle();
+  EXPECT_TRUE(frame->autoHideAwake());
+  clock().advance(FloatFrame::kAutoHidePeriod * 60);
+  EXPECT_FALSE(frame->isExpanded());
+  EXPECT_FALSE(frame->autoHideAwake());
 }
 
 TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {

@@ -161,8 +161,12 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
     if (FrameWindowEvents* e = events(parent)) e->onCheckBox(controlId, c->checked);
   }
   // The pointer moves to a screen point (the window holding the mouse, if any, hears it).
+  // The window the pointer was over hears it leave, as the desktop tells it.
   void moveCursor(skin::Point to, WindowId over = 0) {
     cursor = to;
+    if (pointerOver != over)
+      if (FrameWindowEvents* e = events(pointerOver)) e->onMouseLeave();
+    pointerOver = over;
     const WindowId target = capture != 0 ? capture : over;
     if (FrameWindowEvents* e = events(target)) e->onMouseMove(to);
   }
@@ -174,6 +178,7 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
 
   // How often the window system was asked what lies under the cursor.
   mutable int pointerQuestions = 0;
+  WindowId pointerOver = 0;
   EdgeRect desktop{0, 0, 1920, 1080};
   std::vector<WindowId> created;
 
