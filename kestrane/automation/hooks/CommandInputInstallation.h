@@ -8,12 +8,13 @@
 // and ends it before them. Tests make their own.
 #include <memory>
 
+#include "kestrane/automation/input/CommandLineLinks.h"
+#include "kestrane/link/streams/StreamHooks.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+
 namespace kestrane {
 
-class CommandLineLinksInstallation;
 class CommandsInstallation;
-class StreamHooksInstallation;
-class WindowsHooksInstallation;
 
 class CommandInputInstallation {
  public:

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class CommandLineLinks {
@@ -40,17 +42,11 @@ class CommandLineLinks {
   virtual std::int64_t msToNextServerSecond();
 };
 
-CommandLineLinks& commandLineLinks();
+inline const Seam<CommandLineLinks>::Name commandLineLinksSeam{
+    "CommandLineLinks", "kestrane/automation/hooks/CommandInputInstallation.cpp"};
 
-class CommandLineLinksInstallation {
- public:
-  explicit CommandLineLinksInstallation(std::shared_ptr<CommandLineLinks> links);
-  ~CommandLineLinksInstallation();
-  CommandLineLinksInstallation(const CommandLineLinksInstallation&) = delete;
-  CommandLineLinksInstallation& operator=(const CommandLineLinksInstallation&) = delete;
+inline CommandLineLinks& commandLineLinks() { return Seam<CommandLineLinks>::get(); }
 
- private:
-  std::shared_ptr<CommandLineLinks> replaced_;
-};
+using CommandLineLinksInstallation = Seam<CommandLineLinks>::Installation;
 
 }  // namespace kestrane

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class DynamicDialog;
@@ -28,17 +30,11 @@ class QuickBarHooks {
   virtual void globalLayout() {}
 };
 
-QuickBarHooks& quickBarHooks();
+inline const Seam<QuickBarHooks>::Name quickBarHooksSeam{"QuickBarHooks",
+                                                         "kestrane/dialogs/dynamic/DynamicDialogManager.cpp"};
 
-class QuickBarHooksInstallation {
- public:
-  explicit QuickBarHooksInstallation(std::shared_ptr<QuickBarHooks> hooks);
-  ~QuickBarHooksInstallation();
-  QuickBarHooksInstallation(const QuickBarHooksInstallation&) = delete;
-  QuickBarHooksInstallation& operator=(const QuickBarHooksInstallation&) = delete;
+inline QuickBarHooks& quickBarHooks() { return Seam<QuickBarHooks>::get(); }
 
- private:
-  std::shared_ptr<QuickBarHooks> replaced_;
-};
+using QuickBarHooksInstallation = Seam<QuickBarHooks>::Installation;
 
 }  // namespace kestrane

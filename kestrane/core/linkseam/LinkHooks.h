@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class LinkHooks {
@@ -29,19 +31,12 @@ class LinkHooks {
   virtual std::string perServerPrefix() const { return {}; }
 };
 
+inline const Seam<LinkHooks>::Name linkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-LinkHooks& linkHooks();
+inline LinkHooks& linkHooks() { return Seam<LinkHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class LinkHooksInstallation {
- public:
-  explicit LinkHooksInstallation(std::shared_ptr<LinkHooks> hooks);
-  ~LinkHooksInstallation();
-  LinkHooksInstallation(const LinkHooksInstallation&) = delete;
-  LinkHooksInstallation& operator=(const LinkHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<LinkHooks> replaced_;
-};
+using LinkHooksInstallation = Seam<LinkHooks>::Installation;
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 // into the main skin form's window and nothing is laid out again.
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
@@ -18,18 +19,11 @@ class DialogHooks {
   virtual skin::WindowId barWindow() { return 0; }
 };
 
+inline const Seam<DialogHooks>::Name dialogHooksSeam{"DialogHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-DialogHooks& dialogHooks();
+inline DialogHooks& dialogHooks() { return Seam<DialogHooks>::get(); }
 
-class DialogHooksInstallation {
- public:
-  explicit DialogHooksInstallation(std::shared_ptr<DialogHooks> hooks);
-  ~DialogHooksInstallation();
-  DialogHooksInstallation(const DialogHooksInstallation&) = delete;
-  DialogHooksInstallation& operator=(const DialogHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<DialogHooks> replaced_;
-};
+using DialogHooksInstallation = Seam<DialogHooks>::Installation;
 
 }  // namespace kestrane

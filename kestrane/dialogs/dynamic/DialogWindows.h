@@ -12,6 +12,7 @@
 
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/WindowSystem.h"
@@ -126,19 +127,12 @@ class DialogWindows {
   virtual bool focusInside(WindowId /*window*/) const { return false; }
 };
 
+inline const Seam<DialogWindows>::Name dialogWindowsSeam{"DialogWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The window side installed now (the built-in one, which has no windows, while none is).
-DialogWindows& dialogWindows();
+inline DialogWindows& dialogWindows() { return Seam<DialogWindows>::get(); }
 
 // Installs a window side for its lifetime; the one it replaced is back when it ends.
-class DialogWindowsInstallation {
- public:
-  explicit DialogWindowsInstallation(std::shared_ptr<DialogWindows> windows);
-  ~DialogWindowsInstallation();
-  DialogWindowsInstallation(const DialogWindowsInstallation&) = delete;
-  DialogWindowsInstallation& operator=(const DialogWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<DialogWindows> replaced_;
-};
+using DialogWindowsInstallation = Seam<DialogWindows>::Installation;
 
 }  // namespace kestrane

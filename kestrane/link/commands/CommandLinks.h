@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/Menu.h"
 
@@ -45,19 +46,13 @@ class CommandLinks {
   virtual void pause(std::int64_t millis);
 };
 
+// Built in: the defaults are the program's own; tests install stand-ins.
+inline const Seam<CommandLinks>::Name commandLinksSeam{"CommandLinks", Seam<CommandLinks>::builtIn};
+
 // The links installed now (the built-in ones while none are).
-CommandLinks& commandLinks();
+inline CommandLinks& commandLinks() { return Seam<CommandLinks>::get(); }
 
 // Installs links for its lifetime; the ones it replaced are back when it ends.
-class CommandLinksInstallation {
- public:
-  explicit CommandLinksInstallation(std::shared_ptr<CommandLinks> links);
-  ~CommandLinksInstallation();
-  CommandLinksInstallation(const CommandLinksInstallation&) = delete;
-  CommandLinksInstallation& operator=(const CommandLinksInstallation&) = delete;
-
- private:
-  std::shared_ptr<CommandLinks> replaced_;
-};
+using CommandLinksInstallation = Seam<CommandLinks>::Installation;
 
 }  // namespace kestrane

@@ -8,11 +8,10 @@
 #include <memory>
 
 #include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/text/LinkActions.h"
 
 namespace kestrane {
-
-class ClientViewHooksInstallation;
-class LinkActionsInstallation;
 
 // What the main window's destruction releases: the command list (which writes its "Dumping old
 // command list" log line) and what the server menu holds.

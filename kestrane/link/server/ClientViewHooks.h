@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ClientViewHooks {
@@ -29,19 +31,12 @@ class ClientViewHooks {
   virtual void clearHoverLine() {}
 };
 
+inline const Seam<ClientViewHooks>::Name clientViewHooksSeam{"ClientViewHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-ClientViewHooks& clientViewHooks();
+inline ClientViewHooks& clientViewHooks() { return Seam<ClientViewHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class ClientViewHooksInstallation {
- public:
-  explicit ClientViewHooksInstallation(std::shared_ptr<ClientViewHooks> hooks);
-  ~ClientViewHooksInstallation();
-  ClientViewHooksInstallation(const ClientViewHooksInstallation&) = delete;
-  ClientViewHooksInstallation& operator=(const ClientViewHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<ClientViewHooks> replaced_;
-};
+using ClientViewHooksInstallation = Seam<ClientViewHooks>::Installation;
 
 }  // namespace kestrane

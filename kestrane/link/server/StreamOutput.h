@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class TeskDomNode;
@@ -40,19 +42,16 @@ class StreamOutput {
   virtual void checkPromptState() {}
 };
 
+// Before the windows exist (and in tests that install none) what arrives has nowhere to go.
+std::shared_ptr<StreamOutput> makeDroppedOutput();
+
+inline const Seam<StreamOutput>::Name streamOutputSeam{"StreamOutput", "kestrane/link/streams/StreamWindows.cpp",
+                                                       &makeDroppedOutput};
+
 // The output installed now; a built-in one that drops everything while none is.
-StreamOutput& streamOutput();
+inline StreamOutput& streamOutput() { return Seam<StreamOutput>::get(); }
 
 // Installs an output for its lifetime; the one it replaced is back when it ends.
-class StreamOutputInstallation {
- public:
-  explicit StreamOutputInstallation(std::shared_ptr<StreamOutput> output);
-  ~StreamOutputInstallation();
-  StreamOutputInstallation(const StreamOutputInstallation&) = delete;
-  StreamOutputInstallation& operator=(const StreamOutputInstallation&) = delete;
-
- private:
-  std::shared_ptr<StreamOutput> replaced_;
-};
+using StreamOutputInstallation = Seam<StreamOutput>::Installation;
 
 }  // namespace kestrane

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ScrollTextWindow;
@@ -28,18 +30,12 @@ class StreamHooks {
   virtual bool openFile(const std::string& /*path*/) { return true; }
 };
 
+inline const Seam<StreamHooks>::Name streamHooksSeam{"StreamHooks",
+                                                     "kestrane/automation/hooks/CommandInputInstallation.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-StreamHooks& streamHooks();
+inline StreamHooks& streamHooks() { return Seam<StreamHooks>::get(); }
 
-class StreamHooksInstallation {
- public:
-  explicit StreamHooksInstallation(std::shared_ptr<StreamHooks> hooks);
-  ~StreamHooksInstallation();
-  StreamHooksInstallation(const StreamHooksInstallation&) = delete;
-  StreamHooksInstallation& operator=(const StreamHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<StreamHooks> replaced_;
-};
+using StreamHooksInstallation = Seam<StreamHooks>::Installation;
 
 }  // namespace kestrane

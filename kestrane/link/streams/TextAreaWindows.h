@@ -9,6 +9,7 @@
 
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -61,18 +62,11 @@ class TextAreaWindows {
   virtual void hideDragImage() {}
 };
 
+inline const Seam<TextAreaWindows>::Name textAreaWindowsSeam{"TextAreaWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The window side installed now (the built-in one without windows while none is).
-TextAreaWindows& textAreaWindows();
+inline TextAreaWindows& textAreaWindows() { return Seam<TextAreaWindows>::get(); }
 
-class TextAreaWindowsInstallation {
- public:
-  explicit TextAreaWindowsInstallation(std::shared_ptr<TextAreaWindows> windows);
-  ~TextAreaWindowsInstallation();
-  TextAreaWindowsInstallation(const TextAreaWindowsInstallation&) = delete;
-  TextAreaWindowsInstallation& operator=(const TextAreaWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<TextAreaWindows> replaced_;
-};
+using TextAreaWindowsInstallation = Seam<TextAreaWindows>::Installation;
 
 }  // namespace kestrane

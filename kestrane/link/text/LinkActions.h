@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/WindowSystem.h"
 
@@ -35,18 +36,11 @@ class LinkActions {
   }
 };
 
+inline const Seam<LinkActions>::Name linkActionsSeam{"LinkActions", "kestrane/link/streams/StreamWindows.cpp"};
+
 // The actions installed now (the built-in ones while none are).
-LinkActions& linkActions();
+inline LinkActions& linkActions() { return Seam<LinkActions>::get(); }
 
-class LinkActionsInstallation {
- public:
-  explicit LinkActionsInstallation(std::shared_ptr<LinkActions> actions);
-  ~LinkActionsInstallation();
-  LinkActionsInstallation(const LinkActionsInstallation&) = delete;
-  LinkActionsInstallation& operator=(const LinkActionsInstallation&) = delete;
-
- private:
-  std::shared_ptr<LinkActions> replaced_;
-};
+using LinkActionsInstallation = Seam<LinkActions>::Installation;
 
 }  // namespace kestrane

@@ -5,6 +5,8 @@
 // comes up; until then, and in tests that install none, these do nothing.
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ContentWindow;
@@ -33,19 +35,12 @@ class WindowsHooks {
   virtual void applyInitialPlacement() {}
 };
 
+inline const Seam<WindowsHooks>::Name windowsHooksSeam{"WindowsHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-WindowsHooks& windowsHooks();
+inline WindowsHooks& windowsHooks() { return Seam<WindowsHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class WindowsHooksInstallation {
- public:
-  explicit WindowsHooksInstallation(std::shared_ptr<WindowsHooks> hooks);
-  ~WindowsHooksInstallation();
-  WindowsHooksInstallation(const WindowsHooksInstallation&) = delete;
-  WindowsHooksInstallation& operator=(const WindowsHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<WindowsHooks> replaced_;
-};
+using WindowsHooksInstallation = Seam<WindowsHooks>::Installation;
 
 }  // namespace kestrane
