@@ -32,6 +32,9 @@ class SeamList {
   // Every seam named in the program (or test program), in the order they were named.
   static const std::vector<Entry>& all();
   static void add(const Entry& entry);
+
+ private:
+  static std::vector<Entry>& entries();
 };
 
 template <class T>

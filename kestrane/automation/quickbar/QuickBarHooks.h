@@ -26,8 +26,6 @@ class QuickBarHooks {
   virtual std::string dialogLabel(DynamicDialog& /*bar*/) { return {}; }
   // Shows (without activating) or hides the dialog's windows.
   virtual void showWindows(DynamicDialog& /*bar*/, bool /*shown*/) {}
-  // Lays the main window out again, which places the current quick bar beside the strip.
-  virtual void globalLayout() {}
 };
 
 inline const Seam<QuickBarHooks>::Name quickBarHooksSeam{"QuickBarHooks",

@@ -40,8 +40,8 @@ void DialogLinks::showQuickBar(DynamicDialog& dialog) {
 
 void DialogLinks::quickBarClosed(DynamicDialog& /*dialog*/) {}
 
-void DialogLinks::focusCommandInput() { windowsHooks().focusCommandInput(); }
+void DialogLinks::focusCommandInput() { commandInputHooks().focusCommandInput(); }
 
-void DialogLinks::setInputFocusBlocked(bool blocked) { windowsHooks().setInputFocusBlocked(blocked); }
+void DialogLinks::setInputFocusBlocked(bool blocked) { commandInputHooks().setInputFocusBlocked(blocked); }
 
 }  // namespace kestrane

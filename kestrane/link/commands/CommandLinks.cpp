@@ -27,11 +27,6 @@ void CommandLinks::showPopupMenu(const skin::Menu& menu, skin::Point screen, Men
   if (SkinForm* form = skinForm()) form->trackPopupMenu(menu, screen.x, screen.y, target);
 }
 
-std::unique_ptr<MoreOptionsWindow> CommandLinks::openMoreOptions(const std::string& /*objectId*/,
-                                                                 const std::string& /*noun*/) {
-  return nullptr;
-}
-
 void CommandLinks::pause(std::int64_t millis) { std::this_thread::sleep_for(std::chrono::milliseconds(millis)); }
 
 }  // namespace kestrane

@@ -25,10 +25,6 @@ class ClientViewHooks {
   // The story window over everything (the other frames hidden), or the normal layout.
   virtual void setStoryMaximized(bool /*on*/) {}
   virtual void setMainWindowTitle(const std::string& /*title*/) {}
-  // Shows the server menu that waited for the prompt, if one did.
-  virtual void showPendingMenu() {}
-  // Releases the link line that waited for a server menu: no menu will come.
-  virtual void clearHoverLine() {}
 };
 
 inline const Seam<ClientViewHooks>::Name clientViewHooksSeam{"ClientViewHooks", "kestrane/app/Client.cpp"};
@@ -38,5 +34,20 @@ inline ClientViewHooks& clientViewHooks() { return Seam<ClientViewHooks>::get();
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
 using ClientViewHooksInstallation = Seam<ClientViewHooks>::Installation;
+
+// The server menus, which the command list brings.
+class ServerMenuHooks {
+ public:
+  virtual ~ServerMenuHooks() = default;
+  // Shows the server menu that waited for the prompt, if one did.
+  virtual void showPendingMenu() {}
+  // Releases the link line that waited for a server menu: no menu will come.
+  virtual void clearHoverLine() {}
+};
+
+inline const Seam<ServerMenuHooks>::Name serverMenuHooksSeam{"ServerMenuHooks",
+                                                             "kestrane/link/commands/CommandsInstallation.cpp"};
+inline ServerMenuHooks& serverMenuHooks() { return Seam<ServerMenuHooks>::get(); }
+using ServerMenuHooksInstallation = Seam<ServerMenuHooks>::Installation;
 
 }  // namespace kestrane

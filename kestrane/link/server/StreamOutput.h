@@ -40,6 +40,8 @@ class StreamOutput {
   virtual std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey);
   // At a prompt: warns (debug lines) when bold or a pushed stream is still in effect.
   virtual void checkPromptState() {}
+  // Shows a command a clicked link sent in the main window with the preset "command".
+  virtual void renderCommandEcho(const TeskDomNode& /*element*/) {}
 };
 
 // Before the windows exist (and in tests that install none) what arrives has nowhere to go.

@@ -110,7 +110,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
     WindowSettingsEdit edit(content);
     edit.set("frame", "float");
   }
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
   content.create(hwnd_, client.left, client.top);
   contentMade_ = true;
   // Written back in the settings' own terms, unless the area could not hold the frame: the main
@@ -206,7 +206,7 @@ void FloatFrame::onMenuCommand(int itemId) {
         break;
     }
   }
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
 }
 
 int FloatFrame::onClick(SkinElement* element) {
@@ -221,7 +221,7 @@ int FloatFrame::onClick(SkinElement* element) {
   if (element == maximizeButton_) {
     // The button has taken its new state by the time of the click.
     setMaximized(maximizeButton_->isChecked());
-    windowsHooks().focusCommandInput();
+    commandInputHooks().focusCommandInput();
     return 1;
   }
   if (element == autoHideButton_) {
@@ -383,7 +383,7 @@ void FloatFrame::onSizing(unsigned edges, EdgeRect& screenRect) {
 
 void FloatFrame::onSizeEnd() {
   FrameWindows& windows = frameWindows();
-  if (!windows.focusInside(hwnd_)) windowsHooks().focusCommandInput();
+  if (!windows.focusInside(hwnd_)) commandInputHooks().focusCommandInput();
   const EdgeRect rect = windows.rect(hwnd_);
   saveGeometry({rect.left, rect.top});
 }
@@ -399,7 +399,7 @@ void FloatFrame::onActivated() {
 
 void FloatFrame::onChildPress(int /*button*/) {
   frameWindows().raise(hwnd_);
-  if (detached()) windowsHooks().focusCommandInput();
+  if (detached()) commandInputHooks().focusCommandInput();
 }
 
 void FloatFrame::onCloseRequest() {

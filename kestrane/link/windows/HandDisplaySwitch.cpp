@@ -5,7 +5,6 @@ namespace {
 
 struct HandDisplayState {
   bool shown = true;
-  std::function<void(bool)> listener;
 };
 
 HandDisplayState& state() {
@@ -17,11 +16,9 @@ HandDisplayState& state() {
 
 void showHandDisplays(bool on) {
   state().shown = on;
-  if (state().listener) state().listener(on);
+  Seam<HandDisplayWindows>::get().show(on);
 }
 
 bool handDisplaysShown() { return state().shown; }
-
-void setHandDisplayListener(std::function<void(bool)> listener) { state().listener = std::move(listener); }
 
 }  // namespace kestrane

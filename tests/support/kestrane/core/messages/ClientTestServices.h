@@ -28,7 +28,8 @@ class ClientTestServices {
         webPages(std::make_shared<platform::RecordingWebPages>()),
         link(std::make_shared<RecordingLinkHooks>()),
         savedFlags_(clientFlags()),
-        linkInstallation_(link) {
+        linkInstallation_(link),
+        textInstallation_(link) {
     auto& s = platform::Services::instance();
     s.install(std::shared_ptr<platform::MessageBoxService>(boxes));
     s.install(std::shared_ptr<platform::DebugOutput>(debug));
@@ -56,6 +57,7 @@ class ClientTestServices {
   platform::ServicesScope scope_;
   ClientFlags savedFlags_;
   LinkHooksInstallation linkInstallation_;
+  StreamWindowTextInstallation textInstallation_;
 };
 
 }  // namespace kestrane::test
