@@ -98,9 +98,10 @@ class Client {
   bool windowAlive_ = true;
   bool tornDown_ = false;
   std::shared_ptr<ProgramLinkHooks> link_;
-  // The program's hooks come first: the layers above wrap them and hand on what they do not serve.
+  // Each seam is installed once, by the part that serves it: the program's first.
   LinkHooksInstallation linkHooks_;
-  WindowsHooksInstallation windowsHooks_;
+  MainPlacementHooksInstallation placement_;
+  LayoutHooksInstallation layoutHooks_;
   ClientViewHooksInstallation viewHooks_;
   DialogHooksInstallation dialogHooks_;
   ShutdownHooksInstallation shutdownHooks_;

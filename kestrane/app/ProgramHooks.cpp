@@ -45,9 +45,9 @@ void ProgramViewHooks::setStoryMaximized(bool on) { FloatFrame::setStoryMaximize
 
 void ProgramViewHooks::setMainWindowTitle(const std::string& title) { client_.window().setTitle(title); }
 
-void ProgramWindowsHooks::applyInitialPlacement() { client_.applyInitialPlacement(); }
+void ProgramPlacementHooks::applyInitialPlacement() { client_.applyInitialPlacement(); }
 
-void ProgramDialogHooks::globalLayout() { client_.layout().run(); }
+void ProgramLayoutHooks::globalLayout() { client_.layout().run(); }
 
 skin::WindowId ProgramDialogHooks::barWindow() { return client_.layout().bottomBarWindow(); }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The program's side of the seams that lower layers reach up through: the core's link hooks
-// (the server connection), the windows' hooks (the first placement), the view hooks of the
-// server's mode tags (panel groups, hand displays, quick-button strip, status bar, story window,
-// title), the dialogs' hooks (the main window's layout and its bottom bar), the shut-down's
-// (closing the main window) and the restart's (the orderly shut-down first). Client installs them
-// for its lifetime.
+// (the server connection), the main window's first placement and its layout, the view hooks of
+// the server's mode tags (panel groups, hand displays, quick-button strip, status bar, story
+// window, title), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window)
+// and the restart's (the orderly shut-down first). Client installs them for its lifetime.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,10 +45,19 @@ class ProgramViewHooks : public ClientViewHooks {
   Client& client_;
 };
 
-class ProgramWindowsHooks : public WindowsHooks {
+class ProgramPlacementHooks : public MainPlacementHooks {
  public:
-  explicit ProgramWindowsHooks(Client& client) : client_(client) {}
+  explicit ProgramPlacementHooks(Client& client) : client_(client) {}
   void applyInitialPlacement() override;
+
+ private:
+  Client& client_;
+};
+
+class ProgramLayoutHooks : public LayoutHooks {
+ public:
+  explicit ProgramLayoutHooks(Client& client) : client_(client) {}
+  void globalLayout() override;
 
  private:
   Client& client_;
@@ -58,7 +66,6 @@ class ProgramWindowsHooks : public WindowsHooks {
 class ProgramDialogHooks : public DialogHooks {
  public:
   explicit ProgramDialogHooks(Client& client) : client_(client) {}
-  void globalLayout() override;
   skin::WindowId barWindow() override;
 
  private:

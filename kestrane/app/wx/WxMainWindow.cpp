@@ -131,7 +131,7 @@ void WxMainWindow::onSettled(wxTimerEvent&) {
 void WxMainWindow::onActivate(wxActivateEvent& event) {
   event.Skip();
   if (!event.GetActive() || destroying_ || client_ == nullptr) return;
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
   // Giving the line the focus brings this window forward; the splash stays in front for its time
   // (unless a box took over meanwhile).
   CallAfter([this] {

@@ -1,19 +1,17 @@
 #pragma once
 // Connects the command line to the windows around it and to the server's command list for as
 // long as it lives: the line's commands act on the real stream windows (StreamCommandLineLinks),
-// a text window's "paste to the command line" and the windows' focus requests reach the line, and
-// the command database and the server menus take the object links, the "cmdlist" and "menu" tags
-// and the prompt (CommandsInstallation). Every hook it does not serve goes on to the one installed
-// before it; the program makes it after its own hooks (which replace what was there before them)
-// and ends it before them. Tests make their own.
+// a text window's "paste to the command line" and the windows' focus requests reach the line
+// (CommandInputHooks), and the command database and the server menus take the object links, the
+// "cmdlist" and "menu" tags and the prompt (CommandsInstallation). The program makes it at
+// start-up; tests make their own.
 #include <memory>
 
-namespace kestrane {
+#include "kestrane/automation/input/CommandLineLinks.h"
+#include "kestrane/link/commands/CommandsInstallation.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 
-class CommandLineLinksInstallation;
-class CommandsInstallation;
-class StreamHooksInstallation;
-class WindowsHooksInstallation;
+namespace kestrane {
 
 class CommandInputInstallation {
  public:
@@ -23,10 +21,9 @@ class CommandInputInstallation {
   CommandInputInstallation& operator=(const CommandInputInstallation&) = delete;
 
  private:
-  std::unique_ptr<CommandLineLinksInstallation> links_;
-  std::unique_ptr<StreamHooksInstallation> streams_;
-  std::unique_ptr<WindowsHooksInstallation> windows_;
-  std::unique_ptr<CommandsInstallation> commands_;
+  CommandLineLinksInstallation links_;
+  CommandInputHooksInstallation input_;
+  CommandsInstallation commands_;
 };
 
 }  // namespace kestrane

@@ -1,6 +1,5 @@
 #include "kestrane/automation/hooks/StreamCommandLineLinks.h"
 
-#include "kestrane/automation/quickbar/QuickBarHooks.h"
 #include "kestrane/link/streams/ScrollCommands.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -26,8 +25,6 @@ std::optional<std::string> StreamCommandLineLinks::streamSelectionText() {
 }
 
 void StreamCommandLineLinks::scrollActiveStreamWindow(int pages, int lines) { scrollActiveTextWindow(pages, lines); }
-
-void StreamCommandLineLinks::globalLayout() { quickBarHooks().globalLayout(); }
 
 void StreamCommandLineLinks::redrawMainWindow() {
   // Links are drawn (or not) as the text windows paint: each of them paints again.

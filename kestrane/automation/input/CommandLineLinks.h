@@ -1,7 +1,7 @@
 #pragma once
 // What the command line and its commands need of parts beside and above them: the stream
 // windows (scrolling them, their text selection, the script capture they write), the main
-// window's layout, the command input dialog and the server's clock. One place, so that tests
+// window's layout and the server's clock; and the command input dialog. One place, so that tests
 // can stand in for it and the program can wire the parts as they come (CommandLineLinksInstallation);
 // the built-in links read the server's clock and do nothing else. The real stream windows come in
 // with CommandInputInstallation (automation/hooks).
@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -26,12 +28,8 @@ class CommandLineLinks {
   // Scrolls the active stream window by pages and lines (beyond 900 pages: to the top or end).
   virtual void scrollActiveStreamWindow(int /*pages*/, int /*lines*/) {}
 
-  // Lays the main window's parts out again.
-  virtual void globalLayout() {}
   // Redraws the main window with everything in it (links shown or not).
   virtual void redrawMainWindow() {}
-  // Opens the command line's options dialog ("Settings..." of its menu).
-  virtual void openCommandInputDialog() {}
 
   // The server's time in seconds (from its last prompt, advanced by the local clock); -1 until the
   // server told it.
@@ -40,17 +38,24 @@ class CommandLineLinks {
   virtual std::int64_t msToNextServerSecond();
 };
 
-CommandLineLinks& commandLineLinks();
+inline const Seam<CommandLineLinks>::Name commandLineLinksSeam{
+    "CommandLineLinks", "kestrane/automation/hooks/CommandInputInstallation.cpp"};
 
-class CommandLineLinksInstallation {
+inline CommandLineLinks& commandLineLinks() { return Seam<CommandLineLinks>::get(); }
+
+using CommandLineLinksInstallation = Seam<CommandLineLinks>::Installation;
+
+// The command line's options dialog, which the dialogs will install.
+class CommandInputDialog {
  public:
-  explicit CommandLineLinksInstallation(std::shared_ptr<CommandLineLinks> links);
-  ~CommandLineLinksInstallation();
-  CommandLineLinksInstallation(const CommandLineLinksInstallation&) = delete;
-  CommandLineLinksInstallation& operator=(const CommandLineLinksInstallation&) = delete;
-
- private:
-  std::shared_ptr<CommandLineLinks> replaced_;
+  virtual ~CommandInputDialog() = default;
+  // Opens the command line's options dialog ("Settings..." of its menu).
+  virtual void open() {}
 };
+
+inline const Seam<CommandInputDialog>::Name commandInputDialogSeam{"CommandInputDialog",
+                                                                   "not built yet: the command input dialog"};
+inline CommandInputDialog& commandInputDialog() { return Seam<CommandInputDialog>::get(); }
+using CommandInputDialogInstallation = Seam<CommandInputDialog>::Installation;
 
 }  // namespace kestrane

@@ -3,6 +3,7 @@
 #include "kestrane/automation/input/TeskEditWindow.h"
 
 namespace kestrane {
+
 namespace {
 
 // Without a display: nothing is shown, characters are 8 pixels wide, later calls run at once.
@@ -44,28 +45,10 @@ class HeadlessCommandLineWindow : public CommandLineWindow, public TeskEditWindo
   EdgeRect rect_{0, 0, 300, 50};
 };
 
-std::shared_ptr<CommandLineWindows>& slot() {
-  static std::shared_ptr<CommandLineWindows> windows;
-  return windows;
-}
-
 }  // namespace
 
 std::unique_ptr<CommandLineWindow> CommandLineWindows::create(skin::WindowId, MainInput&) {
   return std::make_unique<HeadlessCommandLineWindow>();
 }
-
-CommandLineWindows& commandLineWindows() {
-  auto& windows = slot();
-  if (!windows) windows = std::make_shared<CommandLineWindows>();
-  return *windows;
-}
-
-CommandLineWindowsInstallation::CommandLineWindowsInstallation(std::shared_ptr<CommandLineWindows> windows)
-    : replaced_(std::move(slot())) {
-  slot() = std::move(windows);
-}
-
-CommandLineWindowsInstallation::~CommandLineWindowsInstallation() { slot() = std::move(replaced_); }
 
 }  // namespace kestrane

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/WindowSystem.h"
 
@@ -59,18 +60,12 @@ class CommandLineWindows {
   virtual std::unique_ptr<CommandLineWindow> create(skin::WindowId parent, MainInput& input);
 };
 
+inline const Seam<CommandLineWindows>::Name commandLineWindowsSeam{"CommandLineWindows",
+                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The maker installed now (a headless one while none is).
-CommandLineWindows& commandLineWindows();
+inline CommandLineWindows& commandLineWindows() { return Seam<CommandLineWindows>::get(); }
 
-class CommandLineWindowsInstallation {
- public:
-  explicit CommandLineWindowsInstallation(std::shared_ptr<CommandLineWindows> windows);
-  ~CommandLineWindowsInstallation();
-  CommandLineWindowsInstallation(const CommandLineWindowsInstallation&) = delete;
-  CommandLineWindowsInstallation& operator=(const CommandLineWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<CommandLineWindows> replaced_;
-};
+using CommandLineWindowsInstallation = Seam<CommandLineWindows>::Installation;
 
 }  // namespace kestrane

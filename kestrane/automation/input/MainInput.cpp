@@ -18,6 +18,7 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCase.h"
 
@@ -375,7 +376,7 @@ void MainInput::showChatBalloon() {
   });
   if (balloon_ == nullptr) return;
   addElement(balloon_);
-  commandLineLinks().globalLayout();
+  layoutHooks().globalLayout();
   placeBalloon();
 }
 
@@ -431,7 +432,7 @@ void MainInput::showContextMenu(int screenX, int screenY) {
 }
 
 void MainInput::MenuReceiver::onMenuCommand(int itemId) {
-  if (itemId == kSettingsMenuId) commandLineLinks().openCommandInputDialog();
+  if (itemId == kSettingsMenuId) commandInputDialog().open();
 }
 
 }  // namespace kestrane

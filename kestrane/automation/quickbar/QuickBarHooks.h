@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class DynamicDialog;
@@ -24,21 +26,13 @@ class QuickBarHooks {
   virtual std::string dialogLabel(DynamicDialog& /*bar*/) { return {}; }
   // Shows (without activating) or hides the dialog's windows.
   virtual void showWindows(DynamicDialog& /*bar*/, bool /*shown*/) {}
-  // Lays the main window out again, which places the current quick bar beside the strip.
-  virtual void globalLayout() {}
 };
 
-QuickBarHooks& quickBarHooks();
+inline const Seam<QuickBarHooks>::Name quickBarHooksSeam{"QuickBarHooks",
+                                                         "kestrane/dialogs/dynamic/DynamicDialogManager.cpp"};
 
-class QuickBarHooksInstallation {
- public:
-  explicit QuickBarHooksInstallation(std::shared_ptr<QuickBarHooks> hooks);
-  ~QuickBarHooksInstallation();
-  QuickBarHooksInstallation(const QuickBarHooksInstallation&) = delete;
-  QuickBarHooksInstallation& operator=(const QuickBarHooksInstallation&) = delete;
+inline QuickBarHooks& quickBarHooks() { return Seam<QuickBarHooks>::get(); }
 
- private:
-  std::shared_ptr<QuickBarHooks> replaced_;
-};
+using QuickBarHooksInstallation = Seam<QuickBarHooks>::Installation;
 
 }  // namespace kestrane

@@ -10,6 +10,7 @@
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
@@ -69,7 +70,7 @@ void QuickButton::setActiveBar(DynamicDialog* bar) {
   QuickBarHooks& hooks = quickBarHooks();
   if (currentBar_ != nullptr) hooks.showWindows(*currentBar_, false);
   currentBar_ = bar;
-  hooks.globalLayout();
+  layoutHooks().globalLayout();
   if (barShown_ && currentBar_ != nullptr) hooks.showWindows(*currentBar_, true);
 }
 
@@ -77,7 +78,7 @@ void QuickButton::forgetBar(DynamicDialog* bar) {
   std::erase(menuBars_, bar);
   if (bar != currentBar_) return;
   currentBar_ = nullptr;
-  quickBarHooks().globalLayout();
+  layoutHooks().globalLayout();
 }
 
 TeskDomNode* QuickButton::switchQuickBar(TeskDomNode* element, TeskDomNode* /*root*/) {

@@ -3,6 +3,7 @@
 // the cursor where its menu opens. The wx side installs real windows; headless there are none.
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/WindowSystem.h"
 
@@ -21,17 +22,11 @@ class QuickButtonWindows {
   virtual skin::Point cursorPosition() const { return {}; }
 };
 
-QuickButtonWindows& quickButtonWindows();
+inline const Seam<QuickButtonWindows>::Name quickButtonWindowsSeam{"QuickButtonWindows",
+                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
 
-class QuickButtonWindowsInstallation {
- public:
-  explicit QuickButtonWindowsInstallation(std::shared_ptr<QuickButtonWindows> windows);
-  ~QuickButtonWindowsInstallation();
-  QuickButtonWindowsInstallation(const QuickButtonWindowsInstallation&) = delete;
-  QuickButtonWindowsInstallation& operator=(const QuickButtonWindowsInstallation&) = delete;
+inline QuickButtonWindows& quickButtonWindows() { return Seam<QuickButtonWindows>::get(); }
 
- private:
-  std::shared_ptr<QuickButtonWindows> replaced_;
-};
+using QuickButtonWindowsInstallation = Seam<QuickButtonWindows>::Installation;
 
 }  // namespace kestrane

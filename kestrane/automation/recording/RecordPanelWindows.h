@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kestrane/core/ui/WindowPlacement.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
@@ -17,19 +18,13 @@ class RecordPanelWindows {
   virtual bool mainWindowPlacement(ScreenRect& /*mainWindow*/, ScreenRect& /*workArea*/) { return false; }
 };
 
+inline const Seam<RecordPanelWindows>::Name recordPanelWindowsSeam{"RecordPanelWindows",
+                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The windows installed now (the built-in ones, which make none, while none are).
-RecordPanelWindows& recordPanelWindows();
+inline RecordPanelWindows& recordPanelWindows() { return Seam<RecordPanelWindows>::get(); }
 
 // Installs windows for its lifetime; the ones it replaced are back when it ends.
-class RecordPanelWindowsInstallation {
- public:
-  explicit RecordPanelWindowsInstallation(std::shared_ptr<RecordPanelWindows> windows);
-  ~RecordPanelWindowsInstallation();
-  RecordPanelWindowsInstallation(const RecordPanelWindowsInstallation&) = delete;
-  RecordPanelWindowsInstallation& operator=(const RecordPanelWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<RecordPanelWindows> replaced_;
-};
+using RecordPanelWindowsInstallation = Seam<RecordPanelWindows>::Installation;
 
 }  // namespace kestrane

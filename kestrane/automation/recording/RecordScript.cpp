@@ -89,7 +89,7 @@ void RecordScript::updateButtons(ScriptRecording::State state) {
     return;
   }
   // The player goes on typing the commands that are recorded.
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
 }
 
 void RecordScript::start(std::shared_ptr<Script> script) {

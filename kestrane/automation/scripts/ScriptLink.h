@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ScriptLink {
@@ -20,20 +22,14 @@ class ScriptLink {
   virtual bool promptShown() const;
 };
 
+// Built in: the defaults are the program's own; tests install stand-ins.
+inline const Seam<ScriptLink>::Name scriptLinkSeam{"ScriptLink", Seam<ScriptLink>::builtIn};
+
 // The link installed now (the built-in one while none is).
-ScriptLink& scriptLink();
+inline ScriptLink& scriptLink() { return Seam<ScriptLink>::get(); }
 
 // Installs a link for its lifetime; the one it replaced is back when it ends.
-class ScriptLinkInstallation {
- public:
-  explicit ScriptLinkInstallation(std::shared_ptr<ScriptLink> link);
-  ~ScriptLinkInstallation();
-  ScriptLinkInstallation(const ScriptLinkInstallation&) = delete;
-  ScriptLinkInstallation& operator=(const ScriptLinkInstallation&) = delete;
-
- private:
-  std::shared_ptr<ScriptLink> replaced_;
-};
+using ScriptLinkInstallation = Seam<ScriptLink>::Installation;
 
 // The script prefix of the command line (the "prefix" of the settings' "scripts" section);
 // empty when there is none, and then no line starts a script.

@@ -1,10 +1,12 @@
 #pragma once
-// What the client core needs of the game link (the server connection and the stream windows),
-// which sits above it: the link installs its implementation at start-up; until then, and in tests
-// that install none, these do nothing (no stream windows, nothing to pump, no connection).
+// What the client core needs of the game link, which sits above it: the server connection (the
+// program installs it at start-up) and the stream windows (installed with them). Until then, and
+// in tests that install none, these do nothing (no stream windows, nothing to pump, no connection).
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -15,8 +17,6 @@ class LinkHooks {
   virtual void setPumpEnabled(bool /*enabled*/) {}
   // Sends "quit" once, while connected.
   virtual void quit(bool /*echo*/) {}
-  virtual bool hasStreamWindow(std::string_view /*key*/) { return false; }
-  virtual void appendTextToWindow(std::string_view /*text*/, std::string_view /*key*/, bool /*lineEnd*/) {}
 
   // The server connection. Writes text plus a line feed as it stands.
   virtual void write(const std::string& /*text*/) {}
@@ -29,19 +29,25 @@ class LinkHooks {
   virtual std::string perServerPrefix() const { return {}; }
 };
 
+inline const Seam<LinkHooks>::Name linkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-LinkHooks& linkHooks();
+inline LinkHooks& linkHooks() { return Seam<LinkHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class LinkHooksInstallation {
- public:
-  explicit LinkHooksInstallation(std::shared_ptr<LinkHooks> hooks);
-  ~LinkHooksInstallation();
-  LinkHooksInstallation(const LinkHooksInstallation&) = delete;
-  LinkHooksInstallation& operator=(const LinkHooksInstallation&) = delete;
+using LinkHooksInstallation = Seam<LinkHooks>::Installation;
 
- private:
-  std::shared_ptr<LinkHooks> replaced_;
+// The core's notices and debug lines, shown in the stream windows.
+class StreamWindowText {
+ public:
+  virtual ~StreamWindowText() = default;
+  virtual bool hasStreamWindow(std::string_view /*key*/) { return false; }
+  virtual void appendTextToWindow(std::string_view /*text*/, std::string_view /*key*/, bool /*lineEnd*/) {}
 };
+
+inline const Seam<StreamWindowText>::Name streamWindowTextSeam{"StreamWindowText",
+                                                               "kestrane/link/streams/StreamWindows.cpp"};
+inline StreamWindowText& streamWindowText() { return Seam<StreamWindowText>::get(); }
+using StreamWindowTextInstallation = Seam<StreamWindowText>::Installation;
 
 }  // namespace kestrane

@@ -13,7 +13,7 @@ void debugMessage(std::string_view text, bool newline) {
   auto& out = platform::Services::instance().debugOutput();
   out.write(text);
   if (newline) out.write("\n");
-  linkHooks().appendTextToWindow(text, "sdebug", newline);
+  streamWindowText().appendTextToWindow(text, "sdebug", newline);
 }
 
 void logNumber(std::int64_t value, bool newline) { debugMessage(std::to_string(value), newline); }

@@ -30,7 +30,7 @@ BoxAnswer showPaused(BoxRequest request) {
 }  // namespace
 
 void showMainWindowNotice(std::string_view text) {
-  auto& link = linkHooks();
+  auto& link = streamWindowText();
   link.appendTextToWindow("", "smain", true);
   link.appendTextToWindow("*", "smain", true);
   link.appendTextToWindow("* " + std::string(text), "smain", true);
@@ -40,7 +40,7 @@ void showMainWindowNotice(std::string_view text) {
 void showPopupMessage(std::string_view text, std::string_view title) {
   auto& flags = clientFlags();
   // The notice stays in the main window even once the player has switched pop-up boxes off.
-  if (linkHooks().hasStreamWindow("smain")) showMainWindowNotice(text);
+  if (streamWindowText().hasStreamWindow("smain")) showMainWindowNotice(text);
   if (!flags.popupsEnabled || flags.quiet || flags.popupShowing) return;
   flags.popupShowing = true;
   std::string full(text);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ReportPolicy {
@@ -26,19 +28,13 @@ class QuietReports : public ReportPolicy {
   void message(std::string_view, std::string_view) override {}
 };
 
+// Built in: the defaults are the program's own; tests install stand-ins.
+inline const Seam<ReportPolicy>::Name reportsSeam{"ReportPolicy", Seam<ReportPolicy>::builtIn};
+
 // The policy in place now (the application's while none is installed).
-ReportPolicy& reports();
+inline ReportPolicy& reports() { return Seam<ReportPolicy>::get(); }
 
 // Installs a policy for its lifetime; the one it replaced is back when it ends.
-class ReportPolicyInstallation {
- public:
-  explicit ReportPolicyInstallation(std::shared_ptr<ReportPolicy> policy);
-  ~ReportPolicyInstallation();
-  ReportPolicyInstallation(const ReportPolicyInstallation&) = delete;
-  ReportPolicyInstallation& operator=(const ReportPolicyInstallation&) = delete;
-
- private:
-  std::shared_ptr<ReportPolicy> replaced_;
-};
+using ReportPolicyInstallation = Seam<ReportPolicy>::Installation;
 
 }  // namespace kestrane

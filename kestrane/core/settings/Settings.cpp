@@ -321,7 +321,7 @@ void Settings::activate() {
     const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));
     dirty_ = true;
-    settingsHooks().ensureMacrosButton();
+    macrosButton().ensure();
   }
 }
 

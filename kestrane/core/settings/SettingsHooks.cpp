@@ -42,9 +42,6 @@ class HookList : public SettingsHooks, public Singleton<HookList> {
   void setStoryAutoHide(bool on) override {
     for (const auto& h : snapshot()) h->setStoryAutoHide(on);
   }
-  void ensureMacrosButton() override {
-    for (const auto& h : snapshot()) h->ensureMacrosButton();
-  }
   void loadCommandList(const std::string& path) override {
     for (const auto& h : snapshot()) h->loadCommandList(path);
   }

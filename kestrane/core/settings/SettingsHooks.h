@@ -1,13 +1,15 @@
 #pragma once
 // What applying the settings reaches in the parts of the client above the store: the highlight
-// matcher, the skin's toggles, the macro keys, the story window, the macros button, the command
-// list and the screen. Each part installs hooks that override what it serves, for as long as
-// its installation lives; every call goes to every installed hooks, and the defaults do nothing,
-// so that the store works headless and before the windows exist.
+// matcher, the skin's toggles, the macro keys, the story window, the command list and the screen
+// (the macros button is a seam of its own, MacrosButton). Each part installs hooks that override what it serves, for as
+// long as its installation lives; every call goes to every installed hooks, and the defaults do nothing, so that the
+// store works headless and before the windows exist.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -31,7 +33,6 @@ class SettingsHooks {
   virtual void setScanForUrls(bool /*on*/) {}
   // The story window's auto-hide, when that window exists.
   virtual void setStoryAutoHide(bool /*on*/) {}
-  virtual void ensureMacrosButton() {}
   virtual void loadCommandList(const std::string& /*path*/) {}
   // Width of the primary screen in pixels, when these hooks know it; below 1024 the
   // low-resolution window layout is used.
@@ -53,5 +54,15 @@ class SettingsHooksInstallation {
  private:
   std::shared_ptr<SettingsHooks> hooks_;
 };
+
+// The macros button that an upgraded settings file asks for (a part not built yet).
+class MacrosButton {
+ public:
+  virtual ~MacrosButton() = default;
+  virtual void ensure() {}
+};
+
+inline const Seam<MacrosButton>::Name macrosButtonSeam{"MacrosButton", "not built yet: the macros button"};
+inline MacrosButton& macrosButton() { return Seam<MacrosButton>::get(); }
 
 }  // namespace kestrane

@@ -99,7 +99,7 @@ void Settings::upload() {
   changes_.clear();
   if (!saveLocal()) dirty_ = true;  // tried again at the next flush
   const std::string text = root_->startTag() + serverText(root_.get()) + root_->endTag();
-  linkHooks().appendTextToWindow("uploading settings", "smain", true);
+  streamWindowText().appendTextToWindow("uploading settings", "smain", true);
   linkHooks().write("<db>" + text);
 }
 

@@ -10,27 +10,6 @@
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
-namespace {
-
-std::shared_ptr<ShutdownHooks>& slot() {
-  static std::shared_ptr<ShutdownHooks> hooks;
-  return hooks;
-}
-
-}  // namespace
-
-ShutdownHooks& shutdownHooks() {
-  auto& hooks = slot();
-  if (!hooks) hooks = std::make_shared<ShutdownHooks>();
-  return *hooks;
-}
-
-ShutdownHooksInstallation::ShutdownHooksInstallation(std::shared_ptr<ShutdownHooks> hooks)
-    : replaced_(std::move(slot())) {
-  slot() = std::move(hooks);
-}
-
-ShutdownHooksInstallation::~ShutdownHooksInstallation() { slot() = std::move(replaced_); }
 
 void shutdownApplication(int status, bool exitNow) {
   auto& flags = clientFlags();

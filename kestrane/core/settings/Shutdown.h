@@ -4,6 +4,8 @@
 // pending settings, sends "quit"); the program installs the rest, which closes the main window.
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ShutdownHooks {
@@ -14,20 +16,13 @@ class ShutdownHooks {
   virtual void closeMainWindow(bool /*connectionHeld*/) {}
 };
 
+inline const Seam<ShutdownHooks>::Name shutdownHooksSeam{"ShutdownHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones, which do nothing, while none are).
-ShutdownHooks& shutdownHooks();
+inline ShutdownHooks& shutdownHooks() { return Seam<ShutdownHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class ShutdownHooksInstallation {
- public:
-  explicit ShutdownHooksInstallation(std::shared_ptr<ShutdownHooks> hooks);
-  ~ShutdownHooksInstallation();
-  ShutdownHooksInstallation(const ShutdownHooksInstallation&) = delete;
-  ShutdownHooksInstallation& operator=(const ShutdownHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<ShutdownHooks> replaced_;
-};
+using ShutdownHooksInstallation = Seam<ShutdownHooks>::Installation;
 
 // Runs once, and not at all once a fatal error has begun to end the client. Writes the pending
 // settings changes and the local file, then sends "quit" while connected (echoed unless

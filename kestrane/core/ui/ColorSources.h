@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kestrane/core/ui/ColorRef.h"
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -28,24 +29,15 @@ class SkinColorSource {
   virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) = 0;
 };
 
+inline const Seam<SettingsLookup>::Name settingsLookupSeam{"SettingsLookup", "kestrane/core/settings/Settings.cpp"};
+inline const Seam<SkinColorSource>::Name skinColorSourceSeam{"SkinColorSource", "kestrane/core/skinhost/SkinHost.cpp"};
+
 // The installed sources, or null.
-SettingsLookup* settingsLookup();
-SkinColorSource* skinColorSource();
+inline SettingsLookup* settingsLookup() { return Seam<SettingsLookup>::installedOrNull(); }
+inline SkinColorSource* skinColorSource() { return Seam<SkinColorSource>::installedOrNull(); }
 
-// Installs a source for its lifetime; the one it replaced is back when it ends.
-template <class Source>
-class ColorSourceInstallation {
- public:
-  explicit ColorSourceInstallation(std::shared_ptr<Source> source);
-  ~ColorSourceInstallation();
-  ColorSourceInstallation(const ColorSourceInstallation&) = delete;
-  ColorSourceInstallation& operator=(const ColorSourceInstallation&) = delete;
-
- private:
-  std::shared_ptr<Source> replaced_;
-};
-
-using SettingsLookupInstallation = ColorSourceInstallation<SettingsLookup>;
-using SkinColorSourceInstallation = ColorSourceInstallation<SkinColorSource>;
+// Each installs a source for its lifetime; the one it replaced is back when it ends.
+using SettingsLookupInstallation = Seam<SettingsLookup>::Installation;
+using SkinColorSourceInstallation = Seam<SkinColorSource>::Installation;
 
 }  // namespace kestrane

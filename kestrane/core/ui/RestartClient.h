@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 // Shuts the client down in order and starts it again with its original arguments (every
@@ -15,16 +17,9 @@ class RestartHooks {
   virtual void shutDownBeforeRestart() {}
 };
 
-// Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class RestartHooksInstallation {
- public:
-  explicit RestartHooksInstallation(std::shared_ptr<RestartHooks> hooks);
-  ~RestartHooksInstallation();
-  RestartHooksInstallation(const RestartHooksInstallation&) = delete;
-  RestartHooksInstallation& operator=(const RestartHooksInstallation&) = delete;
+inline const Seam<RestartHooks>::Name restartHooksSeam{"RestartHooks", "kestrane/app/Client.cpp"};
 
- private:
-  std::shared_ptr<RestartHooks> replaced_;
-};
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+using RestartHooksInstallation = Seam<RestartHooks>::Installation;
 
 }  // namespace kestrane

@@ -1,10 +1,11 @@
 #pragma once
-// What the server's dialogs need of the program around them: the main window's layout (the
-// quick bar and the status bar sit in its bottom bar) and the window those bars live in. The
-// program installs its part at start-up; until then, and in tests that install none, the bars go
-// into the main skin form's window and nothing is laid out again.
+// What the server's dialogs need of the program around them: the window the quick bar and the
+// status bar live in (the main window's layout is LayoutHooks). The program installs its part at
+// start-up; until then, and in tests that install none, the bars go into the main skin form's
+// window.
 #include <memory>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
@@ -12,24 +13,15 @@ namespace kestrane {
 class DialogHooks {
  public:
   virtual ~DialogHooks() = default;
-  // Lays the main window's parts out again.
-  virtual void globalLayout() {}
   // The window the status bar and the quick bars are made in; 0 for the main skin form's window.
   virtual skin::WindowId barWindow() { return 0; }
 };
 
+inline const Seam<DialogHooks>::Name dialogHooksSeam{"DialogHooks", "kestrane/app/Client.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-DialogHooks& dialogHooks();
+inline DialogHooks& dialogHooks() { return Seam<DialogHooks>::get(); }
 
-class DialogHooksInstallation {
- public:
-  explicit DialogHooksInstallation(std::shared_ptr<DialogHooks> hooks);
-  ~DialogHooksInstallation();
-  DialogHooksInstallation(const DialogHooksInstallation&) = delete;
-  DialogHooksInstallation& operator=(const DialogHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<DialogHooks> replaced_;
-};
+using DialogHooksInstallation = Seam<DialogHooks>::Installation;
 
 }  // namespace kestrane

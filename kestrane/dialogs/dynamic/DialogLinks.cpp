@@ -12,14 +12,6 @@
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
-namespace {
-
-std::shared_ptr<DialogLinks>& slot() {
-  static std::shared_ptr<DialogLinks> links;
-  return links;
-}
-
-}  // namespace
 
 void DialogLinks::echoCommand(const std::string& text) {
   if (clientFlags().localEcho) streamOutput().appendTextToWindow(text, "smain", true);
@@ -48,20 +40,8 @@ void DialogLinks::showQuickBar(DynamicDialog& dialog) {
 
 void DialogLinks::quickBarClosed(DynamicDialog& /*dialog*/) {}
 
-void DialogLinks::focusCommandInput() { windowsHooks().focusCommandInput(); }
+void DialogLinks::focusCommandInput() { commandInputHooks().focusCommandInput(); }
 
-void DialogLinks::setInputFocusBlocked(bool blocked) { windowsHooks().setInputFocusBlocked(blocked); }
-
-DialogLinks& dialogLinks() {
-  auto& links = slot();
-  if (!links) links = std::make_shared<DialogLinks>();
-  return *links;
-}
-
-DialogLinksInstallation::DialogLinksInstallation(std::shared_ptr<DialogLinks> links) : replaced_(std::move(slot())) {
-  slot() = std::move(links);
-}
-
-DialogLinksInstallation::~DialogLinksInstallation() { slot() = std::move(replaced_); }
+void DialogLinks::setInputFocusBlocked(bool blocked) { commandInputHooks().setInputFocusBlocked(blocked); }
 
 }  // namespace kestrane

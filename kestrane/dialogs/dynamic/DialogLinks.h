@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -35,18 +36,12 @@ class DialogLinks {
   virtual void setInputFocusBlocked(bool blocked);
 };
 
-DialogLinks& dialogLinks();
+// Built in: the defaults are the program's own; tests install stand-ins.
+inline const Seam<DialogLinks>::Name dialogLinksSeam{"DialogLinks", Seam<DialogLinks>::builtIn};
+
+inline DialogLinks& dialogLinks() { return Seam<DialogLinks>::get(); }
 inline void quickBarClosed(DynamicDialog& dialog) { dialogLinks().quickBarClosed(dialog); }
 
-class DialogLinksInstallation {
- public:
-  explicit DialogLinksInstallation(std::shared_ptr<DialogLinks> links);
-  ~DialogLinksInstallation();
-  DialogLinksInstallation(const DialogLinksInstallation&) = delete;
-  DialogLinksInstallation& operator=(const DialogLinksInstallation&) = delete;
-
- private:
-  std::shared_ptr<DialogLinks> replaced_;
-};
+using DialogLinksInstallation = Seam<DialogLinks>::Installation;
 
 }  // namespace kestrane

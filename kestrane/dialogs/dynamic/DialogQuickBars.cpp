@@ -1,6 +1,5 @@
 #include "kestrane/dialogs/dynamic/DialogQuickBars.h"
 
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 
@@ -21,7 +20,5 @@ std::string DialogQuickBars::dialogId(DynamicDialog& bar) { return bar.getId(); 
 std::string DialogQuickBars::dialogLabel(DynamicDialog& bar) { return bar.getLabel(); }
 
 void DialogQuickBars::showWindows(DynamicDialog& bar, bool shown) { bar.showWindows(shown); }
-
-void DialogQuickBars::globalLayout() { dialogHooks().globalLayout(); }
 
 }  // namespace kestrane

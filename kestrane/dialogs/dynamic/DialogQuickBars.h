@@ -12,7 +12,6 @@ class DialogQuickBars : public QuickBarHooks {
   std::string dialogId(DynamicDialog& bar) override;
   std::string dialogLabel(DynamicDialog& bar) override;
   void showWindows(DynamicDialog& bar, bool shown) override;
-  void globalLayout() override;
 };
 
 }  // namespace kestrane

@@ -13,6 +13,7 @@
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/core/ui/WindowPrimitives.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Font.h"
 #include "kestrane/skin/Geometry.h"
 
@@ -93,19 +94,12 @@ class DialogWindows : public virtual WindowPrimitives {
   virtual bool setPicture(WindowId /*window*/, const std::string& /*bytes*/, PictureFormat /*format*/) { return false; }
 };
 
+inline const Seam<DialogWindows>::Name dialogWindowsSeam{"DialogWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The window side installed now (the built-in one, which has no windows, while none is).
-DialogWindows& dialogWindows();
+inline DialogWindows& dialogWindows() { return Seam<DialogWindows>::get(); }
 
 // Installs a window side for its lifetime; the one it replaced is back when it ends.
-class DialogWindowsInstallation {
- public:
-  explicit DialogWindowsInstallation(std::shared_ptr<DialogWindows> windows);
-  ~DialogWindowsInstallation();
-  DialogWindowsInstallation(const DialogWindowsInstallation&) = delete;
-  DialogWindowsInstallation& operator=(const DialogWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<DialogWindows> replaced_;
-};
+using DialogWindowsInstallation = Seam<DialogWindows>::Installation;
 
 }  // namespace kestrane

@@ -5,9 +5,9 @@
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DefinitionFormat.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 
@@ -56,7 +56,7 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
       createControl(control, *child);
     }
 
-    if (id_ == "quick") dialogHooks().globalLayout();
+    if (id_ == "quick") layoutHooks().globalLayout();
     const EdgeRect outer = windows.rect(outerWindow_);
     layout(numberText(outer.width()), numberText(outer.height()));
     for (std::size_t i = 0; i < controls_.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kestrane/automation/quickbar/QuickBarHooks.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/platform/Clock.h"
@@ -22,7 +23,6 @@
 namespace kestrane {
 
 class DynamicDialog;
-class QuickBarHooksInstallation;
 class TeskDomNode;
 
 class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogManager> {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
@@ -36,18 +37,11 @@ class MapControls {
   }
 };
 
+inline const Seam<MapControls>::Name mapControlsSeam{"MapControls", "not built yet: the map window"};
+
 // The maker installed now (the built-in one, which makes no maps, while none is).
-MapControls& mapControls();
+inline MapControls& mapControls() { return Seam<MapControls>::get(); }
 
-class MapControlsInstallation {
- public:
-  explicit MapControlsInstallation(std::shared_ptr<MapControls> maker);
-  ~MapControlsInstallation();
-  MapControlsInstallation(const MapControlsInstallation&) = delete;
-  MapControlsInstallation& operator=(const MapControlsInstallation&) = delete;
-
- private:
-  std::shared_ptr<MapControls> replaced_;
-};
+using MapControlsInstallation = Seam<MapControls>::Installation;
 
 }  // namespace kestrane

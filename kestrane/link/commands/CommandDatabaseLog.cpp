@@ -33,7 +33,7 @@ std::string timeOfDay() {
 void CommandDatabase::log(const std::string& message) {
   const std::string line = timeOfDay() + " " + cachePath_ + " " + message;
   if (!clientFlags().debugOutput) {
-    if (linkHooks().hasStreamWindow("sroom"))
+    if (streamWindowText().hasStreamWindow("sroom"))
       pendingLog_.clear();
     else
       keepPending(line);

@@ -10,14 +10,6 @@
 #include "kestrane/link/text/LinkData.h"
 
 namespace kestrane {
-namespace {
-
-std::shared_ptr<CommandLinks>& slot() {
-  static std::shared_ptr<CommandLinks> links;
-  return links;
-}
-
-}  // namespace
 
 bool CommandLinks::promptShown() { return ServerInterface::instance().promptShown(); }
 
@@ -35,23 +27,6 @@ void CommandLinks::showPopupMenu(const skin::Menu& menu, skin::Point screen, Men
   if (SkinForm* form = skinForm()) form->trackPopupMenu(menu, screen.x, screen.y, target);
 }
 
-std::unique_ptr<MoreOptionsWindow> CommandLinks::openMoreOptions(const std::string& /*objectId*/,
-                                                                 const std::string& /*noun*/) {
-  return nullptr;
-}
-
 void CommandLinks::pause(std::int64_t millis) { std::this_thread::sleep_for(std::chrono::milliseconds(millis)); }
-
-CommandLinks& commandLinks() {
-  auto& links = slot();
-  if (!links) links = std::make_shared<CommandLinks>();
-  return *links;
-}
-
-CommandLinksInstallation::CommandLinksInstallation(std::shared_ptr<CommandLinks> links) : replaced_(std::move(slot())) {
-  slot() = std::move(links);
-}
-
-CommandLinksInstallation::~CommandLinksInstallation() { slot() = std::move(replaced_); }
 
 }  // namespace kestrane

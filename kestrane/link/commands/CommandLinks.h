@@ -3,12 +3,13 @@
 // and the command echo of the main window, the link line that waits for a menu, the pop-up menu
 // of the main skin form, the "More Commands" window of the dialogs, and the UI thread's short
 // waits. One place, so that the tests can stand in for it (CommandLinksInstallation); the
-// built-in links reach the real parts, and the dialogs layer installs the "More Commands" window.
+// built-in links reach the real parts; the "More Commands" window is a seam of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 #include "kestrane/skin/Menu.h"
 
@@ -39,25 +40,33 @@ class CommandLinks {
   // Shows a pop-up menu at a screen point on the main skin form; target hears the chosen id, 0
   // when the menu was dismissed. Returns when the menu has closed.
   virtual void showPopupMenu(const skin::Menu& menu, skin::Point screen, MenuCallbackInterface* target);
-  // Opens the "More Commands" window for an object; null while no such window can be made.
-  virtual std::unique_ptr<MoreOptionsWindow> openMoreOptions(const std::string& objectId, const std::string& noun);
   // Blocks the UI thread for a moment (nothing is pumped meanwhile).
   virtual void pause(std::int64_t millis);
 };
 
+// Built in: the defaults are the program's own; tests install stand-ins.
+inline const Seam<CommandLinks>::Name commandLinksSeam{"CommandLinks", Seam<CommandLinks>::builtIn};
+
 // The links installed now (the built-in ones while none are).
-CommandLinks& commandLinks();
+inline CommandLinks& commandLinks() { return Seam<CommandLinks>::get(); }
 
 // Installs links for its lifetime; the ones it replaced are back when it ends.
-class CommandLinksInstallation {
- public:
-  explicit CommandLinksInstallation(std::shared_ptr<CommandLinks> links);
-  ~CommandLinksInstallation();
-  CommandLinksInstallation(const CommandLinksInstallation&) = delete;
-  CommandLinksInstallation& operator=(const CommandLinksInstallation&) = delete;
+using CommandLinksInstallation = Seam<CommandLinks>::Installation;
 
- private:
-  std::shared_ptr<CommandLinks> replaced_;
+// The "More Commands" windows, which the dialogs will install.
+class MoreOptionsWindows {
+ public:
+  virtual ~MoreOptionsWindows() = default;
+  // Opens the "More Commands" window for an object; null while no such window can be made.
+  virtual std::unique_ptr<MoreOptionsWindow> openMoreOptions(const std::string& /*objectId*/,
+                                                             const std::string& /*noun*/) {
+    return nullptr;
+  }
 };
+
+inline const Seam<MoreOptionsWindows>::Name moreOptionsWindowsSeam{"MoreOptionsWindows",
+                                                                   "not built yet: the \"More Commands\" window"};
+inline MoreOptionsWindows& moreOptionsWindows() { return Seam<MoreOptionsWindows>::get(); }
+using MoreOptionsWindowsInstallation = Seam<MoreOptionsWindows>::Installation;
 
 }  // namespace kestrane

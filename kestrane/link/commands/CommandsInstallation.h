@@ -3,16 +3,14 @@
 // the settings store loads the character's cached command list as soon as it knows the
 // character's folder; a clicked object link asks for its server menu or runs the database entry
 // it names; the prompt shows the menu that waited for it; and the server menu is made, so that it
-// takes the "menu" tag. The link actions and view hooks installed before stay behind these for
-// everything else. The program makes one at start-up; tests make their own.
+// takes the "menu" tag. The program makes one at start-up; tests make their own.
 #include <memory>
 
 #include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/text/LinkActions.h"
 
 namespace kestrane {
-
-class ClientViewHooksInstallation;
-class LinkActionsInstallation;
 
 // What the main window's destruction releases: the command list (which writes its "Dumping old
 // command list" log line) and what the server menu holds.
@@ -26,9 +24,9 @@ class CommandsInstallation {
   CommandsInstallation& operator=(const CommandsInstallation&) = delete;
 
  private:
-  std::unique_ptr<SettingsHooksInstallation> settings_;
-  std::unique_ptr<LinkActionsInstallation> actions_;
-  std::unique_ptr<ClientViewHooksInstallation> view_;
+  SettingsHooksInstallation settings_;
+  LinkActionsInstallation actions_;
+  ServerMenuHooksInstallation menus_;
 };
 
 }  // namespace kestrane

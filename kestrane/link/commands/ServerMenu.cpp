@@ -67,7 +67,7 @@ void ServerMenu::onMenuCommand(int itemId) {
   if (item->getName() == "fe") {
     if (cmd && *cmd == "options") {
       options_.reset();
-      options_ = commandLinks().openMoreOptions(objectId_, noun_);
+      options_ = moreOptionsWindows().openMoreOptions(objectId_, noun_);
     } else {
       showPopupMessage(item->getMarkup(), "Error");
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 // What the highlight table makes of one marked-up line.
@@ -41,19 +43,13 @@ class AutomationHooks {
   virtual void popInputState() {}
 };
 
+inline const Seam<AutomationHooks>::Name automationHooksSeam{"AutomationHooks",
+                                                             "kestrane/automation/hooks/AutomationInstallation.cpp"};
+
 // The hooks installed now (the built-in ones while none are).
-AutomationHooks& automationHooks();
+inline AutomationHooks& automationHooks() { return Seam<AutomationHooks>::get(); }
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class AutomationHooksInstallation {
- public:
-  explicit AutomationHooksInstallation(std::shared_ptr<AutomationHooks> hooks);
-  ~AutomationHooksInstallation();
-  AutomationHooksInstallation(const AutomationHooksInstallation&) = delete;
-  AutomationHooksInstallation& operator=(const AutomationHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<AutomationHooks> replaced_;
-};
+using AutomationHooksInstallation = Seam<AutomationHooks>::Installation;
 
 }  // namespace kestrane

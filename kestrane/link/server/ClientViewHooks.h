@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class ClientViewHooks {
@@ -23,25 +25,29 @@ class ClientViewHooks {
   // The story window over everything (the other frames hidden), or the normal layout.
   virtual void setStoryMaximized(bool /*on*/) {}
   virtual void setMainWindowTitle(const std::string& /*title*/) {}
+};
+
+inline const Seam<ClientViewHooks>::Name clientViewHooksSeam{"ClientViewHooks", "kestrane/app/Client.cpp"};
+
+// The hooks installed now (the built-in ones while none are).
+inline ClientViewHooks& clientViewHooks() { return Seam<ClientViewHooks>::get(); }
+
+// Installs hooks for its lifetime; the ones it replaced are back when it ends.
+using ClientViewHooksInstallation = Seam<ClientViewHooks>::Installation;
+
+// The server menus, which the command list brings.
+class ServerMenuHooks {
+ public:
+  virtual ~ServerMenuHooks() = default;
   // Shows the server menu that waited for the prompt, if one did.
   virtual void showPendingMenu() {}
   // Releases the link line that waited for a server menu: no menu will come.
   virtual void clearHoverLine() {}
 };
 
-// The hooks installed now (the built-in ones while none are).
-ClientViewHooks& clientViewHooks();
-
-// Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class ClientViewHooksInstallation {
- public:
-  explicit ClientViewHooksInstallation(std::shared_ptr<ClientViewHooks> hooks);
-  ~ClientViewHooksInstallation();
-  ClientViewHooksInstallation(const ClientViewHooksInstallation&) = delete;
-  ClientViewHooksInstallation& operator=(const ClientViewHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<ClientViewHooks> replaced_;
-};
+inline const Seam<ServerMenuHooks>::Name serverMenuHooksSeam{"ServerMenuHooks",
+                                                             "kestrane/link/commands/CommandsInstallation.cpp"};
+inline ServerMenuHooks& serverMenuHooks() { return Seam<ServerMenuHooks>::get(); }
+using ServerMenuHooksInstallation = Seam<ServerMenuHooks>::Installation;
 
 }  // namespace kestrane

@@ -51,7 +51,7 @@ class PromptHandler : public ServerCommandHandler {
         server.setPromptShown(true);
       }
     }
-    clientViewHooks().showPendingMenu();
+    serverMenuHooks().showPendingMenu();
     automationHooks().onPrompt();
     return nullptr;
   }

@@ -1,19 +1,12 @@
 #include "kestrane/link/server/ServerLinkHooks.h"
 
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/server/StreamOutput.h"
 
 namespace kestrane {
 
 void ServerLinkHooks::setPumpEnabled(bool enabled) { ServerInterface::instance().setPumpEnabled(enabled); }
 
 void ServerLinkHooks::quit(bool echo) { ServerInterface::instance().quit(echo); }
-
-bool ServerLinkHooks::hasStreamWindow(std::string_view key) { return streamOutput().hasWindow(key); }
-
-void ServerLinkHooks::appendTextToWindow(std::string_view text, std::string_view key, bool lineEnd) {
-  streamOutput().appendTextToWindow(text, key, lineEnd);
-}
 
 void ServerLinkHooks::write(const std::string& text) { ServerInterface::instance().write(text); }
 

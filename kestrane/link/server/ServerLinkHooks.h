@@ -1,7 +1,6 @@
 #pragma once
 // The link's side of LinkHooks: what the client core asks of the server connection goes to
-// ServerInterface, what it shows goes to the stream windows. The program installs it at start-up
-// (a LinkHooksInstallation).
+// ServerInterface. The program installs it at start-up (a LinkHooksInstallation).
 #include <string>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
@@ -12,8 +11,6 @@ class ServerLinkHooks : public LinkHooks {
  public:
   void setPumpEnabled(bool enabled) override;
   void quit(bool echo) override;
-  bool hasStreamWindow(std::string_view key) override;
-  void appendTextToWindow(std::string_view text, std::string_view key, bool lineEnd) override;
 
   void write(const std::string& text) override;
   void sendCommand(const std::string& text, bool echo, bool activity) override;

@@ -55,7 +55,7 @@ void ServerInterface::escape(char letter) {
         streamOutput().appendTextToWindow(">", "smain", false);
         setPromptShown(true);
       }
-      clientViewHooks().showPendingMenu();
+      serverMenuHooks().showPendingMenu();
       break;
     default:
       break;

@@ -61,7 +61,7 @@ class NoMenuHandler : public ServerCommandHandler {
   NoMenuHandler() : ServerCommandHandler("nomenu") {}
 
   TeskDomNode* handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) override {
-    clientViewHooks().clearHoverLine();
+    serverMenuHooks().clearHoverLine();
     return nullptr;
   }
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrane/platform/Seam.h"
+
 namespace kestrane {
 
 class TeskDomNode;
@@ -38,21 +40,20 @@ class StreamOutput {
   virtual std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey);
   // At a prompt: warns (debug lines) when bold or a pushed stream is still in effect.
   virtual void checkPromptState() {}
+  // Shows a command a clicked link sent in the main window with the preset "command".
+  virtual void renderCommandEcho(const TeskDomNode& /*element*/) {}
 };
+
+// Before the windows exist (and in tests that install none) what arrives has nowhere to go.
+std::shared_ptr<StreamOutput> makeDroppedOutput();
+
+inline const Seam<StreamOutput>::Name streamOutputSeam{"StreamOutput", "kestrane/link/streams/StreamWindows.cpp",
+                                                       &makeDroppedOutput};
 
 // The output installed now; a built-in one that drops everything while none is.
-StreamOutput& streamOutput();
+inline StreamOutput& streamOutput() { return Seam<StreamOutput>::get(); }
 
 // Installs an output for its lifetime; the one it replaced is back when it ends.
-class StreamOutputInstallation {
- public:
-  explicit StreamOutputInstallation(std::shared_ptr<StreamOutput> output);
-  ~StreamOutputInstallation();
-  StreamOutputInstallation(const StreamOutputInstallation&) = delete;
-  StreamOutputInstallation& operator=(const StreamOutputInstallation&) = delete;
-
- private:
-  std::shared_ptr<StreamOutput> replaced_;
-};
+using StreamOutputInstallation = Seam<StreamOutput>::Installation;
 
 }  // namespace kestrane

@@ -114,7 +114,7 @@ void ScrollTextWindow::applySettings() {
     namesFilter_ = node->queryAttribute("namesFilter").has_value();
     foreground_ = node->getAttribute("fgcolor");
     background_ = node->getAttribute("bgcolor");
-    logging_ = node->getAttribute("log") == "t" && windowsHooks().windowLogsWritten();
+    logging_ = node->getAttribute("log") == "t" && windowLogHooks().windowLogsWritten();
     if (timeStampsAvailable_) {
       if (auto time = node->queryAttribute("time")) showTimeStamps_ = *time != "f";
     }

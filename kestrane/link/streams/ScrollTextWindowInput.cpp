@@ -4,10 +4,10 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/link/streams/LinkDrag.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
-#include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextSelection.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Menu.h"
 
@@ -197,7 +197,7 @@ void ScrollTextWindow::onMenuCommand(int itemId) {
       highlight(getSelectionText(), "ignores");
       break;
     case kMenuCommandLine:
-      streamHooks().insertIntoCommandLine(getSelectionText());
+      commandInputHooks().insertIntoCommandLine(getSelectionText());
       break;
     case kMenuProcessIgnores:
       toggleSetting("noignore", processIgnores_);

@@ -1,9 +1,10 @@
 #pragma once
-// What the stream windows need of parts that sit above them or are not built yet: sounds, the
-// window log file, the command line, the window settings dialog and the desktop's default action
-// for a file. Each part installs its side when it comes up; until then these do nothing.
+// What the stream windows need of parts not built yet: sounds, the window log file, the window
+// settings dialog and the desktop's default action for a file. Until they come these do nothing.
 #include <memory>
 #include <string>
+
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -20,26 +21,18 @@ class StreamHooks {
   virtual void writeLog(const std::string& /*text*/) {}
   // No window logs any more.
   virtual void closeLog() {}
-  // Puts text into the command line at its caret.
-  virtual void insertIntoCommandLine(const std::string& /*text*/) {}
   // Opens the window settings dialog for the window (replacing one that is open).
   virtual void openSettingsDialog(ScrollTextWindow& /*window*/) {}
   // Opens a file with the desktop's default application; false when that failed.
   virtual bool openFile(const std::string& /*path*/) { return true; }
 };
 
+inline const Seam<StreamHooks>::Name streamHooksSeam{
+    "StreamHooks", "not built yet: the stream windows' sounds, logs, settings dialog and file opener"};
+
 // The hooks installed now (the built-in ones while none are).
-StreamHooks& streamHooks();
+inline StreamHooks& streamHooks() { return Seam<StreamHooks>::get(); }
 
-class StreamHooksInstallation {
- public:
-  explicit StreamHooksInstallation(std::shared_ptr<StreamHooks> hooks);
-  ~StreamHooksInstallation();
-  StreamHooksInstallation(const StreamHooksInstallation&) = delete;
-  StreamHooksInstallation& operator=(const StreamHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<StreamHooks> replaced_;
-};
+using StreamHooksInstallation = Seam<StreamHooks>::Installation;
 
 }  // namespace kestrane

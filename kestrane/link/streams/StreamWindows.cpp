@@ -38,65 +38,24 @@ class RegistryOutput : public StreamOutput {
     return window != nullptr ? window->openParagraph() : nullptr;
   }
   void checkPromptState() override { kestrane::checkPromptState(); }
+  void renderCommandEcho(const TeskDomNode& element) override { kestrane::renderCommandEcho(element); }
 };
 
-// The core's road to the windows; the rest goes on to the hooks installed before.
-class StreamLinkHooks : public LinkHooks {
+// The core's notices and debug lines.
+class StreamText : public StreamWindowText {
  public:
-  explicit StreamLinkHooks(LinkHooks& next) : next_(next) {}
   bool hasStreamWindow(std::string_view key) override { return findStreamWindow(key) != nullptr; }
   void appendTextToWindow(std::string_view text, std::string_view key, bool lineEnd) override {
     kestrane::appendTextToWindow(text, key, lineEnd);
   }
-  void setPumpEnabled(bool enabled) override { next_.setPumpEnabled(enabled); }
-  void quit(bool echo) override { next_.quit(echo); }
-  void write(const std::string& text) override { next_.write(text); }
-  void sendCommand(const std::string& text, bool echo, bool activity) override {
-    next_.sendCommand(text, echo, activity);
-  }
-  void reportError(const std::string& message) override { next_.reportError(message); }
-  bool isConnected() const override { return next_.isConnected(); }
-  std::string perServerPrefix() const override { return next_.perServerPrefix(); }
-
- private:
-  LinkHooks& next_;
 };
 
 class StreamWindowsHooks : public WindowsHooks {
  public:
-  explicit StreamWindowsHooks(WindowsHooks& next) : next_(next) {}
   ContentWindow* activeTextWindow() override { return kestrane::activeTextWindow(); }
   void scrollStoryToEnd() override {
     if (ScrollTextWindow* story = findStreamWindow("smain")) story->scrollToEnd();
   }
-  void focusCommandInput() override { next_.focusCommandInput(); }
-  void setInputFocusBlocked(bool blocked) override { next_.setInputFocusBlocked(blocked); }
-  bool windowLogsWritten() override { return next_.windowLogsWritten(); }
-  bool startLog() override { return next_.startLog(); }
-  void applyInitialPlacement() override { next_.applyInitialPlacement(); }
-
- private:
-  WindowsHooks& next_;
-};
-
-class StreamLinkActions : public LinkActions {
- public:
-  explicit StreamLinkActions(LinkActions& next) : next_(next) {}
-  void openUrl(const std::string& href) override { next_.openUrl(href); }
-  void renderCommandEcho(const TeskDomNode& element) override { kestrane::renderCommandEcho(element); }
-  void requestServerMenu(const std::string& exist, const std::string& noun, skin::Point screen,
-                         const TeskDomNode& element) override {
-    next_.requestServerMenu(exist, noun, screen, element);
-  }
-  void runDatabaseCommand(const std::string& coord, const std::string& exist, const std::string& noun) override {
-    next_.runDatabaseCommand(coord, exist, noun);
-  }
-  std::int64_t annotate(skin::WindowId window, const EdgeRect& rect, int seconds, std::int64_t now) override {
-    return next_.annotate(window, rect, seconds, now);
-  }
-
- private:
-  LinkActions& next_;
 };
 
 }  // namespace
@@ -121,19 +80,13 @@ class StreamWindowsInstallation::Options : public SettingUser {
 
 StreamWindowsInstallation::StreamWindowsInstallation()
     : options_(std::make_unique<Options>()),
-      output_(std::make_unique<StreamOutputInstallation>(std::make_shared<RegistryOutput>())),
-      link_(std::make_unique<LinkHooksInstallation>(std::make_shared<StreamLinkHooks>(linkHooks()))),
-      windows_(std::make_unique<WindowsHooksInstallation>(std::make_shared<StreamWindowsHooks>(windowsHooks()))),
-      actions_(std::make_unique<LinkActionsInstallation>(std::make_shared<StreamLinkActions>(linkActions()))) {}
+      output_(std::make_shared<RegistryOutput>()),
+      text_(std::make_shared<StreamText>()),
+      windows_(std::make_shared<StreamWindowsHooks>()) {}
 
 StreamWindowsInstallation::~StreamWindowsInstallation() {
   deleteAllStreamWindows();
   Component::clearAll();
-  actions_.reset();
-  windows_.reset();
-  link_.reset();
-  output_.reset();
-  options_.reset();
 }
 
 ScrollTextWindow* createStoryWindow() {

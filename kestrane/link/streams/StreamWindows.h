@@ -1,11 +1,10 @@
 #pragma once
 // Brings the stream windows into the program: while it lives, the game link delivers into the
-// stream registry (StreamOutput), the client core's debug lines and notices reach their windows
-// (LinkHooks), the frames find the active text window and scroll the story window (WindowsHooks),
-// a clicked "d" link echoes its command in the story window (LinkActions), and the options
-// "scrollBackSize", "showLinks" and "scanForUrls" reach the windows. Each hook it does not serve
-// goes on to the one installed before it, so it is made after those (the program's link hooks,
-// its windows hooks) and ends before them. Ending it deletes every stream window.
+// stream registry (StreamOutput, which also echoes the command of a clicked "d" link in the story
+// window), the client core's debug lines and notices reach their windows (StreamWindowText), the
+// frames find the active text window and scroll the story window (WindowsHooks), and the options
+// "scrollBackSize", "showLinks" and "scanForUrls" reach the windows. Ending it deletes every
+// stream window.
 //
 // The program makes the story window with createStoryWindow once the skin and the settings are
 // there.
@@ -14,7 +13,6 @@
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/link/server/StreamOutput.h"
-#include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
@@ -41,10 +39,9 @@ class StreamWindowsInstallation {
  private:
   class Options;
   std::unique_ptr<Options> options_;
-  std::unique_ptr<StreamOutputInstallation> output_;
-  std::unique_ptr<LinkHooksInstallation> link_;
-  std::unique_ptr<WindowsHooksInstallation> windows_;
-  std::unique_ptr<LinkActionsInstallation> actions_;
+  StreamOutputInstallation output_;
+  StreamWindowTextInstallation text_;
+  WindowsHooksInstallation windows_;
 };
 
 }  // namespace kestrane

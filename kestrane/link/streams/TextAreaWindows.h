@@ -9,6 +9,8 @@
 
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/core/ui/WindowPrimitives.h"
+#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -53,18 +55,11 @@ class TextAreaWindows : public virtual WindowPrimitives {
   virtual void hideDragImage() {}
 };
 
+inline const Seam<TextAreaWindows>::Name textAreaWindowsSeam{"TextAreaWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The window side installed now (the built-in one without windows while none is).
-TextAreaWindows& textAreaWindows();
+inline TextAreaWindows& textAreaWindows() { return Seam<TextAreaWindows>::get(); }
 
-class TextAreaWindowsInstallation {
- public:
-  explicit TextAreaWindowsInstallation(std::shared_ptr<TextAreaWindows> windows);
-  ~TextAreaWindowsInstallation();
-  TextAreaWindowsInstallation(const TextAreaWindowsInstallation&) = delete;
-  TextAreaWindowsInstallation& operator=(const TextAreaWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<TextAreaWindows> replaced_;
-};
+using TextAreaWindowsInstallation = Seam<TextAreaWindows>::Installation;
 
 }  // namespace kestrane

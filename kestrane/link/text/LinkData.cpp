@@ -7,6 +7,7 @@
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/text/TextSelection.h"
 #include "kestrane/platform/Services.h"
@@ -60,7 +61,7 @@ void LinkData::BuildLink(skin::Point screen) {
   debugMessage("clicked [", false);
   debugMessage(node_->getMarkup(), true);
   if (auto href = node_->queryAttribute("href")) {
-    linkActions().openUrl(*href);
+    webLinks().openUrl(*href);
     return;
   }
   const std::string tag = name();
@@ -70,7 +71,7 @@ void LinkData::BuildLink(skin::Point screen) {
     auto echo = TeskDomNode::createElement("temp");
     echo->appendChild(node_->clone(true));
     ServerInterface::instance().sendCommand(text, false, true);
-    linkActions().renderCommandEcho(*echo);
+    streamOutput().renderCommandEcho(*echo);
     return;
   }
   if (tag == "link") {
@@ -134,7 +135,7 @@ void LinkData::shown(skin::WindowId window, const EdgeRect& rect) {
   if (annotateEnd_ != 0) {
     const std::int64_t remaining = (annotateEnd_ - now) / 1000;
     if (remaining >= 1) {
-      annotateEnd_ = linkActions().annotate(window, rect, static_cast<int>(remaining), now);
+      annotateEnd_ = webLinks().annotate(window, rect, static_cast<int>(remaining), now);
       return;
     }
     annotateEnd_ = 0;
@@ -142,7 +143,7 @@ void LinkData::shown(skin::WindowId window, const EdgeRect& rect) {
   if (annotateSeconds_ > 0) {
     const int seconds = annotateSeconds_;
     annotateSeconds_ = 0;
-    annotateEnd_ = linkActions().annotate(window, rect, seconds, now);
+    annotateEnd_ = webLinks().annotate(window, rect, seconds, now);
   }
 }
 

@@ -3,38 +3,6 @@
 #include <algorithm>
 
 namespace kestrane {
-namespace {
-
-struct MeasurerSlot {
-  std::shared_ptr<TextMeasurer> measurer;
-  std::uint64_t generation = 1;
-};
-
-MeasurerSlot& slot() {
-  static MeasurerSlot s;
-  return s;
-}
-
-}  // namespace
-
-TextMeasurer& textMeasurer() {
-  auto& s = slot();
-  if (!s.measurer) s.measurer = std::make_shared<MonospaceMeasurer>();
-  return *s.measurer;
-}
-
-std::uint64_t textMeasurerGeneration() { return slot().generation; }
-
-TextMeasurerInstallation::TextMeasurerInstallation(std::shared_ptr<TextMeasurer> measurer)
-    : replaced_(std::move(slot().measurer)) {
-  slot().measurer = std::move(measurer);
-  ++slot().generation;
-}
-
-TextMeasurerInstallation::~TextMeasurerInstallation() {
-  slot().measurer = std::move(replaced_);
-  ++slot().generation;
-}
 
 void FontMetrics::setFont(const platform::LogicalFont& font) {
   font_ = font;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kestrane/platform/FontService.h"
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -34,21 +35,16 @@ class MonospaceMeasurer : public TextMeasurer {
   int height_;
 };
 
+inline const Seam<TextMeasurer>::Name textMeasurerSeam{
+    "TextMeasurer", "kestrane/app/wx/ProgramWindows.cpp",
+    [] { return std::shared_ptr<TextMeasurer>(std::make_shared<MonospaceMeasurer>()); }};
+
 // The engine installed now (a MonospaceMeasurer while none is).
-TextMeasurer& textMeasurer();
+inline TextMeasurer& textMeasurer() { return Seam<TextMeasurer>::get(); }
 // Counts installations, so that caches made with an earlier engine know to measure again.
-std::uint64_t textMeasurerGeneration();
+inline std::uint64_t textMeasurerGeneration() { return Seam<TextMeasurer>::generation(); }
 
-class TextMeasurerInstallation {
- public:
-  explicit TextMeasurerInstallation(std::shared_ptr<TextMeasurer> measurer);
-  ~TextMeasurerInstallation();
-  TextMeasurerInstallation(const TextMeasurerInstallation&) = delete;
-  TextMeasurerInstallation& operator=(const TextMeasurerInstallation&) = delete;
-
- private:
-  std::shared_ptr<TextMeasurer> replaced_;
-};
+using TextMeasurerInstallation = Seam<TextMeasurer>::Installation;
 
 // One font's measures, each character asked of the engine once.
 class FontMetrics {

@@ -19,7 +19,7 @@ class EndSetupHandler : public ServerCommandHandler {
       group->setScrollPos(0);
       group->relayout();
     }
-    windowsHooks().applyInitialPlacement();
+    mainPlacementHooks().applyInitialPlacement();
     return nullptr;
   }
 };

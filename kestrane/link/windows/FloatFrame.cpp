@@ -108,7 +108,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
     WindowSettingsEdit edit(content);
     edit.set("frame", "float");
   }
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
   content.create(hwnd_, client.left, client.top);
   contentMade_ = true;
   // Written back in the settings' own terms, unless the area could not hold the frame: the main
@@ -204,7 +204,7 @@ void FloatFrame::onMenuCommand(int itemId) {
         break;
     }
   }
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
 }
 
 int FloatFrame::onClick(SkinElement* element) {
@@ -219,7 +219,7 @@ int FloatFrame::onClick(SkinElement* element) {
   if (element == maximizeButton_) {
     // The button has taken its new state by the time of the click.
     setMaximized(maximizeButton_->isChecked());
-    windowsHooks().focusCommandInput();
+    commandInputHooks().focusCommandInput();
     return 1;
   }
   if (element == autoHideButton_) {
@@ -381,7 +381,7 @@ void FloatFrame::onSizing(unsigned edges, EdgeRect& screenRect) {
 
 void FloatFrame::onSizeEnd() {
   FrameWindows& windows = frameWindows();
-  if (!windows.focusInside(hwnd_)) windowsHooks().focusCommandInput();
+  if (!windows.focusInside(hwnd_)) commandInputHooks().focusCommandInput();
   const EdgeRect rect = windows.rect(hwnd_);
   saveGeometry({rect.left, rect.top});
 }
@@ -397,7 +397,7 @@ void FloatFrame::onActivated() {
 
 void FloatFrame::onChildPress(int /*button*/) {
   frameWindows().raise(hwnd_);
-  if (detached()) windowsHooks().focusCommandInput();
+  if (detached()) commandInputHooks().focusCommandInput();
 }
 
 void FloatFrame::onCloseRequest() {

@@ -112,7 +112,7 @@ void FloatFrame::autoHideTick(PointerProbe& pointer) {
   const bool wanted = autoHideButton_ != nullptr && autoHideButton_->isChecked();
   if (wanted != autoHide_) {
     autoHide_ = wanted;
-    windowsHooks().focusCommandInput();
+    commandInputHooks().focusCommandInput();
     WindowSettingsEdit edit(*content);
     if (wanted)
       edit.set("autohide", "t");

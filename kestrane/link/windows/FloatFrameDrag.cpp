@@ -25,10 +25,10 @@ bool FloatFrame::onCaptionPress(skin::Point screen) {
   // A press on the caption activates the window; the command input keeps the focus unless the
   // frame has it.
   const bool focusInside = windows.focusInside(hwnd_);
-  if (!focusInside) windowsHooks().focusCommandInput();
+  if (!focusInside) commandInputHooks().focusCommandInput();
   content->onActivate();
   windows.raise(hwnd_);
-  if (focusInside) windowsHooks().setInputFocusBlocked(true);
+  if (focusInside) commandInputHooks().setInputFocusBlocked(true);
   // A maximized frame stays where it is; a detached one moves on the desktop, nothing more.
   if (isMaximized()) return true;
 

@@ -15,6 +15,7 @@
 
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/core/ui/WindowPrimitives.h"
+#include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
@@ -131,19 +132,12 @@ class FrameWindows : public virtual WindowPrimitives {
   virtual void moveControl(WindowId /*parent*/, int /*controlId*/, const EdgeRect& /*rect*/) {}
 };
 
+inline const Seam<FrameWindows>::Name frameWindowsSeam{"FrameWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+
 // The window side installed now (the built-in one, which has no windows, while none is).
-FrameWindows& frameWindows();
+inline FrameWindows& frameWindows() { return Seam<FrameWindows>::get(); }
 
 // Installs a window side for its lifetime; the one it replaced is back when it ends.
-class FrameWindowsInstallation {
- public:
-  explicit FrameWindowsInstallation(std::shared_ptr<FrameWindows> windows);
-  ~FrameWindowsInstallation();
-  FrameWindowsInstallation(const FrameWindowsInstallation&) = delete;
-  FrameWindowsInstallation& operator=(const FrameWindowsInstallation&) = delete;
-
- private:
-  std::shared_ptr<FrameWindows> replaced_;
-};
+using FrameWindowsInstallation = Seam<FrameWindows>::Installation;
 
 }  // namespace kestrane

@@ -11,11 +11,9 @@ HandDisplayState& state() { return WindowsState::instance().hands; }
 
 void showHandDisplays(bool on) {
   state().shown = on;
-  if (state().listener) state().listener(on);
+  Seam<HandDisplayWindows>::get().show(on);
 }
 
 bool handDisplaysShown() { return state().shown; }
-
-void setHandDisplayListener(std::function<void(bool)> listener) { state().listener = std::move(listener); }
 
 }  // namespace kestrane

@@ -1,13 +1,22 @@
 #pragma once
 // Whether the three hand displays show: the server's "mode" and "monopolize" handlers switch them;
-// the hand displays install the listener that shows or hides their windows.
-#include <functional>
+// the hand displays install their windows' side, which shows or hides them.
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
 void showHandDisplays(bool on);
 bool handDisplaysShown();
-// Told of every switch; an empty function removes the listener.
-void setHandDisplayListener(std::function<void(bool on)> listener);
+
+// Told of every switch.
+class HandDisplayWindows {
+ public:
+  virtual ~HandDisplayWindows() = default;
+  virtual void show(bool /*on*/) {}
+};
+
+inline const Seam<HandDisplayWindows>::Name handDisplayWindowsSeam{"HandDisplayWindows",
+                                                                   "not built yet: the hand displays"};
+using HandDisplayWindowsInstallation = Seam<HandDisplayWindows>::Installation;
 
 }  // namespace kestrane

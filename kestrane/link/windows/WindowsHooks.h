@@ -1,9 +1,13 @@
 #pragma once
-// What the content windows and their frames need of the layers above them: the stream windows
-// (the last active text window, the story window's scrolling), the command input (its focus),
-// the window log, and the program (its first placement). Each layer installs its part when it
-// comes up; until then, and in tests that install none, these do nothing.
+// What the content windows and their frames need of the layers above them, one seam for each part
+// that serves it: the stream windows (the last active text window, the story window's scrolling),
+// the command input (its focus, text put into it), the window log, and the program (its first
+// placement, the main window's layout). Each part installs its seam when it comes up; until then,
+// and in tests that install none, these do nothing.
 #include <memory>
+#include <string>
+
+#include "kestrane/platform/Seam.h"
 
 namespace kestrane {
 
@@ -12,40 +16,67 @@ class ContentWindow;
 class WindowsHooks {
  public:
   virtual ~WindowsHooks() = default;
-
   // The last activated stream window while it is shown, else the story window; null when none.
   virtual ContentWindow* activeTextWindow() { return nullptr; }
   // The story window scrolls to its end when it follows the end of its text.
   virtual void scrollStoryToEnd() {}
+};
 
+inline const Seam<WindowsHooks>::Name windowsHooksSeam{"WindowsHooks", "kestrane/link/streams/StreamWindows.cpp"};
+inline WindowsHooks& windowsHooks() { return Seam<WindowsHooks>::get(); }
+using WindowsHooksInstallation = Seam<WindowsHooks>::Installation;
+
+class CommandInputHooks {
+ public:
+  virtual ~CommandInputHooks() = default;
   // Gives the command input the keyboard focus.
   virtual void focusCommandInput() {}
   // While blocked, the command input does not take the focus back.
   virtual void setInputFocusBlocked(bool /*blocked*/) {}
+  // Puts text into the command line at its caret.
+  virtual void insertIntoCommandLine(const std::string& /*text*/) {}
+};
 
+inline const Seam<CommandInputHooks>::Name commandInputHooksSeam{
+    "CommandInputHooks", "kestrane/automation/hooks/CommandInputInstallation.cpp"};
+inline CommandInputHooks& commandInputHooks() { return Seam<CommandInputHooks>::get(); }
+using CommandInputHooksInstallation = Seam<CommandInputHooks>::Installation;
+
+class WindowLogHooks {
+ public:
+  virtual ~WindowLogHooks() = default;
   // Whether a part of the client writes window logs. Until one does, no window counts as logged,
   // whatever its settings say, and the windows panel's log boxes stay unticked and say so.
   virtual bool windowLogsWritten() { return false; }
   // Opens the window log file (asking for its name when needed); false when it cannot.
   virtual bool startLog() { return true; }
+};
 
+inline const Seam<WindowLogHooks>::Name windowLogHooksSeam{"WindowLogHooks", "not built yet: the window log"};
+inline WindowLogHooks& windowLogHooks() { return Seam<WindowLogHooks>::get(); }
+using WindowLogHooksInstallation = Seam<WindowLogHooks>::Installation;
+
+class MainPlacementHooks {
+ public:
+  virtual ~MainPlacementHooks() = default;
   // Applies the main window's saved placement, the first time only.
   virtual void applyInitialPlacement() {}
 };
 
-// The hooks installed now (the built-in ones while none are).
-WindowsHooks& windowsHooks();
+inline const Seam<MainPlacementHooks>::Name mainPlacementHooksSeam{"MainPlacementHooks", "kestrane/app/Client.cpp"};
+inline MainPlacementHooks& mainPlacementHooks() { return Seam<MainPlacementHooks>::get(); }
+using MainPlacementHooksInstallation = Seam<MainPlacementHooks>::Installation;
 
-// Installs hooks for its lifetime; the ones it replaced are back when it ends.
-class WindowsHooksInstallation {
+class LayoutHooks {
  public:
-  explicit WindowsHooksInstallation(std::shared_ptr<WindowsHooks> hooks);
-  ~WindowsHooksInstallation();
-  WindowsHooksInstallation(const WindowsHooksInstallation&) = delete;
-  WindowsHooksInstallation& operator=(const WindowsHooksInstallation&) = delete;
-
- private:
-  std::shared_ptr<WindowsHooks> replaced_;
+  virtual ~LayoutHooks() = default;
+  // Lays the main window's parts out again (the command line, the quick bar and the status bar sit
+  // in its bottom bar).
+  virtual void globalLayout() {}
 };
+
+inline const Seam<LayoutHooks>::Name layoutHooksSeam{"LayoutHooks", "kestrane/app/Client.cpp"};
+inline LayoutHooks& layoutHooks() { return Seam<LayoutHooks>::get(); }
+using LayoutHooksInstallation = Seam<LayoutHooks>::Installation;
 
 }  // namespace kestrane

@@ -156,7 +156,7 @@ void WindowsPanel::addRow(ContentWindow* window) {
   windows.setControlToolTip(rowsWindow_, row.shown, "Show this window");
   windows.setControlToolTip(
       rowsWindow_, row.logged,
-      windowsHooks().windowLogsWritten() ? "Write this window's text to the log file" : kNothingLogged);
+      windowLogHooks().windowLogsWritten() ? "Write this window's text to the log file" : kNothingLogged);
   windows.setControlToolTip(rowsWindow_, row.detached, "Float this window on the desktop");
   if (!window->canHide()) windows.setControlEnabled(rowsWindow_, row.shown, false);
   if (!window->canLog()) windows.setControlEnabled(rowsWindow_, row.logged, false);
@@ -220,7 +220,7 @@ void WindowsPanel::onCheckBox(int controlId, bool checked) {
       window->setVisible(false);
   } else if (controlId == row->logged) {
     bool on = checked;
-    WindowsHooks& hooks = windowsHooks();
+    WindowLogHooks& hooks = windowLogHooks();
     if (!hooks.windowLogsWritten()) {
       // Nothing would be written: the box stays unticked and the window's setting as it was.
       frameWindows().setChecked(rowsWindow_, row->logged, false);
@@ -236,7 +236,7 @@ void WindowsPanel::onCheckBox(int controlId, bool checked) {
     // The window's own place changed: its "location" says so from now on.
     window->saveLocation();
   }
-  windowsHooks().setInputFocusBlocked(false);
+  commandInputHooks().setInputFocusBlocked(false);
 }
 
 void WindowsPanel::onLabelPress(int controlId) {

@@ -5,7 +5,6 @@
 // groups, and whether the hand displays show. Made on first use; its end deletes the floating
 // frames and the drop indicator while the window side still stands.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,7 +54,6 @@ struct PanelShared {
 
 struct HandDisplayState {
   bool shown = true;
-  std::function<void(bool)> listener;
 };
 
 class WindowsState : public Singleton<WindowsState> {

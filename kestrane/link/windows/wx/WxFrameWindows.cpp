@@ -444,7 +444,7 @@ void WxFrameWindows::createCheckBox(WindowId parent, int controlId, const EdgeRe
   // While a box has the focus, the command line does not take it back.
   box->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& event) {
     event.Skip();
-    windowsHooks().setInputFocusBlocked(true);
+    commandInputHooks().setInputFocusBlocked(true);
   });
 }
 

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,6 +41,7 @@
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
+#include "kestrane/platform/Seam.h"
 #include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/platform/FixedUserFolders.h"
@@ -87,6 +91,7 @@ class ProgramWindowsTest : public ::testing::Test {
 
   std::shared_ptr<RecordingProgramLink> link;
   std::unique_ptr<ProgramWindows> windows;
+  ClientTestServices& services() { return *services_; }
 
  private:
   std::string folder_;
@@ -252,6 +257,38 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   main->Close();
   EXPECT_EQ(link->quits, (std::vector<bool>{true}));
   EXPECT_TRUE(settleUntil([&] { return windows->client().tornDown() && windows->mainWindow() == nullptr; }));
+}
+
+// The seams that wait for a part of the client not built yet, each with that part. When the part
+// comes, it installs its seam and leaves this list.
+const std::map<std::string_view, std::string_view> kNotInstalledYet = {
+    {"CommandInputDialog", "the command input dialog"},
+    {"HandDisplayWindows", "the hand displays"},
+    {"MacrosButton", "the macros button"},
+    {"MapControls", "the map window"},
+    {"MoreOptionsWindows", "the \"More Commands\" window"},
+    {"StreamHooks", "the stream windows' sounds, logs, settings dialog and file opener"},
+    {"WebLinks", "web links and the annotate effect"},
+    {"WindowLogHooks", "the window log"},
+};
+
+TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeamButThoseWaitingForAPartNotBuiltYet) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  std::set<std::string_view> named;
+  for (const SeamList::Entry& seam : SeamList::all()) {
+    named.insert(seam.name);
+    const auto waiting = kNotInstalledYet.find(seam.name);
+    if (waiting != kNotInstalledYet.end()) {
+      EXPECT_FALSE(seam.installed()) << seam.name << " is installed: it waited for " << waiting->second
+                                     << ", and leaves the list now";
+    } else if (!seam.builtIn) {
+      EXPECT_TRUE(seam.installed()) << seam.name << " is not installed (" << seam.installer << " installs it)";
+    }
+  }
+  for (const auto& [name, part] : kNotInstalledYet) EXPECT_TRUE(named.count(name)) << name << " is no seam";
+  // The test's services stand in for the link's seams; the program's own must be in their place.
+  EXPECT_NE(&linkHooks(), static_cast<LinkHooks*>(services().link.get()));
+  EXPECT_NE(&streamWindowText(), static_cast<StreamWindowText*>(services().link.get()));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace kestrane::test {
 namespace {
 
 // The hooks the windows had before: what is not the command line's still reaches them.
-class EarlierWindowsHooks : public WindowsHooks {
+class EarlierWindowsHooks : public CommandInputHooks, public WindowLogHooks {
  public:
   bool startLog() override {
     ++logs;
@@ -43,24 +43,25 @@ TEST_F(CommandInputHooksTest, ActivityEndsRestMode) {
 
 TEST_F(CommandInputHooksTest, TheWindowsAskTheCommandLineForFocusAndTheRestGoesToTheEarlierHooks) {
   auto earlier = std::make_shared<EarlierWindowsHooks>();
-  WindowsHooksInstallation earlierInstallation(earlier);
+  CommandInputHooksInstallation earlierInput(earlier);
+  WindowLogHooksInstallation earlierLog(earlier);
   {
     CommandInputInstallation commandInput;
     window->edit.focused = false;
-    windowsHooks().focusCommandInput();
+    commandInputHooks().focusCommandInput();
     window->runPosted();
     EXPECT_TRUE(window->edit.focused);
-    windowsHooks().setInputFocusBlocked(true);
+    commandInputHooks().setInputFocusBlocked(true);
     EXPECT_TRUE(input().focusBlocked());
-    windowsHooks().setInputFocusBlocked(false);
+    commandInputHooks().setInputFocusBlocked(false);
     window->runPosted();
     EXPECT_FALSE(input().focusBlocked());
 
-    EXPECT_FALSE(windowsHooks().startLog());
+    EXPECT_FALSE(windowLogHooks().startLog());
     EXPECT_EQ(earlier->logs, 1);
     EXPECT_EQ(earlier->focusRequests, 0);
   }
-  windowsHooks().focusCommandInput();
+  commandInputHooks().focusCommandInput();
   EXPECT_EQ(earlier->focusRequests, 1);
 }
 

@@ -21,6 +21,7 @@
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/skinhost/FakeSkinWindows.h"
@@ -39,7 +40,7 @@ struct Bar {
   static Bar& of(DynamicDialog& d) { return *reinterpret_cast<Bar*>(&d); }
 };
 
-class StandInBars : public QuickBarHooks {
+class StandInBars : public QuickBarHooks, public LayoutHooks {
  public:
   std::vector<DynamicDialog*> quickBars() override {
     std::vector<DynamicDialog*> out;
@@ -98,6 +99,7 @@ class QuickButtonTest : public ::testing::Test {
       : bars(std::make_shared<StandInBars>()),
         strip(std::make_shared<StripWindows>()),
         barsInstallation_(bars),
+        layoutInstallation_(bars),
         stripInstallation_(strip) {
     clientFlags().debugOutput = true;
     ServerInterface::instance().setLineWriter(&lines);
@@ -150,6 +152,7 @@ class QuickButtonTest : public ::testing::Test {
 
  private:
   QuickBarHooksInstallation barsInstallation_;
+  LayoutHooksInstallation layoutInstallation_;
   QuickButtonWindowsInstallation stripInstallation_;
 };
 

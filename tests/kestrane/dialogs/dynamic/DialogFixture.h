@@ -89,7 +89,7 @@ class RecordingDialogLinks : public DialogLinks {
   std::vector<bool> focusBlocked;
 };
 
-class RecordingDialogHooks : public DialogHooks {
+class RecordingDialogHooks : public DialogHooks, public LayoutHooks {
  public:
   void globalLayout() override { ++layouts; }
   skin::WindowId barWindow() override { return bar; }
@@ -106,7 +106,8 @@ class DialogFixture : public ::testing::Test {
         downloads(std::make_shared<platform::ScriptedDownloads>()),
         framesInstallation_(frames),
         linksInstallation_(links),
-        hooksInstallation_(hooks) {
+        hooksInstallation_(hooks),
+        layoutInstallation_(hooks) {
     clientFlags().debugOutput = true;
     platform::Services::instance().install(std::shared_ptr<platform::DownloadService>(downloads));
     Settings::instance();
@@ -213,6 +214,7 @@ class DialogFixture : public ::testing::Test {
   FrameWindowsInstallation framesInstallation_;
   DialogLinksInstallation linksInstallation_;
   DialogHooksInstallation hooksInstallation_;
+  LayoutHooksInstallation layoutInstallation_;
   std::unique_ptr<DialogWindowsInstallation> windowsInstallation_;
 };
 

@@ -113,6 +113,7 @@ class CommandsFixture : public ::testing::Test {
   RecordingServerLines lines;
   std::shared_ptr<RecordingCommandLinks> links = std::make_shared<RecordingCommandLinks>();
   CommandLinksInstallation linksInstallation{links};
+  MoreOptionsWindowsInstallation moreOptionsInstallation{links};
   fs::path dir;
   std::string cache;
 };

@@ -25,7 +25,7 @@ TEST_F(CommandsInstallationTest, AClickedObjectLinkAsksForItsMenuWhichThePromptS
 
     serverSends("<menu id='1' cat_list='unknown'><mi coord='look' noun='gem'/></menu>");
     links->menuAnswers = {1};
-    clientViewHooks().showPendingMenu();
+    serverMenuHooks().showPendingMenu();
     EXPECT_EQ(links->menus, Lines{"1:look at gem"});
     EXPECT_EQ(sent(), Lines{"<c>look #42\n"});
 

@@ -32,7 +32,7 @@ namespace kestrane::test {
 
 using Lines = std::vector<std::string>;
 
-class RecordingViewHooks : public ClientViewHooks {
+class RecordingViewHooks : public ClientViewHooks, public ServerMenuHooks {
  public:
   explicit RecordingViewHooks(Lines& log) : log_(log) {}
   void setPanelGroupsHidden(bool hidden) override { log_.push_back(hidden ? "panels hidden" : "panels shown"); }
@@ -100,6 +100,15 @@ class StreamTagStandIns {
   TestHandler pop_;
 };
 
+// The core's notices and debug lines go to the recorded output, as the stream windows take them.
+class OutputWindowText : public StreamWindowText {
+ public:
+  bool hasStreamWindow(std::string_view key) override { return streamOutput().hasWindow(key); }
+  void appendTextToWindow(std::string_view text, std::string_view key, bool lineEnd) override {
+    streamOutput().appendTextToWindow(text, key, lineEnd);
+  }
+};
+
 class LinkFixture : public ::testing::Test {
  protected:
   LinkFixture()
@@ -108,6 +117,7 @@ class LinkFixture : public ::testing::Test {
         automation(std::make_shared<RecordingAutomationHooks>(events)),
         outputInstallation_(output),
         viewInstallation_(view),
+        menuInstallation_(view),
         automationInstallation_(automation) {
     clientFlags().debugOutput = true;
     ServerClock::instance().reset();
@@ -185,6 +195,8 @@ class LinkFixture : public ::testing::Test {
   LinkHooksInstallation linkHooks_{std::make_shared<ServerLinkHooks>()};
   StreamOutputInstallation outputInstallation_;
   ClientViewHooksInstallation viewInstallation_;
+  ServerMenuHooksInstallation menuInstallation_;
+  StreamWindowTextInstallation textInstallation_{std::make_shared<OutputWindowText>()};
   AutomationHooksInstallation automationInstallation_;
 };
 

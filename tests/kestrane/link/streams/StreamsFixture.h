@@ -72,7 +72,7 @@ class RecordingAutomation : public AutomationHooks {
   std::vector<std::string> incoming;
 };
 
-class RecordingStreamHooks : public StreamHooks {
+class RecordingStreamHooks : public StreamHooks, public CommandInputHooks {
  public:
   void playSystemExclamation() override { ++bells; }
   void playWaveFile(const std::string& file) override { sounds.push_back(file); }
@@ -94,7 +94,7 @@ class RecordingStreamHooks : public StreamHooks {
   std::vector<std::string> opened;
 };
 
-class RecordingLinkActions : public LinkActions {
+class RecordingLinkActions : public LinkActions, public WebLinks {
  public:
   void openUrl(const std::string& href) override { urls.push_back(href); }
   void requestServerMenu(const std::string& exist, const std::string& noun, skin::Point, const TeskDomNode&) override {
@@ -118,7 +118,9 @@ class StreamsFixture : public WindowsFixture {
         areasInstallation_(areas),
         automationInstallation_(automation),
         hooksInstallation_(streamHooksRecord),
-        actionsInstallation_(actions) {
+        inputInstallation_(streamHooksRecord),
+        actionsInstallation_(actions),
+        webInstallation_(actions) {
     ServerInterface::instance().setLineWriter(&lines);
     installation_ = std::make_unique<StreamWindowsInstallation>();
   }
@@ -170,7 +172,9 @@ class StreamsFixture : public WindowsFixture {
   TextAreaWindowsInstallation areasInstallation_;
   AutomationHooksInstallation automationInstallation_;
   StreamHooksInstallation hooksInstallation_;
+  CommandInputHooksInstallation inputInstallation_;
   LinkActionsInstallation actionsInstallation_;
+  WebLinksInstallation webInstallation_;
   std::unique_ptr<StreamWindowsInstallation> installation_;
 };
 

@@ -67,8 +67,11 @@ class TestWindow : public ContentWindow {
   bool logging = false;
 };
 
-// What the layers above the windows were asked.
-class RecordingWindowsHooks : public WindowsHooks {
+// What the layers above the windows were asked (one stand-in for each of their seams).
+class RecordingWindowsHooks : public WindowsHooks,
+                              public CommandInputHooks,
+                              public WindowLogHooks,
+                              public MainPlacementHooks {
  public:
   ContentWindow* activeTextWindow() override { return textWindow; }
   void scrollStoryToEnd() override { ++storyScrolls; }
@@ -94,7 +97,10 @@ class WindowsFixture : public ::testing::Test {
       : windows(std::make_shared<FakeFrameWindows>()),
         hooks(std::make_shared<RecordingWindowsHooks>()),
         windowsInstallation_(windows),
-        hooksInstallation_(hooks) {
+        hooksInstallation_(hooks),
+        inputInstallation_(hooks),
+        logInstallation_(hooks),
+        placementInstallation_(hooks) {
     Settings::instance();
     skinHost = std::make_unique<SkinHost>(&skinWindows, skinWindows);
     EXPECT_TRUE(skinHost->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"))
@@ -155,6 +161,9 @@ class WindowsFixture : public ::testing::Test {
  private:
   FrameWindowsInstallation windowsInstallation_;
   WindowsHooksInstallation hooksInstallation_;
+  CommandInputHooksInstallation inputInstallation_;
+  WindowLogHooksInstallation logInstallation_;
+  MainPlacementHooksInstallation placementInstallation_;
 };
 
 }  // namespace kestrane::test

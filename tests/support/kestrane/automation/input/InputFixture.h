@@ -30,6 +30,7 @@
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/KeyNames.h"
 #include "support/kestrane/automation/input/FakeCommandLineWindow.h"
 #include "support/kestrane/core/linkseam/RecordingServerLines.h"
@@ -42,7 +43,7 @@ namespace kestrane::test {
 
 // What the command line asked of the stream windows and the main window; the server clock is
 // set by the test and runs on the fake clock.
-class RecordingCommandLineLinks : public CommandLineLinks {
+class RecordingCommandLineLinks : public CommandLineLinks, public CommandInputDialog, public LayoutHooks {
  public:
   explicit RecordingCommandLineLinks(platform::FakeClock& clock) : clock_(clock) {}
   void scrollAllStreamWindowsToEnd() override { events.push_back("scroll to end"); }
@@ -52,7 +53,7 @@ class RecordingCommandLineLinks : public CommandLineLinks {
     events.push_back("scroll " + std::to_string(pages) + " " + std::to_string(lines));
   }
   void globalLayout() override { events.push_back("layout"); }
-  void openCommandInputDialog() override { events.push_back("command input dialog"); }
+  void open() override { events.push_back("command input dialog"); }
   std::int64_t serverTime() override {
     if (setAt_ < 0) return -1;
     return seconds_ + (clock_.tickMillis() - setAt_) / 1000;
@@ -105,6 +106,8 @@ class InputFixture : public ::testing::Test {
         scripts(std::make_shared<RecordingScriptStarts>()),
         windows(std::make_shared<FakeCommandLineWindows>()),
         linksInstallation_(links),
+        dialogInstallation_(links),
+        layoutInstallation_(links),
         streamsInstallation_(streams),
         scriptsInstallation_(scripts),
         windowsInstallation_(windows) {
@@ -250,6 +253,8 @@ class InputFixture : public ::testing::Test {
 
  private:
   CommandLineLinksInstallation linksInstallation_;
+  CommandInputDialogInstallation dialogInstallation_;
+  LayoutHooksInstallation layoutInstallation_;
   StreamOutputInstallation streamsInstallation_;
   AutomationHooksInstallation scriptsInstallation_;
   CommandLineWindowsInstallation windowsInstallation_;

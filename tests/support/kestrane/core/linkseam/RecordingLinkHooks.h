@@ -1,8 +1,7 @@
 #pragma once
-// Test double for the game link's hooks. Records what the core asks of the link, in order, as
-// readable events: "pump off", "pump on", "quit", "[key] text" (+ "\n" with a line end). Lines
-// to the server go to the attached line writer, written as the connection writes them; without
-// one there is no connection.
+// Test double for the game link's hooks and the stream windows' text. Records what the core asks of the link, in order,
+// as readable events: "pump off", "pump on", "quit", "[key] text" (+ "\n" with a line end). Lines to the server go to
+// the attached line writer, written as the connection writes them; without one there is no connection.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 
 namespace kestrane::test {
 
-class RecordingLinkHooks : public LinkHooks {
+class RecordingLinkHooks : public LinkHooks, public StreamWindowText {
  public:
   std::vector<std::string> events;
   std::vector<std::string> streamWindows;  // keys of the stream windows that exist

@@ -27,7 +27,8 @@ class ClientTestServices {
         process(std::make_shared<platform::RecordingProcessControl>()),
         webPages(std::make_shared<platform::RecordingWebPages>()),
         link(std::make_shared<RecordingLinkHooks>()),
-        linkInstallation_(link) {
+        linkInstallation_(link),
+        textInstallation_(link) {
     auto& s = platform::Services::instance();
     s.install(std::shared_ptr<platform::MessageBoxService>(boxes));
     s.install(std::shared_ptr<platform::DebugOutput>(debug));
@@ -55,6 +56,7 @@ class ClientTestServices {
  private:
   platform::ServicesScope scope_;
   LinkHooksInstallation linkInstallation_;
+  StreamWindowTextInstallation textInstallation_;
 };
 
 }  // namespace kestrane::test

@@ -28,7 +28,7 @@ inline std::string describeMenu(const std::vector<skin::MenuItem>& items) {
   return out;
 }
 
-class RecordingCommandLinks : public CommandLinks {
+class RecordingCommandLinks : public CommandLinks, public MoreOptionsWindows {
  public:
   std::vector<std::string> events;
   bool prompt = false;
