@@ -215,7 +215,8 @@ Appearance Object::partAppearance(ScrollPart part) const {
   const bool mine = instance_->hovered() == this;
   const bool hoveredPart = mine && instance_->hoveredPart() == part;
   const bool pressedPart = pressed() && instance_->pressedPart() == part;
-  applyLooks(a, def_->scrollBar->partLooks[static_cast<std::size_t>(index)], false, !usable(), hoveredPart, pressedPart);
+  applyLooks(a, def_->scrollBar->partLooks[static_cast<std::size_t>(index)], false, !usable(), hoveredPart,
+             pressedPart);
   return a;
 }
 
