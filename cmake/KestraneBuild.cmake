@@ -74,6 +74,16 @@ function(kestrane_layer_libs out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# kestrane_layer_lines(OUT): the lines of cmake/layers.txt, the client's layers bottom up (a line
+# holds the folders of one or more layers, separated by spaces); a change to the file configures
+# the build again.
+function(kestrane_layer_lines out)
+  set(file ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines REGEX "^[^#]*[^ \t#]")
+  set(${out} ${lines} PARENT_SCOPE)
+endfunction()
+
 # kestrane_test_program(NAME DIR [WX] [PROCESSORS N] LIBS ...): one GoogleTest program of the .cpp
 # files in DIR. WX programs start through the shared wx test start-up (they run under Xvfb)
 # instead of gtest_main. PROCESSORS: how many of ctest's slots each test takes (default 1).
