@@ -120,7 +120,7 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     runFor(0.5);
     StreamRegistry::instance().deleteAll();
     runFor(0.5);
-    story_ = createStoryWindow();
+    story = createStoryWindow();
     runFor(0.5);
     const long long heapAfter = static_cast<long long>(heapInUse()) - static_cast<long long>(heapBefore);
 
