@@ -74,11 +74,23 @@ function(kestrane_layer_libs out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# kestrane_test_program(NAME DIR [WX] [PROCESSORS N] LIBS ...): one GoogleTest program of the .cpp
-# files in DIR. WX programs start through the shared wx test start-up (they run under Xvfb)
-# instead of gtest_main. PROCESSORS: how many of ctest's slots each test takes (default 1).
+# kestrane_layer_lines(OUT): the lines of cmake/layers.txt, the client's layers bottom up (a line
+# holds the folders of one or more layers, separated by spaces); a change to the file configures
+# the build again.
+function(kestrane_layer_lines out)
+  set(file ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines REGEX "^[^#]*[^ \t#]")
+  set(${out} ${lines} PARENT_SCOPE)
+endfunction()
+
+# kestrane_test_program(NAME DIR [WX] [E2E] [PROCESSORS N] LIBS ...): one GoogleTest program of the
+# .cpp files in DIR. WX programs start through the shared wx test start-up (they run under Xvfb)
+# instead of gtest_main; E2E marks the end-to-end tests, which start desktops of their own and run
+# in order. PROCESSORS: how many of ctest's slots each test takes (default 1). ctest runs each test
+# on its own (ctest -R picks some); scripts/run-programs.sh runs each program whole.
 function(kestrane_test_program name dir)
-  cmake_parse_arguments(A "WX" "PROCESSORS" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "WX;E2E" "PROCESSORS" "LIBS" ${ARGN})
   kestrane_sources(files ${dir})
   if(NOT files)
     return()
@@ -107,6 +119,44 @@ function(kestrane_test_program name dir)
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ${lock})
+  set(kind plain)
+  if(A_WX)
+    set(kind wx)
+  elseif(A_E2E)
+    set(kind e2e)
+  endif()
+  kestrane_list_program_run(${name} ${kind} ${name} "" "")
+endfunction()
+
+# kestrane_test_run(NAME PROGRAM [WX] [ENVIRONMENT var=value...] [ARGS ...]): a test program run once
+# more with other arguments or environment, as one ctest test and one run of scripts/run-programs.sh.
+function(kestrane_test_run name program)
+  cmake_parse_arguments(A "WX" "" "ENVIRONMENT;ARGS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${program} ${A_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  if(A_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+  endif()
+  set(kind plain)
+  if(A_WX)
+    set(kind wx)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
+  kestrane_list_program_run(${name} ${kind} ${program} "${A_ENVIRONMENT}" "${A_ARGS}")
+endfunction()
+
+# One line per run of a whole test program, for tests/programs.txt (kestrane_write_program_runs):
+# name, kind (plain, wx or e2e), the program's file, its environment and its arguments, separated
+# by tabs; the last two are lists separated by ";".
+function(kestrane_list_program_run name kind program environment args)
+  set_property(GLOBAL APPEND_STRING PROPERTY KESTRANE_PROGRAM_RUNS
+    "${name}\t${kind}\t$<TARGET_FILE:${program}>\t${environment}\t${args}\n")
+endfunction()
+
+# kestrane_write_program_runs(FILE): writes the runs listed so far, for scripts/run-programs.sh.
+function(kestrane_write_program_runs file)
+  get_property(runs GLOBAL PROPERTY KESTRANE_PROGRAM_RUNS)
+  file(GENERATE OUTPUT ${file} CONTENT "${runs}")
 endfunction()
 
 # kestrane_fuzz_target(NAME SOURCE LIBS ...): a libFuzzer program; its seeds live in fuzz/corpus/NAME.

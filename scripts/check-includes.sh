@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an #include "..." of a tracked .cpp/.h reaches across the layers (the layer matrix
-# of the architecture's "Layers"), or a file outside a wx/ folder includes wx.
+# of the architecture's "Layers", in the order of cmake/layers.txt), or a file outside a wx/ folder
+# includes wx.
 # Usage: scripts/check-includes.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,31 +14,27 @@ root = sys.argv[1]
 # The layers, and what each may include besides itself.
 #   wirelace/include               nothing
 #   wirelace/core, .../messaging   one layer: each other and the public header
-#   kestrane/platform              nothing of ours
-#   kestrane/skin                  nothing of ours
-#   kestrane/core/<sub>            platform, skin, the library's public header, and the core
-#                                  sub-folders before it in CORE_ORDER
-#   kestrane/link/<sub>            core and below, and the link sub-folders before it in LINK_ORDER
-#   kestrane/automation/<sub>      link and below, and the automation sub-folders before it in
-#                                  AUTOMATION_ORDER
-#   kestrane/dialogs/<sub>         automation and below, and the dialogs sub-folders before it in
-#                                  DIALOGS_ORDER
-#   kestrane/app                   the program's start-up: everything
-# A wx/ folder may also include the wx/ folders of what its layer may include (skin/wx also
-# platform/wx and platform); nothing outside a wx/ folder includes a wx/ folder or <wx/...>.
+#   kestrane/<layer>               the client's layers of cmake/layers.txt, bottom up: a layer may
+#                                  include the layers of the lines before its own; from the core
+#                                  (core/linkseam) up also the library's public header
+# A wx/ folder may also include the wx/ folders of the layers before it in that file (skin/wx so
+# reaches platform/wx and platform); nothing outside a wx/ folder includes a wx/ folder or <wx/...>.
 # The generated kestrane/version.h may be included by every layer of the client.
 # Tests (tests/kestrane/X, and their support in tests/support/kestrane/X) stand on layer X: they
 # may include what X may, plus tests and support of the layers X may include; shipped code never
 # includes tests. tests/wirelace/api stands on the public header alone; tests/support/*.h is the
 # library tests' support. tools/, bench/ and fuzz/ are programs at the top: they may include
 # anything, and so may the tests of the tools (tests/tools/) and the end-to-end tests (tests/e2e/).
-CORE_ORDER = ["linkseam", "messages", "xml", "servertags", "ui", "settings", "skinhost"]
-LINK_ORDER = ["server", "text", "windows", "streams", "commands"]
-AUTOMATION_ORDER = ["regex", "variables", "highlights", "scripts", "recording", "macros", "input", "commands", "quickbar",
-                    "hooks"]
-DIALOGS_ORDER = ["dynamic"]
-CLIENT_ORDER = (["core." + c for c in CORE_ORDER] + ["link." + c for c in LINK_ORDER] +
-                ["automation." + c for c in AUTOMATION_ORDER] + ["dialogs." + c for c in DIALOGS_ORDER] + ["app"])
+LEVELS = []
+with open(os.path.join(root, "cmake", "layers.txt"), encoding="utf-8") as f:
+    for line in f:
+        names = line.split("#", 1)[0].split()
+        if names:
+            LEVELS.append(names)
+CLIENT_ORDER = [name for level in LEVELS for name in level]
+LEVEL_OF = {name: i for i, level in enumerate(LEVELS) for name in level}
+# The first layer that may use the library's public header.
+LIBRARY_FROM = "core/linkseam"
 TOP = "program"
 
 
@@ -49,11 +46,11 @@ def below(layer):
         return {"wl.include", "wl.lib"}
     if layer == "wl.support":
         return {"wl.support"}
-    if layer in ("platform", "skin"):
-        return {layer, "kestrane.version"}
-    if layer in CLIENT_ORDER:
-        i = CLIENT_ORDER.index(layer)
-        return set(CLIENT_ORDER[: i + 1]) | {"platform", "skin", "wl.include", "kestrane.version"}
+    if layer in LEVEL_OF:
+        reach = {name for name in CLIENT_ORDER if LEVEL_OF[name] < LEVEL_OF[layer]} | {layer, "kestrane.version"}
+        if LEVEL_OF[layer] >= LEVEL_OF[LIBRARY_FROM]:
+            reach.add("wl.include")
+        return reach
     raise ValueError(layer)
 
 
@@ -91,16 +88,10 @@ def classify(path):
     if parts[0] == "kestrane" and len(parts) > 1:
         if path == "kestrane/version.h":
             return Unit("kestrane.version")
-        if parts[1] in ("platform", "skin", "app") and len(parts) > 2:
-            return Unit(parts[1], wx)
-        if parts[1] == "dialogs" and len(parts) > 3 and parts[2] in DIALOGS_ORDER:
-            return Unit("dialogs." + parts[2], wx)
-        if parts[1] == "link" and len(parts) > 3 and parts[2] in LINK_ORDER:
-            return Unit("link." + parts[2], wx)
-        if parts[1] == "automation" and len(parts) > 3 and parts[2] in AUTOMATION_ORDER:
-            return Unit("automation." + parts[2], wx)
-        if parts[1] == "core" and len(parts) > 3 and parts[2] in CORE_ORDER:
-            return Unit("core." + parts[2], wx)
+        folders = [p for p in parts[1:-1] if p != "wx"]
+        for n in range(len(folders), 0, -1):
+            if "/".join(folders[:n]) in LEVEL_OF:
+                return Unit("/".join(folders[:n]), wx)
     return None
 
 
@@ -127,8 +118,8 @@ def allowed(src, dst):
     if src.test and src.layer in ("wl.include", "wl.lib") and dst.layer == "wl.support":
         return True
     reach = below(src.layer)
-    if src.wx and src.layer == "skin":
-        reach = reach | {"platform"}
+    if src.wx and src.layer in CLIENT_ORDER:
+        reach = reach | set(CLIENT_ORDER[: CLIENT_ORDER.index(src.layer)])
     return dst.layer in reach
 
 

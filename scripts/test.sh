@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (views on a desktop of their own: Xvfb with
-# a window manager): once through ctest, then each test program whole in one process, shuffled,
-# twice with different seeds.
+# Installs what is missing, builds, and runs every test: each test program whole in one process,
+# shuffled with one seed, the views on desktops of their own (Xvfb with a window manager); see
+# scripts/run-programs.sh. Set SEED to play an order again. ctest runs the same tests one process
+# each (ctest -R NAME picks some).
 # Usage: scripts/test.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,8 +10,7 @@ build=${1:-$root/build}
 shift || true
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+built=$SECONDS
 cmake --build "$build" -j"$(nproc)"
-cd "$build"
-export GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
-"$root/scripts/on-desktop.sh" ctest --output-on-failure -j"$(nproc)"
-"$root/scripts/on-desktop.sh" "$root/scripts/run-shuffled.sh" "$build"
+echo "built in $((SECONDS - built)) s"
+"$root/scripts/run-programs.sh" "$build" ${SEED:+"$SEED"}

@@ -70,7 +70,7 @@ Corpus& corpus(int entryCount) {
     std::optional<std::string> color;
     if (!name || i % 4 == 0) color = "#FFC000";
     c.table.add(text, color, std::nullopt, std::nullopt,
-                name ? HighlightEntry::NameEntry : HighlightEntry::MatchPartial | HighlightEntry::IgnoreCase);
+                name ? HighlightEntry::kNameEntry : HighlightEntry::kMatchPartial | HighlightEntry::kIgnoreCase);
   }
   for (int i = 0; i < 4000; ++i) {
     std::string line;
@@ -93,7 +93,7 @@ Corpus& corpus(int entryCount) {
   return c;
 }
 
-void ApplyGameLines(benchmark::State& state) {
+void applyGameLines(benchmark::State& state) {
   Corpus& c = corpus(static_cast<int>(state.range(0)));
   HighlightResult result;
   std::size_t i = 0, bytes = 0, marked = 0;
@@ -111,17 +111,17 @@ void ApplyGameLines(benchmark::State& state) {
   state.counters["matching%"] = 100.0 * static_cast<double>(c.matching) / static_cast<double>(c.lines.size());
   state.SetLabel("items/s = lines per second");
 }
-BENCHMARK(ApplyGameLines)->Arg(1000)->Arg(10000);
+BENCHMARK(applyGameLines)->Arg(1000)->Arg(10000);
 
 // A coloured one-letter entry that may match inside words, on a bold line of that letter: every
 // position is a match and a span. Time per character should not grow with the length. With
 // entireLine, a second entry wraps the whole line once per match as well.
 void oneLetterEverywhere(benchmark::State& state, bool entireLine) {
   HighlightTable table;
-  table.add("a", std::string("#FF0000"), std::nullopt, std::nullopt, HighlightEntry::MatchPartial);
+  table.add("a", std::string("#FF0000"), std::nullopt, std::nullopt, HighlightEntry::kMatchPartial);
   if (entireLine)
     table.add("a", std::string("#00FF00"), std::nullopt, std::nullopt,
-              HighlightEntry::MatchPartial | HighlightEntry::EntireLine);
+              HighlightEntry::kMatchPartial | HighlightEntry::kEntireLine);
   const auto length = static_cast<std::size_t>(state.range(0));
   const std::string line = "<b>" + std::string(length, 'a') + "</b>";
   HighlightResult result;
@@ -133,11 +133,11 @@ void oneLetterEverywhere(benchmark::State& state, bool entireLine) {
   state.SetLabel("items/s = characters per second");
 }
 
-void OneLetterPartial(benchmark::State& state) { oneLetterEverywhere(state, false); }
-BENCHMARK(OneLetterPartial)->Arg(100)->Arg(400)->Arg(1600);
+void oneLetterPartial(benchmark::State& state) { oneLetterEverywhere(state, false); }
+BENCHMARK(oneLetterPartial)->Arg(100)->Arg(400)->Arg(1600);
 
-void OneLetterPartialAndWholeLine(benchmark::State& state) { oneLetterEverywhere(state, true); }
-BENCHMARK(OneLetterPartialAndWholeLine)->Arg(100)->Arg(400)->Arg(1600);
+void oneLetterPartialAndWholeLine(benchmark::State& state) { oneLetterEverywhere(state, true); }
+BENCHMARK(oneLetterPartialAndWholeLine)->Arg(100)->Arg(400)->Arg(1600);
 
 }  // namespace
 

@@ -57,7 +57,7 @@ class PopStream : public kestrane::ServerCommandHandler {
   }
 };
 
-void LinkIngest(benchmark::State& state) {
+void linkIngest(benchmark::State& state) {
   static PushStream push;
   static PopStream pop;
   kestrane::StreamOutputInstallation installed(std::shared_ptr<kestrane::StreamOutput>(&output(), [](auto*) {}));
@@ -78,7 +78,7 @@ void LinkIngest(benchmark::State& state) {
   state.SetLabel("items/s = lines per second; mean line " +
                  std::to_string(c.bytes.size() / static_cast<std::size_t>(c.lines) - 2) + " bytes");
 }
-BENCHMARK(LinkIngest)->Arg(1024)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(linkIngest)->Arg(1024)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

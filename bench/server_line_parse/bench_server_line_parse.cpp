@@ -26,7 +26,7 @@ const std::vector<std::string>& lines() {
   return all;
 }
 
-void ParseServerLines(benchmark::State& state) {
+void parseServerLines(benchmark::State& state) {
   const auto& all = lines();
   std::size_t bytes = 0;
   std::size_t i = 0;
@@ -43,9 +43,9 @@ void ParseServerLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
   state.SetLabel("items/s = server lines per second");
 }
-BENCHMARK(ParseServerLines);
+BENCHMARK(parseServerLines);
 
-void ParseAndReadAttributes(benchmark::State& state) {
+void parseAndReadAttributes(benchmark::State& state) {
   const auto& all = lines();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -58,7 +58,7 @@ void ParseAndReadAttributes(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(ParseAndReadAttributes);
+BENCHMARK(parseAndReadAttributes);
 
 }  // namespace
 

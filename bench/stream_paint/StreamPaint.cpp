@@ -43,7 +43,7 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
 
   constexpr std::size_t kRead = 8192;
   const auto halfTick = std::chrono::milliseconds(10);
-  const auto storyPaints = [this] { return WxTextAreaWindows::paintCount(story_->textArea()); };
+  const auto storyPaints = [this] { return WxTextAreaWindows::paintCount(story->textArea()); };
   const long paintsBefore = storyPaints();
   const long allBefore = WxTextAreaWindows::paintCount();
   const auto start = std::chrono::steady_clock::now();
@@ -73,7 +73,7 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
   std::printf(
       "paints of smain: %ld, frames: %.1f (target: no more paints than frames); %ld paints of all text "
       "windows; %zu lines stored in smain\n",
-      paints, seconds * 60, all, story_->view().lineCount());
+      paints, seconds * 60, all, story->view().lineCount());
   screenshot("story-paint-bench");
 }
 

@@ -54,7 +54,7 @@ class StreamWindowsBench : public WxStreamsFixture {
     // test clock, which never runs, and the frames of the first round would have waited on it.
     StreamRegistry::instance().deleteAll();
     platform::Services::instance().install(std::shared_ptr<platform::TimerService>(timers_));
-    story_ = createStoryWindow();
+    story = createStoryWindow();
     ServerInterface::instance().setMarkupMode(true);
   }
   void TearDown() override {
@@ -142,7 +142,7 @@ TEST_F(StreamWindowsBench, ThousandsOfWindowsAndTheAutoHideTick) {
     runFor(0.5);
     StreamRegistry::instance().deleteAll();
     runFor(0.5);
-    story_ = createStoryWindow();
+    story = createStoryWindow();
     runFor(0.5);
     const long long heapAfter = static_cast<long long>(heapInUse()) - static_cast<long long>(heapBefore);
 

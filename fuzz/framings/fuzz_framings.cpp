@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             if (streamFailed)
                 return 0;
-            if (frame.kind == FrameScan::Incomplete) {
+            if (frame.kind == FrameScan::incomplete) {
                 if (expected)
                     std::abort();
                 break;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (frame.payloadOffset < 0 || frame.payloadLength < 0 ||
                 frame.payloadOffset + frame.payloadLength > frame.consumed)
                 std::abort();
-            if ((frame.kind == FrameScan::Message) != (expected->payload != nullptr))
+            if ((frame.kind == FrameScan::message) != (expected->payload != nullptr))
                 std::abort();
             if (expected->payload &&
                 ByteArray(buffer.data() + frame.payloadOffset, frame.payloadLength, false) != *expected->payload)

@@ -5,12 +5,12 @@
 // method belongs to one installer: a seam whose methods are served by different parts is split.
 //
 //   class LinkHooks { ... };                       // in the lower layer's header
-//   inline const Seam<LinkHooks>::Name linkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
+//   inline const Seam<LinkHooks>::Name kLinkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
 //   inline LinkHooks& linkHooks() { return Seam<LinkHooks>::get(); }   // for the call sites
 //   using LinkHooksInstallation = Seam<LinkHooks>::Installation;
 //
 // The Name is the seam's entry in the one SeamList; it says which file installs the seam ("not
-// built yet: ..." while the part that will is missing, or builtIn where the defaults are the
+// built yet: ..." while the part that will is missing, or kBuiltIn where the defaults are the
 // program's own and only tests install stand-ins), so a test of the assembled program asks of
 // every seam whether the program installed it (tests/kestrane/app/wx/ProgramWindowsTest.cpp).
 #include <cstdint>
@@ -78,7 +78,7 @@ class Seam {
   };
 
   struct BuiltIn {};
-  static constexpr BuiltIn builtIn{};
+  static constexpr BuiltIn kBuiltIn{};
 
   // The seam's entry in the SeamList; one per seam, in the seam's header.
   class Name {

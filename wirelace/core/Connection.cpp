@@ -437,7 +437,7 @@ void Connection::deliverInput(int64_t deadline)
                 const FrameScan& frame = frames[handed++];
                 const uint8_t* const start = input + offset;
                 offset += frame.consumed;
-                if (frame.kind == FrameScan::Message && mCallback)
+                if (frame.kind == FrameScan::message && mCallback)
                     mCallback->dataReceived(this, ByteArray::view(start + frame.payloadOffset, frame.payloadLength));
                 if (deadline != 0 && ++sinceClockCheck == kMessagesPerClockCheck) {
                     sinceClockCheck = 0;

@@ -10,13 +10,13 @@ ListenerEventHandler::~ListenerEventHandler() = default;
 
 ConnectionEventHandler::~ConnectionEventHandler()
 {
-    const std::set<Connection*> remaining = connections;
+    const std::set<Connection*> remaining = mConnections;
     for (Connection* aCon : remaining) {
         if (aCon->getCallback() != this)
             continue; // already handed to another handler: not ours to destroy
         aCon->clearCallback();
         // With its handler cleared the connection reports nothing when it is deleted.
-        if (connections.count(aCon) != 0)
+        if (mConnections.count(aCon) != 0)
             aCon->destroy();
     }
     if (mConnectionOwner)
@@ -25,7 +25,7 @@ ConnectionEventHandler::~ConnectionEventHandler()
 
 void ConnectionEventHandler::connectionClosed(Connection* connection, const InternalException*)
 {
-    if (connections.count(connection) != 0)
+    if (mConnections.count(connection) != 0)
         connection->destroy();
 }
 
@@ -39,20 +39,20 @@ void ConnectionEventHandler::connectionEstablished(Connection*)
 
 void ConnectionEventHandler::connectionFailed(Connection* connection, const InternalException*)
 {
-    if (connections.count(connection) != 0)
+    if (mConnections.count(connection) != 0)
         connection->destroy();
 }
 
 void ConnectionEventHandler::addConnection(Connection* connection)
 {
-    connections.insert(connection);
+    mConnections.insert(connection);
 }
 
 void ConnectionEventHandler::connectionDeleted(Connection* connection)
 {
-    if (connections.count(connection) != 0) {
+    if (mConnections.count(connection) != 0) {
         connectionDiscarded(connection, nullptr);
-        connections.erase(connection);
+        mConnections.erase(connection);
     }
 }
 
@@ -79,7 +79,7 @@ void ConnectionService::connectionFailed(Connection* connection, const InternalE
 
 bool ConnectionEventHandler::serves(const Connection* connection) const
 {
-    return connections.count(const_cast<Connection*>(connection)) != 0;
+    return mConnections.count(const_cast<Connection*>(connection)) != 0;
 }
 
 } // namespace wirelace

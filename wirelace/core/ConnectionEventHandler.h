@@ -37,13 +37,13 @@ public:
     virtual void setOwner(ConnectionOwner* owner);
 
     bool serves(const Connection* connection) const;
-    const std::set<Connection*>& getConnections() const { return connections; }
-    const std::u16string& getName() const { return name; }
-    void setName(const std::u16string& newName) { name = newName; }
+    const std::set<Connection*>& getConnections() const { return mConnections; }
+    const std::u16string& getName() const { return mName; }
+    void setName(const std::u16string& newName) { mName = newName; }
 
 protected:
-    std::set<Connection*> connections;
-    std::u16string name = u"Unknown";
+    std::set<Connection*> mConnections;
+    std::u16string mName = u"Unknown";
     ConnectionOwner* mConnectionOwner = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include "wirelace/core/ByteArray.h"
 
-namespace CryptoPP {
+namespace CryptoPP { // NOLINT(readability-identifier-naming): Crypto++'s own namespace
 class HashTransformation;
 }
 

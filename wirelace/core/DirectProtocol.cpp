@@ -21,7 +21,7 @@ FrameScan DirectProtocol::scan(const uint8_t*, int32_t length, int32_t&)
     FrameScan frame;
     if (length <= 0)
         return frame;
-    frame.kind = FrameScan::Message;
+    frame.kind = FrameScan::message;
     frame.consumed = length;
     frame.payloadLength = length;
     return frame;

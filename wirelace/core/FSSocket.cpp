@@ -55,16 +55,16 @@ void FSSocket::setNonBlocking()
 void FSSocket::open(const std::u16string& host, uint16_t port)
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         connectRaw(host, port);
         return;
-    case OPEN_PENDING:
+    case openPending:
         throw NetworkSocketException(stateError(u"open", u"already pending_open"));
-    case OPEN:
+    case opened:
         throw NetworkSocketException(stateError(u"open", u"already open"));
-    case CLOSED:
+    case closed:
         throw NetworkSocketException(stateError(u"open", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"open", u"unknown state"));
@@ -74,15 +74,15 @@ void FSSocket::open(const std::u16string& host, uint16_t port)
 void FSSocket::close()
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
-    case OPEN_PENDING:
-    case OPEN:
+    case openPending:
+    case opened:
         closeRaw();
         return;
-    case CLOSED:
+    case closed:
         return;
     default:
         throw NetworkSocketException(stateError(u"close", u"unknown state"));
@@ -92,15 +92,15 @@ void FSSocket::close()
 int32_t FSSocket::give(const uint8_t* data, int32_t length)
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"give", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(stateError(u"give", u"VIRGIN_SOCKET"));
-    case OPEN_PENDING:
+    case openPending:
         return 0;
-    case OPEN:
+    case opened:
         return sendRaw(data, length);
-    case CLOSED:
+    case closed:
         throw AlreadyClosedException(stateError(u"give", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"give", u"unknown state"));
@@ -110,15 +110,15 @@ int32_t FSSocket::give(const uint8_t* data, int32_t length)
 int32_t FSSocket::receive(uint8_t* buffer, int32_t room)
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"receive", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(stateError(u"receive", u"VIRGIN_SOCKET"));
-    case OPEN_PENDING:
+    case openPending:
         return 0;
-    case OPEN:
+    case opened:
         return recvRaw(buffer, room);
-    case CLOSED:
+    case closed:
         throw AlreadyClosedException(stateError(u"receive", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"receive", u"unknown state"));
@@ -127,41 +127,41 @@ int32_t FSSocket::receive(uint8_t* buffer, int32_t room)
 
 bool FSSocket::isOpenPending()
 {
-    if (mState == OPEN_PENDING)
+    if (mState == openPending)
         finishConnect();
-    return mState == OPEN_PENDING;
+    return mState == openPending;
 }
 
 bool FSSocket::isOpen()
 {
-    return mState == OPEN;
+    return mState == opened;
 }
 
 bool FSSocket::isClosed()
 {
-    return mState == CLOSED;
+    return mState == closed;
 }
 
 void FSSocket::connectRaw(const std::u16string& host, uint16_t port)
 {
     const sockaddr_in address = resolveHostAddress(host, port);
     if (::connect(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        mState = OPEN;
+        mState = opened;
         return;
     }
     const int error = errno;
     if (error == EINPROGRESS || error == EWOULDBLOCK || error == EINTR) {
-        mState = OPEN_PENDING;
+        mState = openPending;
         return;
     }
-    mState = BAD_SOCKET;
+    mState = badSocket;
     throw NetworkSocketException(formatSocketError(u"connect()", error));
 }
 
 void FSSocket::closeRaw()
 {
     release();
-    mState = CLOSED;
+    mState = closed;
 }
 
 void FSSocket::finishConnect()
@@ -182,14 +182,14 @@ void FSSocket::finishConnect()
     if (::getsockopt(mSocket, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
         error = errno;
     if (error == 0 && (entry.revents & POLLOUT) && !(entry.revents & POLLERR)) {
-        mState = OPEN;
+        mState = opened;
         return;
     }
     if (error != 0 || (entry.revents & (POLLERR | POLLHUP))) {
-        mState = CLOSED;
+        mState = closed;
         throw CanNotOpenException(u"open failed");
     }
-    mState = BAD_SOCKET;
+    mState = badSocket;
     throw NetworkSocketException(u"can't happen in finishConnect() select(), said yes, found nothing");
 }
 
@@ -232,7 +232,7 @@ int32_t FSSocket::recvRaw(uint8_t* buffer, int32_t room)
 
 std::optional<sockaddr_in> FSSocket::querySocketAddress(bool remote)
 {
-    if (mState != OPEN)
+    if (mState != opened)
         return std::nullopt;
     sockaddr_in address {};
     socklen_t size = sizeof address;
@@ -277,7 +277,7 @@ void FSSocket::getLocalAddressString(std::u16string& out)
 {
     sockaddr_in address {};
     socklen_t size = sizeof address;
-    if (mState == OPEN && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+    if (mState == opened && ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
         address.sin_family == AF_INET)
         out = dottedAddress(address);
     else

@@ -57,7 +57,7 @@ protected:
     void setNonBlocking();
 
     int mSocket = -1;
-    int32_t mState = VIRGIN_SOCKET;
+    int32_t mState = virginSocket;
     sockaddr_in mRemoteAddress {};
     sockaddr_in mLocalAddress {};
 };

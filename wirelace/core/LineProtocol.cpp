@@ -17,11 +17,11 @@ const uint8_t kUnix[] = { 0x0A };
 LineProtocol::LineProtocol(const std::u16string& parameter)
 {
     if (parameter == u"NETASCII") {
-        terminator = kNetAscii;
-        terminatorLength = 2;
+        mTerminator = kNetAscii;
+        mTerminatorLength = 2;
     } else if (parameter == u"UNIX") {
-        terminator = kUnix;
-        terminatorLength = 1;
+        mTerminator = kUnix;
+        mTerminatorLength = 1;
     } else {
         throw InvalidProtocolSpecificationException(u"LineProtocol did not recognize parameter: " + parameter);
     }
@@ -34,7 +34,7 @@ void LineProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& ou
          std::memchr(data, 0x0A, static_cast<size_t>(length)) != nullptr))
         throw InvalidProtocolDataException(u"input data contained [CR/LF] in LineProtocol::wrap()");
     out.appendRaw(data, length);
-    out.appendRaw(terminator, terminatorLength);
+    out.appendRaw(mTerminator, mTerminatorLength);
 }
 
 FrameScan LineProtocol::scan(const uint8_t* data, int32_t length, int32_t& resumeAt)
@@ -47,8 +47,8 @@ FrameScan LineProtocol::scan(const uint8_t* data, int32_t length, int32_t& resum
 int32_t LineProtocol::scanFrames(const uint8_t* data, int32_t length, int32_t& resumeAt, FrameScan* frames,
                                  int32_t room)
 {
-    const uint8_t first = terminator[0];
-    const int32_t lastStart = length - terminatorLength; // last position whose terminator fits
+    const uint8_t first = mTerminator[0];
+    const int32_t lastStart = length - mTerminatorLength; // last position whose terminator fits
     int32_t found = 0;
     int32_t at = 0; // where the frame being looked for starts
     int32_t from = resumeAt > 0 && resumeAt < length ? resumeAt : 0;
@@ -60,16 +60,16 @@ int32_t LineProtocol::scanFrames(const uint8_t* data, int32_t length, int32_t& r
             break;
         }
         const int32_t i = static_cast<int32_t>(hit - data);
-        if (terminatorLength == 2 && hit[1] != terminator[1]) {
+        if (mTerminatorLength == 2 && hit[1] != mTerminator[1]) {
             from = i + 1;
             continue;
         }
         FrameScan& frame = frames[found++];
-        frame.kind = FrameScan::Message;
+        frame.kind = FrameScan::message;
         frame.payloadOffset = 0;
         frame.payloadLength = i - at;
-        frame.consumed = i + terminatorLength - at;
-        at = i + terminatorLength;
+        frame.consumed = i + mTerminatorLength - at;
+        at = i + mTerminatorLength;
         from = at;
     }
     resumeAt = from - at;

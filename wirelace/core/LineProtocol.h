@@ -9,7 +9,7 @@ public:
     explicit LineProtocol(const std::u16string& parameter);
 
     void wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out) override;
-    bool acceptsBinaryData() override { return acceptsBinary; }
+    bool acceptsBinaryData() override { return mAcceptsBinary; }
     void getName(std::u16string& out) override { out = u"line"; }
     FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) override;
     // Many lines per call: a line framing never finds bad data.
@@ -17,9 +17,9 @@ public:
                        int32_t room) override;
 
 private:
-    bool acceptsBinary = false;
-    const uint8_t* terminator;
-    int32_t terminatorLength;
+    bool mAcceptsBinary = false;
+    const uint8_t* mTerminator;
+    int32_t mTerminatorLength;
 };
 
 } // namespace wirelace

@@ -30,20 +30,20 @@ void PacketProtocol::init(const std::u16string& digestMethod)
 {
     if (digestMethod.empty())
         throw InvalidProtocolSpecificationException(u"digestMethodString was blank");
-    digest = createHashTransformation(digestMethod);
-    if (!digest)
+    mDigest = createHashTransformation(digestMethod);
+    if (!mDigest)
         throw InvalidProtocolSpecificationException(
             u"specified digestMethodString was not a valid MessageDigest function");
-    digestSize = digest->getDigestSize();
-    overhead = digestSize + 16;
-    header = std::make_unique<ByteArray>(4);
-    header->putInt32BE(0, static_cast<int32_t>(kMagic));
-    footer = std::make_unique<ByteArray>(4);
-    footer->putInt32BE(0, static_cast<int32_t>(kFooter));
-    heartbeat = std::make_unique<ByteArray>(12);
-    heartbeat->putInt32BE(0, static_cast<int32_t>(kHeartbeatMagic));
-    heartbeat->putInt32BE(4, 0);
-    heartbeat->putInt32BE(8, 0);
+    mDigestSize = mDigest->getDigestSize();
+    mOverhead = mDigestSize + 16;
+    mHeader = std::make_unique<ByteArray>(4);
+    mHeader->putInt32BE(0, static_cast<int32_t>(kMagic));
+    mFooter = std::make_unique<ByteArray>(4);
+    mFooter->putInt32BE(0, static_cast<int32_t>(kFooter));
+    mHeartbeat = std::make_unique<ByteArray>(12);
+    mHeartbeat->putInt32BE(0, static_cast<int32_t>(kHeartbeatMagic));
+    mHeartbeat->putInt32BE(4, 0);
+    mHeartbeat->putInt32BE(8, 0);
 }
 
 void PacketProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out)
@@ -51,16 +51,16 @@ void PacketProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& 
     if (length < 0)
         length = 0;
     ByteArray start(12);
-    start.copyFrom(0, *header, 0, 4);
+    start.copyFrom(0, *mHeader, 0, 4);
     start.putInt32BE(4, length);
     start.putInt32BE(8, -length);
     out.appendRaw(start.getData(), 12);
-    digest->updateRaw(start.getData(), 12);
+    mDigest->updateRaw(start.getData(), 12);
     out.appendRaw(data, length);
-    digest->updateRaw(data, length);
-    out.appendRaw(footer->getData(), 4);
-    digest->updateRaw(footer->getData(), 4);
-    std::unique_ptr<ByteArray> sum(digest->final());
+    mDigest->updateRaw(data, length);
+    out.appendRaw(mFooter->getData(), 4);
+    mDigest->updateRaw(mFooter->getData(), 4);
+    std::unique_ptr<ByteArray> sum(mDigest->final());
     out.appendRaw(sum->getData(), sum->length());
 }
 
@@ -75,7 +75,7 @@ FrameScan PacketProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
     if (magic == kHeartbeatMagic) {
         if (n != 0 || check != 0)
             throw InvalidProtocolDataException(u"unknown command packet type");
-        frame.kind = FrameScan::Heartbeat;
+        frame.kind = FrameScan::heartbeat;
         frame.consumed = 12;
         return frame;
     }
@@ -88,20 +88,20 @@ FrameScan PacketProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
         throw InvalidProtocolDataException(u"negative packet length");
     // A frame's whole length must fit in 32 signed bits: a longer one can never arrive, so
     // waiting for it would stall the connection for good.
-    if (n > INT32_MAX - overhead)
+    if (n > INT32_MAX - mOverhead)
         throw InvalidProtocolDataException(u"packet length exceeds the largest frame");
-    if (length < n + overhead)
+    if (length < n + mOverhead)
         return frame;
     if (readUInt32BE(data + 12 + n) != kFooter)
         throw InvalidProtocolDataException(u"footer problem");
-    digest->updateRaw(data, 16 + n);
-    std::unique_ptr<ByteArray> sum(digest->final());
-    if (std::memcmp(sum->getData(), data + 16 + n, static_cast<size_t>(digestSize)) != 0)
+    mDigest->updateRaw(data, 16 + n);
+    std::unique_ptr<ByteArray> sum(mDigest->final());
+    if (std::memcmp(sum->getData(), data + 16 + n, static_cast<size_t>(mDigestSize)) != 0)
         throw InvalidProtocolDataException(u"digests do not match");
-    frame.kind = FrameScan::Message;
+    frame.kind = FrameScan::message;
     frame.payloadOffset = 12;
     frame.payloadLength = n;
-    frame.consumed = n + overhead;
+    frame.consumed = n + mOverhead;
     return frame;
 }
 

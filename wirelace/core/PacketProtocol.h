@@ -18,21 +18,21 @@ public:
     ~PacketProtocol() override;
 
     void wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out) override;
-    const ByteArray* getHeartbeatPacket() override { return heartbeat.get(); }
+    const ByteArray* getHeartbeatPacket() override { return mHeartbeat.get(); }
     bool acceptsBinaryData() override { return true; }
     void getName(std::u16string& out) override { out = u"packet"; }
     FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) override;
-    int32_t getOverhead() const { return overhead; }
+    int32_t getOverhead() const { return mOverhead; }
 
 private:
     void init(const std::u16string& digestMethod);
 
-    std::unique_ptr<DigestHolder> digest;
-    int32_t digestSize = 0;
-    int32_t overhead = 0;
-    std::unique_ptr<ByteArray> header;
-    std::unique_ptr<ByteArray> footer;
-    std::unique_ptr<ByteArray> heartbeat;
+    std::unique_ptr<DigestHolder> mDigest;
+    int32_t mDigestSize = 0;
+    int32_t mOverhead = 0;
+    std::unique_ptr<ByteArray> mHeader;
+    std::unique_ptr<ByteArray> mFooter;
+    std::unique_ptr<ByteArray> mHeartbeat;
 };
 
 } // namespace wirelace

@@ -31,11 +31,11 @@ std::unique_ptr<UnwrapResult> Protocol::unwrapBytes(const uint8_t* data, int32_t
 {
     int32_t resumeAt = 0;
     const FrameScan frame = scan(data, length, resumeAt);
-    if (frame.kind == FrameScan::Incomplete)
+    if (frame.kind == FrameScan::incomplete)
         return nullptr;
     auto result = std::make_unique<UnwrapResult>();
     result->consumed = frame.consumed;
-    if (frame.kind == FrameScan::Message)
+    if (frame.kind == FrameScan::message)
         result->payload = std::make_unique<ByteArray>(data + frame.payloadOffset, frame.payloadLength, true);
     return result;
 }
@@ -45,7 +45,7 @@ int32_t Protocol::scanFrames(const uint8_t* data, int32_t length, int32_t& resum
     if (room < 1)
         return 0;
     frames[0] = scan(data, length, resumeAt);
-    return frames[0].kind == FrameScan::Incomplete ? 0 : 1;
+    return frames[0].kind == FrameScan::incomplete ? 0 : 1;
 }
 
 std::unique_ptr<Protocol> createProtocol(const std::u16string& spec)

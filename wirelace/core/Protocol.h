@@ -18,8 +18,8 @@ struct UnwrapResult {
 
 // Where the next frame lies inside the bytes looked at, without copying anything.
 struct FrameScan {
-    enum Kind { Incomplete, Message, Heartbeat };
-    Kind kind = Incomplete;
+    enum Kind { incomplete, message, heartbeat };
+    Kind kind = incomplete;
     int32_t consumed = 0;
     int32_t payloadOffset = 0;
     int32_t payloadLength = 0;

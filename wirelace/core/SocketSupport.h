@@ -9,13 +9,13 @@ namespace wirelace {
 
 // States of a socket; a listening socket uses the pending value as "bound".
 enum SocketState : int32_t {
-    BAD_SOCKET = 0,
-    VIRGIN_SOCKET = 1,
-    OPEN_PENDING = 2,
-    OPEN = 3,
-    CLOSED = 4,
+    badSocket = 0,
+    virginSocket = 1,
+    openPending = 2,
+    opened = 3,
+    closed = 4,
 };
-constexpr int32_t BOUND = 2;
+constexpr int32_t bound = 2;
 
 // Stands for any address that cannot be learnt.
 extern const std::u16string kUnknownAddress;

@@ -11,20 +11,20 @@ Stopwatch::Stopwatch()
 
 void Stopwatch::start()
 {
-    startMillis = nowMillis();
-    stopMillis = 0;
-    running = true;
+    mStartMillis = nowMillis();
+    mStopMillis = 0;
+    mRunning = true;
 }
 
 void Stopwatch::stop()
 {
-    stopMillis = nowMillis();
-    running = false;
+    mStopMillis = nowMillis();
+    mRunning = false;
 }
 
 int64_t Stopwatch::elapsedMillis() const
 {
-    return (running ? nowMillis() : stopMillis) - startMillis;
+    return (mRunning ? nowMillis() : mStopMillis) - mStartMillis;
 }
 
 int64_t Stopwatch::nowMillis()

@@ -14,10 +14,10 @@ public:
     void start();
     void stop();
 
-    bool isRunning() const { return running; }
-    int64_t getStartMillis() const { return startMillis; }
+    bool isRunning() const { return mRunning; }
+    int64_t getStartMillis() const { return mStartMillis; }
     // 0 while running.
-    int64_t getStopMillis() const { return stopMillis; }
+    int64_t getStopMillis() const { return mStopMillis; }
     // Now minus the start while running; the stop minus the start once stopped.
     int64_t elapsedMillis() const;
 
@@ -25,9 +25,9 @@ public:
     static int64_t nowMillis();
 
 private:
-    int64_t startMillis = 0;
-    int64_t stopMillis = 0;
-    bool running = false;
+    int64_t mStartMillis = 0;
+    int64_t mStopMillis = 0;
+    bool mRunning = false;
 };
 
 } // namespace wirelace

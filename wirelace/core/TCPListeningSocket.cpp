@@ -34,7 +34,7 @@ TCPListeningSocket::~TCPListeningSocket()
     if (mSocket >= 0)
         ::close(mSocket);
     mSocket = -1;
-    mState = CLOSED;
+    mState = closed;
     WinsockSupport::forgetListeningSocketIfAlive(this);
 }
 
@@ -46,16 +46,16 @@ void TCPListeningSocket::configure()
 void TCPListeningSocket::open(uint16_t port, const std::u16string& host)
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         bindAndListen(port, host);
         return;
-    case BOUND:
+    case bound:
         throw NetworkSocketException(stateError(u"open", u"already bound"));
-    case OPEN:
+    case opened:
         throw NetworkSocketException(stateError(u"open", u"already open"));
-    case CLOSED:
+    case closed:
         throw NetworkSocketException(stateError(u"open", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"open", u"unknown state"));
@@ -76,30 +76,30 @@ void TCPListeningSocket::bindAndListen(uint16_t port, const std::u16string& host
     ::setsockopt(mSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int error = errno;
-        mState = BAD_SOCKET;
+        mState = badSocket;
         throw NetworkSocketException(formatSocketError(u"bind()", error));
     }
-    mState = BOUND;
+    mState = bound;
     if (::listen(mSocket, 200) != 0) {
         const int error = errno;
-        mState = BAD_SOCKET;
+        mState = badSocket;
         throw NetworkSocketException(formatSocketError(u"listen()", error));
     }
-    mState = OPEN;
+    mState = opened;
 }
 
 std::unique_ptr<TCPSocket> TCPListeningSocket::accept()
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"accept", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(stateError(u"accept", u"VIRGIN_SOCKET"));
-    case BOUND:
+    case bound:
         throw NetworkSocketException(stateError(u"accept", u"BOUND"));
-    case OPEN:
+    case opened:
         break;
-    case CLOSED:
+    case closed:
         throw NetworkSocketException(stateError(u"accept", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"accept", u"unknown state"));
@@ -133,7 +133,7 @@ std::unique_ptr<TCPSocket> TCPListeningSocket::accept()
         default:
             break;
         }
-        mState = BAD_SOCKET;
+        mState = badSocket;
         throw NetworkSocketException(formatSocketError(u"connect()", error));
     }
     auto accepted = std::make_unique<TCPSocket>(handle);
@@ -144,17 +144,17 @@ std::unique_ptr<TCPSocket> TCPListeningSocket::accept()
 void TCPListeningSocket::close()
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
-    case BOUND:
-    case OPEN:
+    case bound:
+    case opened:
         ::close(mSocket);
         mSocket = -1;
-        mState = CLOSED;
+        mState = closed;
         return;
-    case CLOSED:
+    case closed:
         throw NetworkSocketException(stateError(u"close", u"already closed"));
     default:
         throw NetworkSocketException(stateError(u"close", u"unknown state"));
@@ -163,7 +163,7 @@ void TCPListeningSocket::close()
 
 const sockaddr_in* TCPListeningSocket::localAddress()
 {
-    if (mLocalAddress.sin_family == 0 && mState != CLOSED && mState != BAD_SOCKET) {
+    if (mLocalAddress.sin_family == 0 && mState != closed && mState != badSocket) {
         sockaddr_in address {};
         socklen_t size = sizeof address;
         if (::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) == 0)

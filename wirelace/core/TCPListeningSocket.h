@@ -26,8 +26,8 @@ public:
     std::unique_ptr<TCPSocket> accept();
     void close();
     void configure();
-    bool isOpen() const { return mState == OPEN; }
-    bool isClosed() const { return mState == CLOSED; }
+    bool isOpen() const { return mState == opened; }
+    bool isClosed() const { return mState == closed; }
     uint16_t getLocalPort();
     void getLocalAddressString(std::u16string& out);
     int32_t state() const { return mState; }
@@ -37,7 +37,7 @@ private:
     const sockaddr_in* localAddress();
 
     int mSocket = -1;
-    int32_t mState = VIRGIN_SOCKET;
+    int32_t mState = virginSocket;
     sockaddr_in mLocalAddress {};
 };
 

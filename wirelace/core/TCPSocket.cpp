@@ -15,21 +15,21 @@ TCPSocket::TCPSocket()
     mSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (mSocket < 0)
         throw NetworkSocketException(u"could not create socket: " + formatSocketError(u"socket()", errno));
-    mState = VIRGIN_SOCKET;
+    mState = virginSocket;
     WinsockSupport::instance()->noteTCPSocket(this);
 }
 
 TCPSocket::TCPSocket(int acceptedHandle)
 {
     mSocket = acceptedHandle;
-    mState = OPEN;
+    mState = opened;
     WinsockSupport::instance()->noteTCPSocket(this);
 }
 
 TCPSocket::~TCPSocket()
 {
     release();
-    mState = CLOSED;
+    mState = closed;
     WinsockSupport::forgetTCPSocketIfAlive(this);
 }
 

@@ -24,19 +24,19 @@ UDPSocket::UDPSocket()
     mSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
     if (mSocket < 0)
         throw NetworkSocketException(u"could not create socket: " + formatSocketError(u"socket()", errno));
-    mState = OPEN;
+    mState = opened;
 }
 
 UDPSocket::~UDPSocket()
 {
     release();
-    mState = CLOSED;
+    mState = closed;
 }
 
 void UDPSocket::open(const std::u16string& host, uint16_t port)
 {
     // An open datagram socket is re-targeted rather than refused.
-    if (mState == OPEN)
+    if (mState == opened)
         connectRaw(host, port);
     else
         FSSocket::open(host, port);
@@ -58,7 +58,7 @@ void UDPSocket::connectRaw(const std::u16string& host, uint16_t port)
 {
     mDestination = resolveHostAddress(host, port);
     mRemoteAddressHasBeenSet = true;
-    mState = OPEN;
+    mState = opened;
 }
 
 void UDPSocket::setRemoteAddress(const sockaddr_in& address)
@@ -73,10 +73,10 @@ void UDPSocket::bind(uint16_t port, const std::u16string& host)
     const sockaddr_in address = resolveHostAddress(host, port);
     if (::bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int error = errno;
-        mState = BAD_SOCKET;
+        mState = badSocket;
         throw NetworkSocketException(formatSocketError(u"bind()", error));
     }
-    mState = OPEN;
+    mState = opened;
 }
 
 void UDPSocket::connectToRemote()
@@ -100,15 +100,15 @@ int32_t UDPSocket::sendRaw(const uint8_t* data, int32_t length)
 int32_t UDPSocket::receiveFrom(uint8_t* buffer, int32_t room)
 {
     switch (mState) {
-    case BAD_SOCKET:
+    case badSocket:
         throw NetworkSocketException(receiveError(u"BAD_SOCKET"));
-    case VIRGIN_SOCKET:
+    case virginSocket:
         throw NetworkSocketException(receiveError(u"VIRGIN_SOCKET"));
-    case OPEN_PENDING:
+    case openPending:
         throw NetworkSocketException(receiveError(u"OPEN_PENDING"));
-    case OPEN:
+    case opened:
         break;
-    case CLOSED:
+    case closed:
         throw NetworkSocketException(receiveError(u"CLOSED"));
     default:
         throw NetworkSocketException(receiveError(u"unknown state"));

@@ -13,46 +13,46 @@ UnreliableProtocol::UnreliableProtocol(const std::u16string& parameter)
 {
     if (!parameter.empty())
         throw InvalidProtocolSpecificationException(u"paramaters not valid for UnreliableProtocol");
-    digest = createHashTransformation(u"MD5");
-    digestSize = digest->getDigestSize();
-    overhead = digestSize + 2;
-    maxPayload = 4096 - overhead;
+    mDigest = createHashTransformation(u"MD5");
+    mDigestSize = mDigest->getDigestSize();
+    mOverhead = mDigestSize + 2;
+    mMaxPayload = 4096 - mOverhead;
 }
 
 UnreliableProtocol::~UnreliableProtocol() = default;
 
 void UnreliableProtocol::wrapRaw(const uint8_t* data, int32_t length, PacketBuffer& out)
 {
-    if (length > maxPayload)
+    if (length > mMaxPayload)
         throw InvalidProtocolDataException(u"data length exceeds maximum capcity");
     if (length < 0)
         length = 0;
     ByteArray header(2);
-    header.putUInt16BE(0, static_cast<uint16_t>(length + overhead));
-    digest->updateRaw(header.getData(), 2);
+    header.putUInt16BE(0, static_cast<uint16_t>(length + mOverhead));
+    mDigest->updateRaw(header.getData(), 2);
     out.appendRaw(header.getData(), 2);
     out.appendRaw(data, length);
-    digest->updateRaw(data, length);
-    std::unique_ptr<ByteArray> sum(digest->final());
+    mDigest->updateRaw(data, length);
+    std::unique_ptr<ByteArray> sum(mDigest->final());
     out.appendRaw(sum->getData(), sum->length());
 }
 
 FrameScan UnreliableProtocol::scan(const uint8_t* data, int32_t length, int32_t&)
 {
-    if (length < overhead)
+    if (length < mOverhead)
         throw InvalidProtocolDataException(u"packet was too short to unwrap");
     const int32_t announced = (data[0] << 8) | data[1];
     if (announced != length)
         throw InvalidProtocolDataException(u"packet has invalid length");
-    const int32_t covered = length - digestSize;
-    digest->updateRaw(data, covered);
-    std::unique_ptr<ByteArray> sum(digest->final());
-    if (std::memcmp(sum->getData(), data + covered, static_cast<size_t>(digestSize)) != 0)
+    const int32_t covered = length - mDigestSize;
+    mDigest->updateRaw(data, covered);
+    std::unique_ptr<ByteArray> sum(mDigest->final());
+    if (std::memcmp(sum->getData(), data + covered, static_cast<size_t>(mDigestSize)) != 0)
         throw InvalidProtocolDataException(u"checksum does not match data");
     FrameScan frame;
-    frame.kind = FrameScan::Message;
+    frame.kind = FrameScan::message;
     frame.payloadOffset = 2;
-    frame.payloadLength = length - overhead;
+    frame.payloadLength = length - mOverhead;
     frame.consumed = length;
     return frame;
 }

@@ -16,13 +16,13 @@ public:
     bool acceptsBinaryData() override { return true; }
     void getName(std::u16string& out) override { out = u"unreliable"; }
     FrameScan scan(const uint8_t* data, int32_t length, int32_t& resumeAt) override;
-    int32_t getOverhead() const { return overhead; }
+    int32_t getOverhead() const { return mOverhead; }
 
 private:
-    std::unique_ptr<DigestHolder> digest;
-    int32_t digestSize;
-    int32_t overhead;
-    int32_t maxPayload;
+    std::unique_ptr<DigestHolder> mDigest;
+    int32_t mDigestSize;
+    int32_t mOverhead;
+    int32_t mMaxPayload;
 };
 
 } // namespace wirelace

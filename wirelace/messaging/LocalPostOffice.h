@@ -83,6 +83,7 @@ private:
     void sendCommand(std::u16string_view command, const std::u16string& listName);
     MailBox::Owned takeOut(MailBox* box);
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the library's assertion reports its name
     LocalEventsHandler* m_localEventsHandler = nullptr;
     std::map<std::u16string, MailBox::Owned> mLocalBoxes;
     // The boxes of mLocalBoxes by address, so that a stale address is recognised unread.

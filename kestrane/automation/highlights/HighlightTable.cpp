@@ -69,7 +69,7 @@ void HighlightTable::add(std::string_view text, const std::optional<std::string>
   auto entry = std::make_unique<HighlightEntry>();
   entry->flags = flags;
   entry->text = std::string(text);
-  if (flags & HighlightEntry::IgnoreCase) {
+  if (flags & HighlightEntry::kIgnoreCase) {
     for (char& c : entry->text) c = asciiLower(c);
   }
   entry->color = color;
@@ -103,11 +103,11 @@ void HighlightTable::apply(const std::string& line, HighlightResult& result) con
     const std::size_t n = e->text.size();
     const std::size_t end = p + n;
     if (end > length) return;
-    if (!(e->flags & HighlightEntry::MatchPartial)) {
+    if (!(e->flags & HighlightEntry::kMatchPartial)) {
       if (p > 0 && isWordChar(plain[p - 1]) && isWordChar(plain[p])) return;
       if (end < length && isWordChar(plain[end]) && isWordChar(plain[end - 1])) return;
     }
-    if (e->flags & HighlightEntry::IgnoreCase) {
+    if (e->flags & HighlightEntry::kIgnoreCase) {
       if (!equalsLowered(plain.data() + p, e->text)) return;
     } else if (std::memcmp(plain.data() + p, e->text.data(), n) != 0) {
       return;
@@ -116,7 +116,7 @@ void HighlightTable::apply(const std::string& line, HighlightResult& result) con
 
     result.flags |= e->flags;
     if (!e->openTag.empty()) {
-      if (e->flags & HighlightEntry::EntireLine)
+      if (e->flags & HighlightEntry::kEntireLine)
         tags_.addTag(0, e->openTag, static_cast<int>(length), "</span>");
       else
         tags_.addTag(static_cast<int>(p), e->openTag, static_cast<int>(end), "</span>");

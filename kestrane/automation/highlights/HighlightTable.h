@@ -21,11 +21,11 @@ namespace kestrane {
 
 struct HighlightEntry {
   enum Flags : std::uint32_t {
-    EntireLine = 1,    // a match colours the whole line
-    IgnoreCase = 2,    // compared without regard to case (the text is kept lower-cased)
-    MatchPartial = 4,  // may match inside a word
-    NameEntry = 8,     // from the group "names"
-    IgnoreEntry = 16,  // from the group "ignores"
+    kEntireLine = 1,    // a match colours the whole line
+    kIgnoreCase = 2,    // compared without regard to case (the text is kept lower-cased)
+    kMatchPartial = 4,  // may match inside a word
+    kNameEntry = 8,     // from the group "names"
+    kIgnoreEntry = 16,  // from the group "ignores"
   };
 
   std::uint32_t flags = 0;

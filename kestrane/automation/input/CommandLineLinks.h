@@ -38,7 +38,7 @@ class CommandLineLinks {
   virtual std::int64_t msToNextServerSecond();
 };
 
-inline const Seam<CommandLineLinks>::Name commandLineLinksSeam{
+inline const Seam<CommandLineLinks>::Name kCommandLineLinksSeam{
     "CommandLineLinks", "kestrane/automation/hooks/CommandInputInstallation.cpp"};
 
 inline CommandLineLinks& commandLineLinks() { return Seam<CommandLineLinks>::get(); }
@@ -53,8 +53,8 @@ class CommandInputDialog {
   virtual void open() {}
 };
 
-inline const Seam<CommandInputDialog>::Name commandInputDialogSeam{"CommandInputDialog",
-                                                                   "not built yet: the command input dialog"};
+inline const Seam<CommandInputDialog>::Name kCommandInputDialogSeam{"CommandInputDialog",
+                                                                    "not built yet: the command input dialog"};
 inline CommandInputDialog& commandInputDialog() { return Seam<CommandInputDialog>::get(); }
 using CommandInputDialogInstallation = Seam<CommandInputDialog>::Installation;
 

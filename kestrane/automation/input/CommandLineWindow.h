@@ -60,8 +60,8 @@ class CommandLineWindows {
   virtual std::unique_ptr<CommandLineWindow> create(skin::WindowId parent, MainInput& input);
 };
 
-inline const Seam<CommandLineWindows>::Name commandLineWindowsSeam{"CommandLineWindows",
-                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<CommandLineWindows>::Name kCommandLineWindowsSeam{"CommandLineWindows",
+                                                                    "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The maker installed now (a headless one while none is).
 inline CommandLineWindows& commandLineWindows() { return Seam<CommandLineWindows>::get(); }

@@ -28,8 +28,8 @@ class QuickBarHooks {
   virtual void showWindows(DynamicDialog& /*bar*/, bool /*shown*/) {}
 };
 
-inline const Seam<QuickBarHooks>::Name quickBarHooksSeam{"QuickBarHooks",
-                                                         "kestrane/dialogs/dynamic/DynamicDialogManager.cpp"};
+inline const Seam<QuickBarHooks>::Name kQuickBarHooksSeam{"QuickBarHooks",
+                                                          "kestrane/dialogs/dynamic/DynamicDialogManager.cpp"};
 
 inline QuickBarHooks& quickBarHooks() { return Seam<QuickBarHooks>::get(); }
 

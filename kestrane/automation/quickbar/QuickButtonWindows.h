@@ -22,8 +22,8 @@ class QuickButtonWindows {
   virtual skin::Point cursorPosition() const { return {}; }
 };
 
-inline const Seam<QuickButtonWindows>::Name quickButtonWindowsSeam{"QuickButtonWindows",
-                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<QuickButtonWindows>::Name kQuickButtonWindowsSeam{"QuickButtonWindows",
+                                                                    "kestrane/app/wx/ProgramWindows.cpp"};
 
 inline QuickButtonWindows& quickButtonWindows() { return Seam<QuickButtonWindows>::get(); }
 

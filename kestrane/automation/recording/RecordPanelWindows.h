@@ -18,8 +18,8 @@ class RecordPanelWindows {
   virtual bool mainWindowPlacement(ScreenRect& /*mainWindow*/, ScreenRect& /*workArea*/) { return false; }
 };
 
-inline const Seam<RecordPanelWindows>::Name recordPanelWindowsSeam{"RecordPanelWindows",
-                                                                   "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<RecordPanelWindows>::Name kRecordPanelWindowsSeam{"RecordPanelWindows",
+                                                                    "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The windows installed now (the built-in ones, which make none, while none are).
 inline RecordPanelWindows& recordPanelWindows() { return Seam<RecordPanelWindows>::get(); }

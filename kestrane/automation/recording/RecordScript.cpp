@@ -16,9 +16,9 @@ void letGo(SkinElement* element) {
 
 const char* stateText(ScriptRecording::State state) {
   switch (state) {
-    case ScriptRecording::Active:
+    case ScriptRecording::kActive:
       return "Active";
-    case ScriptRecording::Paused:
+    case ScriptRecording::kPaused:
       return "Paused";
     default:
       return "Stopped";
@@ -82,9 +82,9 @@ void RecordScript::watch(const char* name) {
 }
 
 void RecordScript::updateButtons(ScriptRecording::State state) {
-  if (state != ScriptRecording::Stopped) create();
+  if (state != ScriptRecording::kStopped) create();
   ScriptRecording::instance().setState(state);
-  if (state == ScriptRecording::Stopped) {
+  if (state == ScriptRecording::kStopped) {
     closePanel();
     return;
   }
@@ -104,11 +104,11 @@ void RecordScript::recordCommand(const std::string& command) { ScriptRecording::
 int RecordScript::onClick(SkinElement* element) {
   const std::string name = element->getName();
   if (name == "recordBtn") {
-    updateButtons(ScriptRecording::Active);
+    updateButtons(ScriptRecording::kActive);
   } else if (name == "pauseBtn") {
-    updateButtons(ScriptRecording::Paused);
+    updateButtons(ScriptRecording::kPaused);
   } else if (name == "stopBtn") {
-    updateButtons(ScriptRecording::Stopped);  // deletes this panel
+    updateButtons(ScriptRecording::kStopped);  // deletes this panel
   } else if (name == "close") {
     closePanel();  // deletes this panel
   } else {
@@ -122,8 +122,8 @@ void RecordScript::recordingStateChanged(ScriptRecording::State state) { show(st
 void RecordScript::show(ScriptRecording::State state) {
   if (SkinElement* line = dialog_->findChild("line3", false)) line->setText(stateText(state));
   if (SkinElement* record = dialog_->findChild("recordBtn", false))
-    record->setVisible(state != ScriptRecording::Active);
-  if (SkinElement* pause = dialog_->findChild("pauseBtn", false)) pause->setVisible(state == ScriptRecording::Active);
+    record->setVisible(state != ScriptRecording::kActive);
+  if (SkinElement* pause = dialog_->findChild("pauseBtn", false)) pause->setVisible(state == ScriptRecording::kActive);
 }
 
 }  // namespace kestrane

@@ -28,12 +28,12 @@ ScriptRecording& ScriptRecording::instance() { return obtain(); }
 
 void ScriptRecording::start(std::shared_ptr<Script> script) {
   script_ = std::move(script);
-  setState(script_ ? Active : Stopped);
+  setState(script_ ? kActive : kStopped);
 }
 
 void ScriptRecording::setState(State state) {
   state_ = state;
-  if (state == Stopped && script_) {
+  if (state == kStopped && script_) {
     const std::shared_ptr<Script> recorded = std::move(script_);
     store(*recorded);
   }
@@ -42,12 +42,12 @@ void ScriptRecording::setState(State state) {
 
 void ScriptRecording::discard() {
   script_.reset();
-  state_ = Stopped;
+  state_ = kStopped;
   notifyState();
 }
 
 void ScriptRecording::recordCommand(std::string_view command) {
-  if (state_ != Active || !script_) return;
+  if (state_ != kActive || !script_) return;
   script_->insertText(recordedLine(command));
   const std::vector<Observer*> observers = observers_;
   for (Observer* o : observers) o->recordedTextChanged(*script_);

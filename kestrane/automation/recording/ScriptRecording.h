@@ -17,7 +17,7 @@ class Script;
 
 class ScriptRecording : public Singleton<ScriptRecording> {
  public:
-  enum State : int { Stopped = 0, Active = 1, Paused = 2 };
+  enum State : int { kStopped = 0, kActive = 1, kPaused = 2 };
 
   // The scripts dialog while it is open: it keeps a stopped recording in its working copy.
   class WorkingCopy {
@@ -44,7 +44,7 @@ class ScriptRecording : public Singleton<ScriptRecording> {
   // Starts recording into the script (the editor's record button); its insertion point says where
   // lines go. The recording keeps the script alive until it stops, whoever else lets it go.
   void start(std::shared_ptr<Script> script);
-  // Active and Paused switch; Stopped stores the script and lets it go.
+  // kActive and kPaused switch; kStopped stores the script and lets it go.
   void setState(State state);
   // Stops without storing anything (the script being recorded into was deleted or reset).
   void discard();
@@ -63,7 +63,7 @@ class ScriptRecording : public Singleton<ScriptRecording> {
   void store(const Script& script);
   void notifyState();
 
-  State state_ = Stopped;
+  State state_ = kStopped;
   std::shared_ptr<Script> script_;
   WorkingCopy* workingCopy_ = nullptr;
   std::vector<Observer*> observers_;

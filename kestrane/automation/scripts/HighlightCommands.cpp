@@ -80,7 +80,7 @@ class HighlightCmd : public ScriptCommand {
     static const Regex hex("^#[0-9a-f]{6}$", "i");
     if (!color.empty() && color[0] == '#') {
       if (hex.matches(color)) return true;
-      ScriptInterpreter::ScriptWarn("invalid hexadecimal color in [" + TeskDomNode::escape(color) + "].");
+      ScriptInterpreter::scriptWarn("invalid hexadecimal color in [" + TeskDomNode::escape(color) + "].");
       return false;
     }
     const bool referenced = !color.empty() && color[0] == '@';
@@ -89,7 +89,7 @@ class HighlightCmd : public ScriptCommand {
       if (!referenced) color = "@" + color;
       return true;
     }
-    ScriptInterpreter::ScriptWarn("invalid color palette number in [" + TeskDomNode::escape(color) + "].");
+    ScriptInterpreter::scriptWarn("invalid color palette number in [" + TeskDomNode::escape(color) + "].");
     return false;
   }
 

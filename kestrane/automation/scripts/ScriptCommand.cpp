@@ -36,7 +36,7 @@ void ScriptCommand::report(ScriptInterpreter& script, std::string_view message) 
 }
 
 void ScriptCommand::warn(std::string_view message) const {
-  ScriptInterpreter::ScriptWarn(name_ + ": " + std::string(message));
+  ScriptInterpreter::scriptWarn(name_ + ": " + std::string(message));
 }
 
 void ScriptCommand::fail(ScriptInterpreter& script, std::string_view message) const {

@@ -101,7 +101,7 @@ class EchoCmd : public ScriptCommand {
  public:
   EchoCmd() : ScriptCommand("Echo") {}
   bool execute(ScriptInterpreter&, std::string_view rest) override {
-    ScriptInterpreter::ScriptWarn(rest);
+    ScriptInterpreter::scriptWarn(rest);
     return true;
   }
 };

@@ -109,15 +109,15 @@ void ScriptInterpreter::run() {
   Pass pass(runtime_);
   if (runtime_.inRoundTime) {
     announceScripting(true);
-    state_ = WaitRoundTime;
+    state_ = kWaitRoundTime;
     return;
   }
-  state_ = Running;
+  state_ = kRunning;
   int burst = 0;
   while (position_ < text_.size() && !aborted_) {
     if (runtime_.paused) {
       announceScripting(true);
-      state_ = Paused;
+      state_ = kPaused;
       break;
     }
     const std::size_t end = std::min(text_.find(kLineEnd, position_), text_.size());
@@ -129,13 +129,13 @@ void ScriptInterpreter::run() {
     }
     if (burst > kBurstLines) {
       announceScripting(true);
-      state_ = WaitTimer;
+      state_ = kWaitTimer;
       timerId_ = runtime_.startOneShot(1000, [this] { onWaitTimer(); });
       break;
     }
     ++burst;
   }
-  if (state_ != Running) return;
+  if (state_ != kRunning) return;
   abort();
   if (runtime_.current == this) {
     runtime_.current = nullptr;
@@ -183,26 +183,26 @@ void ScriptInterpreter::error(std::string_view message) {
                                     ? static_cast<std::size_t>(std::count(
                                           text_.begin() + 1, text_.begin() + static_cast<std::ptrdiff_t>(last), '\n'))
                                     : 0;
-  ScriptWarn("Script error[" + std::string(message) + "] near line " + std::to_string(1 + lineFeeds));
+  scriptWarn("Script error[" + std::string(message) + "] near line " + std::to_string(1 + lineFeeds));
   if (aborted_) return;
-  state_ = Ended;
+  state_ = kEnded;
   abort();
 }
 
 void ScriptInterpreter::echo(std::string_view message) {
-  if (debug_ || message == "[script done]") ScriptWarn(message);
+  if (debug_ || message == "[script done]") scriptWarn(message);
 }
 
-void ScriptInterpreter::ScriptWarn(std::string_view message) { showScriptMessage(message); }
+void ScriptInterpreter::scriptWarn(std::string_view message) { showScriptMessage(message); }
 
 void ScriptInterpreter::abort() {
   if (aborted_) return;
   scheduleDeletion();
-  if (state_ != Running) ScriptWarn("[script aborted]");
+  if (state_ != kRunning) scriptWarn("[script aborted]");
   ScriptRuntime::stopTimer(timerId_);
   timerId_ = 0;
   aborted_ = true;
-  state_ = Ended;
+  state_ = kEnded;
   announceScripting(false);
 }
 
@@ -228,11 +228,11 @@ void ScriptInterpreter::setPaused(bool paused) {
   if (script == nullptr) return;
   runtime.paused = paused;
   if (paused) {
-    ScriptWarn("[script paused, Esc to continue]");
+    scriptWarn("[script paused, Esc to continue]");
     return;
   }
-  ScriptWarn("[script resumed, Esc to cancel, Shift-Esc to pause]");
-  if (script->state_ == Paused) script->run();
+  scriptWarn("[script resumed, Esc to cancel, Shift-Esc to pause]");
+  if (script->state_ == kPaused) script->run();
 }
 
 std::string ScriptInterpreter::argument(unsigned n) const {
@@ -263,7 +263,7 @@ std::vector<std::string> ScriptInterpreter::splitArguments(std::string_view text
 }
 
 void ScriptInterpreter::waitForTimer(std::int64_t millis) {
-  state_ = WaitTimer;
+  state_ = kWaitTimer;
   ScriptRuntime::stopTimer(timerId_);
   timerId_ = runtime_.startOneShot(millis, [this] { onWaitTimer(); });
 }
@@ -271,20 +271,20 @@ void ScriptInterpreter::waitForTimer(std::int64_t millis) {
 void ScriptInterpreter::waitForText(std::string upperText) {
   waitText_ = std::move(upperText);
   waitRegex_.reset();
-  state_ = WaitText;
+  state_ = kWaitText;
 }
 
 void ScriptInterpreter::waitForExpression(std::unique_ptr<Regex> expression) {
   waitText_.clear();
   waitRegex_ = std::move(expression);
-  state_ = WaitText;
+  state_ = kWaitText;
 }
 
 void ScriptInterpreter::onWaitTimer() {
   timerId_ = 0;
   if (aborted_) return;
   Hold hold(*this);
-  if (state_ != WaitTimer) {
+  if (state_ != kWaitTimer) {
     debugMessage("script timer event while wait=" + std::to_string(state_), true);
     return;
   }
@@ -304,19 +304,19 @@ void ScriptInterpreter::onIncomingText(const std::string& line) {
   for (ScriptInterpreter* script : runtime.snapshot()) {
     if (!runtime.contains(script)) continue;
     Hold hold(*script);
-    if (script->state_ == WaitMatch) {
+    if (script->state_ == kWaitMatch) {
       std::string_view rest = line;
       std::string_view restUpper = upper;
       // One line can satisfy several MatchWaits in a row, each on the text after the last hit;
       // a hit that took nothing, or left nothing, ends it.
       std::optional<std::size_t> past = script->checkMatches(rest, restUpper);
-      while (past && script->state_ == WaitMatch && *past > 0 && *past < rest.size()) {
+      while (past && script->state_ == kWaitMatch && *past > 0 && *past < rest.size()) {
         rest.remove_prefix(*past);
         restUpper.remove_prefix(*past);
         past = script->checkMatches(rest, restUpper);
       }
     }
-    if (script->state_ == WaitText) script->checkWait(line, upper);
+    if (script->state_ == kWaitText) script->checkWait(line, upper);
   }
 }
 
@@ -363,22 +363,22 @@ void ScriptInterpreter::checkWait(const std::string& line, const std::string& up
   }
   if (!hit) return;
   announceScripting(true);
-  state_ = WaitPrompt;
+  state_ = kWaitPrompt;
 }
 
 void ScriptInterpreter::onPrompt() {
   ScriptRuntime& runtime = ScriptRuntime::instance();
   for (ScriptInterpreter* script : runtime.snapshot()) {
-    if (runtime.contains(script) && script->state_ == WaitPrompt) script->run();
+    if (runtime.contains(script) && script->state_ == kWaitPrompt) script->run();
   }
 }
 
 void ScriptInterpreter::onNav() {
   ScriptRuntime& runtime = ScriptRuntime::instance();
   for (ScriptInterpreter* script : runtime.snapshot()) {
-    if (script->state_ != WaitRoom) continue;
+    if (script->state_ != kWaitRoom) continue;
     announceScripting(true);
-    script->state_ = WaitPrompt;
+    script->state_ = kWaitPrompt;
   }
 }
 
@@ -387,7 +387,7 @@ void ScriptInterpreter::onRoundTime(int seconds) {
   runtime.inRoundTime = seconds > 0;
   if (seconds > 0) return;
   for (ScriptInterpreter* script : runtime.snapshot()) {
-    if (runtime.contains(script) && script->state_ == WaitRoundTime) script->run();
+    if (runtime.contains(script) && script->state_ == kWaitRoundTime) script->run();
   }
 }
 

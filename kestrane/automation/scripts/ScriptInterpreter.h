@@ -31,15 +31,15 @@ struct MatchEntry {
 class ScriptInterpreter : public VariableContext {
  public:
   enum State : int {
-    Running = 0,        // running, or finished when the line loop ends in it
-    WaitRoom = 1,       // for a room change ("nav"), then the prompt
-    Ended = 2,          // aborted, failed or finished
-    WaitTimer = 3,      // for its own timer
-    WaitPrompt = 4,     // for the next prompt
-    WaitMatch = 5,      // for a line that satisfies a pending match
-    WaitText = 6,       // for a text (WaitFor, WaitForRE), then the prompt
-    WaitRoundTime = 7,  // for round time to end
-    Paused = 8,         // paused by the user
+    kRunning = 0,        // running, or finished when the line loop ends in it
+    kWaitRoom = 1,       // for a room change ("nav"), then the prompt
+    kEnded = 2,          // aborted, failed or finished
+    kWaitTimer = 3,      // for its own timer
+    kWaitPrompt = 4,     // for the next prompt
+    kWaitMatch = 5,      // for a line that satisfies a pending match
+    kWaitText = 6,       // for a text (WaitFor, WaitForRE), then the prompt
+    kWaitRoundTime = 7,  // for round time to end
+    kPaused = 8,         // paused by the user
   };
 
   // The longest wait a script can ask for, in seconds.
@@ -70,7 +70,7 @@ class ScriptInterpreter : public VariableContext {
   // Shows the message while the debug flag is on ("[script done]" always).
   void echo(std::string_view message);
   // Shows a message (markup) in the main window.
-  static void ScriptWarn(std::string_view message);
+  static void scriptWarn(std::string_view message);
   void abort();
   static void abortCurrent();
   static void setPaused(bool paused);
@@ -150,7 +150,7 @@ class ScriptInterpreter : public VariableContext {
   std::string text_;
   std::size_t position_ = 0;
   bool debug_ = true;
-  State state_ = Running;
+  State state_ = kRunning;
   std::string waitText_;
   std::unique_ptr<Regex> waitRegex_;
   std::vector<MatchEntry> matches_;

@@ -23,7 +23,7 @@ class ScriptLink {
 };
 
 // Built in: the defaults are the program's own; tests install stand-ins.
-inline const Seam<ScriptLink>::Name scriptLinkSeam{"ScriptLink", Seam<ScriptLink>::builtIn};
+inline const Seam<ScriptLink>::Name kScriptLinkSeam{"ScriptLink", Seam<ScriptLink>::kBuiltIn};
 
 // The link installed now (the built-in one while none is).
 inline ScriptLink& scriptLink() { return Seam<ScriptLink>::get(); }

@@ -34,7 +34,7 @@ class MoveCmd : public ScriptCommand {
   MoveCmd() : ScriptCommand("Move") {}
   bool execute(ScriptInterpreter& script, std::string_view rest) override {
     ScriptInterpreter::announceScripting(true);
-    script.setState(ScriptInterpreter::WaitRoom);
+    script.setState(ScriptInterpreter::kWaitRoom);
     scriptLink().sendUserCommand(std::string(rest), true, true);
     return false;
   }
@@ -45,7 +45,7 @@ class NextRoomCmd : public ScriptCommand {
   NextRoomCmd() : ScriptCommand("NextRoom") {}
   bool execute(ScriptInterpreter& script, std::string_view) override {
     ScriptInterpreter::announceScripting(true);
-    script.setState(ScriptInterpreter::WaitRoom);
+    script.setState(ScriptInterpreter::kWaitRoom);
     return false;
   }
 };
@@ -60,7 +60,7 @@ class WaitCmd : public ScriptCommand {
     if (millis > 0)
       script.waitForTimer(millis);
     else
-      script.setState(ScriptInterpreter::WaitPrompt);
+      script.setState(ScriptInterpreter::kWaitPrompt);
     return false;
   }
 };
@@ -92,7 +92,7 @@ class MatchWaitCmd : public ScriptCommand {
   MatchWaitCmd() : ScriptCommand("MatchWait") {}
   bool execute(ScriptInterpreter& script, std::string_view) override {
     ScriptInterpreter::announceScripting(true);
-    script.setState(ScriptInterpreter::WaitMatch);
+    script.setState(ScriptInterpreter::kWaitMatch);
     return false;
   }
 };

@@ -29,7 +29,7 @@ class LinkHooks {
   virtual std::string perServerPrefix() const { return {}; }
 };
 
-inline const Seam<LinkHooks>::Name linkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
+inline const Seam<LinkHooks>::Name kLinkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
 
 // The hooks installed now (the built-in ones while none are).
 inline LinkHooks& linkHooks() { return Seam<LinkHooks>::get(); }
@@ -45,8 +45,8 @@ class StreamWindowText {
   virtual void appendTextToWindow(std::string_view /*text*/, std::string_view /*key*/, bool /*lineEnd*/) {}
 };
 
-inline const Seam<StreamWindowText>::Name streamWindowTextSeam{"StreamWindowText",
-                                                               "kestrane/link/streams/StreamWindows.cpp"};
+inline const Seam<StreamWindowText>::Name kStreamWindowTextSeam{"StreamWindowText",
+                                                                "kestrane/link/streams/StreamWindows.cpp"};
 inline StreamWindowText& streamWindowText() { return Seam<StreamWindowText>::get(); }
 using StreamWindowTextInstallation = Seam<StreamWindowText>::Installation;
 

@@ -29,7 +29,7 @@ class QuietReports : public ReportPolicy {
 };
 
 // Built in: the defaults are the program's own; tests install stand-ins.
-inline const Seam<ReportPolicy>::Name reportsSeam{"ReportPolicy", Seam<ReportPolicy>::builtIn};
+inline const Seam<ReportPolicy>::Name kReportsSeam{"ReportPolicy", Seam<ReportPolicy>::kBuiltIn};
 
 // The policy in place now (the application's while none is installed).
 inline ReportPolicy& reports() { return Seam<ReportPolicy>::get(); }

@@ -62,7 +62,7 @@ class MacrosButton {
   virtual void ensure() {}
 };
 
-inline const Seam<MacrosButton>::Name macrosButtonSeam{"MacrosButton", "not built yet: the macros button"};
+inline const Seam<MacrosButton>::Name kMacrosButtonSeam{"MacrosButton", "not built yet: the macros button"};
 inline MacrosButton& macrosButton() { return Seam<MacrosButton>::get(); }
 
 }  // namespace kestrane

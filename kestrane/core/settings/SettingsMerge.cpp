@@ -26,7 +26,7 @@ const std::map<std::string, SectionRule>& rules() {
   return table;
 }
 
-enum class Check { kPass, kStop, kQuiet };
+enum class Check { KPass, KStop, KQuiet };
 
 // Every incoming child is checked before anything moves.
 Check checkChildren(const TeskDomNode* src, const SectionRule& rule, std::string& problem) {
@@ -36,18 +36,18 @@ Check checkChildren(const TeskDomNode* src, const SectionRule& rule, std::string
     const std::string text = rule.childMode == 2 ? c->getTagMarkup() : c->getMarkup();
     if (text.find('\n') != std::string::npos) {
       problem = "carriage return not allowed";
-      return Check::kStop;
+      return Check::KStop;
     }
     for (const std::string& name : rule.requiredAttributes) {
       const auto value = c->queryAttribute(name);
       if (!value) {
         problem = "missing required attribute";
-        return Check::kStop;
+        return Check::KStop;
       }
-      if (*value == TeskDomNode::kBadAttributeXml) return Check::kQuiet;
+      if (*value == TeskDomNode::kBadAttributeXml) return Check::KQuiet;
     }
   }
-  return Check::kPass;
+  return Check::KPass;
 }
 
 std::vector<std::optional<std::string>> keyOf(const TeskDomNode* node, const SectionRule& rule) {
@@ -70,7 +70,7 @@ TeskDomNode* findMatch(TeskDomNode* dst, const TeskDomNode* c, const SectionRule
 std::string mergeChildren(TeskDomNode* src, TeskDomNode* dst, const SectionRule& rule, bool overwrite) {
   std::string problem;
   const Check check = checkChildren(src, rule, problem);
-  if (check != Check::kPass) return problem;
+  if (check != Check::KPass) return problem;
   for (TeskDomNode* c = src->firstChild(); c != nullptr;) {
     TeskDomNode* next = c->nextSibling();
     if (c->isElement()) {

@@ -16,7 +16,7 @@ class ShutdownHooks {
   virtual void closeMainWindow(bool /*connectionHeld*/) {}
 };
 
-inline const Seam<ShutdownHooks>::Name shutdownHooksSeam{"ShutdownHooks", "kestrane/app/Client.cpp"};
+inline const Seam<ShutdownHooks>::Name kShutdownHooksSeam{"ShutdownHooks", "kestrane/app/Client.cpp"};
 
 // The hooks installed now (the built-in ones, which do nothing, while none are).
 inline ShutdownHooks& shutdownHooks() { return Seam<ShutdownHooks>::get(); }

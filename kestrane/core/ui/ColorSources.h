@@ -29,8 +29,8 @@ class SkinColorSource {
   virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) = 0;
 };
 
-inline const Seam<SettingsLookup>::Name settingsLookupSeam{"SettingsLookup", "kestrane/core/settings/Settings.cpp"};
-inline const Seam<SkinColorSource>::Name skinColorSourceSeam{"SkinColorSource", "kestrane/core/skinhost/SkinHost.cpp"};
+inline const Seam<SettingsLookup>::Name kSettingsLookupSeam{"SettingsLookup", "kestrane/core/settings/Settings.cpp"};
+inline const Seam<SkinColorSource>::Name kSkinColorSourceSeam{"SkinColorSource", "kestrane/core/skinhost/SkinHost.cpp"};
 
 // The installed sources, or null.
 inline SettingsLookup* settingsLookup() { return Seam<SettingsLookup>::installedOrNull(); }

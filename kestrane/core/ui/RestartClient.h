@@ -17,7 +17,7 @@ class RestartHooks {
   virtual void shutDownBeforeRestart() {}
 };
 
-inline const Seam<RestartHooks>::Name restartHooksSeam{"RestartHooks", "kestrane/app/Client.cpp"};
+inline const Seam<RestartHooks>::Name kRestartHooksSeam{"RestartHooks", "kestrane/app/Client.cpp"};
 
 // Installs hooks for its lifetime; the ones it replaced are back when it ends.
 using RestartHooksInstallation = Seam<RestartHooks>::Installation;

@@ -17,7 +17,7 @@ class DialogHooks {
   virtual skin::WindowId barWindow() { return 0; }
 };
 
-inline const Seam<DialogHooks>::Name dialogHooksSeam{"DialogHooks", "kestrane/app/Client.cpp"};
+inline const Seam<DialogHooks>::Name kDialogHooksSeam{"DialogHooks", "kestrane/app/Client.cpp"};
 
 // The hooks installed now (the built-in ones while none are).
 inline DialogHooks& dialogHooks() { return Seam<DialogHooks>::get(); }

@@ -37,7 +37,7 @@ class DialogLinks {
 };
 
 // Built in: the defaults are the program's own; tests install stand-ins.
-inline const Seam<DialogLinks>::Name dialogLinksSeam{"DialogLinks", Seam<DialogLinks>::builtIn};
+inline const Seam<DialogLinks>::Name kDialogLinksSeam{"DialogLinks", Seam<DialogLinks>::kBuiltIn};
 
 inline DialogLinks& dialogLinks() { return Seam<DialogLinks>::get(); }
 inline void quickBarClosed(DynamicDialog& dialog) { dialogLinks().quickBarClosed(dialog); }

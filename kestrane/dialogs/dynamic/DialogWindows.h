@@ -94,7 +94,7 @@ class DialogWindows : public virtual WindowPrimitives {
   virtual bool setPicture(WindowId /*window*/, const std::string& /*bytes*/, PictureFormat /*format*/) { return false; }
 };
 
-inline const Seam<DialogWindows>::Name dialogWindowsSeam{"DialogWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<DialogWindows>::Name kDialogWindowsSeam{"DialogWindows", "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The window side installed now (the built-in one, which has no windows, while none is).
 inline DialogWindows& dialogWindows() { return Seam<DialogWindows>::get(); }

@@ -50,7 +50,7 @@ struct DynamicControl {
   std::string valueCopy;
   std::string echo;
   bool checked = false;
-  std::string checked_value, unchecked_value, content_text, content_value, group, min, max, enterButton;
+  std::string checkedValue, uncheckedValue, contentText, contentValue, group, min, max, enterButton;
   bool doOnCancel = false;
   std::string skin;
   SkinElement* skinElement = nullptr;
@@ -66,7 +66,7 @@ struct DynamicControl {
   bool autosend = false;
   std::string justify;
   std::int64_t timerTotal = 0;
-  std::string anchor_top, anchor_left, anchor_right, anchor_bottom;
+  std::string anchorTop, anchorLeft, anchorRight, anchorBottom;
   std::string maxChars;
   std::unordered_map<std::int32_t, std::string> menuTexts;
   std::unordered_map<std::int32_t, std::string> menuValues;

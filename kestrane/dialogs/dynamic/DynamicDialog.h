@@ -145,7 +145,7 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   void moveToItsPlace(DynamicControl& control);
   bool applyAnchors(DynamicControl& control);
   bool applyAllAnchors();
-  void PositionCellControls(DynamicControl& cell);
+  void positionCellControls(DynamicControl& cell);
   void placeSkinControls(DynamicControl& skinControl);
   int alignedLeft(const DynamicControl& control);
   int alignedTop(const DynamicControl& control);
@@ -310,7 +310,7 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   DynamicDialogManager& manager_;
   ControlList controls_;
   struct IdHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard containers look for it
     std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
   };
   // The controls of each id, in list order.

@@ -89,7 +89,7 @@ void DynamicDialog::clampLinkedUpDown(DynamicControl& editControl) {
 
 void DynamicDialog::toggleCheckBox(DynamicControl& control) {
   control.state = control.state != 0 ? 0 : 1;
-  control.value = control.valueCopy = control.state != 0 ? control.checked_value : control.unchecked_value;
+  control.value = control.valueCopy = control.state != 0 ? control.checkedValue : control.uncheckedValue;
   setChecked(control, control.state != 0);
   refreshValues();
 }

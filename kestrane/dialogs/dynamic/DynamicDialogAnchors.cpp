@@ -15,22 +15,21 @@ std::int64_t distance(const std::string& text) { return text.empty() ? 0 : parse
 
 // Whether the anchor pass can move the control at all.
 bool isAnchored(const DynamicControl& c) {
-  return !c.anchor_top.empty() || !c.anchor_left.empty() || !c.anchor_bottom.empty() || !c.anchor_right.empty() ||
+  return !c.anchorTop.empty() || !c.anchorLeft.empty() || !c.anchorBottom.empty() || !c.anchorRight.empty() ||
          !c.right.empty() || !c.bottom.empty();
 }
 
 // Each control that the control's anchors name (not the edge keywords).
 template <typename Each>
 void forEachNamed(const DynamicControl& c, Each each) {
-  for (const auto& [name, keyword] : {std::pair{&c.anchor_top, "top"}, std::pair{&c.anchor_left, "left"},
-                                      std::pair{&c.anchor_bottom, "bottom"}, std::pair{&c.anchor_right, "right"}}) {
+  for (const auto& [name, keyword] : {std::pair{&c.anchorTop, "top"}, std::pair{&c.anchorLeft, "left"},
+                                      std::pair{&c.anchorBottom, "bottom"}, std::pair{&c.anchorRight, "right"}}) {
     if (!name->empty() && *name != keyword) each(*name);
   }
 }
 
 bool anchorsTo(const DynamicControl& control, const std::string& id) {
-  return control.anchor_top == id || control.anchor_left == id || control.anchor_bottom == id ||
-         control.anchor_right == id;
+  return control.anchorTop == id || control.anchorLeft == id || control.anchorBottom == id || control.anchorRight == id;
 }
 
 // The pieces of a "controls" list: cut at every comma, the last piece included.
@@ -69,8 +68,8 @@ bool DynamicDialog::applyAnchors(DynamicControl& control) {
       debugMessage("Two controls attempt to anchor to each other: " + control.id + ", " + name, true);
       return nullptr;
     }
-    const int sides = (control.anchor_top == name) + (control.anchor_left == name) + (control.anchor_bottom == name) +
-                      (control.anchor_right == name);
+    const int sides = (control.anchorTop == name) + (control.anchorLeft == name) + (control.anchorBottom == name) +
+                      (control.anchorRight == name);
     if (sides > 1) {
       ++anchorReports_;
       debugMessage("Control set to anchor to more then one side of a single control: " + control.id, true);
@@ -79,37 +78,37 @@ bool DynamicDialog::applyAnchors(DynamicControl& control) {
     return found;
   };
 
-  if (!control.anchor_top.empty()) {
-    if (control.anchor_top == "top") {
+  if (!control.anchorTop.empty()) {
+    if (control.anchorTop == "top") {
       y = distance(control.top);
-    } else if (const DynamicControl* o = other(control.anchor_top)) {
+    } else if (const DynamicControl* o = other(control.anchorTop)) {
       y = rectOf(*o).bottom + distance(control.top);
     }
   }
-  if (!control.anchor_left.empty()) {
-    if (control.anchor_left == "left") {
+  if (!control.anchorLeft.empty()) {
+    if (control.anchorLeft == "left") {
       x = distance(control.left);
-    } else if (const DynamicControl* o = other(control.anchor_left)) {
+    } else if (const DynamicControl* o = other(control.anchorLeft)) {
       x = rectOf(*o).right + distance(control.left);
     }
   }
-  if (!control.anchor_bottom.empty()) {
-    if (control.anchor_bottom == "bottom") {
+  if (!control.anchorBottom.empty()) {
+    if (control.anchorBottom == "bottom") {
       height = parent.height() + distance(control.bottom) - y;
-    } else if (const DynamicControl* o = other(control.anchor_bottom)) {
+    } else if (const DynamicControl* o = other(control.anchorBottom)) {
       const std::int64_t edge = rectOf(*o).top + distance(control.bottom);
-      if (control.anchor_top.empty())
+      if (control.anchorTop.empty())
         y = edge - height;
       else
         height = edge - y;
     }
   }
-  if (!control.anchor_right.empty()) {
-    if (control.anchor_right == "right") {
+  if (!control.anchorRight.empty()) {
+    if (control.anchorRight == "right") {
       width = parent.width() + distance(control.right) - x;
-    } else if (const DynamicControl* o = other(control.anchor_right)) {
+    } else if (const DynamicControl* o = other(control.anchorRight)) {
       const std::int64_t edge = rectOf(*o).left + distance(control.right);
-      if (control.anchor_left.empty())
+      if (control.anchorLeft.empty())
         x = edge - width;
       else
         width = edge - x;
@@ -170,7 +169,7 @@ bool DynamicDialog::wouldNest(const DynamicControl& control, const DynamicContro
   return false;
 }
 
-void DynamicDialog::PositionCellControls(DynamicControl& cell) {
+void DynamicDialog::positionCellControls(DynamicControl& cell) {
   DialogWindows& windows = dialogWindows();
   forEachListed(cell.controls, [&](const std::string& piece) {
     DynamicControl* control = findControl(piece);
@@ -200,8 +199,8 @@ void DynamicDialog::placeSkinControls(DynamicControl& skinControl) {
     DynamicControl* control = findControl(piece);
     if (control == nullptr || wouldNest(*control, skinControl)) return;
     const bool placedByItself = !control->left.empty() || !control->top.empty() || !control->align.empty() ||
-                                !control->anchor_bottom.empty() || !control->anchor_left.empty() ||
-                                !control->anchor_right.empty() || !control->anchor_top.empty();
+                                !control->anchorBottom.empty() || !control->anchorLeft.empty() ||
+                                !control->anchorRight.empty() || !control->anchorTop.empty();
     SkinElement* part = !placedByItself && skinControl.skinElement != nullptr
                             ? skinControl.skinElement->findChild(piece, false)
                             : nullptr;

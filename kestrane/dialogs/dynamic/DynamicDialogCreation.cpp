@@ -17,8 +17,8 @@ namespace {
 // item enters the control's menu and maps under the next id; then each(text, value).
 template <typename Each>
 void addContentItems(DynamicControl& control, Each each) {
-  std::string_view texts = control.content_text;
-  std::string_view values = control.content_value;
+  std::string_view texts = control.contentText;
+  std::string_view values = control.contentValue;
   for (;;) {
     const std::size_t textComma = texts.find(',');
     const std::size_t valueComma = values.find(',');
@@ -199,7 +199,7 @@ void DynamicDialog::createUpDown(DynamicControl& control) {
 
 void DynamicDialog::createCheckBox(DynamicControl& control) {
   control.state = control.checked ? 1 : 0;
-  control.value = control.valueCopy = control.checked ? control.checked_value : control.unchecked_value;
+  control.value = control.valueCopy = control.checked ? control.checkedValue : control.uncheckedValue;
   makeControlWindow(control, true);
   skinControl(control);
   showText(control, control.text);

@@ -62,7 +62,7 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
       DynamicControl& control = *controls_[i];
       if (control.type == "skin") placeSkinControls(control);
-      if (control.type == "cell") PositionCellControls(control);
+      if (control.type == "cell") positionCellControls(control);
     }
     restyleLinks();
     refreshValues();

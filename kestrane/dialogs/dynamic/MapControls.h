@@ -37,7 +37,7 @@ class MapControls {
   }
 };
 
-inline const Seam<MapControls>::Name mapControlsSeam{"MapControls", "not built yet: the map window"};
+inline const Seam<MapControls>::Name kMapControlsSeam{"MapControls", "not built yet: the map window"};
 
 // The maker installed now (the built-in one, which makes no maps, while none is).
 inline MapControls& mapControls() { return Seam<MapControls>::get(); }

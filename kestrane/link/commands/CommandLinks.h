@@ -45,7 +45,7 @@ class CommandLinks {
 };
 
 // Built in: the defaults are the program's own; tests install stand-ins.
-inline const Seam<CommandLinks>::Name commandLinksSeam{"CommandLinks", Seam<CommandLinks>::builtIn};
+inline const Seam<CommandLinks>::Name kCommandLinksSeam{"CommandLinks", Seam<CommandLinks>::kBuiltIn};
 
 // The links installed now (the built-in ones while none are).
 inline CommandLinks& commandLinks() { return Seam<CommandLinks>::get(); }
@@ -64,8 +64,8 @@ class MoreOptionsWindows {
   }
 };
 
-inline const Seam<MoreOptionsWindows>::Name moreOptionsWindowsSeam{"MoreOptionsWindows",
-                                                                   "not built yet: the \"More Commands\" window"};
+inline const Seam<MoreOptionsWindows>::Name kMoreOptionsWindowsSeam{"MoreOptionsWindows",
+                                                                    "not built yet: the \"More Commands\" window"};
 inline MoreOptionsWindows& moreOptionsWindows() { return Seam<MoreOptionsWindows>::get(); }
 using MoreOptionsWindowsInstallation = Seam<MoreOptionsWindows>::Installation;
 

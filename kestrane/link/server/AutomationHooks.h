@@ -43,8 +43,8 @@ class AutomationHooks {
   virtual void popInputState() {}
 };
 
-inline const Seam<AutomationHooks>::Name automationHooksSeam{"AutomationHooks",
-                                                             "kestrane/automation/hooks/AutomationInstallation.cpp"};
+inline const Seam<AutomationHooks>::Name kAutomationHooksSeam{"AutomationHooks",
+                                                              "kestrane/automation/hooks/AutomationInstallation.cpp"};
 
 // The hooks installed now (the built-in ones while none are).
 inline AutomationHooks& automationHooks() { return Seam<AutomationHooks>::get(); }

@@ -27,7 +27,7 @@ class ClientViewHooks {
   virtual void setMainWindowTitle(const std::string& /*title*/) {}
 };
 
-inline const Seam<ClientViewHooks>::Name clientViewHooksSeam{"ClientViewHooks", "kestrane/app/Client.cpp"};
+inline const Seam<ClientViewHooks>::Name kClientViewHooksSeam{"ClientViewHooks", "kestrane/app/Client.cpp"};
 
 // The hooks installed now (the built-in ones while none are).
 inline ClientViewHooks& clientViewHooks() { return Seam<ClientViewHooks>::get(); }
@@ -45,8 +45,8 @@ class ServerMenuHooks {
   virtual void clearHoverLine() {}
 };
 
-inline const Seam<ServerMenuHooks>::Name serverMenuHooksSeam{"ServerMenuHooks",
-                                                             "kestrane/link/commands/CommandsInstallation.cpp"};
+inline const Seam<ServerMenuHooks>::Name kServerMenuHooksSeam{"ServerMenuHooks",
+                                                              "kestrane/link/commands/CommandsInstallation.cpp"};
 inline ServerMenuHooks& serverMenuHooks() { return Seam<ServerMenuHooks>::get(); }
 using ServerMenuHooksInstallation = Seam<ServerMenuHooks>::Installation;
 

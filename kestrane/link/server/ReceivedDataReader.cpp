@@ -47,13 +47,13 @@ MarkerScan findMarker(std::string_view line, std::size_t from, bool ended) {
 std::size_t heldTail(std::string_view text) {
   if (text.empty()) return 0;
   if (text.back() == '\r') return 1;
-  constexpr std::string_view mode = ReceivedDataReader::kModeText;
+  constexpr std::string_view kMode = ReceivedDataReader::kModeText;
   // The mode text holds one '<', at its start: only the last '<' can begin such a tail.
-  const std::size_t window = text.size() < mode.size() ? text.size() : mode.size() - 1;
+  const std::size_t window = text.size() < kMode.size() ? text.size() : kMode.size() - 1;
   const std::size_t open = text.rfind('<');
   if (open == std::string_view::npos || open < text.size() - window) return 0;
   const std::string_view tail = text.substr(open);
-  return mode.substr(0, tail.size()) == tail ? tail.size() : 0;
+  return kMode.substr(0, tail.size()) == tail ? tail.size() : 0;
 }
 
 std::string_view withoutTrailingCr(std::string_view line) {

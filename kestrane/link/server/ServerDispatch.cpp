@@ -22,9 +22,9 @@ constexpr std::string_view kMainWindow = "smain";
 // An element named "stream" hands its children over instead of itself.
 bool isStreamElement(const TeskDomNode& node) {
   const std::string& tag = node.startTag();
-  constexpr std::string_view name = "<stream";
-  if (tag.compare(0, name.size(), name) != 0 || tag.size() == name.size()) return false;
-  const char next = tag[name.size()];
+  constexpr std::string_view kName = "<stream";
+  if (tag.compare(0, kName.size(), kName) != 0 || tag.size() == kName.size()) return false;
+  const char next = tag[kName.size()];
   return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 

@@ -47,8 +47,8 @@ class StreamOutput {
 // Before the windows exist (and in tests that install none) what arrives has nowhere to go.
 std::shared_ptr<StreamOutput> makeDroppedOutput();
 
-inline const Seam<StreamOutput>::Name streamOutputSeam{"StreamOutput", "kestrane/link/streams/StreamWindows.cpp",
-                                                       &makeDroppedOutput};
+inline const Seam<StreamOutput>::Name kStreamOutputSeam{"StreamOutput", "kestrane/link/streams/StreamWindows.cpp",
+                                                        &makeDroppedOutput};
 
 // The output installed now; a built-in one that drops everything while none is.
 inline StreamOutput& streamOutput() { return Seam<StreamOutput>::get(); }

@@ -82,7 +82,7 @@ void LinkDrag::release(skin::Point screen, bool drop) {
     WindowId window = 0;
     if (LinkDropTarget* target = targetAt(screen, window)) target->linkDropped(*link, screen);
   } else if (click) {
-    link->BuildLink(screen);
+    link->buildLink(screen);
   }
 }
 

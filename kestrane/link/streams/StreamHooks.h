@@ -27,7 +27,7 @@ class StreamHooks {
   virtual bool openFile(const std::string& /*path*/) { return true; }
 };
 
-inline const Seam<StreamHooks>::Name streamHooksSeam{
+inline const Seam<StreamHooks>::Name kStreamHooksSeam{
     "StreamHooks", "not built yet: the stream windows' sounds, logs, settings dialog and file opener"};
 
 // The hooks installed now (the built-in ones while none are).

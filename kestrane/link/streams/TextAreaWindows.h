@@ -55,7 +55,7 @@ class TextAreaWindows : public virtual WindowPrimitives {
   virtual void hideDragImage() {}
 };
 
-inline const Seam<TextAreaWindows>::Name textAreaWindowsSeam{"TextAreaWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<TextAreaWindows>::Name kTextAreaWindowsSeam{"TextAreaWindows", "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The window side installed now (the built-in one without windows while none is).
 inline TextAreaWindows& textAreaWindows() { return Seam<TextAreaWindows>::get(); }

@@ -29,7 +29,7 @@ class LinkActions {
                                   const std::string& /*noun*/) {}
 };
 
-inline const Seam<LinkActions>::Name linkActionsSeam{"LinkActions", "kestrane/link/commands/CommandsInstallation.cpp"};
+inline const Seam<LinkActions>::Name kLinkActionsSeam{"LinkActions", "kestrane/link/commands/CommandsInstallation.cpp"};
 
 // The actions installed now (the built-in ones while none are).
 inline LinkActions& linkActions() { return Seam<LinkActions>::get(); }
@@ -49,7 +49,7 @@ class WebLinks {
   }
 };
 
-inline const Seam<WebLinks>::Name webLinksSeam{"WebLinks", "not built yet: web links and the annotate effect"};
+inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "not built yet: web links and the annotate effect"};
 inline WebLinks& webLinks() { return Seam<WebLinks>::get(); }
 using WebLinksInstallation = Seam<WebLinks>::Installation;
 

@@ -57,7 +57,7 @@ ColorRef LinkData::underlineColor() const {
   return value ? parseColor(*value, "", true) : kNoColor;
 }
 
-void LinkData::BuildLink(skin::Point screen) {
+void LinkData::buildLink(skin::Point screen) {
   debugMessage("clicked [", false);
   debugMessage(node_->getMarkup(), true);
   if (auto href = node_->queryAttribute("href")) {

@@ -43,7 +43,7 @@ class LinkData : public std::enable_shared_from_this<LinkData> {
   ColorRef underlineColor() const;
 
   // A click on the link at a screen point.
-  void BuildLink(skin::Point screen);
+  void buildLink(skin::Point screen);
   // Sends the drag of this link onto a target ("_drag #exist target").
   void sendDrag(const std::string& target) const;
   // This (dragged) link was dropped on target.

@@ -35,7 +35,7 @@ class MonospaceMeasurer : public TextMeasurer {
   int height_;
 };
 
-inline const Seam<TextMeasurer>::Name textMeasurerSeam{
+inline const Seam<TextMeasurer>::Name kTextMeasurerSeam{
     "TextMeasurer", "kestrane/app/wx/ProgramWindows.cpp",
     [] { return std::shared_ptr<TextMeasurer>(std::make_shared<MonospaceMeasurer>()); }};
 

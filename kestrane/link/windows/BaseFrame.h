@@ -30,7 +30,7 @@ class BaseFrame : public MenuCallbackInterface {
   void onMenuCommand(int /*itemId*/) override {}
   virtual void show(bool visible) = 0;
   // A new frame takes the window away.
-  virtual void ContentRemoved() {}
+  virtual void contentRemoved() {}
   // The skin form of the frame, or null.
   virtual SkinElement* getSkinForm() const = 0;
   // The frame in screen coordinates, as if it showed its content.

@@ -303,7 +303,7 @@ BaseFrame* ContentWindow::placeInFrame(FrameKind kind) {
 std::unique_ptr<BaseFrame> ContentWindow::installFrame(std::unique_ptr<BaseFrame> frame) {
   std::unique_ptr<BaseFrame> old = std::move(frame_);
   if (old) {
-    old->ContentRemoved();
+    old->contentRemoved();
     old->window_ = nullptr;
   }
   frame_ = std::move(frame);

@@ -115,7 +115,7 @@ class ContentWindow : public SettingUser, public MenuCallbackInterface {
   BaseFrame* loadPlacement(const TeskDomNode* definition);
   // A new frame from the settings; null when none was made (the window keeps its frame).
   BaseFrame* placeInFrame(FrameKind kind);
-  // Gives the window a new frame: the frame it had is told ContentRemoved, loses the window and
+  // Gives the window a new frame: the frame it had is told contentRemoved, loses the window and
   // goes back to the caller.
   std::unique_ptr<BaseFrame> installFrame(std::unique_ptr<BaseFrame> frame);
   // Takes the window's frame from it (a frame that ends itself); null when it is not the window's.

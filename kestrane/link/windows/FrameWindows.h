@@ -132,7 +132,7 @@ class FrameWindows : public virtual WindowPrimitives {
   virtual void moveControl(WindowId /*parent*/, int /*controlId*/, const EdgeRect& /*rect*/) {}
 };
 
-inline const Seam<FrameWindows>::Name frameWindowsSeam{"FrameWindows", "kestrane/app/wx/ProgramWindows.cpp"};
+inline const Seam<FrameWindows>::Name kFrameWindowsSeam{"FrameWindows", "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The window side installed now (the built-in one, which has no windows, while none is).
 inline FrameWindows& frameWindows() { return Seam<FrameWindows>::get(); }

@@ -15,8 +15,8 @@ class HandDisplayWindows {
   virtual void show(bool /*on*/) {}
 };
 
-inline const Seam<HandDisplayWindows>::Name handDisplayWindowsSeam{"HandDisplayWindows",
-                                                                   "not built yet: the hand displays"};
+inline const Seam<HandDisplayWindows>::Name kHandDisplayWindowsSeam{"HandDisplayWindows",
+                                                                    "not built yet: the hand displays"};
 using HandDisplayWindowsInstallation = Seam<HandDisplayWindows>::Installation;
 
 }  // namespace kestrane

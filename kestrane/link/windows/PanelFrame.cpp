@@ -98,7 +98,7 @@ void PanelFrame::build(bool insertAtDrop) {
   content.create(hwnd_, s.text.childLeft, s.text.childTop);
   content.resizeTo(kContentWidth, content.height());
 
-  SetContentDisplayed(open_);
+  setContentDisplayed(open_);
   content.settingsChanged(0);
   if (!isPlaceholder() && content.isVisibleSetting()) {
     windows.show(hwnd_, true);
@@ -135,7 +135,7 @@ void PanelFrame::show(bool visible) {
   if (group_ != nullptr) group_->relayout();
 }
 
-void PanelFrame::ContentRemoved() {
+void PanelFrame::contentRemoved() {
   if (hwnd_ == 0) {
     showPopupMessage("Null window handle in PanelFrame::ContentRemoved", "Error");
     return;
@@ -163,7 +163,7 @@ void PanelFrame::expose(int /*percent*/) {
   ContentWindow* content = window();
   if (content == nullptr) return;
   content->setVisible(true);
-  SetContentDisplayed(true);
+  setContentDisplayed(true);
   if (group_ != nullptr) {
     group_->ensureVisible(this);
     if (!group_->isOpen()) group_->setOpenState(true, true);
@@ -182,15 +182,15 @@ void PanelFrame::setTitle(const std::string& title, const std::string& /*fullTit
 
 int PanelFrame::onClick(SkinElement* /*element*/) {
   if (frameWindows().mouseCaptured()) return 0;
-  SetContentDisplayed(!open_);
+  setContentDisplayed(!open_);
   return 1;
 }
 
 void PanelFrame::onCaptionClick() {
-  if (!frameWindows().mouseCaptured()) SetContentDisplayed(!open_);
+  if (!frameWindows().mouseCaptured()) setContentDisplayed(!open_);
 }
 
-void PanelFrame::SetContentDisplayed(bool open) {
+void PanelFrame::setContentDisplayed(bool open) {
   if (hwnd_ == 0 || window() == nullptr) {
     showPopupMessage("Null window handle in PanelFrame::SetContentDisplayed", "Error");
     return;

@@ -30,7 +30,7 @@ class PanelFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
 
   // BaseFrame
   void show(bool visible) override;
-  void ContentRemoved() override;
+  void contentRemoved() override;
   SkinElement* getSkinForm() const override { return form_; }
   EdgeRect getRect() const override;
   int extraWidth() const override;
@@ -57,7 +57,7 @@ class PanelFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   void onWindowGone() override;
 
   // Opens (content shown) or collapses the panel.
-  void SetContentDisplayed(bool open);
+  void setContentDisplayed(bool open);
   bool isOpen() const { return open_; }
   // The height the panel takes in its group.
   int panelHeight() const;

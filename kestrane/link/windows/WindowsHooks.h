@@ -22,7 +22,7 @@ class WindowsHooks {
   virtual void scrollStoryToEnd() {}
 };
 
-inline const Seam<WindowsHooks>::Name windowsHooksSeam{"WindowsHooks", "kestrane/link/streams/StreamWindows.cpp"};
+inline const Seam<WindowsHooks>::Name kWindowsHooksSeam{"WindowsHooks", "kestrane/link/streams/StreamWindows.cpp"};
 inline WindowsHooks& windowsHooks() { return Seam<WindowsHooks>::get(); }
 using WindowsHooksInstallation = Seam<WindowsHooks>::Installation;
 
@@ -37,7 +37,7 @@ class CommandInputHooks {
   virtual void insertIntoCommandLine(const std::string& /*text*/) {}
 };
 
-inline const Seam<CommandInputHooks>::Name commandInputHooksSeam{
+inline const Seam<CommandInputHooks>::Name kCommandInputHooksSeam{
     "CommandInputHooks", "kestrane/automation/hooks/CommandInputInstallation.cpp"};
 inline CommandInputHooks& commandInputHooks() { return Seam<CommandInputHooks>::get(); }
 using CommandInputHooksInstallation = Seam<CommandInputHooks>::Installation;
@@ -52,7 +52,7 @@ class WindowLogHooks {
   virtual bool startLog() { return true; }
 };
 
-inline const Seam<WindowLogHooks>::Name windowLogHooksSeam{"WindowLogHooks", "not built yet: the window log"};
+inline const Seam<WindowLogHooks>::Name kWindowLogHooksSeam{"WindowLogHooks", "not built yet: the window log"};
 inline WindowLogHooks& windowLogHooks() { return Seam<WindowLogHooks>::get(); }
 using WindowLogHooksInstallation = Seam<WindowLogHooks>::Installation;
 
@@ -63,7 +63,7 @@ class MainPlacementHooks {
   virtual void applyInitialPlacement() {}
 };
 
-inline const Seam<MainPlacementHooks>::Name mainPlacementHooksSeam{"MainPlacementHooks", "kestrane/app/Client.cpp"};
+inline const Seam<MainPlacementHooks>::Name kMainPlacementHooksSeam{"MainPlacementHooks", "kestrane/app/Client.cpp"};
 inline MainPlacementHooks& mainPlacementHooks() { return Seam<MainPlacementHooks>::get(); }
 using MainPlacementHooksInstallation = Seam<MainPlacementHooks>::Installation;
 
@@ -75,7 +75,7 @@ class LayoutHooks {
   virtual void globalLayout() {}
 };
 
-inline const Seam<LayoutHooks>::Name layoutHooksSeam{"LayoutHooks", "kestrane/app/Client.cpp"};
+inline const Seam<LayoutHooks>::Name kLayoutHooksSeam{"LayoutHooks", "kestrane/app/Client.cpp"};
 inline LayoutHooks& layoutHooks() { return Seam<LayoutHooks>::get(); }
 using LayoutHooksInstallation = Seam<LayoutHooks>::Installation;
 

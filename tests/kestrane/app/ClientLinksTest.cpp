@@ -117,7 +117,7 @@ TEST_F(ClientLinksTest, NomenuLetsTheClickedObjectLinkGo) {
   auto holder = TeskDomNode::createElement("p");
   ASSERT_EQ(holder->parse("<a exist='7' noun='crate'>crate</a>"), "");
   auto link = LinkData::create(*holder->firstChild());
-  link->BuildLink({10, 10});
+  link->buildLink({10, 10});
   const Lines asked = sent();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].starts_with("_menu #7 ")) << asked[0];
@@ -195,7 +195,7 @@ TEST_F(ClientLinksTest, RecordingGivesTheCommandLineTheKeyboardBack) {
   // Typed on, the command is recorded.
   ServerInterface::instance().sendUserCommand("look", true, false);
   EXPECT_EQ(ScriptRecording::instance().recordedScript()->getText(), "put look\r\n");
-  RecordScript::updateButtons(ScriptRecording::Stopped);
+  RecordScript::updateButtons(ScriptRecording::kStopped);
 }
 
 TEST_F(ClientLinksTest, ARestartEndsTheClientInOrderFirstSoTheChangedSettingsAreKept) {

@@ -71,23 +71,23 @@ class DemoWorld : public ::testing::Test {
   void SetUp() override {
     auto result = loadScenario(KESTRANE_SOURCE_DIR "/tools/game-server/demo/saltmere.scn");
     ASSERT_TRUE(std::holds_alternative<Scenario>(result)) << std::get<ParseError>(result).message;
-    world_ = std::move(std::get<Scenario>(result));
-    session_ = std::make_unique<Session>(world_, now_, 1700000000);
-    session_->start(now_);
+    world = std::move(std::get<Scenario>(result));
+    session = std::make_unique<Session>(world, now, 1700000000);
+    session->start(now);
   }
   // What the world answers to a line, with every markup line checked.
   std::string answer(const std::string& line) {
-    session_->receive(line + "\n", now_);
+    session->receive(line + "\n", now);
     return collect();
   }
   std::string collect() {
     std::string all;
-    for (const std::string& write : session_->takeWrites()) all += write;
+    for (const std::string& write : session->takeWrites()) all += write;
     for (std::size_t start = 0; start < all.size();) {
       const std::size_t end = all.find('\n', start);
       const std::string line = all.substr(start, end - start);
-      if (line.find("<mode id=\"GAME\"/>") != std::string::npos) markup_ = true;
-      if (markup_) {
+      if (line.find("<mode id=\"GAME\"/>") != std::string::npos) markup = true;
+      if (markup) {
         EXPECT_EQ(markupProblem(line), "") << line;
       }
       start = end == std::string::npos ? all.size() : end + 1;
@@ -95,10 +95,10 @@ class DemoWorld : public ::testing::Test {
     return all;
   }
 
-  std::int64_t now_ = 0;
-  bool markup_ = false;
-  Scenario world_;
-  std::unique_ptr<Session> session_;
+  std::int64_t now = 0;
+  bool markup = false;
+  Scenario world;
+  std::unique_ptr<Session> session;
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -169,16 +169,16 @@ TEST_F(DemoWorld, AnswersTheUsualCommandsAndNeverDropsThePlayer) {
   }
   EXPECT_EQ(answer("<c>_STATE CHATMODE OFF"), "") << "reports of the client get no answer";
   EXPECT_EQ(answer("<db>settings upload</db>"), "");
-  EXPECT_FALSE(session_->isOver());
+  EXPECT_FALSE(session->isOver());
 
-  now_ += 20000;
-  session_->advance(now_);
+  now += 20000;
+  session->advance(now);
   EXPECT_TRUE(has(collect(), "<pushStream id=\"chatter\"/>[Harbour] <pushBold/>Old Maren"))
       << "the harbour has a life of its own";
 
   EXPECT_TRUE(has(answer("<c>quit"), "Fair winds!"));
-  EXPECT_TRUE(session_->wantsClose());
-  EXPECT_EQ(session_->failure(), "");
+  EXPECT_TRUE(session->wantsClose());
+  EXPECT_EQ(session->failure(), "");
 }
 
 }  // namespace

@@ -15,25 +15,25 @@ class SessionTest : public ::testing::Test {
   void play(std::string_view text) {
     auto result = parseScenario(text, "t.scn");
     ASSERT_TRUE(std::holds_alternative<Scenario>(result)) << std::get<ParseError>(result).message;
-    scenario_ = std::move(std::get<Scenario>(result));
-    session_ = std::make_unique<Session>(scenario_, now_, 5000);
-    session_->start(now_);
+    scenario = std::move(std::get<Scenario>(result));
+    session = std::make_unique<Session>(scenario, now, 5000);
+    session->start(now);
   }
-  void receive(std::string_view bytes) { session_->receive(bytes, now_); }
+  void receive(std::string_view bytes) { session->receive(bytes, now); }
   void advance(std::int64_t millis) {
-    now_ += millis;
-    session_->advance(now_);
+    now += millis;
+    session->advance(now);
   }
-  std::vector<std::string> writes() { return session_->takeWrites(); }
+  std::vector<std::string> writes() { return session->takeWrites(); }
   std::string output() {
     std::string all;
     for (const std::string& write : writes()) all += write;
     return all;
   }
 
-  std::int64_t now_ = 100000;
-  Scenario scenario_;
-  std::unique_ptr<Session> session_;
+  std::int64_t now = 100000;
+  Scenario scenario;
+  std::unique_ptr<Session> session;
 };
 
 TEST_F(SessionTest, SendsAtOnceAndSplitsASendAroundItsPause) {
@@ -43,8 +43,8 @@ TEST_F(SessionTest, SendsAtOnceAndSplitsASendAroundItsPause) {
   EXPECT_TRUE(writes().empty());
   advance(1);
   EXPECT_EQ(writes(), (std::vector<std::string>{"ME\"/>\n", "after\n"}));
-  EXPECT_TRUE(session_->scriptFinished());
-  EXPECT_FALSE(session_->isOver()) << "the session goes on with its rules until a close or a disconnection";
+  EXPECT_TRUE(session->scriptFinished());
+  EXPECT_FALSE(session->isOver()) << "the session goes on with its rules until a close or a disconnection";
 }
 
 TEST_F(SessionTest, WaitsCountFromWhenTheyWereDueNotWhenTheyWereNoticed) {
@@ -61,7 +61,7 @@ TEST_F(SessionTest, ExpectationsTakeExactAndPatternLinesSplitAcrossReads) {
   EXPECT_EQ(output(), "");
   receive("y\r\n<c>/FE:KESTRANE /VERSION:1.0.0.0 /P:WIN_Linux /XML\n");
   EXPECT_EQ(output(), "ok\n");
-  EXPECT_TRUE(session_->failure().empty());
+  EXPECT_TRUE(session->failure().empty());
 }
 
 TEST_F(SessionTest, LinesThatComeEarlyWaitForTheExpectation) {
@@ -73,7 +73,7 @@ TEST_F(SessionTest, LinesThatComeEarlyWaitForTheExpectation) {
   play("wait 100\nexpect <c>look\n");
   receive("<c>other\n");
   advance(100);
-  EXPECT_EQ(session_->failure(), "t.scn:2: expected \"<c>look\", but the client sent \"<c>other\"");
+  EXPECT_EQ(session->failure(), "t.scn:2: expected \"<c>look\", but the client sent \"<c>other\"");
 }
 
 TEST_F(SessionTest, NamesTheFirstUnmetExpectation) {
@@ -91,7 +91,7 @@ TEST_F(SessionTest, NamesTheFirstUnmetExpectation) {
       {"expect a\nexpect b\n",
        [](SessionTest& t) {
          t.receive("a\n");
-         t.session_->clientDisconnected(t.now_);
+         t.session->clientDisconnected(t.now);
        },
        "t.scn:2: expected \"b\", but the client disconnected", false},
       {"expect a\non ^quit$\n  close\nend\n", [](SessionTest& t) { t.receive("quit\n"); },
@@ -102,36 +102,36 @@ TEST_F(SessionTest, NamesTheFirstUnmetExpectation) {
   for (const Case& c : cases) {
     play(c.scenario);
     c.client(*this);
-    EXPECT_TRUE(session_->isOver()) << c.scenario;
-    EXPECT_EQ(session_->failure(), c.failure) << c.scenario;
-    EXPECT_EQ(session_->wantsClose(), c.serverCloses) << c.scenario;
+    EXPECT_TRUE(session->isOver()) << c.scenario;
+    EXPECT_EQ(session->failure(), c.failure) << c.scenario;
+    EXPECT_EQ(session->wantsClose(), c.serverCloses) << c.scenario;
   }
 }
 
 TEST_F(SessionTest, TimeOutIsNotReachedOneMillisecondEarly) {
   play("timeout 300\nexpect a\n");
   advance(299);
-  EXPECT_FALSE(session_->isOver());
+  EXPECT_FALSE(session->isOver());
   receive("a\n");
-  EXPECT_TRUE(session_->failure().empty());
+  EXPECT_TRUE(session->failure().empty());
 }
 
 TEST_F(SessionTest, EndsWellWhenTheScriptClosesOrTheClientLeavesAfterwards) {
   play("send bye\nclose\nexpect never\n");
   EXPECT_EQ(output(), "bye\n");
-  EXPECT_TRUE(session_->wantsClose());
-  EXPECT_EQ(session_->failure(), "t.scn:3: expected \"never\", but the scenario closed the connection at line 2");
+  EXPECT_TRUE(session->wantsClose());
+  EXPECT_EQ(session->failure(), "t.scn:3: expected \"never\", but the scenario closed the connection at line 2");
 
   play("send bye\nclose\n");
-  EXPECT_TRUE(session_->wantsClose());
-  EXPECT_TRUE(session_->failure().empty());
+  EXPECT_TRUE(session->wantsClose());
+  EXPECT_TRUE(session->failure().empty());
 
   play("expect a\n");
   receive("a\n");
-  session_->clientDisconnected(now_);
-  EXPECT_TRUE(session_->isOver());
-  EXPECT_FALSE(session_->wantsClose());
-  EXPECT_TRUE(session_->failure().empty());
+  session->clientDisconnected(now);
+  EXPECT_TRUE(session->isOver());
+  EXPECT_FALSE(session->wantsClose());
+  EXPECT_TRUE(session->failure().empty());
   receive("b\n");
   EXPECT_EQ(output(), "") << "nothing more happens once the session is over";
 }
@@ -160,36 +160,36 @@ TEST_F(SessionTest, RulesAnswerWithCapturesByStateWhileTheScriptWaitsAndAfterItE
   EXPECT_EQ(output(), "What?\n") << "the first rule that takes a line answers; look only answers in the market";
   receive("<c>go n\n");
   EXPECT_EQ(output(), "You walk north.\n");
-  EXPECT_EQ(session_->currentState(), "market");
+  EXPECT_EQ(session->currentState(), "market");
   receive("<c>look\n");
   EXPECT_EQ(output(), "[Market] 5000\n");
   receive("<c>ready\n");
-  EXPECT_TRUE(session_->scriptFinished());
+  EXPECT_TRUE(session->scriptFinished());
   receive("<c>say <hi> & bye\n");
   EXPECT_EQ(output(), "You say, \"&lt;hi&gt; &amp; bye\".\n");
   advance(2500);
   receive("<c>look\n");
   EXPECT_EQ(output(), "[Market] 5002\n");
-  EXPECT_FALSE(session_->isOver());
+  EXPECT_FALSE(session->isOver());
 }
 
 TEST_F(SessionTest, ALineNoRuleTakesFailsTheExpectationAtOnce) {
   play("expect <c>a\non ^_STATE .*$\nend\n");
   receive("_STATE CHATMODE OFF\n");
-  EXPECT_FALSE(session_->isOver()) << "a rule with no replies swallows the client's reports";
+  EXPECT_FALSE(session->isOver()) << "a rule with no replies swallows the client's reports";
   receive("<c>b\n");
-  EXPECT_EQ(session_->failure(), "t.scn:1: expected \"<c>a\", but the client sent \"<c>b\"");
+  EXPECT_EQ(session->failure(), "t.scn:1: expected \"<c>a\", but the client sent \"<c>b\"");
 }
 
 TEST_F(SessionTest, ARuleThatFailsEndsTheSessionWithItsMessageAfterTheScriptToo) {
   play("expect <c>quit\ngoto quitting\nin quitting on ^<c>quit$\n  fail a second quit\nend\n");
   receive("<c>quit\n");
-  EXPECT_TRUE(session_->scriptFinished());
-  EXPECT_FALSE(session_->isOver());
+  EXPECT_TRUE(session->scriptFinished());
+  EXPECT_FALSE(session->isOver());
   receive("<c>quit\n");
-  EXPECT_TRUE(session_->isOver());
-  EXPECT_TRUE(session_->wantsClose());
-  EXPECT_EQ(session_->failure(), "t.scn:4: a second quit");
+  EXPECT_TRUE(session->isOver());
+  EXPECT_TRUE(session->wantsClose());
+  EXPECT_EQ(session->failure(), "t.scn:4: a second quit");
 }
 
 }  // namespace

@@ -162,10 +162,10 @@ TEST(Protocol, LineScanResumesWhereItStoppedWithTheSameResult)
     // Growing prefixes of one buffer, as a connection sees them.
     for (size_t n = 1; n < 8; ++n) {
         FrameScan frame = netascii->scan(bytes(text), static_cast<int32_t>(n), resume);
-        EXPECT_EQ(frame.kind, FrameScan::Incomplete) << n;
+        EXPECT_EQ(frame.kind, FrameScan::incomplete) << n;
     }
     FrameScan frame = netascii->scan(bytes(text), 8, resume);
-    EXPECT_EQ(frame.kind, FrameScan::Message);
+    EXPECT_EQ(frame.kind, FrameScan::message);
     EXPECT_EQ(frame.payloadLength, 6);
     EXPECT_EQ(frame.consumed, 8);
 }
@@ -181,7 +181,7 @@ TEST(Protocol, ManyFramesAtOnceAreTheFramesFoundOneByOne)
         std::vector<std::pair<int32_t, int32_t>> single;
         int32_t at = 0;
         int32_t resume = 0;
-        for (FrameScan f; (f = protocol->scan(bytes(input) + at, length - at, resume)).kind != FrameScan::Incomplete;) {
+        for (FrameScan f; (f = protocol->scan(bytes(input) + at, length - at, resume)).kind != FrameScan::incomplete;) {
             single.emplace_back(at + f.payloadOffset, f.payloadLength);
             at += f.consumed;
         }

@@ -184,7 +184,7 @@ TEST(Socket, BindingToAForeignAddressFails)
     TCPListeningSocket listener;
     const std::u16string text = thrownMessage<NetworkSocketException>([&] { listener.open(0, u"192.0.2.1"); });
     EXPECT_EQ(text.rfind(u"bind() returned ", 0), 0u);
-    EXPECT_EQ(listener.state(), BAD_SOCKET);
+    EXPECT_EQ(listener.state(), badSocket);
     EXPECT_EQ(thrownMessage<NetworkSocketException>([&] { listener.accept(); }),
               u"attempt to TCPListeningSocket::accept() BAD_SOCKET");
 }

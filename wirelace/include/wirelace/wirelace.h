@@ -25,6 +25,9 @@ extern "C" {
 /* Opaque connection handle: valid until the host has received EventDeleted for it. */
 typedef struct WirelaceConnection* ConnectionHandle;
 
+/* The names of the event types and of the result codes are the ones the programs built on the
+   library use: they stay as they are. */
+/* NOLINTBEGIN(readability-identifier-naming) */
 /* ConnectionEventRecord.type */
 enum ConnectionEventType {
     EventEstablished = 0, /* the transport finished opening */
@@ -37,6 +40,7 @@ enum ConnectionEventType {
 #define WIRELACE_SUCCESS 1u
 #define ErrorAlreadyClosed 0xFACE0001u
 #define ErrorOperationFailed 0xFACE0009u
+/* NOLINTEND(readability-identifier-naming) */
 
 /* Both records belong to the library and are valid only during the callback. */
 typedef struct ConnectionEventRecord {

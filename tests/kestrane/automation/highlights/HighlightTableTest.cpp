@@ -9,11 +9,11 @@ namespace kestrane {
 namespace {
 
 using Opt = std::optional<std::string>;
-constexpr std::uint32_t kLine = HighlightEntry::EntireLine, kCase = HighlightEntry::IgnoreCase,
-                        kPartial = HighlightEntry::MatchPartial, kName = HighlightEntry::NameEntry,
-                        kIgnore = HighlightEntry::IgnoreEntry;
+constexpr std::uint32_t kLine = HighlightEntry::kEntireLine, kCase = HighlightEntry::kIgnoreCase,
+                        kPartial = HighlightEntry::kMatchPartial, kName = HighlightEntry::kNameEntry,
+                        kIgnore = HighlightEntry::kIgnoreEntry;
 
-const Opt red = std::string("#FF0000");
+const Opt kRed = std::string("#FF0000");
 
 HighlightResult markUp(const HighlightTable& table, const std::string& line) {
   HighlightResult result;
@@ -46,7 +46,7 @@ TEST(HighlightTableTest, WordEdgesCaseAndPartialMatches) {
   };
   for (const Case& c : cases) {
     HighlightTable table;
-    table.add(c.text, red, std::nullopt, std::nullopt, c.flags);
+    table.add(c.text, kRed, std::nullopt, std::nullopt, c.flags);
     const HighlightResult r = markUp(table, c.line);
     EXPECT_EQ(r.markedUp, c.expected) << c.text << " in " << c.line;
     EXPECT_EQ(r.plainText, c.line);
@@ -99,13 +99,13 @@ TEST(HighlightTableTest, FlagsOfEveryMatchAndTheLastSound) {
 
 TEST(HighlightTableTest, EntriesSharingAFoldedPrefixAreEachConfirmedOnTheirOwn) {
   HighlightTable letters;
-  letters.add("!", red, std::nullopt, std::nullopt, kPartial);
+  letters.add("!", kRed, std::nullopt, std::nullopt, kPartial);
   letters.add("a", std::string("#00FF00"), std::nullopt, std::nullopt, kPartial);
   EXPECT_EQ(letters.findCandidates("a!").size(), 4u);  // each slot proposes both one-letter entries
   EXPECT_EQ(markUp(letters, "a!").markedUp, "<span color='#00FF00'>a</span><span color='#FF0000'>!</span>");
 
   HighlightTable words;
-  words.add("swordfish", red, std::nullopt, std::nullopt, 0);
+  words.add("swordfish", kRed, std::nullopt, std::nullopt, 0);
   words.add("swordsman", std::string("#0000FF"), std::nullopt, std::nullopt, 0);
   EXPECT_EQ(words.findCandidates("swordsman").size(), 2u);
   EXPECT_EQ(markUp(words, "the swordsman").markedUp, "the <span color='#0000FF'>swordsman</span>");
@@ -114,9 +114,9 @@ TEST(HighlightTableTest, EntriesSharingAFoldedPrefixAreEachConfirmedOnTheirOwn) 
 
 TEST(HighlightTableTest, EntitiesMatchWholeAndNeverInside) {
   HighlightTable table;
-  table.add("R&amp;D", red, std::nullopt, std::nullopt, 0);  // "R&D" as the settings escape it
-  table.add("amp", red, std::nullopt, std::nullopt, kPartial);
-  table.add("lt", red, std::nullopt, std::nullopt, kPartial | kCase);
+  table.add("R&amp;D", kRed, std::nullopt, std::nullopt, 0);  // "R&D" as the settings escape it
+  table.add("amp", kRed, std::nullopt, std::nullopt, kPartial);
+  table.add("lt", kRed, std::nullopt, std::nullopt, kPartial | kCase);
   table.add("&quot;", std::string("#00FF00"), std::nullopt, std::nullopt, kPartial);
   EXPECT_EQ(markUp(table, "R&amp;D &lt;grr&gt;").markedUp, "<span color='#FF0000'>R&amp;D</span> &lt;grr&gt;");
   EXPECT_EQ(markUp(table, "say &quot;lt&quot;").markedUp,
@@ -128,7 +128,7 @@ TEST(HighlightTableTest, EntitiesMatchWholeAndNeverInside) {
 
 TEST(HighlightTableTest, SpansNestWithTheLinesOwnTags) {
   HighlightTable table;
-  table.add("guard", red, std::nullopt, std::nullopt, 0);
+  table.add("guard", kRed, std::nullopt, std::nullopt, 0);
   table.add("town guard", std::string("#00FF00"), std::nullopt, std::nullopt, 0);
   table.add("arrives", std::string("#0000FF"), std::nullopt, std::nullopt, kLine);
   // The whole-line span closes before each tag it crosses and opens again after it; the
@@ -148,13 +148,13 @@ TEST(HighlightTableTest, SpansNestWithTheLinesOwnTags) {
 
 TEST(HighlightTableTest, ClearEmptiesTheTableForANewFill) {
   HighlightTable table;
-  table.add("Bob", red, std::nullopt, std::nullopt, 0);
-  table.add("", red, std::nullopt, std::nullopt, 0);  // not filed
+  table.add("Bob", kRed, std::nullopt, std::nullopt, 0);
+  table.add("", kRed, std::nullopt, std::nullopt, 0);  // not filed
   EXPECT_EQ(table.size(), 1u);
   table.clear();
   EXPECT_EQ(table.size(), 0u);
   EXPECT_EQ(markUp(table, "Bob").markedUp, "Bob");
-  table.add("Bob", red, std::nullopt, std::nullopt, 0);
+  table.add("Bob", kRed, std::nullopt, std::nullopt, 0);
   EXPECT_EQ(markUp(table, "Bob").markedUp, "<span color='#FF0000'>Bob</span>");
 }
 

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 class AutomationInstallationTest : public ScriptFixture {
  protected:
-  ScriptRecordingInstallation recordingInstallation_;
+  ScriptRecordingInstallation recordingInstallation;
 };
 
 TEST_F(AutomationInstallationTest, TheLinkReachesHighlightsScriptsAndTheRecorder) {

@@ -41,7 +41,7 @@ class RecordScriptTest : public ScriptFixture {
   std::string line3() { return RecordScript::open()->dialog()->findChild("line3", false)->getText(); }
   bool visible(const char* name) { return RecordScript::open()->dialog()->findChild(name, false)->visible(); }
 
-  ScriptRecordingInstallation recordingInstallation_;
+  ScriptRecordingInstallation recordingInstallation;
   FakeSkinWindows skinWindows;
   SkinHost host;
   std::shared_ptr<PanelWindows> windows = std::make_shared<PanelWindows>();
@@ -61,7 +61,7 @@ TEST_F(RecordScriptTest, ThePanelFollowsTheStateAndStopStoresTheScript) {
   RecordScript::recordCommand("n");
 
   click("pauseBtn");
-  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::Paused);
+  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::kPaused);
   EXPECT_EQ(line3(), "Paused");
   EXPECT_TRUE(visible("recordBtn"));
   EXPECT_FALSE(visible("pauseBtn"));
@@ -74,7 +74,7 @@ TEST_F(RecordScriptTest, ThePanelFollowsTheStateAndStopStoresTheScript) {
   click("stopBtn");
   EXPECT_EQ(RecordScript::open(), nullptr);
   EXPECT_EQ(skinWindows.destroyed, (std::vector<skin::WindowId>{501}));
-  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::Stopped);
+  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::kStopped);
   EXPECT_EQ(Script(*Script::findStored("walk")).getText(), "move n\r\nmove gate\r\n");
 }
 
@@ -82,13 +82,13 @@ TEST_F(RecordScriptTest, CloseHidesThePanelAndRecordingGoesOn) {
   RecordScript::start(std::make_shared<Script>("walk", "", ""));
   click("close");
   EXPECT_EQ(RecordScript::open(), nullptr);
-  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::Active);
+  EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::kActive);
   RecordScript::recordCommand("n");
   // Pausing from elsewhere opens it again.
-  RecordScript::updateButtons(ScriptRecording::Paused);
+  RecordScript::updateButtons(ScriptRecording::kPaused);
   ASSERT_NE(RecordScript::open(), nullptr);
   EXPECT_EQ(line3(), "Paused");
-  RecordScript::updateButtons(ScriptRecording::Stopped);
+  RecordScript::updateButtons(ScriptRecording::kStopped);
   EXPECT_EQ(RecordScript::open(), nullptr);
   EXPECT_EQ(Script(*Script::findStored("walk")).getText(), "move n\r\n");
 }
@@ -98,7 +98,7 @@ TEST_F(RecordScriptTest, WithoutWindowsThereIsNoPanelButRecordingWorks) {
   RecordScript::start(std::make_shared<Script>("walk", "", ""));
   EXPECT_EQ(RecordScript::open(), nullptr);
   RecordScript::recordCommand("look");
-  RecordScript::updateButtons(ScriptRecording::Stopped);
+  RecordScript::updateButtons(ScriptRecording::kStopped);
   EXPECT_EQ(Script(*Script::findStored("walk")).getText(), "put look\r\n");
 }
 

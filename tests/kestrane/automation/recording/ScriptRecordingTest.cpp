@@ -19,7 +19,7 @@ class ScriptRecordingTest : public ScriptFixture {
     return Script(*element).getText();
   }
 
-  ScriptRecordingInstallation installation_;
+  ScriptRecordingInstallation installation;
 };
 
 struct Observed : ScriptRecording::Observer {
@@ -55,11 +55,11 @@ TEST_F(ScriptRecordingTest, OnlyCommandsSentWhileActiveAreRecordedAndStopStoresT
   recording().addObserver(&observed);
   recording().start(std::make_shared<Script>("walk", "a walk", "echo start\r\n"));
   recording().recordCommand("n");
-  recording().setState(ScriptRecording::Paused);
+  recording().setState(ScriptRecording::kPaused);
   recording().recordCommand("look");
-  recording().setState(ScriptRecording::Active);
+  recording().setState(ScriptRecording::kActive);
   recording().recordCommand("go gate");
-  recording().setState(ScriptRecording::Stopped);
+  recording().setState(ScriptRecording::kStopped);
   recording().recordCommand("after");
   recording().removeObserver(&observed);
 
@@ -75,7 +75,7 @@ TEST_F(ScriptRecordingTest, OnlyCommandsSentWhileActiveAreRecordedAndStopStoresT
   recording().start(again);
   again.reset();  // the editor closed: the recording keeps the script
   recording().recordCommand("say hi");
-  recording().setState(ScriptRecording::Stopped);
+  recording().setState(ScriptRecording::kStopped);
   EXPECT_EQ(storedText("walk"), "put say hi\r\necho start\r\nmove n\r\nmove gate\r\n");
   EXPECT_EQ(Settings::instance()->findSection("scripts")->childCount(), 1);
 }
@@ -88,7 +88,7 @@ TEST_F(ScriptRecordingTest, WithTheScriptsDialogOpenTheWorkingCopyGetsTheScript)
   recording().setWorkingCopy(&copy);
   recording().start(std::make_shared<Script>("walk", "", ""));
   recording().recordCommand("n");
-  recording().setState(ScriptRecording::Stopped);
+  recording().setState(ScriptRecording::kStopped);
   recording().setWorkingCopy(nullptr);
   EXPECT_EQ(copy.stored, (Lines{"walk"}));
   EXPECT_EQ(Script::findStored("walk"), nullptr);
@@ -98,9 +98,9 @@ TEST_F(ScriptRecordingTest, DiscardingStopsWithoutStoringAnything) {
   recording().start(std::make_shared<Script>("walk", "", ""));
   recording().recordCommand("n");
   recording().discard();
-  EXPECT_EQ(recording().state(), ScriptRecording::Stopped);
+  EXPECT_EQ(recording().state(), ScriptRecording::kStopped);
   EXPECT_EQ(recording().recordedScript(), nullptr);
-  recording().setState(ScriptRecording::Stopped);
+  recording().setState(ScriptRecording::kStopped);
   EXPECT_EQ(Script::findStored("walk"), nullptr);
 }
 

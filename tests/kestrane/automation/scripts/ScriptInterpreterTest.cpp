@@ -15,20 +15,20 @@ class ScriptInterpreterTest : public ScriptFixture {};
 
 TEST_F(ScriptInterpreterTest, WaitStatesFollowTheServersEvents) {
   ScriptInterpreter* s = run("move north\nwaitfor gate\nmatchwait\nout:\nwait 1\nexit");
-  EXPECT_EQ(s->state(), State::WaitRoom);
+  EXPECT_EQ(s->state(), State::kWaitRoom);
   serve({"prompt", "> the gate"});  // neither ends a wait for a room change
-  EXPECT_EQ(s->state(), State::WaitRoom);
+  EXPECT_EQ(s->state(), State::kWaitRoom);
   serve({"nav"});
-  EXPECT_EQ(s->state(), State::WaitPrompt);
+  EXPECT_EQ(s->state(), State::kWaitPrompt);
   serve({"prompt"});
-  EXPECT_EQ(s->state(), State::WaitText);
+  EXPECT_EQ(s->state(), State::kWaitText);
   serve({"> the GATE opens"});
-  EXPECT_EQ(s->state(), State::WaitPrompt);
+  EXPECT_EQ(s->state(), State::kWaitPrompt);
   serve({"prompt"});
-  EXPECT_EQ(s->state(), State::WaitMatch);
+  EXPECT_EQ(s->state(), State::kWaitMatch);
   EXPECT_EQ(runtime().current, s);
   ScriptInterpreter::abortCurrent();
-  EXPECT_EQ(s->state(), State::Ended);
+  EXPECT_EQ(s->state(), State::kEnded);
   EXPECT_EQ(link->sent, (Lines{kOn, "north", kOff}));
   EXPECT_EQ(shown(), (Lines{"[script aborted]"}));
   // Ended interpreters go at the next timer event.
@@ -87,7 +87,7 @@ TEST_F(ScriptInterpreterTest, AScriptStartedByALineDoesNotHearThatLine) {
   run("match go hello\nmatchwait\ngo:\nmove .second");
   serve({"> hello there", "+10"});
   EXPECT_EQ(runtime().current->name(), "second");
-  EXPECT_EQ(runtime().current->state(), State::WaitText);
+  EXPECT_EQ(runtime().current->state(), State::kWaitText);
   serve({"> hello again", "prompt"});
   // The first one was already waiting for its room change when the second began.
   EXPECT_EQ(shown(), (Lines{"[script aborted]", "second heard it", "[script done]"}));
@@ -146,9 +146,9 @@ TEST_F(ScriptInterpreterTest, APassYieldsAfter102LinesForASecond) {
 TEST_F(ScriptInterpreterTest, PauseStopsBeforeTheNextLineAndResumeRunsOn) {
   ScriptInterpreter* s = run("wait\nput one\nput two");
   ScriptInterpreter::setPaused(true);
-  EXPECT_EQ(s->state(), State::WaitPrompt);  // a wait goes on
+  EXPECT_EQ(s->state(), State::kWaitPrompt);  // a wait goes on
   serve({"prompt"});
-  EXPECT_EQ(s->state(), State::Paused);
+  EXPECT_EQ(s->state(), State::kPaused);
   serve({"+5000"});
   ScriptInterpreter::setPaused(false);
   serve({"+100", "+100"});
@@ -175,10 +175,10 @@ TEST_F(ScriptInterpreterTest, ANewScriptAbortsTheWaitingOneAndInheritsItsDebugSe
 TEST_F(ScriptInterpreterTest, RoundTimeHoldsAScriptUntilItEnds) {
   ScriptInterpreter::onRoundTime(3);
   ScriptInterpreter* s = run("echo after");
-  EXPECT_EQ(s->state(), State::WaitRoundTime);
+  EXPECT_EQ(s->state(), State::kWaitRoundTime);
   EXPECT_EQ(link->sent, (Lines{kOn}));
   ScriptInterpreter::onRoundTime(1);
-  EXPECT_EQ(s->state(), State::WaitRoundTime);
+  EXPECT_EQ(s->state(), State::kWaitRoundTime);
   ScriptInterpreter::onRoundTime(0);
   EXPECT_EQ(shown(), (Lines{"after", "[script done]"}));
   EXPECT_EQ(link->sent, (Lines{kOn, kOff}));

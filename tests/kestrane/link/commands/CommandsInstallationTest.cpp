@@ -18,7 +18,7 @@ TEST_F(CommandsInstallationTest, AClickedObjectLinkAsksForItsMenuWhichThePromptS
   serverSends("<cmdlist><c coord='look' menu='look at @' command='look #'/><c coord='2' command='tap #@%'/></cmdlist>");
   {
     CommandsInstallation installed;
-    LinkData::create(*element("<a exist='42' noun='gem'>red gem</a>"))->BuildLink({30, 40});
+    LinkData::create(*element("<a exist='42' noun='gem'>red gem</a>"))->buildLink({30, 40});
     EXPECT_EQ(sent(), Lines{"<c>_menu #42 1\n"});
     ASSERT_NE(menu().clickedLink(), nullptr);
     EXPECT_EQ(menu().clickedLink()->getMarkup(), "<a exist='42' noun='gem'>red gem</a>");
@@ -30,7 +30,7 @@ TEST_F(CommandsInstallationTest, AClickedObjectLinkAsksForItsMenuWhichThePromptS
     EXPECT_EQ(sent(), Lines{"<c>look #42\n"});
 
     // A link that names an entry runs it at once.
-    LinkData::create(*element("<a exist='77' noun='door' coord='2'>door</a>"))->BuildLink({0, 0});
+    LinkData::create(*element("<a exist='77' noun='door' coord='2'>door</a>"))->buildLink({0, 0});
     EXPECT_EQ(sent(), Lines{"<c>tap #77dooritemNounNotSet\n"});
   }
   // Without the installation links reach nothing of this.

@@ -33,7 +33,7 @@ class EndToEndTest : public LinkFixture {
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 
-  StreamTagStandIns streams_{*output, "pushStream", "popStream"};
+  StreamTagStandIns streams{*output, "pushStream", "popStream"};
 };
 
 TEST_F(EndToEndTest, TheGreetingTheSwitchEscapesRepliesAndTheEnd) {

@@ -9,15 +9,15 @@ namespace {
 
 class TagDispatchTest : public LinkFixture {
  protected:
-  StreamTagStandIns streams_{*output, "zzPush", "zzPop"};
-  TestHandler quiet_{"zzQuiet", [](TeskDomNode*, TeskDomNode*) { return nullptr; }};
+  StreamTagStandIns streams{*output, "zzPush", "zzPop"};
+  TestHandler quiet{"zzQuiet", [](TeskDomNode*, TeskDomNode*) { return nullptr; }};
   // Gives back a "stream" element of its own whose children go into the paragraph.
-  TestHandler wrapped_{"zzWrapped", [](TeskDomNode* element, TeskDomNode*) {
-                         auto stream = TeskDomNode::createElement("stream");
-                         stream->appendChild(TeskDomNode::createText("in "));
-                         while (TeskDomNode* child = element->firstChild()) stream->appendChild(child);
-                         return stream.release();
-                       }};
+  TestHandler wrapped{"zzWrapped", [](TeskDomNode* element, TeskDomNode*) {
+                        auto stream = TeskDomNode::createElement("stream");
+                        stream->appendChild(TeskDomNode::createText("in "));
+                        while (TeskDomNode* child = element->firstChild()) stream->appendChild(child);
+                        return stream.release();
+                      }};
 };
 
 TEST_F(TagDispatchTest, TextAndInlineTagsBecomeOneParagraphOfTheCurrentWindow) {

@@ -160,7 +160,7 @@ TEST_F(PanelTest, ExposingAPanelOpensItScrollsItIntoViewAndOpensItsGroup) {
   std::vector<std::unique_ptr<TestWindow>> many;
   for (int i = 0; i < 7; ++i) many.push_back(panel(*right, "s" + std::to_string(i)));
   PanelFrame& last = frameOf(*many.back());
-  last.SetContentDisplayed(false);
+  last.setContentDisplayed(false);
   right->setOpenState(false, true);
   many.back()->expose(10);
   EXPECT_TRUE(last.isOpen());

@@ -53,20 +53,20 @@ class WxCommandInputTest : public WxWindowsFixture {
     streams_.emplace();
     commandInput_.emplace();
     ContentWindow::markSetupDone();
-    story_ = createStoryWindow();
+    story = createStoryWindow();
 
     // The bottom bar along the main window's foot, the command line in it.
-    const wxSize size = main_->GetClientSize();
-    bar_ = new wxWindow(main_, wxID_ANY, wxPoint(0, size.y - 96), wxSize(size.x, 96));
-    SkinElement* bottomBar = skinForm()->getElement(skin::SkinRenderer::idOf(bar_), "BottomBar");
-    commandLine_.emplace(bottomBar);
+    const wxSize size = main->GetClientSize();
+    bar = new wxWindow(main, wxID_ANY, wxPoint(0, size.y - 96), wxSize(size.x, 96));
+    SkinElement* bottomBar = skinForm()->getElement(skin::SkinRenderer::idOf(bar), "BottomBar");
+    commandLine.emplace(bottomBar);
     Settings::instance()->apply(kSettingsAll);
-    commandLine_->input().layout(bottomBar, 0, 0);
+    commandLine->input().layout(bottomBar, 0, 0);
     settle();
     sent();
   }
   void TearDown() override {
-    commandLine_.reset();
+    commandLine.reset();
     commandInput_.reset();
     streams_.reset();
     runtime_.reset();
@@ -90,29 +90,29 @@ class WxCommandInputTest : public WxWindowsFixture {
     for (const std::string& l : lines_.take()) out.push_back(l.substr(0, l.size() - 1));
     return out;
   }
-  wxWindow* textArea() const { return reinterpret_cast<wxWindow*>(story_->textArea()); }
+  wxWindow* textArea() const { return reinterpret_cast<wxWindow*>(story->textArea()); }
   // The screen point of a character of a visible line of the story.
   wxPoint screenOf(std::size_t line, int character) {
-    const TextView& view = story_->view();
+    const TextView& view = story->view();
     const LayoutLine& l = view.line(line);
     std::string scratch;
     const std::string_view text = view.lineText(l, scratch);
     int x = l.left;
-    for (int i = 0; i < character; ++i) x += story_->view().regularFont().advance(static_cast<unsigned char>(text[i]));
+    for (int i = 0; i < character; ++i) x += story->view().regularFont().advance(static_cast<unsigned char>(text[i]));
     const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
     return textArea()->ClientToScreen(wxPoint(x + 2, y));
   }
   // The first visible line of the story.
   std::size_t firstVisibleLine() {
-    const TextView& view = story_->view();
+    const TextView& view = story->view();
     for (std::size_t i = 0; i < view.lineCount(); ++i) {
       if (static_cast<std::int64_t>(view.line(i).top - view.offset()) >= view.viewPosition()) return i;
     }
     return 0;
   }
   void focusCommandLine() {
-    top_->Raise();
-    commandLine_->window()->SetFocus();
+    top->Raise();
+    commandLine->window()->SetFocus();
     settle();
   }
   // The clipboard's text, or the primary selection's.
@@ -128,9 +128,9 @@ class WxCommandInputTest : public WxWindowsFixture {
     return text;
   }
 
-  ScrollTextWindow* story_ = nullptr;
-  wxWindow* bar_ = nullptr;
-  std::optional<WxCommandLine> commandLine_;
+  ScrollTextWindow* story = nullptr;
+  wxWindow* bar = nullptr;
+  std::optional<WxCommandLine> commandLine;
 
  private:
   RecordingServerLines lines_;
@@ -146,7 +146,7 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   std::string text;
   for (int i = 0; i < 80; ++i) text += "Line " + std::to_string(i) + " of the story.\n";
   received(text);
-  TextView& view = story_->view();
+  TextView& view = story->view();
   // The text area has its size once the desktop has shown the window.
   ASSERT_TRUE(settleUntil([&] { return view.endPosition() > 0; }));
   const int end = view.endPosition();
@@ -156,7 +156,7 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   // of the frame's sizing edge), then presses Ctrl-C: the line still has the keyboard, and the key
   // copies the story's selection.
   focusCommandLine();
-  ASSERT_TRUE(commandLine_->window()->HasFocus());
+  ASSERT_TRUE(commandLine->window()->HasFocus());
   const std::size_t line = firstVisibleLine() + 2;
   const wxPoint from = screenOf(line, 5);
   const wxPoint to = screenOf(line, 12);
@@ -171,17 +171,17 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   }
   mouse.MouseUp();
   settle();
-  const std::string selected = story_->getSelectionText();
+  const std::string selected = story->getSelectionText();
   ASSERT_GE(selected.size(), 5u);
   std::string scratch;
   EXPECT_NE(std::string(view.lineText(view.line(line), scratch)).find(selected), std::string::npos) << selected;
   EXPECT_EQ(clipboardText(true), selected) << "selecting sets the primary selection";
-  EXPECT_TRUE(commandLine_->window()->HasFocus());
+  EXPECT_TRUE(commandLine->window()->HasFocus());
   wxUIActionSimulator keys;
   keys.Char('c', wxMOD_CONTROL);
   settle();
   EXPECT_EQ(clipboardText(), selected);
-  EXPECT_EQ(commandLine_->input().edit().text(), "") << "the key typed nothing";
+  EXPECT_EQ(commandLine->input().edit().text(), "") << "the key typed nothing";
 
   // Page Up, Ctrl-Home and Esc scroll the story.
   keys.Char(WXK_PAGEUP);
@@ -200,7 +200,7 @@ TEST_F(WxCommandInputTest, ALinkClickedInTheStoryReachesTheServerThroughItsMenuO
   received(
       "<cmdlist><c coord='look' menu='look at @' command='look #'/><c coord='open' command='open #'/></cmdlist>\n"
       "You see <a exist='42' noun='gem'>a red gem</a> and <a exist='77' noun='door' coord='open'>a door</a>.\n");
-  const std::size_t line = story_->view().lineCount() - 1;
+  const std::size_t line = story->view().lineCount() - 1;
 
   // A link that names an entry runs it.
   wxUIActionSimulator mouse;
@@ -232,7 +232,7 @@ TEST_F(WxCommandInputTest, ALinkClickedInTheStoryReachesTheServerThroughItsMenuO
   wxTimer rescue;
   rescue.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     wxUIActionSimulator closer;
-    closer.MouseMove(main_->ClientToScreen(wxPoint(5, 5)));
+    closer.MouseMove(main->ClientToScreen(wxPoint(5, 5)));
     closer.MouseClick();
   });
   rescue.Start(3000);

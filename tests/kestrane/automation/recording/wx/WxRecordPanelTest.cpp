@@ -62,7 +62,7 @@ TEST_F(WxRecordPanelTest, AToolWindowOverTheMainWindowShowsTheState) {
   settle();
 
   RecordScript::start(std::make_shared<Script>("walk", "", ""));
-  RecordScript::updateButtons(ScriptRecording::Paused);
+  RecordScript::updateButtons(ScriptRecording::kPaused);
   ASSERT_NE(RecordScript::open(), nullptr);
   auto* panel = renderer.windowOf(RecordScript::open()->dialog()->window());
   ASSERT_NE(panel, nullptr);
@@ -72,7 +72,7 @@ TEST_F(WxRecordPanelTest, AToolWindowOverTheMainWindowShowsTheState) {
   settle();
   saveScreenshot(panel, "record-panel.png");
 
-  RecordScript::updateButtons(ScriptRecording::Stopped);
+  RecordScript::updateButtons(ScriptRecording::kStopped);
   EXPECT_EQ(RecordScript::open(), nullptr);
   settle();
   EXPECT_EQ(renderer.windowOf(skin::SkinRenderer::idOf(panel)), nullptr);

@@ -76,25 +76,25 @@ class WxDialogWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
-    windowHost_.setRenderer(&renderer_);
+    windowHost.setRenderer(&renderer);
     auto file = skin::SkinFile::parse(kSkin, "light.skn", ".");
     ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const skin::SkinFile>>(file));
-    skinHost_.engine().use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
-    frame_ = new wxFrame(nullptr, wxID_ANY, "dialog", wxPoint(0, 0), wxSize(400, 300));
-    panel_ = new wxPanel(frame_, wxID_ANY);
-    ASSERT_TRUE(showAndWait(frame_));
-    outer_ = windows_.createSurface(idOf(panel_), {0, 0, 300, 200}, &events_);
-    view_ = windows_.createSurface(outer_, {0, 0, 300, 200}, &events_);
-    windows_.setBackgroundColor(view_, 0x808080);
-    windows_.show(outer_, true);
-    windows_.show(view_, true);
-    events_.names[view_] = "view";
+    skinHost.engine().use(std::get<std::shared_ptr<const skin::SkinFile>>(file));
+    frame = new wxFrame(nullptr, wxID_ANY, "dialog", wxPoint(0, 0), wxSize(400, 300));
+    framePanel = new wxPanel(frame, wxID_ANY);
+    ASSERT_TRUE(showAndWait(frame));
+    outerId = windows.createSurface(idOf(framePanel), {0, 0, 300, 200}, &events);
+    viewId = windows.createSurface(outerId, {0, 0, 300, 200}, &events);
+    windows.setBackgroundColor(viewId, 0x808080);
+    windows.show(outerId, true);
+    windows.show(viewId, true);
+    events.names[viewId] = "view";
     settle();
   }
   void TearDown() override {
-    if (frame_ != nullptr) frame_->Destroy();
+    if (frame != nullptr) frame->Destroy();
     settle();
-    windowHost_.setRenderer(nullptr);
+    windowHost.setRenderer(nullptr);
   }
 
   static void settle() {
@@ -107,16 +107,16 @@ class WxDialogWindowsTest : public ::testing::Test {
 
   // A shown control on parent, skinned with the form (none when empty).
   WindowId control(WindowId parent, const EdgeRect& rect, const std::string& form, const std::string& name) {
-    const WindowId id = windows_.createSurface(parent, rect, &events_);
-    windows_.show(id, true);
+    const WindowId id = windows.createSurface(parent, rect, &events);
+    windows.show(id, true);
     if (!form.empty()) {
-      EXPECT_NE(skinHost_.form().getElement(id, form)->object(), nullptr);
+      EXPECT_NE(skinHost.form().getElement(id, form)->object(), nullptr);
     }
-    events_.names[id] = name;
+    events.names[id] = name;
     return id;
   }
 
-  wxWindow* view() const { return windowOf(view_); }
+  wxWindow* view() const { return windowOf(viewId); }
 
   // The colour the view shows at p, as it is on the screen.
   wxColour pixel(wxPoint p) {
@@ -148,31 +148,31 @@ class WxDialogWindowsTest : public ::testing::Test {
     mouse(wxEVT_LEFT_UP, p);
   }
 
-  ClientTestServices services_;
-  WxSkinWindowHost windowHost_;
-  SkinHost skinHost_{nullptr, windowHost_};
-  skin::SkinRenderer renderer_{skinHost_.engine()};
-  Recorder events_;
-  WxDialogWindows windows_;
-  wxFrame* frame_ = nullptr;
-  wxPanel* panel_ = nullptr;
-  WindowId outer_ = 0;
-  WindowId view_ = 0;
+  ClientTestServices services;
+  WxSkinWindowHost windowHost;
+  SkinHost skinHost{nullptr, windowHost};
+  skin::SkinRenderer renderer{skinHost.engine()};
+  Recorder events;
+  WxDialogWindows windows;
+  wxFrame* frame = nullptr;
+  wxPanel* framePanel = nullptr;
+  WindowId outerId = 0;
+  WindowId viewId = 0;
 };
 
 TEST_F(WxDialogWindowsTest, TheViewDrawsItsLightControlsAtTheirPlaces) {
-  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
-  const WindowId blue = control(view_, {60, 10, 100, 40}, "Blue", "blue");
+  const WindowId red = control(viewId, {10, 10, 50, 40}, "Red", "red");
+  const WindowId blue = control(viewId, {60, 10, 100, 40}, "Blue", "blue");
   const WindowId green = control(blue, {20, 10, 30, 20}, "Green", "green");
-  const WindowId hidden = control(view_, {110, 10, 150, 40}, "Red", "hidden");
-  windows_.show(hidden, false);
+  const WindowId hidden = control(viewId, {110, 10, 150, 40}, "Red", "hidden");
+  windows.show(hidden, false);
   // The frame and the view are windows of the toolkit; the controls are not.
-  EXPECT_FALSE(skin::isLightWindow(outer_) || skin::isLightWindow(view_));
+  EXPECT_FALSE(skin::isLightWindow(outerId) || skin::isLightWindow(viewId));
   for (WindowId id : {red, blue, green, hidden}) EXPECT_TRUE(skin::isLightWindow(id));
   EXPECT_TRUE(view()->GetChildren().empty());
-  EXPECT_EQ(windows_.parentOf(green), blue);
-  EXPECT_EQ(windows_.rect(green), (EdgeRect{20, 10, 30, 20}));
-  const EdgeRect screen = windows_.screenRect(green);
+  EXPECT_EQ(windows.parentOf(green), blue);
+  EXPECT_EQ(windows.rect(green), (EdgeRect{20, 10, 30, 20}));
+  const EdgeRect screen = windows.screenRect(green);
   const wxPoint origin = view()->ClientToScreen(wxPoint(80, 20));
   EXPECT_EQ(screen, (EdgeRect{origin.x, origin.y, origin.x + 10, origin.y + 10}));
 
@@ -191,26 +191,26 @@ TEST_F(WxDialogWindowsTest, TheViewDrawsItsLightControlsAtTheirPlaces) {
   for (const auto& c : cases) EXPECT_EQ(pixel(c.at), c.shows) << c.at.x << "," << c.at.y;
 
   // Moved, hidden and lowered: drawn again where they now are.
-  windows_.setRect(red, {150, 100, 190, 130});
-  windows_.show(hidden, true);
+  windows.setRect(red, {150, 100, 190, 130});
+  windows.show(hidden, true);
   EXPECT_EQ(pixel({30, 25}), kGrey);
   EXPECT_EQ(pixel({170, 115}), kRed);
   EXPECT_EQ(pixel({130, 25}), kRed);
-  const WindowId over = control(view_, {170, 100, 210, 130}, "Blue", "over");
+  const WindowId over = control(viewId, {170, 100, 210, 130}, "Blue", "over");
   EXPECT_EQ(pixel({180, 115}), kBlue);
-  windows_.lower(over);
+  windows.lower(over);
   EXPECT_EQ(pixel({180, 115}), kRed);
 }
 
 TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {
-  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
-  const WindowId blue = control(view_, {60, 10, 100, 40}, "Blue", "blue");
+  const WindowId red = control(viewId, {10, 10, 50, 40}, "Red", "red");
+  const WindowId blue = control(viewId, {60, 10, 100, 40}, "Blue", "blue");
   control(blue, {20, 10, 30, 20}, "Green", "green");
-  const WindowId hidden = control(view_, {110, 10, 150, 40}, "", "hidden");
-  windows_.show(hidden, false);
+  const WindowId hidden = control(viewId, {110, 10, 150, 40}, "", "hidden");
+  windows.show(hidden, false);
   // Overlapping: the later one is on top.
-  control(view_, {40, 30, 70, 60}, "", "top");
-  events_.takesWheel.insert(view_);
+  control(viewId, {40, 30, 70, 60}, "", "top");
+  events.takesWheel.insert(viewId);
 
   const struct {
     wxPoint at;
@@ -222,31 +222,31 @@ TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {
       {{200, 100}, {"down view", "up view"}},
   };
   for (const auto& c : cases) {
-    events_.heard.clear();
+    events.heard.clear();
     click(c.at);
-    EXPECT_EQ(events_.heard, c.heard) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(events.heard, c.heard) << c.at.x << "," << c.at.y;
     EXPECT_FALSE(view()->HasCapture());
   }
 
   // The wheel goes up through the parents until one takes it.
-  events_.heard.clear();
+  events.heard.clear();
   mouse(wxEVT_MOUSEWHEEL, {85, 25}, 120);
-  EXPECT_EQ(events_.heard, (std::vector<std::string>{"wheel green", "wheel blue", "wheel view"}));
+  EXPECT_EQ(events.heard, (std::vector<std::string>{"wheel green", "wheel blue", "wheel view"}));
 
   // A control that holds the mouse has it wherever the pointer goes.
-  events_.heard.clear();
-  windows_.captureMouse(red);
-  EXPECT_TRUE(windows_.hasCapture(red));
-  EXPECT_FALSE(windows_.hasCapture(blue));
+  events.heard.clear();
+  windows.captureMouse(red);
+  EXPECT_TRUE(windows.hasCapture(red));
+  EXPECT_FALSE(windows.hasCapture(blue));
   click({200, 100});
-  windows_.releaseMouse(red);
-  EXPECT_FALSE(windows_.hasCapture(red));
-  EXPECT_EQ(events_.heard, (std::vector<std::string>{"down red", "up red"}));
+  windows.releaseMouse(red);
+  EXPECT_FALSE(windows.hasCapture(red));
+  EXPECT_EQ(events.heard, (std::vector<std::string>{"down red", "up red"}));
 }
 
 TEST_F(WxDialogWindowsTest, TheSkinOfALightControlFollowsThePointer) {
-  control(view_, {10, 10, 50, 40}, "Hover", "hover");
-  control(view_, {60, 10, 100, 40}, "Hover", "other");
+  control(viewId, {10, 10, 50, 40}, "Hover", "hover");
+  control(viewId, {60, 10, 100, 40}, "Hover", "other");
   EXPECT_EQ(pixel({30, 25}), kGreen);
   mouse(wxEVT_MOTION, {30, 25});
   EXPECT_EQ(pixel({30, 25}), kYellow);
@@ -263,56 +263,56 @@ TEST_F(WxDialogWindowsTest, TheSkinOfALightControlFollowsThePointer) {
 }
 
 TEST_F(WxDialogWindowsTest, ScrollingTheViewMovesItsLightControlsAndTheFieldsOnThem) {
-  const WindowId red = control(view_, {10, 10, 50, 40}, "Red", "red");
-  const WindowId box = control(view_, {10, 60, 110, 90}, "", "box");
-  const WindowId field = windows_.createEdit(box, {5, 5, 95, 25}, false, &events_);
+  const WindowId red = control(viewId, {10, 10, 50, 40}, "Red", "red");
+  const WindowId box = control(viewId, {10, 60, 110, 90}, "", "box");
+  const WindowId field = windows.createEdit(box, {5, 5, 95, 25}, false, &events);
   ASSERT_NE(field, 0u);
   EXPECT_FALSE(skin::isLightWindow(field));
   wxWindow* native = windowOf(field);
   // The field lies in the view, where the box puts it.
   EXPECT_EQ(native->GetParent(), view());
   EXPECT_EQ(native->GetPosition(), wxPoint(15, 65));
-  EXPECT_EQ(windows_.parentOf(field), box);
-  EXPECT_EQ(windows_.rect(field), (EdgeRect{5, 5, 95, 25}));
+  EXPECT_EQ(windows.parentOf(field), box);
+  EXPECT_EQ(windows.rect(field), (EdgeRect{5, 5, 95, 25}));
 
-  windows_.scrollChildren(view_, 20, 30);
-  EXPECT_EQ(windows_.rect(red), (EdgeRect{30, 40, 70, 70}));
-  EXPECT_EQ(windows_.rect(box), (EdgeRect{30, 90, 130, 120}));
+  windows.scrollChildren(viewId, 20, 30);
+  EXPECT_EQ(windows.rect(red), (EdgeRect{30, 40, 70, 70}));
+  EXPECT_EQ(windows.rect(box), (EdgeRect{30, 90, 130, 120}));
   EXPECT_EQ(native->GetPosition(), wxPoint(35, 95));
   EXPECT_EQ(pixel({20, 20}), kGrey);
   EXPECT_EQ(pixel({50, 55}), kRed);
 
   // The field follows its box as a child window would.
-  windows_.scrollChildren(box, -5, 0);
+  windows.scrollChildren(box, -5, 0);
   EXPECT_EQ(native->GetPosition(), wxPoint(30, 95));
-  windows_.show(box, false);
+  windows.show(box, false);
   EXPECT_FALSE(native->IsShown());
-  EXPECT_TRUE(windows_.isShown(field));
-  windows_.show(box, true);
+  EXPECT_TRUE(windows.isShown(field));
+  windows.show(box, true);
   EXPECT_TRUE(native->IsShown());
-  windows_.setParent(box, red);
+  windows.setParent(box, red);
   EXPECT_EQ(native->GetPosition(), wxPoint(30 + 30 + 0, 40 + 90 + 5));
 }
 
 TEST_F(WxDialogWindowsTest, AControlEndedFromInsideItsOwnClickGoesQuietly) {
-  const WindowId panel = control(view_, {10, 10, 110, 60}, "Blue", "panel");
+  const WindowId panel = control(viewId, {10, 10, 110, 60}, "Blue", "panel");
   const WindowId button = control(panel, {10, 10, 50, 40}, "Red", "button");
-  const WindowId field = windows_.createEdit(panel, {60, 10, 90, 30}, false, &events_);
+  const WindowId field = windows.createEdit(panel, {60, 10, 90, 30}, false, &events);
   EXPECT_EQ(pixel({30, 30}), kRed);
   // The button's click ends the panel it lies on, and with it the button and the field.
-  events_.onDown = [&](WindowId window) {
-    if (window == button) windows_.destroyWindow(panel);
+  events.onDown = [&](WindowId window) {
+    if (window == button) windows.destroyWindow(panel);
   };
-  events_.heard.clear();
+  events.heard.clear();
   click({30, 30});
   mouse(wxEVT_MOTION, {32, 32});
-  EXPECT_EQ(events_.heard, (std::vector<std::string>{"down button", "up view"}));
+  EXPECT_EQ(events.heard, (std::vector<std::string>{"down button", "up view"}));
   for (WindowId gone : {panel, button, field}) {
-    EXPECT_FALSE(windows_.isShown(gone));
-    EXPECT_EQ(windows_.rect(gone), EdgeRect{});
-    EXPECT_EQ(windows_.parentOf(gone), 0u);
+    EXPECT_FALSE(windows.isShown(gone));
+    EXPECT_EQ(windows.rect(gone), EdgeRect{});
+    EXPECT_EQ(windows.parentOf(gone), 0u);
   }
-  EXPECT_EQ(skinHost_.engine().objectOf(button), nullptr);
+  EXPECT_EQ(skinHost.engine().objectOf(button), nullptr);
   EXPECT_FALSE(view()->HasCapture());
   EXPECT_EQ(pixel({30, 30}), kGrey);
   settle();

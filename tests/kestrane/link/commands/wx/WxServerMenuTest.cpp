@@ -41,10 +41,10 @@ class WxServerMenuTest : public ::testing::Test {
     renderer_ = std::make_unique<skin::SkinRenderer>(host_->engine());
     skinWindows_.setRenderer(renderer_.get());
     ASSERT_TRUE(host_->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"));
-    top_ = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(0, 0), wxSize(800, 500));
-    main_ = new wxPanel(top_, wxID_ANY);
-    host_->form().findClientArea(skin::SkinRenderer::idOf(main_));
-    ASSERT_TRUE(showAndWait(top_));
+    top = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(0, 0), wxSize(800, 500));
+    main = new wxPanel(top, wxID_ANY);
+    host_->form().findClientArea(skin::SkinRenderer::idOf(main));
+    ASSERT_TRUE(showAndWait(top));
     settle();
     ServerInterface::instance().setLineWriter(&lines);
   }
@@ -53,7 +53,7 @@ class WxServerMenuTest : public ::testing::Test {
     ServerInterface::instance().setLineWriter(nullptr);
     ServerMenu::instance().reset();
     CommandDatabase::destroyInstance();
-    if (top_ != nullptr) top_->Destroy();
+    if (top != nullptr) top->Destroy();
     settle();
     skinWindows_.setRenderer(nullptr);
     renderer_.reset();
@@ -93,8 +93,8 @@ class WxServerMenuTest : public ::testing::Test {
 
   ClientTestServices services;
   RecordingServerLines lines;
-  wxFrame* top_ = nullptr;
-  wxPanel* main_ = nullptr;
+  wxFrame* top = nullptr;
+  wxPanel* main = nullptr;
 
  private:
   WxSkinWindowHost skinWindows_;
@@ -106,7 +106,7 @@ TEST_F(WxServerMenuTest, TheReplyPopsUpAtTheClickAndThePickedItemRuns) {
   serverSends(
       "<cmdlist><c coord='look' menu='look at @' command='look #' menu_cat='1look'/>"
       "<c coord='put' menu='put @ in %' command='put # in %' menu_cat='2hands_bag'/></cmdlist>");
-  const wxPoint click = main_->ClientToScreen(wxPoint(200, 150));
+  const wxPoint click = main->ClientToScreen(wxPoint(200, 150));
   ServerMenu::instance().request("42", "red gem", {click.x, click.y}, nullptr);
   serverSends(std::string("<menu id='") + ServerMenu::instance().sequence() +
               "' cat_list='1look 2hands'><mi coord='look' noun='gem'/><mi cmd='wave' text='Wave' menu_cat='1look'/>"
@@ -129,7 +129,7 @@ TEST_F(WxServerMenuTest, TheReplyPopsUpAtTheClickAndThePickedItemRuns) {
   wxTimer rescue;
   rescue.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     wxUIActionSimulator mouse;
-    mouse.MouseMove(main_->ClientToScreen(wxPoint(600, 400)));
+    mouse.MouseMove(main->ClientToScreen(wxPoint(600, 400)));
     mouse.MouseClick();
   });
   rescue.Start(3000);

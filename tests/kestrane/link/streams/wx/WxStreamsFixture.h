@@ -34,10 +34,10 @@ class WxStreamsFixture : public WxWindowsFixture {
         std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::WxClipboard>()));
     areas_.emplace(std::make_shared<WxTextAreaWindows>());
     measurer_.emplace(std::make_shared<WxTextMeasurer>());
-    ServerInterface::instance().setLineWriter(&lines_);
+    ServerInterface::instance().setLineWriter(&lines);
     streams_.emplace();
     ContentWindow::markSetupDone();
-    story_ = createStoryWindow();
+    story = createStoryWindow();
     settle();
   }
   void TearDown() override {
@@ -50,26 +50,26 @@ class WxStreamsFixture : public WxWindowsFixture {
     WxWindowsFixture::TearDown();
   }
 
-  wxWindow* textArea() const { return reinterpret_cast<wxWindow*>(story_->textArea()); }
+  wxWindow* textArea() const { return reinterpret_cast<wxWindow*>(story->textArea()); }
   // The screen point of a character of a visible line of the story.
   wxPoint screenOf(std::size_t line, int character) {
-    const TextView& view = story_->view();
+    const TextView& view = story->view();
     const LayoutLine& l = view.line(line);
     std::string scratch;
     const std::string_view text = view.lineText(l, scratch);
     int x = l.left;
-    for (int i = 0; i < character; ++i) x += story_->view().regularFont().advance(static_cast<unsigned char>(text[i]));
+    for (int i = 0; i < character; ++i) x += story->view().regularFont().advance(static_cast<unsigned char>(text[i]));
     const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
     return textArea()->ClientToScreen(wxPoint(x + 2, y));
   }
   std::vector<std::string> sent() {
     std::vector<std::string> out;
-    for (const std::string& l : lines_.take()) out.push_back(l.substr(0, l.size() - 1));
+    for (const std::string& l : lines.take()) out.push_back(l.substr(0, l.size() - 1));
     return out;
   }
 
-  ScrollTextWindow* story_ = nullptr;
-  RecordingServerLines lines_;
+  ScrollTextWindow* story = nullptr;
+  RecordingServerLines lines;
 
  private:
   std::optional<platform::ServicesScope> scope_;

@@ -34,9 +34,9 @@ TEST_F(WxStreamsTest, ABurstOfServerTextScrollsTheStoryWithAPaintAFrameAtMost) {
   const long paints = WxTextAreaWindows::paintCount() - paintsBefore;
   EXPECT_GT(paints, 0);
   EXPECT_LE(paints, static_cast<long>(seconds * 60) + 8) << "no more paints than frames";
-  EXPECT_TRUE(story_->view().viewAtEnd());
+  EXPECT_TRUE(story->view().viewAtEnd());
   std::string scratch;
-  EXPECT_EQ(story_->view().lineText(story_->view().line(story_->view().lineCount() - 1), scratch).substr(0, 10),
+  EXPECT_EQ(story->view().lineText(story->view().line(story->view().lineCount() - 1), scratch).substr(0, 10),
             "Line 2999:");
   screenshot("story-burst");
 }
@@ -56,9 +56,9 @@ TEST_F(WxStreamsTest, ADragSelectsAndCopyPutsTheExactTextOnTheClipboard) {
   }
   mouse.MouseUp();
   settle();
-  EXPECT_EQ(story_->getSelectionText(), "first paragraph of the test.\r\nA second");
+  EXPECT_EQ(story->getSelectionText(), "first paragraph of the test.\r\nA second");
   screenshot("story-selection");
-  story_->onMenuCommand(kMenuCopy);
+  story->onMenuCommand(kMenuCopy);
   settle();
   std::string copied;
   if (wxTheClipboard->Open()) {
@@ -80,14 +80,14 @@ TEST_F(WxStreamsTest, AClickOnALinkSendsItsCommand) {
   settle();
   EXPECT_EQ(sent(), std::vector<std::string>{"<c>go south"});
   std::string scratch;
-  const TextView& view = story_->view();
+  const TextView& view = story->view();
   EXPECT_EQ(view.lineText(view.line(view.lineCount() - 1), scratch), ">south") << "echoed in the story";
 }
 
 TEST_F(WxStreamsTest, TheContextMenuTogglesASwitchAndWritesItIntoTheSettings) {
   deliverServerLine("Something to click on.");
   settle();
-  ASSERT_TRUE(story_->processIgnores());
+  ASSERT_TRUE(story->processIgnores());
   // Once the menu is up, the keyboard takes "Process Ignores": past Maximize, Auto-Hide, Send to
   // Back and Detach (Close is greyed for the story).
   wxTimer keys;
@@ -101,7 +101,7 @@ TEST_F(WxStreamsTest, TheContextMenuTogglesASwitchAndWritesItIntoTheSettings) {
   mouse.MouseMove(screenOf(0, 3));
   settle(2);
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-  ASSERT_TRUE(settleUntil([&] { return !story_->processIgnores(); }));
+  ASSERT_TRUE(settleUntil([&] { return !story->processIgnores(); }));
   TeskDomNode* node = Settings::instance()->findEntry("stream", "smain");
   ASSERT_NE(node, nullptr);
   EXPECT_TRUE(node->queryAttribute("noignore").has_value());

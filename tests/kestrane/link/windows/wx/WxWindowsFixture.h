@@ -87,32 +87,32 @@ class WxWindowsFixture : public ::testing::Test {
     skinWindows_.setRenderer(renderer_.get());
     ASSERT_TRUE(host_->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"));
 
-    top_ = new wxFrame(nullptr, wxID_ANY, "windows", wxPoint(0, 0), wxSize(1024, 700));
-    main_ = new wxPanel(top_, wxID_ANY);
-    host_->form().findClientArea(skin::SkinRenderer::idOf(main_));
-    side_ = std::make_shared<WxFrameWindows>(main_);
-    installation_ = std::make_unique<FrameWindowsInstallation>(side_);
+    top = new wxFrame(nullptr, wxID_ANY, "windows", wxPoint(0, 0), wxSize(1024, 700));
+    main = new wxPanel(top, wxID_ANY);
+    host_->form().findClientArea(skin::SkinRenderer::idOf(main));
+    side = std::make_shared<WxFrameWindows>(main);
+    installation_ = std::make_unique<FrameWindowsInstallation>(side);
     // Shown where the window manager puts it before anything is asked of it.
-    ASSERT_TRUE(showAndWait(top_));
+    ASSERT_TRUE(showAndWait(top));
     settle();
-    const wxSize size = main_->GetClientSize();
+    const wxSize size = main->GetClientSize();
     FloatFrame::placeArea({0, 40, size.x, size.y - 40});
-    left_ = std::make_unique<PanelGroup>("Left", 0);
-    right_ = std::make_unique<PanelGroup>("Right", 1);
-    left_->layout(0, 40, size.y - 40);
-    right_->layout(size.x - right_->width(), 40, size.y - 40);
+    left = std::make_unique<PanelGroup>("Left", 0);
+    right = std::make_unique<PanelGroup>("Right", 1);
+    left->layout(0, 40, size.y - 40);
+    right->layout(size.x - right->width(), 40, size.y - 40);
     settle();
   }
 
   void TearDown() override {
-    right_.reset();
-    left_.reset();
+    right.reset();
+    left.reset();
     // The windows' state goes while the skin host and the windows its frames use still stand.
     services_->resetClientState();
     installation_.reset();
-    if (top_ != nullptr) top_->Destroy();
+    if (top != nullptr) top->Destroy();
     settle();
-    side_.reset();
+    side.reset();
     skinWindows_.setRenderer(nullptr);
     renderer_.reset();
     host_.reset();
@@ -138,10 +138,10 @@ class WxWindowsFixture : public ::testing::Test {
     const char* folder = std::getenv("KESTRANE_SCREENSHOTS");
     if (folder == nullptr) return;
     settle();
-    const wxSize size = top_->GetClientSize();
+    const wxSize size = top->GetClientSize();
     wxBitmap bitmap(size.x, size.y);
     wxMemoryDC memory(bitmap);
-    wxClientDC window(top_);
+    wxClientDC window(top);
     memory.Blit(0, 0, size.x, size.y, &window, 0, 0);
     memory.SelectObject(wxNullBitmap);
     bitmap.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
@@ -150,11 +150,11 @@ class WxWindowsFixture : public ::testing::Test {
   // The test's clock: its timers fire as it is advanced.
   platform::FakeClock& clock() { return *services_->clock; }
 
-  std::shared_ptr<WxFrameWindows> side_;
-  wxFrame* top_ = nullptr;
-  wxPanel* main_ = nullptr;
-  std::unique_ptr<PanelGroup> left_;
-  std::unique_ptr<PanelGroup> right_;
+  std::shared_ptr<WxFrameWindows> side;
+  wxFrame* top = nullptr;
+  wxPanel* main = nullptr;
+  std::unique_ptr<PanelGroup> left;
+  std::unique_ptr<PanelGroup> right;
 
  private:
   std::optional<ClientTestServices> services_;

@@ -59,7 +59,7 @@ TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatAre
   auto w = floating("sone", 300, 100);
   wxWindow* frame = frameWindow(*w);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->GetParent(), windowOf(side_->floatArea()));
+  EXPECT_EQ(frame->GetParent(), windowOf(side->floatArea()));
   EXPECT_TRUE(frame->IsShownOnScreen());
   EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
   EXPECT_EQ(frame->GetSize(), wxSize(302, 183));
@@ -76,14 +76,14 @@ TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
   settle();
   wxWindow* frame = frameWindow(*w);
   ASSERT_NE(frame, nullptr);
-  EXPECT_NE(wxGetTopLevelParent(frame), top_) << "a detached frame lives in a window of its own";
+  EXPECT_NE(wxGetTopLevelParent(frame), top) << "a detached frame lives in a window of its own";
   EXPECT_EQ(w->panel()->GetParent(), frame);
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
 
   w->setDetached(false);
   settle();
   frame = frameWindow(*w);
-  EXPECT_EQ(frame->GetParent(), windowOf(side_->floatArea()));
+  EXPECT_EQ(frame->GetParent(), windowOf(side->floatArea()));
   EXPECT_EQ(w->panel()->GetParent(), frame);
   EXPECT_EQ(frame->GetPosition(), wxPoint(300, 100));
 }
@@ -93,9 +93,9 @@ TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
   auto* frame = dynamic_cast<FloatFrame*>(w->frame());
   ASSERT_NE(frame, nullptr);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(main_->ClientToScreen(wxPoint(700, 560)));
+  mouse.MouseMove(main->ClientToScreen(wxPoint(700, 560)));
   settle();
-  EXPECT_EQ(side_->windowUnderCursor(), side_->floatArea());
+  EXPECT_EQ(side->windowUnderCursor(), side->floatArea());
   frame->onMenuCommand(kMenuAutoHide);
   clock().advance(FloatFrame::kAutoHidePeriod * 40);
   EXPECT_FALSE(frame->isExpanded());
@@ -104,20 +104,20 @@ TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
   // The pointer comes to rest on the caption: the frame opens; over its content it stays open.
   mouse.MouseMove(captionOf(*w));
   settle();
-  EXPECT_EQ(side_->windowUnderCursor(), frame->windowId());
+  EXPECT_EQ(side->windowUnderCursor(), frame->windowId());
   clock().advance(FloatFrame::kAutoHidePeriod * 25);
   EXPECT_TRUE(frame->isExpanded());
   EXPECT_EQ(frame->currentHeight(), frame->fullHeight());
   settle();
   mouse.MouseMove(w->panel()->ClientToScreen(wxPoint(150, 100)));
   settle();
-  EXPECT_EQ(side_->windowUnderCursor(), frame->windowId()) << "the content is the frame's";
+  EXPECT_EQ(side->windowUnderCursor(), frame->windowId()) << "the content is the frame's";
   clock().advance(FloatFrame::kAutoHidePeriod * 40);
   EXPECT_TRUE(frame->isExpanded());
   // Open under the pointer, it rests: nothing ticks while the pointer stays.
   EXPECT_FALSE(frame->autoHideAwake());
   // The pointer leaving wakes it, and it closes again.
-  mouse.MouseMove(main_->ClientToScreen(wxPoint(700, 560)));
+  mouse.MouseMove(main->ClientToScreen(wxPoint(700, 560)));
   settle();
   EXPECT_TRUE(frame->autoHideAwake());
   clock().advance(FloatFrame::kAutoHidePeriod * 60);
@@ -134,18 +134,18 @@ TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
   EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("x"), "420");
   EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("y"), "190");
   EXPECT_EQ(FloatFrame::dragged(), nullptr);
-  EXPECT_FALSE(main_->HasCapture());
+  EXPECT_FALSE(main->HasCapture());
 }
 
 TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   auto w = floating("sdock", 300, 100);
-  const wxPoint target = windowOf(right_->window())->ClientToScreen(wxPoint(right_->width() / 2, 60));
+  const wxPoint target = windowOf(right->window())->ClientToScreen(wxPoint(right->width() / 2, 60));
   mouseDrag(captionOf(*w), target);
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<PanelFrame*>(w->frame()) != nullptr; }));
   auto* panel = dynamic_cast<PanelFrame*>(w->frame());
-  EXPECT_EQ(panel->group(), right_.get());
+  EXPECT_EQ(panel->group(), right.get());
   wxWindow* own = windowOf(panel->windowId());
-  EXPECT_EQ(own->GetParent(), windowOf(right_->window()));
+  EXPECT_EQ(own->GetParent(), windowOf(right->window()));
   EXPECT_EQ(w->panel()->GetParent(), own);
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
   EXPECT_FALSE(windowOf(PanelFrame::dropIndicator())->IsShownOnScreen());
@@ -153,17 +153,17 @@ TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
 
   // Dragged out again by its caption, it floats where it is let go.
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
-  const wxPoint area = windowOf(side_->floatArea())->ClientToScreen(wxPoint(400, 300));
+  const wxPoint area = windowOf(side->floatArea())->ClientToScreen(wxPoint(400, 300));
   mouseDrag(caption, area);
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<FloatFrame*>(w->frame()) != nullptr; }));
-  EXPECT_TRUE(right_->panels().empty());
+  EXPECT_TRUE(right->panels().empty());
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
   EXPECT_EQ(Settings::instance()->findEntry("stream", "sdock")->getAttribute("location"), "center");
 }
 
 TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
   auto w = std::make_unique<ColorWindow>(kFloating, "spanel", "Panel", 190, 120, wxColour(90, 60, 40));
-  PanelFrame* frame = PanelFrame::create(*w, right_.get(), false);
+  PanelFrame* frame = PanelFrame::create(*w, right.get(), false);
   settle();
   wxWindow* own = windowOf(frame->windowId());
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));

@@ -21,18 +21,18 @@ class FakeCommandLineWindow : public CommandLineWindow {
   TeskEditWindow& editWindow() override { return edit; }
   skin::WindowId id() const override { return kId; }
   void place(const EdgeRect& r) override {
-    rect_ = r;
+    placed = r;
     edit.width = r.width();
   }
-  EdgeRect rect() const override { return rect_; }
+  EdgeRect rect() const override { return placed; }
   void placeEdit(int y, int width, int height) override {
     editY = y;
     edit.width = width;
     editHeight = height;
   }
   EdgeRect rectInMainWindow() const override {
-    return {rect_.left + mainOffset.x, rect_.top + mainOffset.y, rect_.right + mainOffset.x,
-            rect_.bottom + mainOffset.y};
+    return {placed.left + mainOffset.x, placed.top + mainOffset.y, placed.right + mainOffset.x,
+            placed.bottom + mainOffset.y};
   }
   skin::Point toScreen(skin::Point client) const override { return {client.x + 1000, client.y + 2000}; }
   void invalidate() override { ++invalidations; }
@@ -59,7 +59,7 @@ class FakeCommandLineWindow : public CommandLineWindow {
   }
 
   FixedWidthEditWindow edit{10, 300};
-  EdgeRect rect_{0, 0, 300, 30};
+  EdgeRect placed{0, 0, 300, 30};
   skin::Point mainOffset{0, 600};
   int editY = -1;
   int editHeight = -1;

@@ -31,13 +31,13 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     if (!exists(window)) return;
     std::vector<WindowId> doomed{window};
     for (std::size_t i = 0; i < doomed.size(); ++i) {
-      for (const auto& [id, w] : windows_) {
+      for (const auto& [id, w] : records) {
         if (w.parent == doomed[i]) doomed.push_back(id);
       }
     }
     for (WindowId id : doomed) {
-      windows_.erase(id);
-      std::erase(z_, id);
+      records.erase(id);
+      std::erase(zOrder, id);
       if (capture == id) capture = 0;
       if (focus == id) focus = 0;
       destroyed.push_back(id);
@@ -46,20 +46,20 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
   // Never under the window itself or one of its children.
   void setParent(WindowId window, WindowId parent) override {
     if (!exists(window) || parent == window) return;
-    for (WindowId p = parent; p != 0 && exists(p); p = windows_.at(p).parent) {
+    for (WindowId p = parent; p != 0 && exists(p); p = records.at(p).parent) {
       if (p == window) return;
     }
-    windows_[window].parent = parent;
+    records[window].parent = parent;
   }
-  WindowId parentOf(WindowId window) const override { return exists(window) ? windows_.at(window).parent : 0; }
+  WindowId parentOf(WindowId window) const override { return exists(window) ? records.at(window).parent : 0; }
 
   EdgeRect rect(WindowId window) const override {
     ++rectQuestions;
-    return exists(window) ? windows_.at(window).rect : EdgeRect{};
+    return exists(window) ? records.at(window).rect : EdgeRect{};
   }
   void setRect(WindowId window, const EdgeRect& rect) override {
     if (!exists(window)) return;
-    windows_[window].rect = rect;
+    records[window].rect = rect;
     if (engine_ != nullptr) engine_->resize(window, {std::max(rect.width(), 0), std::max(rect.height(), 0)});
   }
   EdgeRect screenRect(WindowId window) const override {
@@ -68,9 +68,9 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
   }
   skin::Point clientToScreen(WindowId window, skin::Point p) const override {
-    for (WindowId w = window; w != 0 && exists(w); w = windows_.at(w).parent) {
-      p.x += windows_.at(w).rect.left;
-      p.y += windows_.at(w).rect.top;
+    for (WindowId w = window; w != 0 && exists(w); w = records.at(w).parent) {
+      p.x += records.at(w).rect.left;
+      p.y += records.at(w).rect.top;
     }
     return p;
   }
@@ -79,23 +79,23 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     return {p.x - origin.x, p.y - origin.y};
   }
   void show(WindowId window, bool shown) override {
-    if (exists(window)) windows_[window].shown = shown;
+    if (exists(window)) records[window].shown = shown;
   }
-  bool isShown(WindowId window) const override { return exists(window) && windows_.at(window).shown; }
+  bool isShown(WindowId window) const override { return exists(window) && records.at(window).shown; }
   void lower(WindowId window) override {
     lowered.push_back(window);
     if (!exists(window)) return;
-    std::erase(z_, window);
-    z_.insert(z_.begin(), window);
+    std::erase(zOrder, window);
+    zOrder.insert(zOrder.begin(), window);
   }
   void refresh(WindowId window) override {
-    if (exists(window)) ++windows_[window].refreshes;
+    if (exists(window)) ++records[window].refreshes;
   }
   void setCursor(WindowId window, WindowCursor cursor) override {
-    if (exists(window)) windows_[window].cursor = cursor;
+    if (exists(window)) records[window].cursor = cursor;
   }
   void setBackgroundColor(WindowId window, ColorRef color) override {
-    if (exists(window)) windows_[window].background = color;
+    if (exists(window)) records[window].background = color;
   }
 
   void captureMouse(WindowId window) override { capture = window; }
@@ -112,31 +112,31 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
   void setFocus(WindowId window) override { focus = window; }
   WindowId focusWindow() const override { return focus; }
   bool focusInside(WindowId window) const override {
-    for (WindowId w = focus; w != 0 && exists(w); w = windows_.at(w).parent) {
+    for (WindowId w = focus; w != 0 && exists(w); w = records.at(w).parent) {
       if (w == window) return true;
     }
     return false;
   }
 
   // --- what the test reads
-  bool exists(WindowId window) const { return windows_.count(window) != 0; }
-  const Record& window(WindowId id) const { return windows_.at(id); }
+  bool exists(WindowId window) const { return records.count(window) != 0; }
+  const Record& window(WindowId id) const { return records.at(id); }
   Record* find(WindowId window) {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : &it->second;
+    auto it = records.find(window);
+    return it == records.end() ? nullptr : &it->second;
   }
   std::vector<WindowId> children(WindowId parent) const {
     std::vector<WindowId> out;
-    for (const auto& [id, w] : windows_) {
+    for (const auto& [id, w] : records) {
       if (w.parent == parent) out.push_back(id);
     }
     return out;
   }
-  std::size_t count() const { return windows_.size(); }
+  std::size_t count() const { return records.size(); }
   // Shown, and every window it lies in shown too.
   bool visible(WindowId window) const {
-    for (WindowId w = window; w != 0; w = windows_.at(w).parent) {
-      if (!exists(w) || !windows_.at(w).shown) return false;
+    for (WindowId w = window; w != 0; w = records.at(w).parent) {
+      if (!exists(w) || !records.at(w).shown) return false;
     }
     return true;
   }
@@ -162,15 +162,15 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     return id;
   }
   Record& add(WindowId id, WindowId parent, const EdgeRect& rect) {
-    Record& made = windows_[id];
+    Record& made = records[id];
     made.parent = parent;
     made.rect = rect;
-    z_.push_back(id);
+    zOrder.push_back(id);
     return made;
   }
 
-  std::map<WindowId, Record> windows_;
-  std::vector<WindowId> z_;  // bottom first
+  std::map<WindowId, Record> records;
+  std::vector<WindowId> zOrder;  // bottom first
 
  private:
   skin::Engine* engine_;

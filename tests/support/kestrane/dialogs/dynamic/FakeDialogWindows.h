@@ -36,28 +36,28 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
   }
   WindowId createEdit(WindowId parent, const EdgeRect& rect, bool numbersOnly, DialogWindowEvents* events) override {
     const WindowId id = make(parent, rect, events, true, numbersOnly);
-    windows_[id].shown = true;
+    records[id].shown = true;
     return id;
   }
   void scrollChildren(WindowId window, int dx, int dy) override {
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : records) {
       if (w.parent == window) w.rect = {w.rect.left + dx, w.rect.top + dy, w.rect.right + dx, w.rect.bottom + dy};
     }
   }
-  std::string text(WindowId window) const override { return exists(window) ? windows_.at(window).text : ""; }
+  std::string text(WindowId window) const override { return exists(window) ? records.at(window).text : ""; }
   void setText(WindowId window, const std::string& text) override {
-    if (exists(window)) windows_[window].text = text;
+    if (exists(window)) records[window].text = text;
   }
   void setEditFont(WindowId window, const skin::Font& font) override {
-    if (exists(window)) windows_[window].font = font;
+    if (exists(window)) records[window].font = font;
   }
   void setEditColors(WindowId window, ColorRef text, ColorRef background) override {
     if (!exists(window)) return;
-    windows_[window].textColor = text;
-    windows_[window].background = background;
+    records[window].textColor = text;
+    records[window].background = background;
   }
   void setMaxLength(WindowId window, int length) override {
-    if (exists(window)) windows_[window].maxLength = length;
+    if (exists(window)) records[window].maxLength = length;
   }
   int textHeight(const skin::Font& font) const override { return font.size + 3; }
 
@@ -65,7 +65,7 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
     if (!exists(window)) return false;
     const char* signature = format == PictureFormat::Bmp ? "BM" : format == PictureFormat::Gif ? "GIF8" : "\xFF\xD8";
     if (!bytes.starts_with(signature)) return false;
-    windows_[window].picture = bytes;
+    records[window].picture = bytes;
     return true;
   }
 
@@ -91,14 +91,14 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
   // The user types: the field takes the text (within its limit) and tells its owner.
   void type(WindowId window, const std::string& text) {
     if (!exists(window)) return;
-    Window& w = windows_[window];
+    Window& w = records[window];
     w.text = w.maxLength > 0 && static_cast<int>(text.size()) > w.maxLength ? text.substr(0, w.maxLength) : text;
     if (w.events != nullptr) w.events->onEditChanged(window);
   }
   // A paste, which the field takes whole (its limit counts for typing only), then the owner hears.
   void paste(WindowId window, const std::string& text) {
     if (!exists(window)) return;
-    windows_[window].text += text;
+    records[window].text += text;
     if (auto* e = eventsOf(window)) {
       e->onEditChanged(window);
       e->onEditPasted(window);
@@ -112,14 +112,14 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
  private:
   WindowId make(WindowId parent, const EdgeRect& rect, DialogWindowEvents* events, bool edit, bool numbersOnly) {
     const WindowId id = FakeWindowPrimitives::make(parent, rect);
-    Window& w = windows_[id];
+    Window& w = records[id];
     w.events = events;
     w.edit = edit;
     w.numbersOnly = numbersOnly;
-    if (exists(parent)) w.background = windows_.at(parent).background;
+    if (exists(parent)) w.background = records.at(parent).background;
     return id;
   }
-  DialogWindowEvents* eventsOf(WindowId window) const { return exists(window) ? windows_.at(window).events : nullptr; }
+  DialogWindowEvents* eventsOf(WindowId window) const { return exists(window) ? records.at(window).events : nullptr; }
 };
 
 }  // namespace kestrane::test

@@ -25,7 +25,7 @@ class FakeTextAreaWindows : public TextAreaWindows, public FakeWindowPrimitives<
 
   WindowId createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) override {
     const WindowId id = make(parent, rect);
-    Area& made = windows_[id];
+    Area& made = records[id];
     made.shown = true;
     made.cursor = WindowCursor::Arrow;
     made.events = events;

@@ -53,45 +53,45 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
 
   WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override {
     const WindowId id = make(parent, rect);
-    Window& made = windows_[id];
+    Window& made = records[id];
     made.kind = kind;
     made.events = events;
     created.push_back(id);
     return id;
   }
   void setEvents(WindowId window, FrameWindowEvents* events) override {
-    if (exists(window)) windows_[window].events = events;
+    if (exists(window)) records[window].events = events;
   }
 
   void showChildren(WindowId window, bool shown) override {
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : records) {
       if (w.parent == window) w.shown = shown;
     }
   }
   void raise(WindowId window) override {
     if (!exists(window)) return;
-    std::erase(z_, window);
-    z_.push_back(window);
+    std::erase(zOrder, window);
+    zOrder.push_back(window);
   }
   std::vector<WindowId> floatAreaChildren() const override {
     std::vector<WindowId> children;
-    for (auto it = z_.rbegin(); it != z_.rend(); ++it) {
-      if (windows_.at(*it).parent == kFloatArea) children.push_back(*it);
+    for (auto it = zOrder.rbegin(); it != zOrder.rend(); ++it) {
+      if (records.at(*it).parent == kFloatArea) children.push_back(*it);
     }
     return children;
   }
   void setTitle(WindowId window, const std::string& text) override {
-    if (exists(window)) windows_[window].title = text;
+    if (exists(window)) records[window].title = text;
   }
   void setSizingBorder(WindowId window, bool on) override {
-    if (exists(window)) windows_[window].sizingBorder = on;
+    if (exists(window)) records[window].sizingBorder = on;
   }
   void setMaximized(WindowId window, bool on) override {
-    if (exists(window)) windows_[window].maximized = on;
+    if (exists(window)) records[window].maximized = on;
   }
-  bool isMaximized(WindowId window) const override { return exists(window) && windows_.at(window).maximized; }
+  bool isMaximized(WindowId window) const override { return exists(window) && records.at(window).maximized; }
   void flash(WindowId window) override {
-    if (exists(window)) ++windows_[window].flashes;
+    if (exists(window)) ++records[window].flashes;
   }
 
   bool mouseCaptured() const override { return capture != 0; }
@@ -103,18 +103,18 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
 
   void createCheckBox(WindowId parent, int controlId, const EdgeRect& rect) override {
     if (!exists(parent)) return;
-    Control& made = windows_[parent].controls[controlId];
+    Control& made = records[parent].controls[controlId];
     made.checkBox = true;
     made.rect = rect;
   }
   void createLabel(WindowId parent, int controlId, const EdgeRect& rect, const std::string& text) override {
     if (!exists(parent)) return;
-    Control& made = windows_[parent].controls[controlId];
+    Control& made = records[parent].controls[controlId];
     made.rect = rect;
     made.text = text;
   }
   void destroyControl(WindowId parent, int controlId) override {
-    if (exists(parent)) windows_[parent].controls.erase(controlId);
+    if (exists(parent)) records[parent].controls.erase(controlId);
   }
   void setControlText(WindowId parent, int controlId, const std::string& text) override {
     if (Control* c = control(parent, controlId)) c->text = text;
@@ -138,17 +138,17 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
 
   // --- for the tests
   Control* control(WindowId parent, int controlId) {
-    auto w = windows_.find(parent);
-    if (w == windows_.end()) return nullptr;
+    auto w = records.find(parent);
+    if (w == records.end()) return nullptr;
     auto c = w->second.controls.find(controlId);
     return c == w->second.controls.end() ? nullptr : &c->second;
   }
-  FrameWindowEvents* events(WindowId window) const { return exists(window) ? windows_.at(window).events : nullptr; }
+  FrameWindowEvents* events(WindowId window) const { return exists(window) ? records.at(window).events : nullptr; }
   // The windows created with that kind that still exist, oldest first.
   std::vector<WindowId> windowsOf(Kind kind) const {
     std::vector<WindowId> found;
     for (WindowId id : created) {
-      if (exists(id) && windows_.at(id).kind == kind) found.push_back(id);
+      if (exists(id) && records.at(id).kind == kind) found.push_back(id);
     }
     return found;
   }
@@ -187,13 +187,13 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
     WindowId best = 0;
     int bestDepth = -1;
     std::size_t bestZ = 0;
-    for (std::size_t z = 0; z < z_.size(); ++z) {
-      const WindowId id = z_[z];
+    for (std::size_t z = 0; z < zOrder.size(); ++z) {
+      const WindowId id = zOrder[z];
       if (id == kMain || id == kFloatArea || !visible(id)) continue;
       const EdgeRect r = screenRect(id);
       if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) continue;
       // Top-level windows lie above the main window's children; among equals the later raised.
-      const int depth = windows_.at(id).parent == 0 ? 1 : 0;
+      const int depth = records.at(id).parent == 0 ? 1 : 0;
       if (depth > bestDepth || (depth == bestDepth && z >= bestZ)) {
         best = id;
         bestDepth = depth;

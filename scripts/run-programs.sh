@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs every test of a build: each test program whole, in one process, with its tests shuffled by
+# one seed (printed, so that a failing order can be played again), so that no test leans on state
+# another left behind. The end-to-end tests run once, in order: they share no state in one process
+# (each starts programs of its own on a desktop of its own). Each wx program gets a desktop of its
+# own (scripts/on-desktop.sh), so programs run side by side, as many at a time as there are cores.
+# The runs come from the build's tests/programs.txt (see kestrane_test_program); ctest runs the
+# same tests one process each.
+# Usage: scripts/run-programs.sh BUILD_DIR [SEED]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+exec python3 - "$root" "$@" <<'EOF'
+import os, random, re, shutil, signal, subprocess, sys, tempfile, time
+
+root, build = sys.argv[1], os.path.abspath(sys.argv[2])
+seed = int(sys.argv[3]) if len(sys.argv) > 3 else random.randint(1, 99999)
+# A program that hangs is ended after this long; the slowest take a few minutes under the
+# sanitizers on two cores.
+LIMIT = 1800
+slots = len(os.sched_getaffinity(0))
+
+runs = []
+with open(os.path.join(build, "tests", "programs.txt"), encoding="utf-8") as f:
+    for line in f:
+        name, kind, program, environment, args = line.rstrip("\n").split("\t")
+        runs.append({"name": name, "kind": kind, "program": program,
+                     "environment": [e for e in environment.split(";") if e],
+                     "args": [a for a in args.split(";") if a]})
+# The longest first, so that two cores are not left with one long program at the end.
+order = {"e2e": 0, "wx": 1, "plain": 2}
+runs.sort(key=lambda r: order[r["kind"]])
+
+print(f"running {len(runs)} test programs, shuffled with seed {seed} "
+      f"(again: scripts/run-programs.sh {build} {seed})", flush=True)
+logs = tempfile.mkdtemp(prefix="kestrane-tests.")
+env = dict(os.environ, GDK_BACKEND="x11", SDL_AUDIODRIVER="dummy")
+
+
+def start(run):
+    command = [run["program"]] + run["args"]
+    if run["kind"] != "e2e":
+        command += ["--gtest_shuffle", f"--gtest_random_seed={seed}"]
+    if run["kind"] == "wx":
+        command = [os.path.join(root, "scripts", "on-desktop.sh")] + command
+    run["command"] = " ".join(run["environment"] + command)
+    run["log"] = os.path.join(logs, run["name"] + ".log")
+    out = open(run["log"], "w")
+    run_env = dict(env, **dict(e.split("=", 1) for e in run["environment"]))
+    run["process"] = subprocess.Popen(command, cwd=os.path.join(build, "tests"), env=run_env, stdout=out,
+                                      stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, start_new_session=True)
+    out.close()
+    run["start"] = time.monotonic()
+
+
+def weight(run):
+    # An end-to-end test runs a display server, a window manager, the program and the game server.
+    return min(2, slots) if run["kind"] == "e2e" else 1
+
+
+passed = failed = 0
+bad = []
+waiting, running = list(runs), []
+while waiting or running:
+    while waiting and sum(weight(r) for r in running) + weight(waiting[0]) <= slots:
+        start(waiting[0])
+        running.append(waiting.pop(0))
+    time.sleep(0.1)
+    for run in list(running):
+        code = run["process"].poll()
+        seconds = time.monotonic() - run["start"]
+        if code is None and seconds > LIMIT:
+            os.killpg(run["process"].pid, signal.SIGKILL)
+            code = run["process"].wait()
+            run["timed out"] = True
+        if code is None:
+            continue
+        running.remove(run)
+        with open(run["log"], encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        ok = re.search(r"^\[  PASSED  \] (\d+) tests?\.", text, re.M)
+        ko = re.search(r"^\[  FAILED  \] (\d+) tests?, listed below", text, re.M)
+        passed += int(ok.group(1)) if ok else 0
+        if code == 0 and ok and not ko:
+            print(f"ok     {run['name']} ({ok.group(1)} tests, {seconds:.0f} s)", flush=True)
+            continue
+        failed += int(ko.group(1)) if ko else 1
+        bad.append(run)
+        why = "ended after %d s" % LIMIT if run.get("timed out") else f"exit {code}"
+        print(f"FAILED {run['name']} ({why}, {seconds:.0f} s)", flush=True)
+        lines = text.splitlines()
+        shown = [l for l in lines if l.startswith("[  FAILED  ]") or "Failure" in l or "ERROR" in l]
+        print("\n".join(["    " + l for l in shown[:40] + ["..."] + lines[-30:]]), flush=True)
+
+for run in bad:
+    print(f"again: cd {build}/tests && {run['command']}")
+shutil.rmtree(logs, ignore_errors=True)
+print(f"seed {seed}")
+print(f"tests: {passed} passed, {failed} failed")
+sys.exit(1 if bad else 0)
+EOF
