@@ -19,6 +19,7 @@
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -249,7 +250,7 @@ void ringBells(std::string& markup) {
   if (std::memchr(markup.data(), '\a', markup.size()) == nullptr) return;
   for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
     markup.erase(bell, 1);
-    streamHooks().playSystemExclamation();
+    streamSounds().playSystemExclamation();
   }
 }
 
@@ -399,7 +400,7 @@ void checkPromptState() {
       for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
         const Paragraph* p = view.paragraphAt(i);
         if (p->isOutput() || (p->text().empty() && p->onlyComponents())) continue;
-        streamHooks().writeLog(p->text() + "\r\n");
+        windowLogHooks().writeLog(p->text() + "\r\n");
       }
     }
     window->relayoutKeepingView();
@@ -432,7 +433,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
     paragraph->deleteChildren();
     complete = false;
   }
-  if (!line.sound().empty() && playSounds_) streamHooks().playWaveFile(line.sound());
+  if (!line.sound().empty() && playSounds_) streamSounds().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
   if (promptShown() && key() == "smain") setPromptShown(false);
@@ -440,7 +441,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
 
   RenderingScope rendering;
   const bool logged = logging_ && complete && !isOutput;
-  if (logged) streamHooks().writeLog(std::string(line.plain) + "\r\n");
+  if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
   const ViewBefore before = viewBefore(*this);
   Paragraph& added =
       view_.append(*paragraph, line.markedUp, std::string(line.plain), now, style ? *style : std::string());
@@ -475,7 +476,7 @@ std::string ScrollTextWindow::highlightText(const TeskDomNode& node) {
     if (showHighlights_) text = std::move(highlighted.markedUp);
   }
   if (filteredOut(flags, namesFilter_, processIgnores_)) text.clear();
-  if (!highlighted.sound.empty() && playSounds_) streamHooks().playWaveFile(highlighted.sound);
+  if (!highlighted.sound.empty() && playSounds_) streamSounds().playWaveFile(highlighted.sound);
   return text;
 }
 

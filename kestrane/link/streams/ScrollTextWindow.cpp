@@ -208,7 +208,7 @@ void ScrollTextWindow::setNamesFilter(bool on) {
     edit.remove("namesFilter");
 }
 
-void ScrollTextWindow::openSettingsDialog() { streamHooks().openSettingsDialog(*this); }
+void ScrollTextWindow::openSettingsDialog() { streamSettingsDialogs().openSettingsDialog(*this); }
 
 void ScrollTextWindow::setLogging(bool on) {
   logging_ = on;
@@ -220,7 +220,7 @@ void ScrollTextWindow::setLogging(bool on) {
   for (const auto& [key, window] : StreamRegistry::instance().windows()) {
     if (window->isLogging()) return;
   }
-  streamHooks().closeLog();
+  windowLogHooks().closeLog();
 }
 
 std::size_t ScrollTextWindow::effectiveScrollBack() const {

@@ -1,6 +1,7 @@
 #pragma once
-// What the stream windows need of parts not built yet: sounds, the window log file, the window
-// settings dialog and the desktop's default action for a file. Until they come these do nothing.
+// What the stream windows need of parts above them: sounds, the window settings dialog and the
+// desktop's default action for a file. Each is its own seam, installed by the part that serves
+// it; until then they do nothing. (The window log is WindowLogHooks, beside the windows panel.)
 #include <memory>
 #include <string>
 
@@ -10,29 +11,40 @@ namespace kestrane {
 
 class ScrollTextWindow;
 
-class StreamHooks {
+class StreamSounds {
  public:
-  virtual ~StreamHooks() = default;
+  virtual ~StreamSounds() = default;
   // The system's exclamation sound (a BEL in the text).
   virtual void playSystemExclamation() {}
   // A highlight's sound file, played asynchronously unless sounds are off.
   virtual void playWaveFile(const std::string& /*file*/) {}
-  // Appends text to the window log file, opening it on first use.
-  virtual void writeLog(const std::string& /*text*/) {}
-  // No window logs any more.
-  virtual void closeLog() {}
+};
+
+inline const Seam<StreamSounds>::Name kStreamSoundsSeam{"StreamSounds", "not built yet: sounds"};
+inline StreamSounds& streamSounds() { return Seam<StreamSounds>::get(); }
+using StreamSoundsInstallation = Seam<StreamSounds>::Installation;
+
+class StreamSettingsDialogs {
+ public:
+  virtual ~StreamSettingsDialogs() = default;
   // Opens the window settings dialog for the window (replacing one that is open).
   virtual void openSettingsDialog(ScrollTextWindow& /*window*/) {}
+};
+
+inline const Seam<StreamSettingsDialogs>::Name kStreamSettingsDialogsSeam{"StreamSettingsDialogs",
+                                                                          "not built yet: the window settings dialog"};
+inline StreamSettingsDialogs& streamSettingsDialogs() { return Seam<StreamSettingsDialogs>::get(); }
+using StreamSettingsDialogsInstallation = Seam<StreamSettingsDialogs>::Installation;
+
+class FileOpener {
+ public:
+  virtual ~FileOpener() = default;
   // Opens a file with the desktop's default application; false when that failed.
   virtual bool openFile(const std::string& /*path*/) { return true; }
 };
 
-inline const Seam<StreamHooks>::Name kStreamHooksSeam{
-    "StreamHooks", "not built yet: the stream windows' sounds, logs, settings dialog and file opener"};
-
-// The hooks installed now (the built-in ones while none are).
-inline StreamHooks& streamHooks() { return Seam<StreamHooks>::get(); }
-
-using StreamHooksInstallation = Seam<StreamHooks>::Installation;
+inline const Seam<FileOpener>::Name kFileOpenerSeam{"FileOpener", "not built yet: script capture's file opener"};
+inline FileOpener& fileOpener() { return Seam<FileOpener>::get(); }
+using FileOpenerInstallation = Seam<FileOpener>::Installation;
 
 }  // namespace kestrane

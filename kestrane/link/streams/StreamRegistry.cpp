@@ -142,7 +142,7 @@ void appendTextToWindow(std::string_view text, std::string_view windowName, bool
     }
     r.closeCapture();
     appendTextToWindow("*** Script capture complete", "smain", true);
-    if (!streamHooks().openFile(r.capturePath_)) reportWindowsError("opening captured script");
+    if (!fileOpener().openFile(r.capturePath_)) reportWindowsError("opening captured script");
   }
   ScrollTextWindow* window = r.find(windowName);
   if (window == nullptr) {

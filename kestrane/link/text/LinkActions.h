@@ -36,12 +36,22 @@ inline LinkActions& linkActions() { return Seam<LinkActions>::get(); }
 
 using LinkActionsInstallation = Seam<LinkActions>::Installation;
 
-// Web links and the annotate effect.
+// Web links: pages open in the player's browser.
 class WebLinks {
  public:
   virtual ~WebLinks() = default;
   // Opens a web page (http and https only).
   virtual void openUrl(const std::string& /*href*/) {}
+};
+
+inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "not built yet: web links"};
+inline WebLinks& webLinks() { return Seam<WebLinks>::get(); }
+using WebLinksInstallation = Seam<WebLinks>::Installation;
+
+// The annotate effect, which draws the eye to a link.
+class LinkAnnotation {
+ public:
+  virtual ~LinkAnnotation() = default;
   // Marks the link's rectangle in the window for that many seconds; returns the tick at which the
   // mark ends.
   virtual std::int64_t annotate(skin::WindowId /*window*/, const EdgeRect& /*rect*/, int seconds, std::int64_t now) {
@@ -49,8 +59,8 @@ class WebLinks {
   }
 };
 
-inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "not built yet: web links and the annotate effect"};
-inline WebLinks& webLinks() { return Seam<WebLinks>::get(); }
-using WebLinksInstallation = Seam<WebLinks>::Installation;
+inline const Seam<LinkAnnotation>::Name kLinkAnnotationSeam{"LinkAnnotation", "not built yet: the annotate effect"};
+inline LinkAnnotation& linkAnnotation() { return Seam<LinkAnnotation>::get(); }
+using LinkAnnotationInstallation = Seam<LinkAnnotation>::Installation;
 
 }  // namespace kestrane

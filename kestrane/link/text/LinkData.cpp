@@ -135,7 +135,7 @@ void LinkData::shown(skin::WindowId window, const EdgeRect& rect) {
   if (annotateEnd_ != 0) {
     const std::int64_t remaining = (annotateEnd_ - now) / 1000;
     if (remaining >= 1) {
-      annotateEnd_ = webLinks().annotate(window, rect, static_cast<int>(remaining), now);
+      annotateEnd_ = linkAnnotation().annotate(window, rect, static_cast<int>(remaining), now);
       return;
     }
     annotateEnd_ = 0;
@@ -143,7 +143,7 @@ void LinkData::shown(skin::WindowId window, const EdgeRect& rect) {
   if (annotateSeconds_ > 0) {
     const int seconds = annotateSeconds_;
     annotateSeconds_ = 0;
-    annotateEnd_ = webLinks().annotate(window, rect, seconds, now);
+    annotateEnd_ = linkAnnotation().annotate(window, rect, seconds, now);
   }
 }
 

@@ -50,6 +50,10 @@ class WindowLogHooks {
   virtual bool windowLogsWritten() { return false; }
   // Opens the window log file (asking for its name when needed); false when it cannot.
   virtual bool startLog() { return true; }
+  // Appends text to the window log file, opening it on first use.
+  virtual void writeLog(const std::string& /*text*/) {}
+  // No window logs any more.
+  virtual void closeLog() {}
 };
 
 inline const Seam<WindowLogHooks>::Name kWindowLogHooksSeam{"WindowLogHooks", "not built yet: the window log"};

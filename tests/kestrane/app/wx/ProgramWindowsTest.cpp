@@ -263,12 +263,15 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 // comes, it installs its seam and leaves this list.
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"CommandInputDialog", "the command input dialog"},
+    {"FileOpener", "script capture's file opener"},
     {"HandDisplayWindows", "the hand displays"},
+    {"LinkAnnotation", "the annotate effect"},
     {"MacrosButton", "the macros button"},
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
-    {"StreamHooks", "the stream windows' sounds, logs, settings dialog and file opener"},
-    {"WebLinks", "web links and the annotate effect"},
+    {"StreamSettingsDialogs", "the window settings dialog"},
+    {"StreamSounds", "sounds"},
+    {"WebLinks", "web links"},
     {"WindowLogHooks", "the window log"},
 };
 

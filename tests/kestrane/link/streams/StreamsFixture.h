@@ -26,6 +26,7 @@
 #include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextSelection.h"
+#include "kestrane/link/windows/WindowsHooks.h"
 #include "support/kestrane/link/streams/FakeTextAreaWindows.h"
 #include "support/kestrane/link/streams/ServerLineStandIn.h"
 #include "support/kestrane/link/text/RecordingCanvas.h"
@@ -72,7 +73,11 @@ class RecordingAutomation : public AutomationHooks {
   std::vector<std::string> incoming;
 };
 
-class RecordingStreamHooks : public StreamHooks, public CommandInputHooks {
+class RecordingStreamHooks : public StreamSounds,
+                             public WindowLogHooks,
+                             public StreamSettingsDialogs,
+                             public FileOpener,
+                             public CommandInputHooks {
  public:
   void playSystemExclamation() override { ++bells; }
   void playWaveFile(const std::string& file) override { sounds.push_back(file); }
@@ -117,7 +122,10 @@ class StreamsFixture : public WindowsFixture {
         actions(std::make_shared<RecordingLinkActions>()),
         areasInstallation_(areas),
         automationInstallation_(automation),
-        hooksInstallation_(streamHooksRecord),
+        soundsInstallation_(streamHooksRecord),
+        logInstallation_(streamHooksRecord),
+        settingsDialogsInstallation_(streamHooksRecord),
+        fileOpenerInstallation_(streamHooksRecord),
         inputInstallation_(streamHooksRecord),
         actionsInstallation_(actions),
         webInstallation_(actions) {
@@ -171,7 +179,10 @@ class StreamsFixture : public WindowsFixture {
  private:
   TextAreaWindowsInstallation areasInstallation_;
   AutomationHooksInstallation automationInstallation_;
-  StreamHooksInstallation hooksInstallation_;
+  StreamSoundsInstallation soundsInstallation_;
+  WindowLogHooksInstallation logInstallation_;
+  StreamSettingsDialogsInstallation settingsDialogsInstallation_;
+  FileOpenerInstallation fileOpenerInstallation_;
   CommandInputHooksInstallation inputInstallation_;
   LinkActionsInstallation actionsInstallation_;
   WebLinksInstallation webInstallation_;
