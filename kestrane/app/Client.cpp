@@ -38,6 +38,8 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       placement_(std::make_shared<ProgramPlacementHooks>(*this)),
       layoutHooks_(std::make_shared<ProgramLayoutHooks>(*this)),
       viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
+      surroundings_(std::make_unique<ProgramSurroundings>(*this)),
+      modeTags_(*surroundings_),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
       shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))),
       restartHooks_(std::make_shared<ProgramRestartHooks>()) {}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kestrane/app/MainLayout.h"
+#include "kestrane/app/ModeTags.h"
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/app/Switches.h"
 #include "kestrane/automation/hooks/AutomationInstallation.h"
@@ -31,6 +32,7 @@ class AppSettingUser;
 class MainWindowSide;
 class PanelGroup;
 class ProgramLinkHooks;
+class ProgramSurroundings;
 class ScrollTextWindow;
 class SkinElement;
 class Splash;
@@ -103,6 +105,9 @@ class Client {
   MainPlacementHooksInstallation placement_;
   LayoutHooksInstallation layoutHooks_;
   ClientViewHooksInstallation viewHooks_;
+  // What the server's mode tags show and hide, and their handlers.
+  std::unique_ptr<ProgramSurroundings> surroundings_;
+  ModeTags modeTags_;
   DialogHooksInstallation dialogHooks_;
   ShutdownHooksInstallation shutdownHooks_;
   RestartHooksInstallation restartHooks_;

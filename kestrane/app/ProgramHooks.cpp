@@ -22,26 +22,26 @@ void ProgramLinkHooks::startPumpTimer() { ServerInterface::instance().startPumpT
 
 void ProgramLinkHooks::connect(const std::string& spec) { ServerInterface::instance().connect(spec); }
 
-void ProgramViewHooks::setPanelGroupsHidden(bool hidden) {
+void ProgramSurroundings::setPanelGroupsHidden(bool hidden) {
   for (PanelGroup* group : {PanelGroup::left(), PanelGroup::right()}) {
     if (group != nullptr) group->setOpen(hidden);
   }
   client_.layout().run();
 }
 
-void ProgramViewHooks::setHandDisplaysVisible(bool visible) { showHandDisplays(visible); }
+void ProgramSurroundings::setHandDisplaysVisible(bool visible) { showHandDisplays(visible); }
 
-void ProgramViewHooks::setQuickBarVisible(bool visible) {
+void ProgramSurroundings::setQuickBarVisible(bool visible) {
   if (QuickButton* strip = QuickButton::existing()) strip->show(visible);
   // The bottom bar is as tall as the quick bar it shows.
   client_.layout().run();
 }
 
-void ProgramViewHooks::setStatusBarVisible(bool visible) {
+void ProgramSurroundings::setStatusBarVisible(bool visible) {
   if (DynamicDialog* status = DynamicDialog::statusBarDialog()) status->showWindows(visible);
 }
 
-void ProgramViewHooks::setStoryMaximized(bool on) { FloatFrame::setStoryMaximized(on); }
+void ProgramSurroundings::setStoryMaximized(bool on) { FloatFrame::setStoryMaximized(on); }
 
 void ProgramViewHooks::setMainWindowTitle(const std::string& title) { client_.window().setTitle(title); }
 

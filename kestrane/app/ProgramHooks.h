@@ -1,13 +1,14 @@
 #pragma once
 // The program's side of the seams that lower layers reach up through: the core's link hooks
-// (the server connection), the main window's first placement and its layout, the view hooks of
-// the server's mode tags (panel groups, hand displays, quick-button strip, status bar, story
-// window, title), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window)
+// (the server connection), the main window's first placement and its layout, the title, what the
+// server's mode tags show around the story window (panel groups, hand displays, quick-button strip,
+// status bar, story window), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window)
 // and the restart's (the orderly shut-down first). Client installs them for its lifetime.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "kestrane/app/ModeTags.h"
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/ui/RestartClient.h"
@@ -34,12 +35,20 @@ class ProgramLinkHooks : public ServerLinkHooks {
 class ProgramViewHooks : public ClientViewHooks {
  public:
   explicit ProgramViewHooks(Client& client) : client_(client) {}
+  void setMainWindowTitle(const std::string& title) override;
+
+ private:
+  Client& client_;
+};
+
+class ProgramSurroundings : public Surroundings {
+ public:
+  explicit ProgramSurroundings(Client& client) : client_(client) {}
   void setPanelGroupsHidden(bool hidden) override;
   void setHandDisplaysVisible(bool visible) override;
   void setQuickBarVisible(bool visible) override;
   void setStatusBarVisible(bool visible) override;
   void setStoryMaximized(bool on) override;
-  void setMainWindowTitle(const std::string& title) override;
 
  private:
   Client& client_;

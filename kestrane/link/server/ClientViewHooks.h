@@ -1,10 +1,8 @@
 #pragma once
-// What the server's mode and prompt tags change around the text, in parts of the client that
-// sit above the server connection or come later: the panel groups, the hand displays, the quick
-// bar, the status bar, the story window over everything, the main window's title, the server
-// menu that waits for the prompt and the link line that waits for a menu. The program installs
-// an implementation that reaches them; until then, and in tests that install none, these do
-// nothing.
+// What the server's tags change in parts of the client that sit above the server connection: the
+// main window's title, the server menu that waits for the prompt and the link line that waits for
+// a menu. The program and the command list install implementations that reach them; until then,
+// and in tests that install none, these do nothing.
 #include <memory>
 #include <string>
 
@@ -16,14 +14,6 @@ class ClientViewHooks {
  public:
   virtual ~ClientViewHooks() = default;
 
-  // Hides (true) or shows (false) the left and the right panel groups.
-  virtual void setPanelGroupsHidden(bool /*hidden*/) {}
-  virtual void setHandDisplaysVisible(bool /*visible*/) {}
-  virtual void setQuickBarVisible(bool /*visible*/) {}
-  // The status bar's windows, when there is a status bar.
-  virtual void setStatusBarVisible(bool /*visible*/) {}
-  // The story window over everything (the other frames hidden), or the normal layout.
-  virtual void setStoryMaximized(bool /*on*/) {}
   virtual void setMainWindowTitle(const std::string& /*title*/) {}
 };
 

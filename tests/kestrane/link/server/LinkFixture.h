@@ -35,13 +35,6 @@ using Lines = std::vector<std::string>;
 class RecordingViewHooks : public ClientViewHooks, public ServerMenuHooks {
  public:
   explicit RecordingViewHooks(Lines& log) : log_(log) {}
-  void setPanelGroupsHidden(bool hidden) override { log_.push_back(hidden ? "panels hidden" : "panels shown"); }
-  void setHandDisplaysVisible(bool visible) override { log_.push_back(visible ? "hands shown" : "hands hidden"); }
-  void setQuickBarVisible(bool visible) override { log_.push_back(visible ? "quick bar shown" : "quick bar hidden"); }
-  void setStatusBarVisible(bool visible) override {
-    log_.push_back(visible ? "status bar shown" : "status bar hidden");
-  }
-  void setStoryMaximized(bool on) override { log_.push_back(on ? "story maximized" : "story normal"); }
   void setMainWindowTitle(const std::string& title) override { log_.push_back("title " + title); }
   void showPendingMenu() override { log_.push_back("pending menu"); }
   void clearHoverLine() override { log_.push_back("hover line cleared"); }

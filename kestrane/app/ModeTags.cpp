@@ -1,27 +1,29 @@
-// "mode" and "monopolize": game mode on or off (and with it the markup phase), and the main
-// window taking over the screen.
+#include "kestrane/app/ModeTags.h"
+
+#include <string>
+
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
 
 namespace kestrane {
 namespace {
 
 // Everything around the story window at once: panel groups, hands, quick bar, status bar.
-void showSurroundings(bool shown) {
-  ClientViewHooks& view = clientViewHooks();
+void showAll(Surroundings& view, bool shown) {
   view.setPanelGroupsHidden(!shown);
   view.setHandDisplaysVisible(shown);
   view.setQuickBarVisible(shown);
   view.setStatusBarVisible(shown);
 }
 
-class ModeHandler : public ServerCommandHandler {
+}  // namespace
+
+class ModeTags::ModeHandler : public ServerCommandHandler {
  public:
-  ModeHandler() : ServerCommandHandler("mode") {}
+  explicit ModeHandler(Surroundings& view) : ServerCommandHandler("mode"), view_(view) {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
     ServerInterface& server = ServerInterface::instance();
@@ -30,50 +32,57 @@ class ModeHandler : public ServerCommandHandler {
     server.setGameMode(game);
     if (game) {
       automationHooks().popInputState();
-      showSurroundings(true);
-      clientViewHooks().setStoryMaximized(false);
+      showAll(view_, true);
+      view_.setStoryMaximized(false);
       return nullptr;
     }
     // Received lines are plain text again until the mode text or a 'B' escape comes.
     server.setMarkupMode(false);
     automationHooks().pushInputState();
     if (element->queryAttribute("maximize")) {
-      showSurroundings(false);
-      clientViewHooks().setStoryMaximized(true);
+      showAll(view_, false);
+      view_.setStoryMaximized(true);
     }
     return nullptr;
   }
+
+ private:
+  Surroundings& view_;
 };
 
-class MonopolizeHandler : public ServerCommandHandler {
+class ModeTags::MonopolizeHandler : public ServerCommandHandler {
  public:
-  MonopolizeHandler() : ServerCommandHandler("monopolize") {}
+  explicit MonopolizeHandler(Surroundings& view) : ServerCommandHandler("monopolize"), view_(view) {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
-    ClientViewHooks& view = clientViewHooks();
     const std::string id = element->getAttribute("id");
     if (id.empty()) {
-      view.setPanelGroupsHidden(false);
-      view.setStoryMaximized(false);
-      view.setHandDisplaysVisible(true);
-      view.setQuickBarVisible(true);
-      view.setStatusBarVisible(true);
+      view_.setPanelGroupsHidden(false);
+      view_.setStoryMaximized(false);
+      view_.setHandDisplaysVisible(true);
+      view_.setQuickBarVisible(true);
+      view_.setStatusBarVisible(true);
     } else if (id == "main") {
       // Only the presence of the attributes counts.
-      view.setPanelGroupsHidden(!element->queryAttribute("showPanels"));
-      view.setHandDisplaysVisible(element->queryAttribute("showHands").has_value());
-      view.setQuickBarVisible(element->queryAttribute("showQuickLinks").has_value());
-      view.setStatusBarVisible(element->queryAttribute("showStatBar").has_value());
-      view.setStoryMaximized(true);
+      view_.setPanelGroupsHidden(!element->queryAttribute("showPanels"));
+      view_.setHandDisplaysVisible(element->queryAttribute("showHands").has_value());
+      view_.setQuickBarVisible(element->queryAttribute("showQuickLinks").has_value());
+      view_.setStatusBarVisible(element->queryAttribute("showStatBar").has_value());
+      view_.setStoryMaximized(true);
     } else {
       debugMessage("only main supported currently " + element->getMarkup(), true);
     }
     return nullptr;
   }
+
+ private:
+  Surroundings& view_;
 };
 
-ModeHandler modeHandler;
-MonopolizeHandler monopolizeHandler;
+ModeTags::ModeTags(Surroundings& surroundings)
+    : mode_(std::make_unique<ModeHandler>(surroundings)),
+      monopolize_(std::make_unique<MonopolizeHandler>(surroundings)) {}
 
-}  // namespace
+ModeTags::~ModeTags() = default;
+
 }  // namespace kestrane
