@@ -1,5 +1,7 @@
 #include "kestrane/app/wx/ProgramWindows.h"
 
+#include <wx/gdicmn.h>
+
 #include "kestrane/app/Client.h"
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/wx/KeyboardHome.h"
@@ -7,6 +9,7 @@
 #include "kestrane/automation/input/wx/WxCommandLine.h"
 #include "kestrane/automation/quickbar/wx/WxQuickButton.h"
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
+#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
@@ -15,6 +18,15 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
+namespace {
+
+// The settings' first layout is the low-resolution one on a narrow primary screen.
+class WxScreenInfo : public ScreenInfo {
+ public:
+  std::optional<int> primaryScreenWidth() override { return wxGetDisplaySize().GetWidth(); }
+};
+
+}  // namespace
 
 ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps) {
   skinHost_ = std::make_unique<SkinHost>(nullptr, skinWindows_);
@@ -28,6 +40,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  screen_.emplace(std::make_shared<WxScreenInfo>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -42,6 +55,7 @@ ProgramWindows::~ProgramWindows() {
   }
   client_.reset();
   recordPanel_.reset();
+  screen_.reset();
   dialogs_.reset();
   quickButton_.reset();
   commandLine_.reset();

@@ -13,6 +13,7 @@
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
+#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
@@ -57,6 +58,7 @@ class ProgramWindows {
   std::optional<QuickButtonWindowsInstallation> quickButton_;
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
+  std::optional<ScreenInfoInstallation> screen_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

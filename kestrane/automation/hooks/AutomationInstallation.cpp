@@ -4,6 +4,8 @@
 #include "kestrane/automation/recording/ScriptRecording.h"
 #include "kestrane/automation/scripts/Script.h"
 #include "kestrane/automation/scripts/ScriptInterpreter.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 
@@ -32,19 +34,31 @@ void AutomationLinkHooks::popInputState() {
   if (MainInput* input = MainInput::existing()) input->popInputState();
 }
 
-void HighlightSettings::clearHighlights() { table_.clear(); }
+HighlightSettings::HighlightSettings(HighlightTable& table) : SettingUser(-20), table_(table) {}
 
-void HighlightSettings::addHighlight(const std::string& text, std::uint32_t flags,
-                                     const std::optional<std::string>& color,
-                                     const std::optional<std::string>& background,
-                                     const std::optional<std::string>& sound) {
-  table_.add(text, color, background, sound, flags);
+void HighlightSettings::settingsChanged(std::uint32_t /*flags*/) {
+  table_.clear();
+  const Settings* settings = Settings::existing();
+  if (settings == nullptr) return;
+  // Each group's flags start at its base: + 1 whole line, + 2 match case, + 4 whole word.
+  const std::pair<const char*, std::uint32_t> groups[] = {{"strings", 0}, {"names", 8}, {"ignores", 16}};
+  for (const auto& [name, base] : groups) {
+    const TeskDomNode* group = settings->findSection(name);
+    if (group == nullptr) continue;
+    for (const TeskDomNode* c = group->firstChild(); c != nullptr; c = c->nextSibling()) {
+      if (!c->isElement()) continue;
+      std::uint32_t f = base;
+      if (c->getAttribute("line") == "y") f += 1;
+      if (c->getAttribute("case") == "y") f += 2;
+      if (c->getAttribute("word") == "y") f += 4;
+      table_.add(TeskDomNode::escape(c->getAttribute("text")), c->queryAttribute("color"), c->queryAttribute("bgcolor"),
+                 c->queryAttribute("sound"), f);
+    }
+  }
 }
 
 AutomationInstallation::AutomationInstallation()
-    : hooks_(std::make_shared<AutomationLinkHooks>()),
-      installation_(hooks_),
-      settingsInstallation_(std::make_shared<HighlightSettings>(hooks_->highlights())) {}
+    : hooks_(std::make_shared<AutomationLinkHooks>()), installation_(hooks_), settings_(hooks_->highlights()) {}
 
 AutomationInstallation::~AutomationInstallation() = default;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kestrane/automation/highlights/HighlightTable.h"
-#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/link/server/AutomationHooks.h"
 
 namespace kestrane {
@@ -31,13 +31,12 @@ class AutomationLinkHooks : public AutomationHooks {
   HighlightTable highlights_;
 };
 
-// The settings store's highlight entries fill the highlight table.
-class HighlightSettings : public SettingsHooks {
+// The settings' highlight entries ("strings", "names", "ignores") fill the highlight table anew at
+// each change, before the windows that draw with it hear of the change.
+class HighlightSettings : public SettingUser {
  public:
-  explicit HighlightSettings(HighlightTable& table) : table_(table) {}
-  void clearHighlights() override;
-  void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
-                    const std::optional<std::string>& background, const std::optional<std::string>& sound) override;
+  explicit HighlightSettings(HighlightTable& table);
+  void settingsChanged(std::uint32_t flags) override;
 
  private:
   HighlightTable& table_;
@@ -55,7 +54,7 @@ class AutomationInstallation {
  private:
   std::shared_ptr<AutomationLinkHooks> hooks_;
   AutomationHooksInstallation installation_;
-  SettingsHooksInstallation settingsInstallation_;
+  HighlightSettings settings_;
 };
 
 }  // namespace kestrane

@@ -78,10 +78,14 @@ class MainInput::EditWindow : public TeskEditWindow {
 
 namespace {
 
-class MacroSettings : public SettingsHooks {
+class MacroSettings : public SettingUser {
  public:
-  void loadMacros(TeskDomNode* macros) override {
-    if (MainInput* input = MainInput::existing()) input->loadMacros(macros);
+  MacroSettings() : SettingUser(-20) {}
+  void settingsChanged(std::uint32_t /*flags*/) override {
+    MainInput* input = MainInput::existing();
+    if (input == nullptr) return;
+    const Settings* settings = Settings::existing();
+    input->loadMacros(settings != nullptr ? settings->findSection("macros") : nullptr);
   }
 };
 
@@ -107,7 +111,7 @@ void MainInput::start() {
   editWindow_ = std::make_unique<EditWindow>(*this);
   edit_.setWindow(editWindow_.get());
   edit_.setFocus();
-  macroSettings_ = std::make_unique<SettingsHooksInstallation>(std::make_shared<MacroSettings>());
+  macroSettings_ = std::make_unique<MacroSettings>();
   loadSettings();
 }
 

@@ -17,7 +17,6 @@
 
 #include "kestrane/automation/input/TeskEdit.h"
 #include "kestrane/core/settings/SettingUser.h"
-#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/ui/ColorRef.h"
@@ -217,8 +216,9 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
 
   skin::Menu contextMenu_;
   MenuReceiver menuReceiver_;
-  // The settings store's macro keys, while the command line is up.
-  std::unique_ptr<SettingsHooksInstallation> macroSettings_;
+  // Reads the macro keys at each change of the settings, while the command line is up, before
+  // the other users hear of it.
+  std::unique_ptr<SettingUser> macroSettings_;
 };
 
 }  // namespace kestrane

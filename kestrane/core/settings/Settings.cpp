@@ -168,7 +168,7 @@ void Settings::removeMisc(const std::string& name) { removeNode(findEntry("misc"
 
 void Settings::loadDefaults() {
   auto defaults = parseBuiltIn(defaultSettingsText(), "bad default settings: ");
-  const std::optional<int> screenWidth = settingsHooks().primaryScreenWidth();
+  const std::optional<int> screenWidth = screenInfo().primaryScreenWidth();
   if (screenWidth && *screenWidth < 1024) {
     auto lowRes = parseBuiltIn(lowResSettingsText(), "bad low-res settings: ");
     while (TeskDomNode* section = lowRes->firstChild()) {
@@ -222,7 +222,6 @@ TeskDomNode* paletteEntry(const std::string& text) {
 
 void Settings::apply(std::uint32_t flags) {
   loadDefaults();
-  SettingsHooks& hooks = settingsHooks();
 
   if (const TeskDomNode* palette = findSection("palette")) {
     for (const TeskDomNode* c = palette->firstChild(); c != nullptr; c = c->nextSibling()) {
@@ -232,27 +231,11 @@ void Settings::apply(std::uint32_t flags) {
     }
   }
 
-  hooks.clearHighlights();
-  const std::pair<const char*, std::uint32_t> groups[] = {{"strings", 0}, {"names", 8}, {"ignores", 16}};
-  for (const auto& [name, base] : groups) {
-    const TeskDomNode* group = findSection(name);
-    if (group == nullptr) continue;
-    for (const TeskDomNode* c = group->firstChild(); c != nullptr; c = c->nextSibling()) {
-      if (!c->isElement()) continue;
-      std::uint32_t f = base;
-      if (c->getAttribute("line") == "y") f += 1;
-      if (c->getAttribute("case") == "y") f += 2;
-      if (c->getAttribute("word") == "y") f += 4;
-      hooks.addHighlight(TeskDomNode::escape(c->getAttribute("text")), f, c->queryAttribute("color"),
-                         c->queryAttribute("bgcolor"), c->queryAttribute("sound"));
-    }
-  }
-
   // Without a skin to ask, every toggle would look unused: they are left alone then.
   if (TeskDomNode* toggles = findSection("toggles")) {
     for (TeskDomNode* c = toggles->firstChild(); c != nullptr;) {
       TeskDomNode* next = c->nextSibling();
-      if (c->isElement() && hooks.setToggle(c->getAttribute("id"), c->getAttribute("state") == "t") == false) {
+      if (c->isElement() && skinToggles().setToggle(c->getAttribute("id"), c->getAttribute("state") == "t") == false) {
         debugMessage("discarding unused setting " + c->getMarkup(), true);
         TeskDomNode::detach(c);  // deleted on return
       }
@@ -260,12 +243,7 @@ void Settings::apply(std::uint32_t flags) {
     }
   }
 
-  hooks.loadMacros(findSection("macros"));
-  if (const TeskDomNode* o = findEntry("options", "scanForUrls"))
-    hooks.setScanForUrls(o->getAttribute("checked") != "0");
-  if (const TeskDomNode* o = findEntry("options", "autoHideStory"))
-    hooks.setStoryAutoHide(o->getAttribute("checked") != "0");
-
+  // The highlights, the macro keys and the text windows' options read their own sections as they hear of it.
   notifySettingUsers(flags);
 }
 

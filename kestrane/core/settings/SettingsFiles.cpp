@@ -170,7 +170,7 @@ void Settings::setInstance(const std::string& name) {
   }
   fs::create_directories(folder, ec);
   setSettingsFolder(name, folder + "/");
-  settingsHooks().loadCommandList(settingsFolder() + "cmdlist1.xml");
+  commandListFiles().loadCommandList(settingsFolder() + "cmdlist1.xml");
 }
 
 }  // namespace kestrane

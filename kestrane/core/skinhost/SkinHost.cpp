@@ -19,9 +19,9 @@ class SkinColors : public SkinColorSource {
   SkinForm& form_;
 };
 
-class SkinToggles : public SettingsHooks {
+class FormToggles : public SkinToggles {
  public:
-  explicit SkinToggles(SkinForm& form) : form_(form) {}
+  explicit FormToggles(SkinForm& form) : form_(form) {}
   std::optional<bool> setToggle(const std::string& id, bool checked) override {
     SkinElement* element = form_.findElement(id, false);
     if (!element) return false;
@@ -68,7 +68,7 @@ SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
       form_(engine_, windows, elements_),
       sink_(engine_, windows),
       colors_(std::make_shared<SkinColors>(form_)),
-      toggles_(std::make_shared<SkinToggles>(form_)) {
+      toggles_(std::make_shared<FormToggles>(form_)) {
   currentHost() = this;
   engine_.setEventListener(&sink_);
 }

@@ -45,7 +45,7 @@ class SkinHost {
   SkinEventSink sink_;
   SkinColorSourceInstallation colors_;
   // The settings' toggles name skin objects of the bound forms.
-  SettingsHooksInstallation toggles_;
+  SkinTogglesInstallation toggles_;
 };
 
 }  // namespace kestrane

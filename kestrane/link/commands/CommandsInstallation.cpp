@@ -31,7 +31,7 @@ class CommandMenuHooks : public ServerMenuHooks {
   void clearHoverLine() override { commandLinks().clearHoverLine(); }
 };
 
-class CommandListSettings : public SettingsHooks {
+class CommandListSettings : public CommandListFiles {
  public:
   void loadCommandList(const std::string& path) override { CommandDatabase::instance().load(path); }
 };

@@ -24,7 +24,7 @@ class CommandsInstallation {
   CommandsInstallation& operator=(const CommandsInstallation&) = delete;
 
  private:
-  SettingsHooksInstallation settings_;
+  CommandListFilesInstallation settings_;
   LinkActionsInstallation actions_;
   ServerMenuHooksInstallation menus_;
 };

@@ -1,7 +1,7 @@
 #include "kestrane/link/streams/StreamWindows.h"
 
 #include "kestrane/core/messages/ClientFlags.h"
-#include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/streams/Component.h"
@@ -60,22 +60,21 @@ class StreamWindowsHooks : public WindowsHooks {
 
 }  // namespace
 
-// The options that reach every text window: read at each change of the options.
+// The options that reach every text window: the stream options at each change of the options;
+// web address scanning and the story's auto-hide at every change, before the windows hear of it.
 class StreamWindowsInstallation::Options : public SettingUser {
  public:
-  Options() : hooks_(std::make_shared<OptionSettings>()) { readStreamOptions(); }
+  Options() : SettingUser(-20) { readStreamOptions(); }
   void settingsChanged(std::uint32_t flags) override {
+    if (const Settings* settings = Settings::existing()) {
+      if (const TeskDomNode* o = settings->findEntry("options", "scanForUrls"))
+        renderState().scanForUrls = o->getAttribute("checked") != "0";
+      if (const TeskDomNode* o = settings->findEntry("options", "autoHideStory")) {
+        if (ScrollTextWindow* story = findStreamWindow("smain")) story->setAutoHide(o->getAttribute("checked") != "0");
+      }
+    }
     if (flags & kSettingsOptions) readStreamOptions();
   }
-
- private:
-  struct OptionSettings : SettingsHooks {
-    void setScanForUrls(bool on) override { renderState().scanForUrls = on; }
-    void setStoryAutoHide(bool on) override {
-      if (ScrollTextWindow* story = findStreamWindow("smain")) story->setAutoHide(on);
-    }
-  };
-  SettingsHooksInstallation hooks_;
 };
 
 StreamWindowsInstallation::StreamWindowsInstallation()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kestrane/automation/hooks/AutomationInstallation.h"
 #include "kestrane/automation/recording/ScriptRecording.h"
 #include "kestrane/automation/scripts/ScriptLink.h"
@@ -49,17 +51,40 @@ TEST_F(AutomationInstallationTest, TheLinkReachesHighlightsScriptsAndTheRecorder
   ScriptRecording::instance().discard();
 }
 
+TEST_F(AutomationInstallationTest, TheHighlightTableIsFilledAnewFromTheThreeGroupsAtEachApply) {
+  AutomationInstallation automation;
+  Settings* s = Settings::instance();
+  auto add = [&](const char* group, std::initializer_list<std::pair<const char*, const char*>> attributes) {
+    auto entry = TeskDomNode::createElement("h");
+    for (const auto& [name, value] : attributes) entry->setAttribute(name, value);
+    s->addToSection(group, std::move(entry));
+  };
+  add("strings", {{"text", "a<b"}, {"line", "y"}, {"case", "y"}, {"color", "#112233"}});
+  add("names", {{"text", "Ann"}, {"word", "y"}, {"bgcolor", ""}});
+  add("ignores", {{"text", "spam"}, {"sound", "x.wav"}});
+  s->apply(kSettingsPalette);
+  s->apply(kSettingsPalette);  // anew, not twice
+  ASSERT_EQ(automation.highlights().size(), 3u);
+  std::vector<std::string> seen;
+  for (const auto& [at, entry] : automation.highlights().findCandidates("a&lt;b Ann spam")) {
+    seen.push_back(entry->text + "|" + std::to_string(entry->flags) + "|" + entry->color.value_or("-") + "|" +
+                   entry->background.value_or("-") + "|" + entry->sound.value_or("-"));
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (Lines{"Ann|12|-||-", "a&lt;b|3|#112233|-|-", "spam|16|-|-|x.wav"}));
+}
+
 TEST_F(AutomationInstallationTest, EndingTheInstallationPutsTheNoOpHooksBack) {
   {
     AutomationInstallation automation;
-    settingsHooks().addHighlight("x", 0, std::nullopt, std::nullopt, std::nullopt);
+    Settings::instance()->addToSection("strings", TeskDomNode::createElement("h"));
+    Settings::instance()->findSection("strings")->firstChild()->setAttribute("text", "x");
+    Settings::instance()->apply(kSettingsPalette);
     EXPECT_EQ(automation.highlights().size(), 1u);
-    settingsHooks().clearHighlights();
-    EXPECT_EQ(automation.highlights().size(), 0u);
   }
   HighlightResult result;
   EXPECT_FALSE(automationHooks().applyHighlights("x", result));
-  settingsHooks().addHighlight("x", 0, std::nullopt, std::nullopt, std::nullopt);  // reaches nothing now
+  Settings::instance()->apply(kSettingsPalette);  // reaches no table now
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ TEST_F(CommandInputHooksTest, LeavingGameModeHoldsTheCommandLineInCommandModeUnt
   setCommandMode(false);
   input().sendChatMode(false);
   sent();
-  serveTag("<mode id='CHARGEN'/>");
+  automationHooks().pushInputState();  // what the program does when the game mode ends
   EXPECT_TRUE(input().commandMode());
   EXPECT_TRUE(input().inputModeLocked());
   EXPECT_EQ(sent(), std::vector<std::string>{"_STATE CHATMODE OFF"});
-  serveTag("<mode id='GAME'/>");
+  automationHooks().popInputState();  // and when it comes back
   EXPECT_FALSE(input().inputModeLocked());
   EXPECT_FALSE(input().commandMode());
   EXPECT_EQ(sent(), std::vector<std::string>{"_STATE CHATMODE ON"});

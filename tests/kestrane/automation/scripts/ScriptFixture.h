@@ -14,8 +14,8 @@
 #include "kestrane/automation/scripts/ScriptLink.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/automation/variables/ScriptValues.h"
+#include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/core/settings/Settings.h"
-#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/StreamOutput.h"
@@ -69,11 +69,11 @@ class ScriptRoadHooks : public AutomationHooks {
   std::vector<std::string> recorded;
 };
 
-// Counts the settings' applies: each clears the highlights first.
-class CountedApplies : public SettingsHooks {
+// Counts the settings' applies: each tells every setting user.
+class CountedApplies : public SettingUser {
  public:
   explicit CountedApplies(int& applies) : applies_(applies) {}
-  void clearHighlights() override { ++applies_; }
+  void settingsChanged(std::uint32_t /*flags*/) override { ++applies_; }
 
  private:
   int& applies_;
@@ -88,7 +88,7 @@ class ScriptFixture : public ::testing::Test {
         linkInstallation_(link),
         outputInstallation_(output),
         roadInstallation_(road),
-        appliesInstallation_(std::make_shared<CountedApplies>(applies)) {}
+        appliesCounter_(applies) {}
 
   ~ScriptFixture() override { Settings::destroyInstance(); }
 
@@ -171,7 +171,7 @@ class ScriptFixture : public ::testing::Test {
   ScriptLinkInstallation linkInstallation_;
   StreamOutputInstallation outputInstallation_;
   AutomationHooksInstallation roadInstallation_;
-  SettingsHooksInstallation appliesInstallation_;
+  CountedApplies appliesCounter_;
   // Last, so that its interpreters (and their timers) go first.
   ScriptRuntimeInstallation runtimeInstallation_;
 };

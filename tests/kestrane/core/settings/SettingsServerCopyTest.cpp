@@ -28,12 +28,12 @@ class SettingsServerCopyTest : public SettingsFixture {
 
 TEST_F(SettingsServerCopyTest, FirstLoginSendsTheWholeTreeAndWritesTheFile) {
   std::vector<std::string> commandLists;
-  struct CommandLists : SettingsHooks {
+  struct CommandLists : CommandListFiles {
     explicit CommandLists(std::vector<std::string>& paths) : paths(paths) {}
     void loadCommandList(const std::string& path) override { paths.push_back(path); }
     std::vector<std::string>& paths;
   };
-  SettingsHooksInstallation lists(std::make_shared<CommandLists>(commandLists));
+  CommandListFilesInstallation lists(std::make_shared<CommandLists>(commandLists));
   Settings* s = logIn();
 
   const std::string markup = s->root()->getMarkup();

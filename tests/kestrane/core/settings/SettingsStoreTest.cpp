@@ -167,34 +167,23 @@ TEST_F(SettingsStoreTest, UsersOfNegativeOrderHearFirstAndChangesDuringThePassAr
   EXPECT_EQ(heard, (std::vector<std::string>{"panel:255", "plain:255", "born:255"}));
 }
 
-TEST_F(SettingsStoreTest, ApplyFeedsHighlightsTogglesAndOptionsToTheClient) {
+TEST_F(SettingsStoreTest, ApplySetsTheSkinsTogglesAndDropsThoseTheSkinDoesNotHave) {
   std::vector<std::string> seen;
-  struct Client : SettingsHooks {
-    explicit Client(std::vector<std::string>& seen) : seen(seen) {}
-    void clearHighlights() override { seen.push_back("clear"); }
-    void addHighlight(const std::string& text, std::uint32_t flags, const std::optional<std::string>& color,
-                      const std::optional<std::string>& background, const std::optional<std::string>& sound) override {
-      seen.push_back(text + "|" + std::to_string(flags) + "|" + color.value_or("-") + "|" + background.value_or("-") +
-                     "|" + sound.value_or("-"));
-    }
+  struct Skin : SkinToggles {
+    explicit Skin(std::vector<std::string>& seen) : seen(seen) {}
     std::optional<bool> setToggle(const std::string& id, bool checked) override {
       seen.push_back("toggle " + id + (checked ? " on" : " off"));
       return id != "gone";
     }
-    void setScanForUrls(bool on) override { seen.push_back(on ? "urls on" : "urls off"); }
     std::vector<std::string>& seen;
   };
-  SettingsHooksInstallation client(std::make_shared<Client>(seen));
+  SkinTogglesInstallation skin(std::make_shared<Skin>(seen));
   Settings* s = Settings::instance();
   seen.clear();
-  s->addToSection("strings", section("<h text='a&lt;b' line='y' case='y' color='#112233'/>"));
-  s->addToSection("names", section("<h text='Ann' word='y' bgcolor=''/>"));
-  s->addToSection("ignores", section("<h text='spam' sound='x.wav'/>"));
   s->addToSection("toggles", section("<t id='kept' state='t'/>"));
   s->addToSection("toggles", section("<t id='gone' state='f'/>"));
   s->apply(kSettingsPalette);
-  EXPECT_EQ(seen, (std::vector<std::string>{"clear", "a&lt;b|3|#112233|-|-", "Ann|12|-||-", "spam|16|-|-|x.wav",
-                                            "toggle kept on", "toggle gone off", "urls on"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"toggle kept on", "toggle gone off"}));
   EXPECT_EQ(markupOf("toggles"), "<toggles><t id='kept' state='t'/></toggles>");
   EXPECT_TRUE(debugSaid("discarding unused setting <t id='gone' state='f'/>"));
 }
@@ -259,10 +248,10 @@ TEST_F(SettingsStoreTest, KeysFromBeforeKeySetsBecomeTheFirstSet) {
 }
 
 TEST_F(SettingsStoreTest, NarrowScreensStartFromTheLowResolutionLayout) {
-  struct Narrow : SettingsHooks {
+  struct Narrow : ScreenInfo {
     std::optional<int> primaryScreenWidth() override { return 800; }
   };
-  SettingsHooksInstallation narrow(std::make_shared<Narrow>());
+  ScreenInfoInstallation narrow(std::make_shared<Narrow>());
   Settings* s = Settings::instance();
   EXPECT_EQ(s->findEntry("panels", "Left")->getMarkup(), "<group id='Left' open='f'></group>");
   EXPECT_EQ(s->findEntry("dialog", "expr"), nullptr);

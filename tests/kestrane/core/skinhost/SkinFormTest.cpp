@@ -166,9 +166,9 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
 
 TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
   SkinElement* main = form().findClientArea(1);
-  EXPECT_EQ(settingsHooks().setToggle("Toggle", true), true);
+  EXPECT_EQ(skinToggles().setToggle("Toggle", true), true);
   EXPECT_TRUE(main->findChild("Toggle", true)->isChecked());
-  EXPECT_EQ(settingsHooks().setToggle("NoSuchToggle", true), false);
+  EXPECT_EQ(skinToggles().setToggle("NoSuchToggle", true), false);
   EXPECT_TRUE(reports().empty());
 }
 

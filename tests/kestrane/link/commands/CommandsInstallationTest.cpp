@@ -43,9 +43,9 @@ TEST_F(CommandsInstallationTest, TheSettingsStoreLoadsTheCharactersCacheAndTheMa
   writeText(cache, "<cmdlist timestamp='8' count='1'>\n<c coord='z'/>\n</cmdlist>");
   {
     CommandsInstallation installed;
-    settingsHooks().loadCommandList(cache);
+    commandListFiles().loadCommandList(cache);
   }
-  settingsHooks().loadCommandList(cache + ".other");  // reaches nothing now
+  commandListFiles().loadCommandList(cache + ".other");  // reaches nothing now
   EXPECT_EQ(database().cachePath(), cache);
   EXPECT_EQ(database().timestamp(), "8");
   EXPECT_NE(database().find("z"), nullptr);

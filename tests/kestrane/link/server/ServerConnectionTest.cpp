@@ -59,6 +59,15 @@ TEST_F(ServerConnectionTest, TheKeyGoesFirstAndTheIdentificationOneTickLater) {
 }
 
 TEST_F(ServerConnectionTest, ABannerTheSwitchEscapesAndMarkupArriveAsSent) {
+  // The program's mode handler sits above the link; this stands in for what it does to the link.
+  TestHandler mode("mode", [&](TeskDomNode* element, TeskDomNode*) {
+    if (element->getAttribute("id") != "GAME") {
+      server().setGameMode(false);
+      server().setMarkupMode(false);
+      automationHooks().pushInputState();
+    }
+    return nullptr;
+  });
   connectToPeer();
   // The banner and the switch byte by byte, each in a read of its own where the network allows.
   for (char c : std::string("Welcome to Saltmere\r\nType <b>HELP</b> <mode id=\"GAME\"/><b>bold</b>\r\n")) {
