@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/skin/Engine.h"

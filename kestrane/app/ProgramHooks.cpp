@@ -5,8 +5,8 @@
 
 #include "kestrane/app/Client.h"
 #include "kestrane/app/MainWindowSide.h"
-#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/HandDisplaySwitch.h"

@@ -11,11 +11,11 @@
 
 #include "kestrane/app/ShutdownWait.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
-#include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"

@@ -1,10 +1,10 @@
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 
-#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/commands/ServerMenu.h"
 #include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/StreamOutput.h"

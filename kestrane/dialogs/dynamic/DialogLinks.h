@@ -1,7 +1,7 @@
 #pragma once
-// What the server's dialogs ask of the parts below them beyond sending commands: the echo of a
-// command, the server's clock, an object's server menu, the portal's web pages, the quick-button
-// strip and the command line's focus. One place, so that the dialogs' tests can stand in for it
+// What the server's dialogs ask of other parts beyond sending commands: the echo of a command, the
+// server's clock, an object's server menu, the portal's web pages, the quick-button strip beside
+// them and the command line's focus. One place, so that the dialogs' tests can stand in for it
 // (DialogLinksInstallation); the built-in links reach the real parts.
 #include <cstdint>
 #include <memory>

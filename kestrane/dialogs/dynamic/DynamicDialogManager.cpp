@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
-#include "kestrane/dialogs/dynamic/DialogQuickBars.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/MapControls.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/WindowFlags.h"
 #include "kestrane/platform/Services.h"
@@ -33,9 +32,7 @@ const TeskDomNode* firstChildElement(const TeskDomNode& element) {
 
 DynamicDialogManager& DynamicDialogManager::instance() { return obtain(); }
 
-DynamicDialogManager::DynamicDialogManager()
-    : SettingUser(0),
-      quickBarsInstallation_(std::make_unique<QuickBarHooksInstallation>(std::make_shared<DialogQuickBars>())) {
+DynamicDialogManager::DynamicDialogManager() : SettingUser(0) {
   for (const char* tag : {"openDialog", "closeDialog", "dialogData", "exposeDialog", "mapInfo"})
     handlers_.push_back(std::make_unique<CommandHandler>(*this, tag));
 }

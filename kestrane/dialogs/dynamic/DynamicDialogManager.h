@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kestrane/automation/quickbar/QuickBarHooks.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/platform/Clock.h"
@@ -93,8 +92,6 @@ class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogM
   std::vector<DynamicDialog*> quickBars_;
   std::vector<std::unique_ptr<CommandHandler>> handlers_;
   std::vector<std::unique_ptr<DynamicDialog>> closed_;
-  // The quick-button strip sees the quick bars while the manager lives.
-  std::unique_ptr<QuickBarHooksInstallation> quickBarsInstallation_;
   DynamicDialog* registering_ = nullptr;
   platform::TimerService::TimerId closeTimer_ = 0;
   int separatorCounter_ = 3245;

@@ -58,11 +58,13 @@ class DialogSkinWindows : public FakeSkinWindows {
   }
   // What happens while a menu is up (its nested event loop), then the scripted answer.
   int showPopupMenu(skin::WindowId window, const skin::Menu& menu, skin::Point screen) override {
+    shownMenus.push_back(menu);
     if (onMenu) std::exchange(onMenu, nullptr)();
     return FakeSkinWindows::showPopupMenu(window, menu, screen);
   }
   FakeDialogWindows* dialogs = nullptr;
   std::function<void()> onMenu;
+  std::vector<skin::Menu> shownMenus;
 };
 
 // What the dialogs asked of the parts below them.
@@ -99,7 +101,10 @@ class RecordingDialogHooks : public DialogHooks, public LayoutHooks {
 
 class DialogFixture : public ::testing::Test {
  protected:
-  DialogFixture()
+  // Makes the dialogs' window side over the skin's engine (a fixture may record more than the fake).
+  using MakeDialogWindows = std::function<std::shared_ptr<FakeDialogWindows>(skin::Engine*)>;
+
+  explicit DialogFixture(const MakeDialogWindows& makeWindows = {})
       : frames(std::make_shared<FakeFrameWindows>()),
         links(std::make_shared<RecordingDialogLinks>()),
         hooks(std::make_shared<RecordingDialogHooks>()),
@@ -115,7 +120,7 @@ class DialogFixture : public ::testing::Test {
     EXPECT_TRUE(skinHost->form().loadSkin(std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn"))
         << skinHost->form().lastLoadError();
     skinHost->form().findClientArea(FakeFrameWindows::kMain);
-    windows = std::make_shared<FakeDialogWindows>(&skinHost->engine());
+    windows = makeWindows ? makeWindows(&skinHost->engine()) : std::make_shared<FakeDialogWindows>(&skinHost->engine());
     skinWindows.dialogs = windows.get();
     windowsInstallation_ = std::make_unique<DialogWindowsInstallation>(windows);
     FloatFrame::setAreaSize(1000, 600);

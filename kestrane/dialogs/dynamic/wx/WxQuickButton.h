@@ -4,7 +4,7 @@
 // bar at (4, 4) that the skin draws as its "QuickButton" form. The current quick bar
 // (QuickButton::instance().currentBar()) is for the main window's layout to place. Ending the
 // WxQuickButton destroys the strip.
-#include "kestrane/automation/quickbar/QuickButtonWindows.h"
+#include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 
 class wxWindow;
 

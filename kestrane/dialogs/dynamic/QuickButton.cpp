@@ -1,19 +1,29 @@
-#include "kestrane/automation/quickbar/QuickButton.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 
 #include <algorithm>
 
-#include "kestrane/automation/quickbar/QuickBarHooks.h"
-#include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/dynamic/DynamicDialog.h"
+#include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
+#include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
+namespace {
+
+// The open quick bars, in the order they opened; none before the manager is made.
+std::vector<DynamicDialog*> openQuickBars() {
+  const DynamicDialogManager* manager = DynamicDialogManager::existing();
+  return manager != nullptr ? manager->quickBars() : std::vector<DynamicDialog*>{};
+}
+
+}  // namespace
 
 class QuickButton::SwitchCommandHandler : public ServerCommandHandler {
  public:
@@ -62,20 +72,20 @@ void QuickButton::bindControls() {
 void QuickButton::show(bool visible) {
   barShown_ = visible;
   quickButtonWindows().showStrip(window_, visible);
-  if (currentBar_ != nullptr) quickBarHooks().showWindows(*currentBar_, visible);
+  if (currentBar_ != nullptr) currentBar_->showWindows(visible);
 }
 
 void QuickButton::setActiveBar(DynamicDialog* bar) {
   if (bar == currentBar_) return;
-  QuickBarHooks& hooks = quickBarHooks();
-  if (currentBar_ != nullptr) hooks.showWindows(*currentBar_, false);
+  if (currentBar_ != nullptr) currentBar_->showWindows(false);
   currentBar_ = bar;
   layoutHooks().globalLayout();
-  if (barShown_ && currentBar_ != nullptr) hooks.showWindows(*currentBar_, true);
+  if (barShown_ && currentBar_ != nullptr) currentBar_->showWindows(true);
 }
 
 void QuickButton::forgetBar(DynamicDialog* bar) {
-  std::erase(menuBars_, bar);
+  // Emptied, not removed: the menu's items are positions in the list, and one may be up now.
+  std::replace(menuBars_.begin(), menuBars_.end(), bar, static_cast<DynamicDialog*>(nullptr));
   if (bar != currentBar_) return;
   currentBar_ = nullptr;
   layoutHooks().globalLayout();
@@ -91,7 +101,8 @@ TeskDomNode* QuickButton::switchQuickBar(TeskDomNode* element, TeskDomNode* /*ro
     debugMessage("Told to switch QuickBars but no ID was specified!", true);
     return nullptr;
   }
-  DynamicDialog* dialog = quickBarHooks().findDialog(id);
+  const DynamicDialogManager* manager = DynamicDialogManager::existing();
+  DynamicDialog* dialog = manager != nullptr ? manager->findDialog(id) : nullptr;
   if (dialog == nullptr) {
     ServerInterface::instance().reportError("quick bar not found for " + element->getMarkup());
     return nullptr;
@@ -107,12 +118,11 @@ int QuickButton::onClick(SkinElement* element) {
 }
 
 void QuickButton::showBarMenu() {
-  QuickBarHooks& hooks = quickBarHooks();
   skin::Menu menu;
   menuBars_.clear();
   int id = 0;
-  for (DynamicDialog* bar : hooks.quickBars()) {
-    menu.add(++id, hooks.dialogLabel(*bar));
+  for (DynamicDialog* bar : openQuickBars()) {
+    menu.add(++id, bar->getLabel());
     menuBars_.push_back(bar);
   }
   if (skinElement_ == nullptr) return;
@@ -124,12 +134,11 @@ void QuickButton::showBarMenu() {
 void QuickButton::onMenuCommand(int itemId) {
   if (itemId < 1 || itemId > static_cast<int>(menuBars_.size())) return;
   DynamicDialog* bar = menuBars_[static_cast<std::size_t>(itemId - 1)];
-  // A bar closed while its menu was up is no longer among the open quick bars.
-  QuickBarHooks& hooks = quickBarHooks();
-  const std::vector<DynamicDialog*> open = hooks.quickBars();
-  if (std::find(open.begin(), open.end(), bar) == open.end()) return;
+  // A bar closed while its menu was up is emptied from the list, and no longer among the open ones.
+  const std::vector<DynamicDialog*> open = openQuickBars();
+  if (bar == nullptr || std::find(open.begin(), open.end(), bar) == open.end()) return;
   setActiveBar(bar);
-  ServerInterface::instance().sendCommand("_qlink change " + hooks.dialogId(*currentBar_), false, false);
+  ServerInterface::instance().sendCommand("_qlink change " + currentBar_->getId(), false, false);
 }
 
 }  // namespace kestrane

@@ -1,10 +1,10 @@
-#include "kestrane/automation/quickbar/wx/WxQuickButton.h"
+#include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
 
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "kestrane/automation/quickbar/QuickButton.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {

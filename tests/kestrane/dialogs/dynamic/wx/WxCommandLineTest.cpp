@@ -1,6 +1,6 @@
-// The command line in real windows: keys typed through the X server reach the game server as
-// commands, Up recalls the line, a function key and a keypad key (Num Lock on or off) play their
-// macros and a consumed key types nothing.
+// The command line in real windows, with the quick-button strip beside it in the bottom bar: keys
+// typed through the X server reach the game server as commands, Up recalls the line, a function key
+// and a keypad key (Num Lock on or off) play their macros and a consumed key types nothing.
 // With KESTRANE_SCREENSHOT_DIR set, the bottom bar with the line and its bars is saved there as
 // command-line.png.
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
 #include "kestrane/automation/input/wx/WxCommandLine.h"
-#include "kestrane/automation/quickbar/QuickButton.h"
-#include "kestrane/automation/quickbar/wx/WxQuickButton.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsHooks.h"
@@ -28,6 +26,8 @@
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/dynamic/QuickButton.h"
+#include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/platform/wx/WxClipboard.h"
 #include "kestrane/platform/wx/WxFonts.h"
