@@ -8,6 +8,8 @@
 #include "kestrane/automation/quickbar/wx/WxQuickButton.h"
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/dialogs/cmdinput/CommandInputDialog.h"
+#include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
@@ -28,6 +30,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  commandInput_.emplace(std::make_shared<WxCommandInputWindows>());
+  commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -35,12 +39,15 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
 
 ProgramWindows::~ProgramWindows() {
   keyboardHome_.reset();
+  CommandInputDialog::close();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
     window->Destroy();
   }
   client_.reset();
+  commandInputDialog_.reset();
+  commandInput_.reset();
   recordPanel_.reset();
   dialogs_.reset();
   quickButton_.reset();
