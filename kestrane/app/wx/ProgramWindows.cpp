@@ -1,6 +1,7 @@
 #include "kestrane/app/wx/ProgramWindows.h"
 
 #include "kestrane/app/Client.h"
+#include "kestrane/app/DesktopFileOpener.h"
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/wx/KeyboardHome.h"
 #include "kestrane/app/wx/WxMainWindow.h"
@@ -32,6 +33,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
   commandInput_.emplace(std::make_shared<WxCommandInputWindows>());
   commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
+  fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -46,6 +48,7 @@ ProgramWindows::~ProgramWindows() {
     window->Destroy();
   }
   client_.reset();
+  fileOpener_.reset();
   commandInputDialog_.reset();
   commandInput_.reset();
   recordPanel_.reset();

@@ -2,7 +2,7 @@
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs, the
-// record panel and the command input dialog, the client over them, and what keeps the keyboard with its command line.
+// record panel and the command input dialog, the desktop's file opener, the client over them, and what keeps the keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"
@@ -60,6 +61,7 @@ class ProgramWindows {
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
   std::optional<CommandInputWindowsInstallation> commandInput_;
   std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
+  std::optional<FileOpenerInstallation> fileOpener_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };
