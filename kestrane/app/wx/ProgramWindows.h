@@ -2,7 +2,8 @@
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs, the
-// record panel and the command input dialog, the desktop's file opener, the client over them, and what keeps the keyboard with its command line.
+// record panel and the command input dialog, the desktop's file opener, the client over them, and what keeps the
+// keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>

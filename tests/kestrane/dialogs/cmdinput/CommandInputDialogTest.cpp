@@ -4,8 +4,8 @@
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
-#include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/skinhost/PaletteColors.h"
+#include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "support/kestrane/automation/input/InputFixture.h"
 #include "support/kestrane/platform/ScriptedFonts.h"
