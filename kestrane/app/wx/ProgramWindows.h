@@ -11,6 +11,7 @@
 #include <wx/weakref.h>
 
 #include "kestrane/app/ShutdownWait.h"
+#include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
