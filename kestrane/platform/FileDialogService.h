@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog. Texts (title, filter labels) are Windows-1252 bytes; folders and paths
+// The open-file and save-file dialogs. Texts (title, filter labels) are Windows-1252 bytes; folders and paths
 // are in the file system's own encoding, as the client keeps paths.
 #include <optional>
 #include <string>
@@ -19,6 +19,8 @@ struct OpenFileRequest {
   std::vector<FileFilter> filters;
   std::string defaultExtension;  // added to a typed name without one
   bool fileMustExist = true;
+  // A save dialog, which asks before it lets an existing file be chosen.
+  bool saving = false;
 };
 
 class FileDialogService {

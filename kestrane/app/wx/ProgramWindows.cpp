@@ -3,6 +3,7 @@
 #include <wx/gdicmn.h>
 
 #include "kestrane/app/Client.h"
+#include "kestrane/app/DesktopFileOpener.h"
 #include "kestrane/app/ProgramHooks.h"
 #include "kestrane/app/wx/KeyboardHome.h"
 #include "kestrane/app/wx/WxMainWindow.h"
@@ -10,6 +11,8 @@
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/dialogs/cmdinput/CommandInputDialog.h"
+#include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
@@ -41,6 +44,9 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
   screen_.emplace(std::make_shared<WxScreenInfo>());
+  commandInput_.emplace(std::make_shared<WxCommandInputWindows>());
+  commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
+  fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -48,12 +54,16 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
 
 ProgramWindows::~ProgramWindows() {
   keyboardHome_.reset();
+  CommandInputDialog::close();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
     window->Destroy();
   }
   client_.reset();
+  fileOpener_.reset();
+  commandInputDialog_.reset();
+  commandInput_.reset();
   recordPanel_.reset();
   screen_.reset();
   dialogs_.reset();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
-// text engine that measures them), the command line, the quick-button strip, dialogs and the
-// record panel, the client over them, and what keeps the keyboard with its command line.
+// text engine that measures them), the command line, the quick-button strip, dialogs, the
+// record panel and the command input dialog, the desktop's file opener, the client over them, and what keeps the
+// keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,12 +11,15 @@
 #include <wx/weakref.h>
 
 #include "kestrane/app/ShutdownWait.h"
+#include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
+#include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"
@@ -59,6 +63,9 @@ class ProgramWindows {
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
   std::optional<ScreenInfoInstallation> screen_;
+  std::optional<CommandInputWindowsInstallation> commandInput_;
+  std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
+  std::optional<FileOpenerInstallation> fileOpener_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -45,17 +45,16 @@ inline CommandLineLinks& commandLineLinks() { return Seam<CommandLineLinks>::get
 
 using CommandLineLinksInstallation = Seam<CommandLineLinks>::Installation;
 
-// The command line's options dialog, which the dialogs will install.
-class CommandInputDialog {
+// Opens the command line's options dialog ("Settings..." of its menu); the dialogs install it.
+class CommandInputDialogOpener {
  public:
-  virtual ~CommandInputDialog() = default;
-  // Opens the command line's options dialog ("Settings..." of its menu).
+  virtual ~CommandInputDialogOpener() = default;
   virtual void open() {}
 };
 
-inline const Seam<CommandInputDialog>::Name kCommandInputDialogSeam{"CommandInputDialog",
-                                                                    "not built yet: the command input dialog"};
-inline CommandInputDialog& commandInputDialog() { return Seam<CommandInputDialog>::get(); }
-using CommandInputDialogInstallation = Seam<CommandInputDialog>::Installation;
+inline const Seam<CommandInputDialogOpener>::Name kCommandInputDialogSeam{"CommandInputDialog",
+                                                                          "kestrane/app/wx/ProgramWindows.cpp"};
+inline CommandInputDialogOpener& commandInputDialogOpener() { return Seam<CommandInputDialogOpener>::get(); }
+using CommandInputDialogOpenerInstallation = Seam<CommandInputDialogOpener>::Installation;
 
 }  // namespace kestrane

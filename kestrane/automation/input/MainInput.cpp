@@ -436,7 +436,7 @@ void MainInput::showContextMenu(int screenX, int screenY) {
 }
 
 void MainInput::MenuReceiver::onMenuCommand(int itemId) {
-  if (itemId == kSettingsMenuId) commandInputDialog().open();
+  if (itemId == kSettingsMenuId) commandInputDialogOpener().open();
 }
 
 }  // namespace kestrane

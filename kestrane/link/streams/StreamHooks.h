@@ -43,7 +43,7 @@ class FileOpener {
   virtual bool openFile(const std::string& /*path*/) { return true; }
 };
 
-inline const Seam<FileOpener>::Name kFileOpenerSeam{"FileOpener", "not built yet: script capture's file opener"};
+inline const Seam<FileOpener>::Name kFileOpenerSeam{"FileOpener", "kestrane/app/wx/ProgramWindows.cpp"};
 inline FileOpener& fileOpener() { return Seam<FileOpener>::get(); }
 using FileOpenerInstallation = Seam<FileOpener>::Installation;
 

@@ -13,8 +13,8 @@ std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& reques
     if (!wildcard.empty()) wildcard += "|";
     wildcard += toWx(filter.label) + "|" + wxString::FromUTF8(filter.pattern);
   }
-  long style = wxFD_OPEN;
-  if (request.fileMustExist) style |= wxFD_FILE_MUST_EXIST;
+  long style = request.saving ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+  if (request.fileMustExist && !request.saving) style |= wxFD_FILE_MUST_EXIST;
   wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
                       wxString::FromUTF8(request.fileName), wildcard, style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog as wx's file dialog.
+// The open-file and save-file dialogs as wx's file dialog.
 #include <functional>
 
 #include <wx/window.h>

@@ -46,12 +46,12 @@ void Player::moveTo(int x, int y) {
   settle();
 }
 
-void Player::click(int x, int y) {
+void Player::click(int x, int y, unsigned button) {
   moveTo(x, y);
   std::this_thread::sleep_for(50ms);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
   settle();
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
   settle();
   std::this_thread::sleep_for(kAfterClick);
 }

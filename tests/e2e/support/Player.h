@@ -13,8 +13,8 @@ class Player {
   explicit Player(::_XDisplay* display) : display_(display) {}
 
   void moveTo(int x, int y);
-  // A left click at a screen point.
-  void click(int x, int y);
+  // A click at a screen point: button 1 is the left button, 3 the right one.
+  void click(int x, int y, unsigned button = 1);
   // The left button pressed at one point, moved to another in steps, released there.
   void drag(int fromX, int fromY, int toX, int toY);
   // Characters as typed on a US keyboard ('\n' is Return).

@@ -262,8 +262,6 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 // The seams that wait for a part of the client not built yet, each with that part. When the part
 // comes, it installs its seam and leaves this list.
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
-    {"CommandInputDialog", "the command input dialog"},
-    {"FileOpener", "script capture's file opener"},
     {"HandDisplayWindows", "the hand displays"},
     {"LinkAnnotation", "the annotate effect"},
     {"MacrosButton", "the macros button"},

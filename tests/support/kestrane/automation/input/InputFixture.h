@@ -43,7 +43,7 @@ namespace kestrane::test {
 
 // What the command line asked of the stream windows and the main window; the server clock is
 // set by the test and runs on the fake clock.
-class RecordingCommandLineLinks : public CommandLineLinks, public CommandInputDialog, public LayoutHooks {
+class RecordingCommandLineLinks : public CommandLineLinks, public CommandInputDialogOpener, public LayoutHooks {
  public:
   explicit RecordingCommandLineLinks(platform::FakeClock& clock) : clock_(clock) {}
   void scrollAllStreamWindowsToEnd() override { events.push_back("scroll to end"); }
@@ -253,7 +253,7 @@ class InputFixture : public ::testing::Test {
 
  private:
   CommandLineLinksInstallation linksInstallation_;
-  CommandInputDialogInstallation dialogInstallation_;
+  CommandInputDialogOpenerInstallation dialogInstallation_;
   LayoutHooksInstallation layoutInstallation_;
   StreamOutputInstallation streamsInstallation_;
   AutomationHooksInstallation scriptsInstallation_;

@@ -1,0 +1,17 @@
+#pragma once
+// The command input dialog's window on wx: a frameless tool window titled "Command Input" that
+// floats over the main window (the application's top window), which the skin then draws; the
+// main window is disabled while the dialog is open.
+#include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
+
+namespace kestrane {
+
+class WxCommandInputWindows : public CommandInputWindows {
+ public:
+  skin::WindowId makeDialogWindow(int x, int y, int width, int height, std::function<void()> closeRequested) override;
+  bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override;
+  skin::Point clientToScreen(skin::WindowId window, skin::Point client) override;
+  void setMainWindowEnabled(bool enabled) override;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,97 @@
+// The program's vocabulary of built-in macro commands: every command whose part is built is
+// registered under its name, found in any letter case; the rest wait for their parts.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "kestrane/automation/macros/MacroCommand.h"
+
+namespace kestrane::test {
+namespace {
+
+// The 40 names, in the order the client makes them.
+const char* const kBuiltInCommands[] = {"annotateWindow",
+                                        "ToggleMusic",
+                                        "ToggleSounds",
+                                        "ToggleImages",
+                                        "ImportVantryScripts",
+                                        "cycleWindows",
+                                        "cycleWindowsReverse",
+                                        "move",
+                                        "ToggleLinks",
+                                        "macroSet",
+                                        "selectAll",
+                                        "copy",
+                                        "cut",
+                                        "paste",
+                                        "rest",
+                                        "repeatLast",
+                                        "repeatSecondToLast",
+                                        "ReturnOrRepeatLast",
+                                        "historyPrev",
+                                        "historyNext",
+                                        "ScriptsDialog",
+                                        "Script",
+                                        "MacrosDialog",
+                                        "Macros",
+                                        "HighlightsDialog",
+                                        "VariablesDialog",
+                                        "Variables",
+                                        "exportDialog",
+                                        "importDialog",
+                                        "PauseScript",
+                                        "scriptCapture",
+                                        "pageUp",
+                                        "pageDown",
+                                        "lineUp",
+                                        "lineDown",
+                                        "bufferTop",
+                                        "bufferBottom",
+                                        "upload",
+                                        "restart",
+                                        "ChooseSkin"};
+
+// The names whose part is not built yet, with that part.
+const std::map<std::string_view, std::string_view> kNotBuiltYet = {
+    {"annotateWindow", "the annotate effect"},
+    {"ToggleMusic", "music"},
+    {"ToggleSounds", "sounds"},
+    {"ToggleImages", "pictures"},
+    {"ImportVantryScripts", "the script import"},
+    {"ScriptsDialog", "the scripts dialog"},
+    {"Script", "the scripts dialog"},
+    {"MacrosDialog", "the macros dialog"},
+    {"Macros", "the macros dialog"},
+    {"HighlightsDialog", "the highlights dialog"},
+    {"VariablesDialog", "the variables dialog"},
+    {"Variables", "the variables dialog"},
+    {"exportDialog", "the settings export"},
+    {"importDialog", "the settings import"},
+};
+
+TEST(BuiltInCommands, EveryBuiltCommandIsRegisteredUnderItsNameInAnyLetterCase) {
+  ASSERT_EQ(std::size(kBuiltInCommands), 40u);
+  for (const char* name : kBuiltInCommands) {
+    const MacroCommand* command = MacroCommand::find(name);
+    const auto waiting = kNotBuiltYet.find(name);
+    if (waiting != kNotBuiltYet.end()) {
+      EXPECT_EQ(command, nullptr) << name << " is registered: it waited for " << waiting->second
+                                  << ", and leaves the list now";
+      continue;
+    }
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->name(), name);
+    std::string upper(name), lower(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(MacroCommand::find(upper), command) << upper;
+    EXPECT_EQ(MacroCommand::find(lower), command) << lower;
+  }
+}
+
+}  // namespace
+}  // namespace kestrane::test
