@@ -40,7 +40,8 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
       shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))),
-      restartHooks_(std::make_shared<ProgramRestartHooks>()) {}
+      restartHooks_(std::make_shared<ProgramRestartHooks>()),
+      webLinks_(std::make_shared<ProgramWebLinks>()) {}
 
 Client::~Client() { tearDown(); }
 

@@ -54,8 +54,8 @@ void UrlRequests::start(UrlReader& reader, const std::string& url) {
   requests_[url] = std::move(owned);
   reader.request_ = &request;
   const std::uint64_t serial = request.serial;
-  request.id = platform::Services::instance().downloads().request(
-      url, [url, serial](const platform::DownloadResult& result) {
+  request.id =
+      platform::Services::instance().downloads().request(url, [url, serial](const platform::DownloadResult& result) {
         if (UrlRequests* requests = UrlRequests::existing()) requests->finish(url, serial, result);
       });
   if (request.id != 0) return;

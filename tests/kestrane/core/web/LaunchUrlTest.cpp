@@ -71,9 +71,9 @@ TEST_F(LaunchUrlTest, TheTagOpensAPortalPageAndStaysWithoutClose) {
     EXPECT_TRUE(services.process->exitCodes().empty()) << close;
   }
   launch({});
-  EXPECT_EQ(services.webPages->opened,
-            (std::vector<std::string>{std::string(kPortal) + "news/today.html", std::string(kPortal) + "news/today.html",
-                                      std::string(kPortal) + "news/today.html", kPortal}));
+  EXPECT_EQ(services.webPages->opened, (std::vector<std::string>{std::string(kPortal) + "news/today.html",
+                                                                 std::string(kPortal) + "news/today.html",
+                                                                 std::string(kPortal) + "news/today.html", kPortal}));
 }
 
 TEST_F(LaunchUrlTest, CloseWritesWhatWaitsThenSaysQuitAndEndsTheProcess) {

@@ -132,7 +132,8 @@ TEST_F(UrlReaderTest, ReadersMayDestroyOthersOrThemselvesOrAskAgainWhileBeingTol
   b->request(url);
   c->request(url);
   ASSERT_TRUE(downloads->complete(url, "1", "t"));
-  EXPECT_EQ(log, (std::vector<std::string>{"a complete " + url + " [1] t file=", "c complete " + url + " [1] t file="}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a complete " + url + " [1] t file=", "c complete " + url + " [1] t file="}));
   EXPECT_TRUE(c->pending());
   ASSERT_EQ(downloads->pending.size(), 1u);
   c->then = [&] { c.reset(); };

@@ -102,6 +102,7 @@ TEST_F(UrlReaderDownloads, OnlyA2xxAnswerIsContent) {
       {"not found", 404, "<html>missing</html>", true, nullptr, std::nullopt},
       {"server error", 500, "oops", true, nullptr, std::nullopt},
       {"redirect, not followed", 302, "moved", true, "Location: /ok", std::nullopt},
+      {"absurd length", 200, "short", false, "Content-Length: 99999999999999", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
