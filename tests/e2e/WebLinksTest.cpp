@@ -45,7 +45,8 @@ class WebLinks : public EndToEnd {
 TEST_F(WebLinks, AWebLinkInTheStoryOpensInTheBrowserThroughThePortalsRedirectPage) {
   ASSERT_NO_FATAL_FAILURE(clickALineOfTheStory(
       "<a href=\"tides.example/today?port=salt mere\">The harbour office posts the tide table for today</a>"));
-  EXPECT_EQ(waitForOpenedPages(), "http://127.0.0.1:9/bounce/redirect.asp?URL=https://tides.example/today?port=salt+mere\n");
+  EXPECT_EQ(waitForOpenedPages(),
+            "http://127.0.0.1:9/bounce/redirect.asp?URL=https://tides.example/today?port=salt+mere\n");
   quit();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }

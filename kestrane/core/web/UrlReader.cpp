@@ -54,11 +54,15 @@ void UrlRequests::start(UrlReader& reader, const std::string& url) {
   requests_[url] = std::move(owned);
   reader.request_ = &request;
   const std::uint64_t serial = request.serial;
-  request.id =
+  const platform::DownloadService::RequestId id =
       platform::Services::instance().downloads().request(url, [url, serial](const platform::DownloadResult& result) {
         if (UrlRequests* requests = UrlRequests::existing()) requests->finish(url, serial, result);
       });
-  if (request.id != 0) return;
+  // A service that ended the download inside request() has already told the reader.
+  auto it = requests_.find(url);
+  if (it == requests_.end() || it->second->serial != serial) return;
+  it->second->id = id;
+  if (id != 0) return;
   // Refused at once (no network service, an address that is not http or https).
   requests_.erase(url);
   reader.request_ = nullptr;

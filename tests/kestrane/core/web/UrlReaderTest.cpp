@@ -143,6 +143,28 @@ TEST_F(UrlReaderTest, ReadersMayDestroyOthersOrThemselvesOrAskAgainWhileBeingTol
   EXPECT_EQ(UrlReader::requestsInFlight(), 0u);
 }
 
+// Services promise to end a download later; one that ends it inside request() still tells the
+// reader once and leaves nothing behind.
+TEST_F(UrlReaderTest, AServiceThatEndsTheDownloadAtOnceLeavesNothingBehind) {
+  class AtOnce : public platform::DownloadService {
+   public:
+    RequestId request(const std::string& /*url*/, Completion done) override {
+      platform::DownloadResult result;
+      result.ok = true;
+      result.data = "now";
+      done(result);
+      return 7;
+    }
+    void cancel(RequestId /*id*/) override {}
+  };
+  platform::Services::instance().install(std::shared_ptr<platform::DownloadService>(std::make_shared<AtOnce>()));
+  auto a = reader("a");
+  a->request(url);
+  EXPECT_EQ(log, std::vector<std::string>{"a complete " + url + " [now]  file="});
+  EXPECT_FALSE(a->pending());
+  EXPECT_EQ(UrlReader::requestsInFlight(), 0u);
+}
+
 TEST_F(UrlReaderTest, ReadersOutliveTheRegistryTornDownUnderThem) {
   auto a = reader("a");
   a->request(url);
