@@ -305,6 +305,18 @@ TEST_F(ClientLinksTest, AWebLinkInTheStoryAndTheServersLaunchUrlOpenInTheBrowser
   EXPECT_TRUE(sent().empty()) << "nothing goes to the server";
 }
 
+TEST_F(ClientLinksTest, LaunchUrlWithCloseWritesTheWaitingCommandsThenQuitsAndEndsTheProcess) {
+  play();
+  sent();
+  for (const char* command : {"look", "north", "east"}) ServerInterface::instance().sendCommand(command, false, true);
+  EXPECT_EQ(ServerInterface::instance().queuedCommands(), 2u) << "two wait for the next tick";
+  receive("<LaunchURL src='/bye.html' close='True'/>\n");
+  // Read without running the pacing: the process ends here, no tick comes.
+  EXPECT_EQ(server.writtenWithoutPacing(), (Lines{"<c>look\n", "<c>north\n", "<c>east\n"}));
+  EXPECT_EQ(link->quits, std::vector<bool>{false}) << "then \"quit\", not echoed";
+  EXPECT_EQ(services.process->exitCodes(), std::vector<int>{0});
+}
+
 TEST_F(ClientLinksTest, ADialogsTextBoxShowsItsStreamAndFollowsItsSize) {
   play();
   receive(
