@@ -3,6 +3,7 @@
 #include "kestrane/app/AppSettingUser.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/ProgramWebLinks.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
 #include "kestrane/automation/input/MainInput.h"

@@ -6,7 +6,6 @@
 #include "kestrane/app/Client.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/automation/quickbar/QuickButton.h"
-#include "kestrane/core/web/LaunchUrl.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/FloatFrame.h"
@@ -53,8 +52,6 @@ void ProgramLayoutHooks::globalLayout() { client_.layout().run(); }
 skin::WindowId ProgramDialogHooks::barWindow() { return client_.layout().bottomBarWindow(); }
 
 void ProgramShutdownHooks::closeMainWindow(bool connectionHeld) { client_.closeMainWindow(connectionHeld, steps_); }
-
-void ProgramWebLinks::openUrl(const std::string& href) { launchUrl(href); }
 
 void ProgramRestartHooks::shutDownBeforeRestart() { shutdownApplication(0, false); }
 

@@ -2,8 +2,8 @@
 // The program's side of the seams that lower layers reach up through: the core's link hooks
 // (the server connection), the main window's first placement and its layout, the view hooks of
 // the server's mode tags (panel groups, hand displays, quick-button strip, status bar, story
-// window, title), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window),
-// the web links' (the browser) and the restart's (the orderly shut-down first). Client installs them for its lifetime.
+// window, title), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window)
+// and the restart's (the orderly shut-down first). Client installs them for its lifetime.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,7 +14,6 @@
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerLinkHooks.h"
-#include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
@@ -71,12 +70,6 @@ class ProgramDialogHooks : public DialogHooks {
 
  private:
   Client& client_;
-};
-
-// Web links in the text open in the player's browser, through the portal's redirect page.
-class ProgramWebLinks : public WebLinks {
- public:
-  void openUrl(const std::string& href) override;
 };
 
 class ProgramShutdownHooks : public ShutdownHooks {
