@@ -56,7 +56,27 @@ cat > "$work/portal/tides.html" <<'HTML'
 <tr><th align="left">Low water</th><td>00:04</td><td>12:20</td></tr>
 </table><p>Boats in before dark, says the harbourmaster.</p></body>
 HTML
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/portal" 0 >"$work/portal.log" 2>&1 &
+# Its files, and the redirect page through which the client opens every web address in the browser.
+cat > "$work/portal.py" <<'PY'
+import functools, http.server, sys, urllib.parse
+
+class Portal(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        path, _, query = self.path.partition("?")
+        if path != "/bounce/redirect.asp":
+            return super().do_GET()
+        target = urllib.parse.unquote_plus(query[4:]) if query.startswith("URL=") else ""
+        if not target.lower().startswith(("http://", "https://")):
+            return self.send_error(400, "no web address to go to")
+        self.send_response(302)
+        self.send_header("Location", target)
+        self.end_headers()
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Portal, directory=sys.argv[1]))
+print(f"Serving HTTP on 127.0.0.1 port {server.server_port}")
+server.serve_forever()
+PY
+python3 -u "$work/portal.py" "$work/portal" >"$work/portal.log" 2>&1 &
 pids+=($!)
 portal_port=$(port_of "$work/portal.log" '.*port \([0-9][0-9]*\).*')
 

@@ -3,6 +3,7 @@
 #include "kestrane/app/AppSettingUser.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/app/ProgramHooks.h"
+#include "kestrane/app/ProgramWebLinks.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
 #include "kestrane/automation/input/MainInput.h"
@@ -42,7 +43,8 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
       modeTags_(*surroundings_),
       dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
       shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))),
-      restartHooks_(std::make_shared<ProgramRestartHooks>()) {}
+      restartHooks_(std::make_shared<ProgramRestartHooks>()),
+      webLinks_(std::make_shared<ProgramWebLinks>()) {}
 
 Client::~Client() { tearDown(); }
 

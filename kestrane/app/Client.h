@@ -23,6 +23,7 @@
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/streams/StreamWindows.h"
+#include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/KeyNames.h"
 
@@ -111,6 +112,7 @@ class Client {
   DialogHooksInstallation dialogHooks_;
   ShutdownHooksInstallation shutdownHooks_;
   RestartHooksInstallation restartHooks_;
+  WebLinksInstallation webLinks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
   // The command line's links to the windows, the command list and the server menus.

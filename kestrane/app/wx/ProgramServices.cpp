@@ -18,7 +18,8 @@ ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std
   services.install(std::shared_ptr<platform::FontService>(std::make_shared<platform::WxFonts>(owner)));
   services.install(std::shared_ptr<platform::FileDialogService>(std::make_shared<platform::WxFileDialogs>(owner)));
   services.install(std::shared_ptr<platform::ColorDialogService>(std::make_shared<platform::WxColorDialogs>(owner)));
-  services.install(std::shared_ptr<platform::DownloadService>(std::make_shared<platform::CurlDownloads>(*timers_)));
+  services.install(
+      std::shared_ptr<platform::DownloadService>(std::make_shared<platform::CurlDownloads>(*timers_, *timers_)));
   services.install(std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::WxClipboard>()));
 }
 

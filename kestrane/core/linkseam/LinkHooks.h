@@ -22,6 +22,8 @@ class LinkHooks {
   virtual void write(const std::string& /*text*/) {}
   // An ordinary command (see ServerLineFormat.h).
   virtual void sendCommand(const std::string& /*text*/, bool /*echo*/, bool /*activity*/) {}
+  // Writes every command still waiting for its turn now, for a client about to end at once.
+  virtual void sendQueuedCommands() {}
   // A fault reported to the server as a command (see ServerLineFormat.h).
   virtual void reportError(const std::string& /*message*/) {}
   virtual bool isConnected() const { return false; }

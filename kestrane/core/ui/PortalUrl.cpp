@@ -20,6 +20,12 @@ std::string portalBaseUrl() {
   return base;
 }
 
+std::string portalOrigin() {
+  const std::string base = portalBaseUrl();
+  const std::size_t hostStart = base.find("://") + 3;  // the base is an http or https address
+  return base.substr(0, base.find('/', hostStart));
+}
+
 std::string urlEncode(char c) {
   static constexpr std::string_view kKept = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/?.&%+=:-_";
   const auto byte = static_cast<unsigned char>(c);

@@ -7,6 +7,8 @@
 namespace kestrane {
 
 std::string portalBaseUrl();
+// The scheme and host (with its port) of the base address, without a path: "https://host".
+std::string portalOrigin();
 
 // One byte of a portal path: letters, digits and "/?.&%+=:-_" stay, a blank becomes "+", any other
 // byte from 0x10 to 0x7F becomes "%" and two lower-case hexadecimal digits, every other byte is

@@ -113,6 +113,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // Shows the children of node on the main window's prompt line as a command, and ends that line
   // (while local echo is on).
   void renderCommandEcho(const TeskDomNode& node);
+  // Writes every queued command now, in order (the client is about to end).
+  void sendQueuedCommands();
   // Empties the send queue ("*** Send aborted ***" in the main window when it held anything).
   void abortSend();
   std::size_t queuedCommands() const { return queue_.size(); }

@@ -14,6 +14,8 @@ void ServerLinkHooks::sendCommand(const std::string& text, bool echo, bool activ
   ServerInterface::instance().sendCommand(text, echo, activity);
 }
 
+void ServerLinkHooks::sendQueuedCommands() { ServerInterface::instance().sendQueuedCommands(); }
+
 void ServerLinkHooks::reportError(const std::string& message) { ServerInterface::instance().reportError(message); }
 
 bool ServerLinkHooks::isConnected() const { return ServerInterface::instance().isConnected(); }

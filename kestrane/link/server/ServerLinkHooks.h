@@ -14,6 +14,7 @@ class ServerLinkHooks : public LinkHooks {
 
   void write(const std::string& text) override;
   void sendCommand(const std::string& text, bool echo, bool activity) override;
+  void sendQueuedCommands() override;
   void reportError(const std::string& message) override;
   bool isConnected() const override;
   std::string perServerPrefix() const override;

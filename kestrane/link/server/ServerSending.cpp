@@ -120,6 +120,14 @@ void ServerInterface::renderCommandEcho(const TeskDomNode& node) {
   output.appendNodeToWindow(std::move(paragraph), true, "smain", true);
 }
 
+void ServerInterface::sendQueuedCommands() {
+  while (!queue_.empty()) {
+    QueuedCommand next = std::move(queue_.front());
+    queue_.pop_front();
+    writeCommand(next.text, next.echo);
+  }
+}
+
 void ServerInterface::abortSend() {
   if (!queue_.empty()) streamOutput().appendTextToWindow("*** Send aborted ***", "smain", true);
   queue_.clear();

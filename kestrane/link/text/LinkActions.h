@@ -44,7 +44,7 @@ class WebLinks {
   virtual void openUrl(const std::string& /*href*/) {}
 };
 
-inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "not built yet: web links"};
+inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "kestrane/app/Client.cpp"};
 inline WebLinks& webLinks() { return Seam<WebLinks>::get(); }
 using WebLinksInstallation = Seam<WebLinks>::Installation;
 

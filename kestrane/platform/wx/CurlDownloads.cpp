@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -11,7 +12,9 @@ struct CurlDownloads::Transfer {
   RequestId id = 0;
   CURL* easy = nullptr;
   std::string data;
-  bool tooBig = false;
+  // Bytes of headers and body seen at the last tick that brought any, and when that was.
+  std::size_t progress = 0;
+  std::int64_t progressTick = 0;
   Completion done;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -34,7 +37,8 @@ CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
 
 }  // namespace
 
-CurlDownloads::CurlDownloads(TimerService& timers) : timers_(timers) {
+CurlDownloads::CurlDownloads(TimerService& timers, const Clock& clock, std::int64_t stallMillis)
+    : timers_(timers), clock_(clock), stallMillis_(stallMillis) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -55,13 +59,10 @@ DownloadService::RequestId CurlDownloads::request(const std::string& url, Comple
   CURL* easy = transfer->easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 20L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 120L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kestrane");
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->data);
@@ -69,6 +70,7 @@ DownloadService::RequestId CurlDownloads::request(const std::string& url, Comple
   if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) return 0;
   const RequestId id = nextId_++;
   transfer->id = id;
+  transfer->progressTick = clock_.tickMillis();
   transfer->done = std::move(done);
   transfers_[id] = std::move(transfer);
   if (timer_ == 0) timer_ = timers_.startTimer(kPollMillis, [this] { poll(); });
@@ -107,6 +109,27 @@ void CurlDownloads::poll() {
       break;
     }
   }
+  // The rest: a transfer that received nothing for the stall time ends here.
+  const std::int64_t now = clock_.tickMillis();
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    Transfer& transfer = *it->second;
+    long headerBytes = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+    const std::size_t progress = transfer.data.size() + static_cast<std::size_t>(headerBytes);
+    if (progress != transfer.progress) {
+      transfer.progress = progress;
+      transfer.progressTick = now;
+    }
+    if (now - transfer.progressTick < stallMillis_) {
+      ++it;
+      continue;
+    }
+    std::snprintf(transfer.error, sizeof transfer.error, "no data for %lld ms",
+                  static_cast<long long>(now - transfer.progressTick));
+    curl_multi_remove_handle(multiOf(multi_), transfer.easy);
+    finished.emplace_back(std::move(it->second), CURLE_OPERATION_TIMEDOUT);
+    it = transfers_.erase(it);
+  }
   stopWhenIdle();
   for (auto& [transfer, code] : finished) {
     DownloadResult result;
@@ -117,7 +140,7 @@ void CurlDownloads::poll() {
     if (type != nullptr) result.contentType = type;
     if (code != CURLE_OK) {
       result.error = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
-    } else if (status >= 400) {
+    } else if (status < 200 || status > 299) {
       result.error = "HTTP status " + std::to_string(status);
     } else {
       result.ok = true;

@@ -2,7 +2,9 @@
 // Downloads through libcurl's multi interface, driven from a timer of the UI thread: every
 // transfer moves on a little at each tick, and a finished one completes from the tick, so that
 // completions arrive on the UI thread between events. Bodies are capped; only http and https are
-// fetched, redirects included.
+// fetched. Redirects are not followed and only a 2xx answer is content: anything else is an error,
+// so that an error page never reaches a caller as the thing it asked for. A transfer that receives
+// nothing for the stall time ends in an error.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -16,8 +18,11 @@ class CurlDownloads : public DownloadService {
  public:
   static constexpr std::int64_t kPollMillis = 20;
   static constexpr std::size_t kMaxBodyBytes = 32u << 20;
+  static constexpr std::int64_t kStallMillis = 30000;
+  // The agent every request names itself with.
+  static constexpr const char* kUserAgent = "ZidivUdi";
 
-  explicit CurlDownloads(TimerService& timers);
+  CurlDownloads(TimerService& timers, const Clock& clock, std::int64_t stallMillis = kStallMillis);
   ~CurlDownloads() override;
   CurlDownloads(const CurlDownloads&) = delete;
   CurlDownloads& operator=(const CurlDownloads&) = delete;
@@ -32,6 +37,8 @@ class CurlDownloads : public DownloadService {
   void stopWhenIdle();
 
   TimerService& timers_;
+  const Clock& clock_;
+  std::int64_t stallMillis_;
   void* multi_;  // CURLM
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
   RequestId nextId_ = 1;

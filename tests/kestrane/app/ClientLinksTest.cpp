@@ -2,8 +2,9 @@
 // "nomenu" lets the clicked link go, the mode tags switch the status bar and the hand displays, a
 // script's message after the prompt starts a line of its own, the recorder hands the keyboard back
 // to the command line, a restart ends the client in order first, the windows panel says that
-// nothing is logged, and the server's dialogs count down on the server's clock, open the portal's
-// pages, show their text boxes and take dropped links.
+// nothing is logged, web links and the server's "LaunchURL" open pages in the browser, and the
+// server's dialogs count down on the server's clock, open the portal's pages, show their text boxes
+// and take dropped links.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -290,6 +291,30 @@ TEST_F(ClientLinksTest, ADialogsUrlCommandOpensThePortalsPageInTheBrowser) {
     EXPECT_TRUE(sent().empty()) << "nothing goes to the server";
   }
   EXPECT_TRUE(portalBaseUrl().starts_with("https://")) << "the build's default is a web address";
+}
+
+TEST_F(ClientLinksTest, AWebLinkInTheStoryAndTheServersLaunchUrlOpenInTheBrowser) {
+  PortalVariable variable("http://127.0.0.1:9/portal/");
+  play();
+  auto holder = TeskDomNode::createElement("p");
+  ASSERT_EQ(holder->parse("<a href='charts.example/quay'>charts</a>"), "");
+  LinkData::create(*holder->firstChild())->buildLink({10, 10});
+  receive("<LaunchURL src='/news.html'/>\n");
+  EXPECT_EQ(services.webPages->opened, (Lines{"http://127.0.0.1:9/bounce/redirect.asp?URL=https://charts.example/quay",
+                                              "http://127.0.0.1:9/portal/news.html"}));
+  EXPECT_TRUE(sent().empty()) << "nothing goes to the server";
+}
+
+TEST_F(ClientLinksTest, LaunchUrlWithCloseWritesTheWaitingCommandsThenQuitsAndEndsTheProcess) {
+  play();
+  sent();
+  for (const char* command : {"look", "north", "east"}) ServerInterface::instance().sendCommand(command, false, true);
+  EXPECT_EQ(ServerInterface::instance().queuedCommands(), 2u) << "two wait for the next tick";
+  receive("<LaunchURL src='/bye.html' close='True'/>\n");
+  // Read without running the pacing: the process ends here, no tick comes.
+  EXPECT_EQ(server.writtenWithoutPacing(), (Lines{"<c>look\n", "<c>north\n", "<c>east\n"}));
+  EXPECT_EQ(link->quits, std::vector<bool>{false}) << "then \"quit\", not echoed";
+  EXPECT_EQ(services.process->exitCodes(), std::vector<int>{0});
 }
 
 TEST_F(ClientLinksTest, ADialogsTextBoxShowsItsStreamAndFollowsItsSize) {

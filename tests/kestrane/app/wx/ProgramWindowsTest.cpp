@@ -269,7 +269,6 @@ const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
     {"StreamSounds", "sounds"},
-    {"WebLinks", "web links"},
     {"WindowLogHooks", "the window log"},
 };
 

@@ -217,7 +217,8 @@ TEST_F(Pictures, FailuresAreDebugLinesAndTheControlKeepsWhatItHad) {
        "<image id='k' name='c' width='32' height='32'/><image id='m' name='e' width='32' height='32'/>");
   debugLines();
   downloads->fail("https://portal.test/images/tfcontent/a", "HTTP status 404");
-  EXPECT_TRUE(debugSaid("Failed to get DynamicControl file 'https://portal.test/images/tfcontent/a' HTTP status 404"));
+  EXPECT_TRUE(
+      debugSaid("Failed to get DynamicControl file 'https://portal.test/images/tfcontent/a' http request failed"));
   downloads->complete("https://portal.test/images/tfcontent/b", "data", "");
   EXPECT_TRUE(debugSaid("Failed to get DynamicControl file 'https://portal.test/images/tfcontent/b'."));
   downloads->complete("https://portal.test/images/tfcontent/c", "<html>", "text/html");

@@ -124,6 +124,15 @@ TEST_F(CommandSendingTest, OfflineACommandIsReadLocallyOrRefused) {
   EXPECT_TRUE(debugSaid("command sent> look"));
 }
 
+// For a client about to end at once: nothing that waits is lost, and the order holds.
+TEST_F(CommandSendingTest, SendingTheQueuedCommandsWritesEveryOneNowInOrder) {
+  for (int i = 1; i <= 7; ++i) server().sendCommand("c" + std::to_string(i), false, true);
+  server().sendQueuedCommands();
+  EXPECT_EQ(sentSoFar(), (Lines{"<c>c1", "<c>c2", "<c>c3", "<c>c4", "<c>c5", "<c>c6", "<c>c7"}));
+  EXPECT_EQ(server().queuedCommands(), 0u);
+  EXPECT_EQ(output->take(), Lines{}) << "nothing aborted";
+}
+
 TEST_F(CommandSendingTest, AbortingEmptiesTheQueueAndSaysSoOnlyWhenItHeldSomething) {
   server().abortSend();
   EXPECT_EQ(output->take(), Lines{});

@@ -1,7 +1,7 @@
 #pragma once
 // Test double for the game link's hooks and the stream windows' text. Records what the core asks of the link, in order,
-// as readable events: "pump off", "pump on", "quit", "[key] text" (+ "\n" with a line end). Lines to the server go to
-// the attached line writer, written as the connection writes them; without one there is no connection.
+// as readable events: "pump off", "pump on", "quit", "send queued", "[key] text" (+ "\n" with a line end). Lines to the
+// server go to the attached line writer, written as the connection writes them; without one there is no connection.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +37,7 @@ class RecordingLinkHooks : public LinkHooks, public StreamWindowText {
   void sendCommand(const std::string& text, bool /*echo*/, bool /*activity*/) override {
     write(serverCommandLine(text));
   }
+  void sendQueuedCommands() override { events.push_back("send queued"); }
   void reportError(const std::string& message) override { sendCommand(errorReportCommand(message), false, true); }
   bool isConnected() const override { return lineWriter != nullptr; }
   std::string perServerPrefix() const override { return serverPrefix; }
