@@ -9,6 +9,10 @@
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
+#include "kestrane/dialogs/macros/MacrosButton.h"
+#include "kestrane/dialogs/macros/MacrosDialog.h"
+#include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
+#include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
@@ -28,6 +32,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  popups_.emplace(std::make_shared<WxPopupWindows>());
+  macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -35,12 +41,18 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
 
 ProgramWindows::~ProgramWindows() {
   keyboardHome_.reset();
+  // The pop-ups hold skin elements and the main window's input: they go while both are there.
+  MacrosDialog::closeDialog();
+  VarDialog::closeDialog();
+  MacrosButton::destroyInstance();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
     window->Destroy();
   }
   client_.reset();
+  macrosButton_.reset();
+  popups_.reset();
   recordPanel_.reset();
   dialogs_.reset();
   quickButton_.reset();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
-// text engine that measures them), the command line, the quick-button strip, dialogs and the
-// record panel, the client over them, and what keeps the keyboard with its command line.
+// text engine that measures them), the command line, the quick-button strip, dialogs, the record
+// panel, the skinned pop-ups (macros, variables) and the macros button, the client over them, and what keeps the
+// keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,10 @@
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/quickbar/QuickButtonWindows.h"
 #include "kestrane/automation/recording/RecordPanelWindows.h"
+#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"
@@ -57,6 +60,8 @@ class ProgramWindows {
   std::optional<QuickButtonWindowsInstallation> quickButton_;
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
+  std::optional<PopupWindowsInstallation> popups_;
+  std::optional<MacrosButtonInstallation> macrosButton_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -266,7 +266,6 @@ const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"FileOpener", "script capture's file opener"},
     {"HandDisplayWindows", "the hand displays"},
     {"LinkAnnotation", "the annotate effect"},
-    {"MacrosButton", "the macros button"},
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
