@@ -32,54 +32,27 @@ int lineHeightOf(const wxFont& font) {
 // Where a list draws its selected line: the skin's accent, dimmed.
 const wxColour kSelection(0x2c, 0x55, 0x5a);
 
-// A box that shows the name of the last key pressed in it and types nothing.
-class KeyBox : public wxWindow {
+// A box that shows the name of the last key pressed in it and types nothing: a native field (it
+// takes the keyboard as any field does) whose keys go to its owner instead of into the text.
+class KeyBox : public wxTextCtrl {
  public:
   KeyBox(wxWindow* parent, const wxRect& rect, std::function<void(const wxKeyEvent&)> onKey)
-      : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxWANTS_CHARS),
+      : wxTextCtrl(parent, wxID_ANY, wxEmptyString, rect.GetPosition(), rect.GetSize(),
+                   wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB),
         onKey_(std::move(onKey)) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &KeyBox::paint, this);
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { onKey_(event); });
     Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetFocus(); });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-      event.Skip();
-      Refresh();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-      event.Skip();
-      Refresh();
-    });
+    // Nothing is pasted or dropped into it either.
+    Bind(wxEVT_TEXT_PASTE, [](wxClipboardTextEvent&) {});
   }
-  bool AcceptsFocus() const override { return true; }
   void setText(const wxString& text) {
-    text_ = text;
-    Refresh();
+    ChangeValue(text);
+    SetInsertionPointEnd();
   }
-  const wxString& text() const { return text_; }
+  wxString text() const { return GetValue(); }
 
  private:
-  void paint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(GetForegroundColour());
-    const int height = dc.GetCharHeight();
-    const int y = (size.y - height) / 2;
-    dc.DrawText(text_, 2, y);
-    if (HasFocus()) {
-      // A caret after the name: the box takes keys now.
-      const int x = 3 + dc.GetTextExtent(text_).x;
-      dc.SetPen(wxPen(GetForegroundColour()));
-      dc.DrawLine(x, y, x, y + height);
-    }
-  }
-
   std::function<void(const wxKeyEvent&)> onKey_;
-  wxString text_;
 };
 
 // The lines of a ListView, drawn from its top line on.
@@ -87,6 +60,7 @@ class ListWindow : public wxWindow {
  public:
   ListWindow(wxWindow* parent, const wxRect& rect)
       : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxWANTS_CHARS) {
+    SetCanFocus(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &ListWindow::paint, this);
   }
@@ -353,19 +327,17 @@ void WxPopupWindows::focus(skin::WindowId window) {
 
 void WxPopupWindows::setText(skin::WindowId control, const std::string& text) {
   wxWindow* w = live(control);
-  if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
+  if (auto* box = dynamic_cast<KeyBox*>(w)) {
+    box->setText(platform::toWx(text));
+  } else if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
     const long at = field->GetInsertionPoint();
     field->ChangeValue(platform::toWx(text));
     field->SetInsertionPoint(std::min(at, field->GetLastPosition()));
-  } else if (auto* box = dynamic_cast<KeyBox*>(w)) {
-    box->setText(platform::toWx(text));
   }
 }
 
 std::string WxPopupWindows::text(skin::WindowId control) const {
-  wxWindow* w = live(control);
-  if (auto* field = dynamic_cast<wxTextCtrl*>(w)) return platform::fromWx(field->GetValue());
-  if (auto* box = dynamic_cast<KeyBox*>(w)) return platform::fromWx(box->text());
+  if (auto* field = dynamic_cast<wxTextCtrl*>(live(control))) return platform::fromWx(field->GetValue());
   return {};
 }
 
