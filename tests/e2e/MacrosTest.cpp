@@ -25,6 +25,25 @@ class Macros : public EndToEnd {
     ASSERT_NE(o, nullptr) << object << "\n" << r.text();
     click(centreX(o->rect), centreY(o->rect));
   }
+  // Clicks the object until the window `opens` shows with its object `in` (a click that comes
+  // before a new window takes input is lost); the report then, or none.
+  std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
+                                                 const std::string& opens, const std::string& in) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      const auto r = report();
+      if (!r) return std::nullopt;
+      clickObject(*r, window, object);
+      const auto shown = reportWhen(
+          [&](const ReportedWindows& now) {
+            const ReportedWindow* w = now.window(opens);
+            return w != nullptr && w->shown && now.object(in, w) != nullptr;
+          },
+          2000ms);
+      if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+  }
   // Waits until no window of that name shows.
   bool gone(const std::string& window) {
     return reportWhen(
@@ -53,8 +72,7 @@ TEST_F(Macros, AltCtrlMOpensTheMacrosDialogANewBindingIsUsedAndAltVOpensTheVaria
   auto macros = once("Macros", "MacroAdd");
   ASSERT_TRUE(macros.has_value()) << clientErrors();
   screenshot("macros-dialog");
-  clickObject(*macros, "Macros", "MacroAdd");
-  auto editor = once("AddMacro", "AddMacroOkay");
+  auto editor = clickUntilShown("Macros", "MacroAdd", "AddMacro", "AddMacroOkay");
   ASSERT_TRUE(editor.has_value()) << clientErrors();
   // The capture box has the keyboard: the key is named, not typed.
   clickObject(*editor, "AddMacro", "InnerKeyEditBox");
@@ -79,12 +97,8 @@ TEST_F(Macros, AltCtrlMOpensTheMacrosDialogANewBindingIsUsedAndAltVOpensTheVaria
   clickObject(*variables, "VarDialog", "VarCancel");
   ASSERT_TRUE(gone("VarDialog")) << clientErrors();
 
-  const auto end = report();
-  ASSERT_TRUE(end.has_value());
-  line = end->window("MainInput");
-  ASSERT_NE(line, nullptr);
-  click(line->rect.x + 20, centreY(line->rect));
-  type("quit\n");
+  // Closing the main window sends "quit" and ends the program.
+  x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
