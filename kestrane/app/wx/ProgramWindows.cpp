@@ -66,7 +66,11 @@ ProgramWindows::~ProgramWindows() {
 }
 
 bool ProgramWindows::start(const std::string& commandLine, const std::string& version) {
-  return client_->start(commandLine, version);
+  if (!client_->start(commandLine, version)) return false;
+  // The drop-down works from the start, also where no server copy of the settings ever comes (a
+  // character kept locally); activating the server's copy later sets its label again.
+  macrosButton().ensure();
+  return true;
 }
 
 }  // namespace kestrane

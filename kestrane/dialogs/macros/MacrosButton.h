@@ -48,10 +48,13 @@ class MacrosButton : public SkinEventHandler, public MenuCallbackInterface, publ
   bool menuOpen_ = false;
 };
 
-// What the settings store asks for once the settings are active: the button, with its label.
+// What the settings store asks for once the settings are active: the button, with its label from
+// those settings.
 class MacrosButtonMaker : public MacrosButtonHooks {
  public:
-  void ensure() override { MacrosButton::instance(); }
+  void ensure() override {
+    if (MacrosButton* button = MacrosButton::instance()) button->refresh();
+  }
 };
 
 // The set number that text reads as (decimal, as the settings store it; an empty text reads as 0),

@@ -25,6 +25,7 @@
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/input/wx/WxCommandLine.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
@@ -247,6 +248,12 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLogg
   EXPECT_FALSE(box->GetValue());
   EXPECT_FALSE(story->isLogging());
   EXPECT_NE(Settings::instance()->findEntry("stream", "smain")->getAttribute("log"), "t");
+}
+
+TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  ASSERT_NE(MacrosButton::existing(), nullptr);
+  EXPECT_EQ(MacrosButton::existing()->setNames()[9], "Macro set 9");
 }
 
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
