@@ -43,10 +43,10 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogUnknownCommandsTypeNothingAndCt
   ASSERT_TRUE(waitUntilGone("Command Input")) << clientErrors();
 
   // Keys whose commands this client does not have type nothing into the line: the server gets
-  // "look", not "{MacrosDialog}{VariablesDialog}look".
+  // "look", not "{HighlightsDialog}{ExportDialog}look".
   click(centreX(line->rect), centreY(line->rect));
-  press("ctrl+alt+m");
-  press("alt+v");
+  press("ctrl+alt+h");
+  press("ctrl+alt+e");
   type("look\n");
 
   press("ctrl+F5");

@@ -15,6 +15,10 @@
 #include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
+#include "kestrane/dialogs/macros/MacrosButton.h"
+#include "kestrane/dialogs/macros/MacrosDialog.h"
+#include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
+#include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
@@ -47,6 +51,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   commandInput_.emplace(std::make_shared<WxCommandInputWindows>());
   commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
   fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
+  popups_.emplace(std::make_shared<WxPopupWindows>());
+  macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -55,6 +61,10 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
 ProgramWindows::~ProgramWindows() {
   keyboardHome_.reset();
   CommandInputDialog::close();
+  // The pop-ups hold skin elements and the main window's input: they go while both are there.
+  MacrosDialog::closeDialog();
+  VarDialog::closeDialog();
+  MacrosButton::destroyInstance();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
@@ -64,6 +74,8 @@ ProgramWindows::~ProgramWindows() {
   fileOpener_.reset();
   commandInputDialog_.reset();
   commandInput_.reset();
+  macrosButton_.reset();
+  popups_.reset();
   recordPanel_.reset();
   screen_.reset();
   dialogs_.reset();
@@ -78,7 +90,11 @@ ProgramWindows::~ProgramWindows() {
 }
 
 bool ProgramWindows::start(const std::string& commandLine, const std::string& version) {
-  return client_->start(commandLine, version);
+  if (!client_->start(commandLine, version)) return false;
+  // The drop-down works from the start, also where no server copy of the settings ever comes (a
+  // character kept locally); activating the server's copy later sets its label again.
+  macrosButton().ensure();
+  return true;
 }
 
 }  // namespace kestrane

@@ -1,8 +1,9 @@
 #pragma once
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
-// text engine that measures them), the command line, the quick-button strip, dialogs, the
-// record panel and the command input dialog, the desktop's file opener, the client over them, and what keeps the
+// text engine that measures them), the command line, the quick-button strip, dialogs, the record
+// panel, the screen's size, the command input dialog, the desktop's file opener, the skinned
+// pop-ups (macros, variables) and the macros button, the client over them, and what keeps the
 // keyboard with its command line.
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
@@ -66,6 +68,8 @@ class ProgramWindows {
   std::optional<CommandInputWindowsInstallation> commandInput_;
   std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
   std::optional<FileOpenerInstallation> fileOpener_;
+  std::optional<PopupWindowsInstallation> popups_;
+  std::optional<MacrosButtonInstallation> macrosButton_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -48,14 +48,16 @@ inline const Seam<ScreenInfo>::Name kScreenInfoSeam{"ScreenInfo", "kestrane/app/
 inline ScreenInfo& screenInfo() { return Seam<ScreenInfo>::get(); }
 using ScreenInfoInstallation = Seam<ScreenInfo>::Installation;
 
-// The macros button that an upgraded settings file asks for (a part not built yet).
-class MacrosButton {
+// The macros button of the main window: made (with its label from the settings) once the
+// settings are active. The macros dialogs install it.
+class MacrosButtonHooks {
  public:
-  virtual ~MacrosButton() = default;
+  virtual ~MacrosButtonHooks() = default;
   virtual void ensure() {}
 };
 
-inline const Seam<MacrosButton>::Name kMacrosButtonSeam{"MacrosButton", "not built yet: the macros button"};
-inline MacrosButton& macrosButton() { return Seam<MacrosButton>::get(); }
+inline const Seam<MacrosButtonHooks>::Name kMacrosButtonSeam{"MacrosButton", "kestrane/app/wx/ProgramWindows.cpp"};
+inline MacrosButtonHooks& macrosButton() { return Seam<MacrosButtonHooks>::get(); }
+using MacrosButtonInstallation = Seam<MacrosButtonHooks>::Installation;
 
 }  // namespace kestrane

@@ -64,11 +64,7 @@ const std::map<std::string_view, std::string_view> kNotBuiltYet = {
     {"ImportVantryScripts", "the script import"},
     {"ScriptsDialog", "the scripts dialog"},
     {"Script", "the scripts dialog"},
-    {"MacrosDialog", "the macros dialog"},
-    {"Macros", "the macros dialog"},
     {"HighlightsDialog", "the highlights dialog"},
-    {"VariablesDialog", "the variables dialog"},
-    {"Variables", "the variables dialog"},
     {"exportDialog", "the settings export"},
     {"importDialog", "the settings import"},
 };

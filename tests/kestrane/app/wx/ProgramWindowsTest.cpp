@@ -30,6 +30,7 @@
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -249,6 +250,12 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLogg
   EXPECT_NE(Settings::instance()->findEntry("stream", "smain")->getAttribute("log"), "t");
 }
 
+TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  ASSERT_NE(MacrosButton::existing(), nullptr);
+  EXPECT_EQ(MacrosButton::existing()->setNames()[9], "Macro set 9");
+}
+
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
@@ -264,7 +271,6 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"HandDisplayWindows", "the hand displays"},
     {"LinkAnnotation", "the annotate effect"},
-    {"MacrosButton", "the macros button"},
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrane/core/skinhost/SkinWindowHost.h"
+#include "kestrane/skin/Menu.h"
 #include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane::test {
@@ -15,8 +16,10 @@ class FakeSkinWindows : public skin::WindowSystem, public SkinWindowHost {
  public:
   // skin::WindowSystem
   void invalidate(skin::WindowId, const skin::Rect&) override {}
-  int showPopupMenu(skin::WindowId, const skin::Menu&, skin::Point) override {
+  int showPopupMenu(skin::WindowId, const skin::Menu& menu, skin::Point at) override {
     ++menusShown;
+    lastMenu = menu;
+    lastMenuAt = at;
     if (menuAnswers.empty()) return 0;
     int id = menuAnswers.front();
     menuAnswers.pop_front();
@@ -39,6 +42,8 @@ class FakeSkinWindows : public skin::WindowSystem, public SkinWindowHost {
 
   std::deque<int> menuAnswers;
   int menusShown = 0;
+  skin::Menu lastMenu;
+  skin::Point lastMenuAt;
   std::vector<skin::WindowId> moves;
   std::vector<skin::WindowId> destroyed;
   skin::Point cursor;

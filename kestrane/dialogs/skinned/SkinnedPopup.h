@@ -1,0 +1,47 @@
+#pragma once
+// The common making of the client's skinned pop-up dialogs: a pop-up of the form's size centred
+// on the main window (kept inside its monitor), the form bound to it, and the lookups of the
+// form's objects that the dialogs register, measure and colour their controls from.
+#include <string>
+#include <string_view>
+
+#include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/dialogs/skinned/PopupWindows.h"
+
+namespace kestrane {
+
+class SkinElement;
+class SkinEventHandler;
+
+class SkinnedPopup {
+ public:
+  // Makes the pop-up and binds the form to it; false (and nothing made) when there is no skin or
+  // no window side.
+  bool open(std::string_view formName, const std::string& title, bool sizable, PopupWindowEvents* events);
+  // Unbinds the form and destroys the window with everything in it.
+  void close();
+  ~SkinnedPopup() { close(); }
+
+  SkinElement* form() const { return form_; }
+  skin::WindowId window() const { return window_; }
+  bool isOpen() const { return form_ != nullptr; }
+
+  // The named object below the form, reported when missing; null then (its stand-in goes).
+  SkinElement* find(std::string_view name) const;
+  // Registers the named object's events with the handler; false when the object is missing.
+  bool watch(SkinEventHandler& handler, std::string_view name) const;
+  // The object's rectangle in the pop-up's client area; empty when missing.
+  EdgeRect rectOf(std::string_view name) const;
+  // Sets an object's text when it exists.
+  void setText(std::string_view name, std::string_view text) const;
+  // The object's font and colours on a control of the window side.
+  void lookFrom(std::string_view name, skin::WindowId control) const;
+  // A control over the named object, one text line high and centred in it vertically.
+  EdgeRect lineRectIn(std::string_view name) const;
+
+ private:
+  SkinElement* form_ = nullptr;
+  skin::WindowId window_ = 0;
+};
+
+}  // namespace kestrane

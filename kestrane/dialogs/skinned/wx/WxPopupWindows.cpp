@@ -1,0 +1,359 @@
+#include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/platform/wx/WxKeys.h"
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane {
+namespace {
+
+wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+
+ScreenRect screenRectOf(const wxRect& r) {
+  return ScreenRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+}
+
+int lineHeightOf(const wxFont& font) {
+  wxScreenDC dc;
+  dc.SetFont(font);
+  return dc.GetCharHeight();
+}
+
+// Where a list draws its selected line: the skin's accent, dimmed.
+const wxColour kSelection(0x2c, 0x55, 0x5a);
+
+// A box that shows the name of the last key pressed in it and types nothing: a native field (it
+// takes the keyboard as any field does) whose keys go to its owner instead of into the text.
+class KeyBox : public wxTextCtrl {
+ public:
+  KeyBox(wxWindow* parent, const wxRect& rect, std::function<void(const wxKeyEvent&)> onKey)
+      : wxTextCtrl(parent, wxID_ANY, wxEmptyString, rect.GetPosition(), rect.GetSize(),
+                   wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB),
+        onKey_(std::move(onKey)) {
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { onKey_(event); });
+    Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
+    // Nothing is pasted or dropped into it either.
+    Bind(wxEVT_TEXT_PASTE, [](wxClipboardTextEvent&) {});
+  }
+  void setText(const wxString& text) {
+    ChangeValue(text);
+    SetInsertionPointEnd();
+  }
+  wxString text() const { return GetValue(); }
+
+ private:
+  std::function<void(const wxKeyEvent&)> onKey_;
+};
+
+// The lines of a ListView, drawn from its top line on.
+class ListWindow : public wxWindow {
+ public:
+  ListWindow(wxWindow* parent, const wxRect& rect)
+      : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxWANTS_CHARS) {
+    SetCanFocus(true);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &ListWindow::paint, this);
+  }
+  bool AcceptsFocus() const override { return true; }
+  void show(const ListView& view, const wxFont& font, int rowHeight) {
+    view_ = view;
+    font_ = font;
+    rowHeight_ = rowHeight;
+    SetBackgroundColour(colorOf(view.background));
+    Refresh();
+  }
+  int rowHeight() const { return std::max(1, rowHeight_); }
+
+ private:
+  void paint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetBackground(wxBrush(colorOf(view_.background)));
+    dc.Clear();
+    dc.SetFont(font_);
+    const int textHeight = dc.GetCharHeight();
+    const int rows = size.y / rowHeight() + 1;
+    for (int row = 0; row < rows; ++row) {
+      const int line = view_.top + row;
+      if (line < 0 || line >= static_cast<int>(view_.lines.size())) break;
+      const int y = row * rowHeight();
+      const bool selected = line == view_.selected;
+      if (selected) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(HasFocus() ? kSelection : kSelection.ChangeLightness(80)));
+        dc.DrawRectangle(0, y, size.x, rowHeight());
+      }
+      dc.SetTextForeground(colorOf(view_.text));
+      const std::string& text = view_.lines[static_cast<std::size_t>(line)];
+      const std::size_t tab = text.find('\t');
+      const int ty = y + (rowHeight() - textHeight) / 2;
+      dc.SetClippingRegion(0, y, std::max(0, view_.tabStop - 8), rowHeight());
+      dc.DrawText(platform::toWx(text.substr(0, tab)), 8, ty);
+      dc.DestroyClippingRegion();
+      if (tab != std::string::npos) dc.DrawText(platform::toWx(text.substr(tab + 1)), view_.tabStop, ty);
+    }
+  }
+
+  ListView view_;
+  wxFont font_;
+  int rowHeight_ = 18;
+};
+
+}  // namespace
+
+WxPopupWindows::WxPopupWindows() = default;
+
+WxPopupWindows::~WxPopupWindows() = default;
+
+skin::WindowId WxPopupWindows::track(wxWindow* window, skin::WindowId popup, PopupWindowEvents* events) {
+  const skin::WindowId id = idOf(window);
+  records_[id] = Record{window, popup == 0 ? id : popup, events};
+  std::weak_ptr<int> alive = token_;
+  window->Bind(wxEVT_DESTROY, [this, alive, id](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (!alive.expired()) records_.erase(id);
+  });
+  return id;
+}
+
+wxWindow* WxPopupWindows::live(skin::WindowId id) const {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : it->second.window;
+}
+
+PopupWindowEvents* WxPopupWindows::eventsOf(skin::WindowId id) const {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : it->second.events;
+}
+
+bool WxPopupWindows::mainWindowPlacement(ScreenRect& main, ScreenRect& workArea) {
+  wxWindow* owner = mainWindow();
+  if (owner == nullptr) return false;
+  main = screenRectOf(owner->GetScreenRect());
+  const int display = wxDisplay::GetFromWindow(owner);
+  workArea = screenRectOf(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+  return true;
+}
+
+void WxPopupWindows::enableMainWindow(bool enabled) {
+  if (wxWindow* owner = mainWindow()) owner->Enable(enabled);
+}
+
+void WxPopupWindows::activateMainWindow() {
+  if (wxWindow* owner = mainWindow()) {
+    owner->Raise();
+    owner->SetFocus();
+  }
+}
+
+skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point point) const {
+  wxWindow* w = windowOf(window);
+  return w != nullptr ? pointOf(w->ClientToScreen(wxPointOf(point))) : point;
+}
+
+skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
+                                         PopupWindowEvents* events) {
+  wxWindow* owner = mainWindow();
+  long style = wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxCLIP_CHILDREN;
+  if (owner != nullptr) style |= wxFRAME_FLOAT_ON_PARENT;
+  if (sizable) style |= wxRESIZE_BORDER;
+  auto* frame = new wxFrame(owner, wxID_ANY, platform::toWx(title), wxPoint(x, y), wxDefaultSize, style);
+  frame->SetClientSize(width, height);
+  if (sizable) frame->SetMinClientSize(wxSize(width * 4 / 5, height * 2 / 3));
+  const skin::WindowId id = track(frame, 0, events);
+  std::weak_ptr<int> alive = token_;
+  frame->Bind(wxEVT_CLOSE_WINDOW, [this, alive, id, frame](wxCloseEvent&) {
+    // The owner ends the window; a window nobody owns any more goes at once.
+    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
+    if (owner != nullptr)
+      owner->onPopupClose(id);
+    else
+      frame->Destroy();
+  });
+  frame->Bind(wxEVT_SIZE, [this, alive, id](wxSizeEvent& event) {
+    event.Skip();
+    // After the skin has laid the form out for the new size.
+    wxTheApp->CallAfter([this, alive, id] {
+      if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupResized(id);
+    });
+  });
+  frame->Bind(wxEVT_ACTIVATE, [this, alive, id](wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) return;
+    wxTheApp->CallAfter([this, alive, id] {
+      if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupFocused(id);
+    });
+  });
+  frame->Show();
+  frame->Raise();
+  return id;
+}
+
+skin::WindowId WxPopupWindows::createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) {
+  wxWindow* parent = live(popup);
+  if (parent == nullptr) return 0;
+  auto* field = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
+                               wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)),
+                               wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB);
+  const skin::WindowId id = track(field, popup, events);
+  std::weak_ptr<int> alive = token_;
+  field->Bind(wxEVT_TEXT, [this, alive, id](wxCommandEvent& event) {
+    event.Skip();
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onFieldChanged(id);
+  });
+  field->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
+    std::optional<FieldKey> key;
+    switch (event.GetKeyCode()) {
+      case WXK_TAB:
+        key = FieldKey::Tab;
+        break;
+      case WXK_RETURN:
+      case WXK_NUMPAD_ENTER:
+        key = FieldKey::Enter;
+        break;
+      case WXK_ESCAPE:
+        key = FieldKey::Escape;
+        break;
+      default:
+        break;
+    }
+    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
+    if (owner == nullptr || !key || !owner->onFieldKey(id, *key)) event.Skip();
+  });
+  return id;
+}
+
+skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) {
+  wxWindow* parent = live(popup);
+  if (parent == nullptr) return 0;
+  std::weak_ptr<int> alive = token_;
+  auto id = std::make_shared<skin::WindowId>(0);
+  auto* box = new KeyBox(parent, wxRectOf(rect), [this, alive, id](const wxKeyEvent& event) {
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(*id))
+      owner->onKeyCaptured(*id, platform::keyStrokeOf(event));
+  });
+  *id = track(box, popup, events);
+  return *id;
+}
+
+skin::WindowId WxPopupWindows::createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) {
+  wxWindow* parent = live(popup);
+  if (parent == nullptr) return 0;
+  auto* list = new ListWindow(parent, wxRectOf(rect));
+  const skin::WindowId id = track(list, popup, events);
+  std::weak_ptr<int> alive = token_;
+  auto clicked = [this, alive, id, list](wxMouseEvent& event, bool doubleClick) {
+    list->SetFocus();
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
+      owner->onListRowClicked(id, event.GetY() / list->rowHeight(), doubleClick);
+  };
+  list->Bind(wxEVT_LEFT_DOWN, [clicked](wxMouseEvent& event) { clicked(event, false); });
+  list->Bind(wxEVT_LEFT_DCLICK, [clicked](wxMouseEvent& event) { clicked(event, true); });
+  list->Bind(wxEVT_MOUSEWHEEL, [this, alive, id](wxMouseEvent& event) {
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelRotation() / event.GetWheelDelta() : 0;
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onListWheel(id, delta);
+  });
+  list->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
+    std::optional<ListKey> key;
+    switch (event.GetKeyCode()) {
+      case WXK_UP:
+      case WXK_NUMPAD_UP:
+        key = ListKey::Up;
+        break;
+      case WXK_DOWN:
+      case WXK_NUMPAD_DOWN:
+        key = ListKey::Down;
+        break;
+      case WXK_PAGEUP:
+      case WXK_NUMPAD_PAGEUP:
+        key = ListKey::PageUp;
+        break;
+      case WXK_PAGEDOWN:
+      case WXK_NUMPAD_PAGEDOWN:
+        key = ListKey::PageDown;
+        break;
+      case WXK_HOME:
+      case WXK_NUMPAD_HOME:
+        key = ListKey::Home;
+        break;
+      case WXK_END:
+      case WXK_NUMPAD_END:
+        key = ListKey::End;
+        break;
+      default:
+        break;
+    }
+    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
+    if (owner == nullptr || !key) return event.Skip();
+    owner->onListKey(id, *key);
+  });
+  list->Bind(wxEVT_SET_FOCUS, [list](wxFocusEvent& event) {
+    event.Skip();
+    list->Refresh();
+  });
+  list->Bind(wxEVT_KILL_FOCUS, [list](wxFocusEvent& event) {
+    event.Skip();
+    list->Refresh();
+  });
+  return id;
+}
+
+void WxPopupWindows::forget(skin::WindowId popup) {
+  for (auto& [id, record] : records_) {
+    if (record.popup == popup) record.events = nullptr;
+  }
+}
+
+void WxPopupWindows::place(skin::WindowId control, const EdgeRect& rect) {
+  if (wxWindow* w = live(control)) w->SetSize(wxRectOf(rect));
+}
+
+void WxPopupWindows::focus(skin::WindowId window) {
+  wxWindow* w = live(window);
+  if (w == nullptr) return;
+  if (wxWindow* top = wxGetTopLevelParent(w); top != nullptr && top != w) top->Raise();
+  w->SetFocus();
+}
+
+void WxPopupWindows::setText(skin::WindowId control, const std::string& text) {
+  wxWindow* w = live(control);
+  if (auto* box = dynamic_cast<KeyBox*>(w)) {
+    box->setText(platform::toWx(text));
+  } else if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
+    const long at = field->GetInsertionPoint();
+    field->ChangeValue(platform::toWx(text));
+    field->SetInsertionPoint(std::min(at, field->GetLastPosition()));
+  }
+}
+
+std::string WxPopupWindows::text(skin::WindowId control) const {
+  if (auto* field = dynamic_cast<wxTextCtrl*>(live(control))) return platform::fromWx(field->GetValue());
+  return {};
+}
+
+void WxPopupWindows::setLook(skin::WindowId control, const skin::Font& font, ColorRef text, ColorRef background) {
+  wxWindow* w = live(control);
+  if (w == nullptr) return;
+  w->SetFont(painter_.fontOf(font));
+  w->SetForegroundColour(colorOf(text));
+  w->SetBackgroundColour(colorOf(background));
+  w->Refresh();
+}
+
+void WxPopupWindows::showList(skin::WindowId list, const ListView& view) {
+  if (auto* w = dynamic_cast<ListWindow*>(live(list))) w->show(view, painter_.fontOf(view.font), rowHeight(view.font));
+}
+
+int WxPopupWindows::rowHeight(const skin::Font& font) const { return lineHeightOf(painter_.fontOf(font)) + 6; }
+
+}  // namespace kestrane

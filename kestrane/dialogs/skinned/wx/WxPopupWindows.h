@@ -1,0 +1,56 @@
+#pragma once
+// The skinned pop-ups' windows on wx: frames owned by the main window (the application's top
+// window) that the skin draws, wxTextCtrl fields, and a key-capture box and a list drawn here in
+// the colours and font of the skin objects they lie over.
+#include <memory>
+#include <unordered_map>
+
+#include "kestrane/dialogs/skinned/PopupWindows.h"
+#include "kestrane/skin/wx/SkinPainter.h"
+
+class wxWindow;
+
+namespace kestrane {
+
+class WxPopupWindows : public PopupWindows {
+ public:
+  WxPopupWindows();
+  ~WxPopupWindows() override;
+
+  bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override;
+  void enableMainWindow(bool enabled) override;
+  void activateMainWindow() override;
+  skin::Point clientToScreen(skin::WindowId window, skin::Point point) const override;
+
+  skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
+                           PopupWindowEvents* events) override;
+  skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
+  skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
+  skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
+  void forget(skin::WindowId popup) override;
+
+  void place(skin::WindowId control, const EdgeRect& rect) override;
+  void focus(skin::WindowId window) override;
+  void setText(skin::WindowId control, const std::string& text) override;
+  std::string text(skin::WindowId control) const override;
+  void setLook(skin::WindowId control, const skin::Font& font, ColorRef text, ColorRef background) override;
+  void showList(skin::WindowId list, const ListView& view) override;
+  int rowHeight(const skin::Font& font) const override;
+
+ private:
+  struct Record {
+    wxWindow* window = nullptr;
+    skin::WindowId popup = 0;
+    PopupWindowEvents* events = nullptr;
+  };
+  skin::WindowId track(wxWindow* window, skin::WindowId popup, PopupWindowEvents* events);
+  wxWindow* live(skin::WindowId id) const;
+  PopupWindowEvents* eventsOf(skin::WindowId id) const;
+
+  std::unordered_map<skin::WindowId, Record> records_;
+  // A font cache of the skin's kind, for the fonts of skin objects.
+  mutable skin::SkinPainter painter_;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+}  // namespace kestrane
