@@ -56,6 +56,9 @@ cat > "$work/portal/tides.html" <<'HTML'
 <tr><th align="left">Low water</th><td>00:04</td><td>12:20</td></tr>
 </table><p>Boats in before dark, says the harbourmaster.</p></body>
 HTML
+# The demo's media: the lighthouse picture (full size and thumbnail), the harbour's tune and a
+# ship's bell, where the client looks for the game "DEMO"'s art.
+cp -r "$root/tools/game-server/demo/portal/." "$work/portal/"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/portal" 0 >"$work/portal.log" 2>&1 &
 pids+=($!)
 portal_port=$(port_of "$work/portal.log" '.*port \([0-9][0-9]*\).*')

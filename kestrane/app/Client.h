@@ -21,7 +21,10 @@
 #include "kestrane/core/ui/RestartClient.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/streams/HandDisplay.h"
 #include "kestrane/link/streams/StreamWindows.h"
+#include "kestrane/link/windows/AnnotateEffect.h"
+#include "kestrane/link/windows/WindowLog.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/KeyNames.h"
 
@@ -108,6 +111,9 @@ class Client {
   RestartHooksInstallation restartHooks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
+  WindowLogInstallation windowLog_;
+  AnnotateEffectInstallation annotateEffect_;
+  HandDisplaysInstallation handDisplays_;
   // The command line's links to the windows, the command list and the server menus.
   CommandInputInstallation commandInput_;
   std::unique_ptr<AppSettingUser> appSettings_;

@@ -11,6 +11,7 @@
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
+#include "kestrane/link/windows/wx/WxAnnotationWindows.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
@@ -28,6 +29,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  annotations_.emplace(std::make_shared<WxAnnotationWindows>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -41,6 +43,7 @@ ProgramWindows::~ProgramWindows() {
     window->Destroy();
   }
   client_.reset();
+  annotations_.reset();
   recordPanel_.reset();
   dialogs_.reset();
   quickButton_.reset();

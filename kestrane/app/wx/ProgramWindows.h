@@ -1,8 +1,9 @@
 #pragma once
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
-// text engine that measures them), the command line, the quick-button strip, dialogs and the
-// record panel, the client over them, and what keeps the keyboard with its command line.
+// text engine that measures them), the command line, the quick-button strip, dialogs, the
+// record panel and the annotate effect's frame, the client over them, and what keeps the
+// keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
+#include "kestrane/link/windows/AnnotationWindows.h"
 #include "kestrane/link/windows/FrameWindows.h"
 
 namespace kestrane {
@@ -57,6 +59,7 @@ class ProgramWindows {
   std::optional<QuickButtonWindowsInstallation> quickButton_;
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
+  std::optional<AnnotationWindowsInstallation> annotations_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };
