@@ -118,7 +118,7 @@ TEST_F(DemoWorld, LandsThePlayerAfterAPlainBannerAndTheIdentificationLine) {
   // What the player holds, the harbour's tune, and the eye drawn to the quick bar's help.
   EXPECT_TRUE(has(landing, "<right exist=\"41\" noun=\"lantern\">brass lantern</right>"));
   EXPECT_TRUE(has(landing, "<resource music=\"harbour\"/>"));
-  EXPECT_TRUE(has(landing, "<annotate dialog=\"harbourLinks\" control=\"help\" seconds=\"6\"/>"));
+  EXPECT_TRUE(has(landing, "<annotate dialog=\"harbourLinks\" control=\"help\" seconds=\"12\"/>"));
 }
 
 TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {
