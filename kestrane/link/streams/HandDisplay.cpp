@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/PresetStyle.h"
@@ -91,11 +92,26 @@ class HandDisplaysInstallation::Drops : public LinkDropTarget {
   WindowId window_ = 0;
 };
 
+// A click on a hand's text: a held item with "exist" works as the link it is (its menu).
+class HandDisplaysInstallation::Clicks : public SkinEventHandler {
+ public:
+  int onClick(SkinElement* element) override {
+    for (HandDisplay* hand : handDisplays()) {
+      if (element == nullptr || skinObject(hand->name() + "Text") != element) continue;
+      const std::shared_ptr<LinkData> item = hand->item();
+      if (!item || !showLinksFlag()) return 0;
+      item->buildLink(frameWindows().cursorPosition());
+      return 1;
+    }
+    return 0;
+  }
+};
+
 namespace {
 
-HandDisplaysInstallation::Drops*& currentDrops() {
-  static HandDisplaysInstallation::Drops* drops = nullptr;
-  return drops;
+HandDisplaysInstallation*& currentInstallation() {
+  static HandDisplaysInstallation* installation = nullptr;
+  return installation;
 }
 
 // The switch shows or hides the three hands' skin objects.
@@ -164,16 +180,25 @@ std::array<HandDisplay*, 3> handDisplays() { return {&leftHand, &rightHand, &spe
 
 void updateAllHands() {
   for (HandDisplay* hand : handDisplays()) hand->refresh();
-  if (HandDisplaysInstallation::Drops* drops = currentDrops()) drops->takeOver(frameWindows().mainWindow());
+  if (HandDisplaysInstallation* installation = currentInstallation()) installation->attach(frameWindows().mainWindow());
 }
 
 HandDisplaysInstallation::HandDisplaysInstallation()
-    : drops_(std::make_unique<Drops>()), windows_(std::make_shared<HandWindows>()) {
-  currentDrops() = drops_.get();
+    : drops_(std::make_unique<Drops>()),
+      clicks_(std::make_unique<Clicks>()),
+      windows_(std::make_shared<HandWindows>()) {
+  currentInstallation() = this;
 }
 
 HandDisplaysInstallation::~HandDisplaysInstallation() {
-  if (currentDrops() == drops_.get()) currentDrops() = nullptr;
+  if (currentInstallation() == this) currentInstallation() = nullptr;
+}
+
+void HandDisplaysInstallation::attach(WindowId mainWindow) {
+  drops_->takeOver(mainWindow);
+  for (HandDisplay* hand : handDisplays()) {
+    if (SkinElement* text = skinObject(hand->name() + "Text")) clicks_->addElement(text);
+  }
 }
 
 }  // namespace kestrane

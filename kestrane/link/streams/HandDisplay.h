@@ -54,11 +54,12 @@ class HandDisplay : public ServerCommandHandler, public SettingUser {
 // The three hands, in the order "left", "right", "spell".
 std::array<HandDisplay*, 3> handDisplays();
 // Shows every hand's item again (after a skin change, at start-up) and, while the hands' side is
-// installed, takes drops over the main window's hand areas.
+// installed, lets it take what the user does over the hands.
 void updateAllHands();
 
 // Hands the hands' side to the parts below for as long as it lives: the switch that shows and
-// hides them, and drops of links on them. The program makes one at start-up; tests make their own.
+// hides them, links dropped on them, and clicks on a held item, which works as the link it is.
+// The program makes one at start-up; tests make their own.
 class HandDisplaysInstallation {
  public:
   HandDisplaysInstallation();
@@ -66,11 +67,15 @@ class HandDisplaysInstallation {
   HandDisplaysInstallation(const HandDisplaysInstallation&) = delete;
   HandDisplaysInstallation& operator=(const HandDisplaysInstallation&) = delete;
 
-  // The drop target over the main window.
-  class Drops;
+  // Takes drops over the main window's hand areas and clicks on the hands' texts (again after a
+  // new skin).
+  void attach(WindowId mainWindow);
 
  private:
+  class Drops;
+  class Clicks;
   std::unique_ptr<Drops> drops_;
+  std::unique_ptr<Clicks> clicks_;
   HandDisplayWindowsInstallation windows_;
 };
 

@@ -84,6 +84,17 @@ TEST_F(HandDisplayTest, ALinkDroppedOnAHandIsSentAsADragOntoThatHandButNotOntoTh
   }
 }
 
+TEST_F(HandDisplayTest, AClickOnAHeldLinkedItemAsksForItsMenuAndOnAPlainOneDoesNothing) {
+  serverLine("<right exist='456' noun='lantern'>brass lantern</right><left>Empty</left>");
+  skinHost->engine().click(*object("RightHandText")->object());
+  skinHost->engine().click(*object("LeftHandText")->object());
+  EXPECT_EQ(actions->menus, std::vector<std::string>{"456 lantern"});
+  showLinksFlag() = false;
+  skinHost->engine().click(*object("RightHandText")->object());
+  showLinksFlag() = true;
+  EXPECT_EQ(actions->menus.size(), 1u) << "with links off the item is plain text";
+}
+
 TEST_F(HandDisplayTest, TheHandsOwnItemDroppedBackOnItIsNotSent) {
   serverLine("<right exist='456' noun='lantern'>brass lantern</right>");
   const LinkData& own = *handDisplays()[1]->item();
