@@ -56,6 +56,9 @@ cat > "$work/portal/tides.html" <<'HTML'
 <tr><th align="left">Low water</th><td>00:04</td><td>12:20</td></tr>
 </table><p>Boats in before dark, says the harbourmaster.</p></body>
 HTML
+# The demo's media: the lighthouse picture (full size and thumbnail), the harbour's tune and a
+# ship's bell, where the client looks for the game "DEMO"'s art.
+cp -r "$root/tools/game-server/demo/portal/." "$work/portal/"
 # Its files, and the redirect page through which the client opens every web address in the browser.
 cat > "$work/portal.py" <<'PY'
 import functools, http.server, sys, urllib.parse

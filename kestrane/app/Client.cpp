@@ -88,6 +88,7 @@ void Client::buildMainWindow() {
   skin::Size minimum;
   if (form != nullptr) form->minimumSize(minimum.width, minimum.height);
   window_.setMinimumSize(minimum);
+  updateAllHands();
   appSettings_ = std::make_unique<AppSettingUser>(window_, minimum);
   Settings::instance();
 

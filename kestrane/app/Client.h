@@ -22,8 +22,11 @@
 #include "kestrane/core/ui/RestartClient.h"
 #include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/link/streams/HandDisplay.h"
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/text/LinkActions.h"
+#include "kestrane/link/windows/AnnotateEffect.h"
+#include "kestrane/link/windows/WindowLog.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/KeyNames.h"
 
@@ -115,6 +118,9 @@ class Client {
   WebLinksInstallation webLinks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
+  WindowLogInstallation windowLog_;
+  AnnotateEffectInstallation annotateEffect_;
+  HandDisplaysInstallation handDisplays_;
   // The command line's links to the windows, the command list and the server menus.
   CommandInputInstallation commandInput_;
   std::unique_ptr<AppSettingUser> appSettings_;

@@ -21,6 +21,7 @@
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
+#include "kestrane/link/windows/wx/WxAnnotationWindows.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
@@ -53,6 +54,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   popups_.emplace(std::make_shared<WxPopupWindows>());
   macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
+  annotations_.emplace(std::make_shared<WxAnnotationWindows>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -76,6 +78,7 @@ ProgramWindows::~ProgramWindows() {
   commandInput_.reset();
   macrosButton_.reset();
   popups_.reset();
+  annotations_.reset();
   recordPanel_.reset();
   screen_.reset();
   dialogs_.reset();

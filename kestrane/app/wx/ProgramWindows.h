@@ -3,8 +3,8 @@
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs, the record
 // panel, the screen's size, the command input dialog, the desktop's file opener, the skinned
-// pop-ups (macros, variables) and the macros button, the client over them, and what keeps the
-// keyboard with its command line.
+// pop-ups (macros, variables) and the macros button, the annotate effect's frame, the client over
+// them, and what keeps the keyboard with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
+#include "kestrane/link/windows/AnnotationWindows.h"
 #include "kestrane/link/windows/FrameWindows.h"
 
 namespace kestrane {
@@ -70,6 +71,7 @@ class ProgramWindows {
   std::optional<FileOpenerInstallation> fileOpener_;
   std::optional<PopupWindowsInstallation> popups_;
   std::optional<MacrosButtonInstallation> macrosButton_;
+  std::optional<AnnotationWindowsInstallation> annotations_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -52,14 +52,17 @@ using WebLinksInstallation = Seam<WebLinks>::Installation;
 class LinkAnnotation {
  public:
   virtual ~LinkAnnotation() = default;
+  // Seconds below 1 ask for this many.
+  static constexpr int kDefaultSeconds = 60;
   // Marks the link's rectangle in the window for that many seconds; returns the tick at which the
   // mark ends.
   virtual std::int64_t annotate(skin::WindowId /*window*/, const EdgeRect& /*rect*/, int seconds, std::int64_t now) {
-    return now + std::int64_t{seconds} * 1000;
+    return now + std::int64_t{seconds < 1 ? kDefaultSeconds : seconds} * 1000;
   }
 };
 
-inline const Seam<LinkAnnotation>::Name kLinkAnnotationSeam{"LinkAnnotation", "not built yet: the annotate effect"};
+inline const Seam<LinkAnnotation>::Name kLinkAnnotationSeam{"LinkAnnotation",
+                                                            "kestrane/link/windows/AnnotateEffect.cpp"};
 inline LinkAnnotation& linkAnnotation() { return Seam<LinkAnnotation>::get(); }
 using LinkAnnotationInstallation = Seam<LinkAnnotation>::Installation;
 

@@ -28,8 +28,13 @@ std::shared_ptr<LinkData> LinkData::create(const TeskDomNode& element) {
   std::shared_ptr<LinkData> link(new LinkData(element.clone(true)));
   if (auto seconds = link->node_->queryAttribute("annotate")) {
     try {
+      link->annotateMarkup_ = element.getMarkup();
       link->node_->removeAttribute("annotate");
-      link->annotateSeconds_ = stringToInt(*seconds);
+      const TextSelection::AnnotatedLink& annotated = TextSelection::instance().annotated;
+      if (annotated.markup == link->annotateMarkup_)
+        link->annotateEnd_ = annotated.end;  // made anew (its open line went on): the time left, if any
+      else
+        link->annotateSeconds_ = stringToInt(*seconds);
     } catch (const AttributeSyntaxError&) {
       // A start tag whose attributes cannot be read (the server's fault, already reported when
       // they were asked for) carries no annotation; the link stays as it came.
@@ -132,19 +137,29 @@ void LinkData::shown(skin::WindowId window, const EdgeRect& rect) {
   shownIn_ = window;
   shownAt_ = rect;
   const std::int64_t now = platform::Services::instance().clock().tickMillis();
+  TextSelection::AnnotatedLink& annotated = TextSelection::instance().annotated;
   if (annotateEnd_ != 0) {
     const std::int64_t remaining = (annotateEnd_ - now) / 1000;
-    if (remaining >= 1) {
+    if (remaining >= 1 && annotated.end == annotateEnd_) {
       annotateEnd_ = linkAnnotation().annotate(window, rect, static_cast<int>(remaining), now);
+      annotated.end = annotateEnd_;
       return;
     }
+    if (annotated.end == annotateEnd_) annotated.end = 0;
     annotateEnd_ = 0;
   }
-  if (annotateSeconds_ > 0) {
-    const int seconds = annotateSeconds_;
-    annotateSeconds_ = 0;
+  if (annotateSeconds_) {
+    // "0" (or less) asks for the effect's default time.
+    const int seconds = *annotateSeconds_;
+    annotateSeconds_.reset();
     annotateEnd_ = linkAnnotation().annotate(window, rect, seconds, now);
+    annotated = {annotateMarkup_, annotateEnd_};
   }
+}
+
+void forgetAnnotatedLink() {
+  // The link stays known, so that its line laid out again does not start a new mark.
+  if (TextSelection* selection = TextSelection::existing()) selection->annotated.end = 0;
 }
 
 std::shared_ptr<LinkData> hoverLink() { return hovered().lock(); }

@@ -5,6 +5,7 @@
 // keep it longer. What a click, a drag and a drop send to the server is decided here.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kestrane/core/ui/ColorRef.h"
@@ -71,8 +72,9 @@ class LinkData : public std::enable_shared_from_this<LinkData> {
   void reportMissingExist(const TeskDomNode& element) const;
 
   std::unique_ptr<TeskDomNode> node_;
-  int annotateSeconds_ = 0;       // from "annotate", until first shown
-  std::int64_t annotateEnd_ = 0;  // tick at which a running annotation ends
+  std::optional<int> annotateSeconds_;  // from "annotate", until first shown
+  std::string annotateMarkup_;          // the element as it came, while it carries "annotate"
+  std::int64_t annotateEnd_ = 0;        // tick at which a running annotation ends
   skin::WindowId shownIn_ = 0;
   EdgeRect shownAt_;
   void* owner_ = nullptr;
@@ -86,5 +88,7 @@ std::shared_ptr<LinkData> hoverLink();
 void setHoverLine(const std::shared_ptr<LinkData>& link);
 // Forgets the selected link and repaints where it was; nothing when none is selected.
 void clearHoverLine();
+// The annotated link's mark was ended by the user: a link made anew from it is not marked again.
+void forgetAnnotatedLink();
 
 }  // namespace kestrane

@@ -53,6 +53,13 @@ class TextSelection : public Singleton<TextSelection> {
 
   // The link under the mouse (see hoverLink); it does not keep the link alive.
   std::weak_ptr<LinkData> hovered;
+  // The last link that came with "annotate" (its markup as the server sent it) and the tick at
+  // which its mark ends (0 once ended): an open line laid out again makes its links anew, and they
+  // keep the time left instead of starting a new mark.
+  struct AnnotatedLink {
+    std::string markup;
+    std::int64_t end = 0;
+  } annotated;
 
   // The selected text of the view: paragraphs joined with "\r\n", "output" elements left out.
   std::string text(const TextView& view) const;

@@ -16,7 +16,7 @@ class HandDisplayWindows {
 };
 
 inline const Seam<HandDisplayWindows>::Name kHandDisplayWindowsSeam{"HandDisplayWindows",
-                                                                    "not built yet: the hand displays"};
+                                                                    "kestrane/link/streams/HandDisplay.cpp"};
 using HandDisplayWindowsInstallation = Seam<HandDisplayWindows>::Installation;
 
 }  // namespace kestrane

@@ -56,7 +56,7 @@ class WindowLogHooks {
   virtual void closeLog() {}
 };
 
-inline const Seam<WindowLogHooks>::Name kWindowLogHooksSeam{"WindowLogHooks", "not built yet: the window log"};
+inline const Seam<WindowLogHooks>::Name kWindowLogHooksSeam{"WindowLogHooks", "kestrane/link/windows/WindowLog.cpp"};
 inline WindowLogHooks& windowLogHooks() { return Seam<WindowLogHooks>::get(); }
 using WindowLogHooksInstallation = Seam<WindowLogHooks>::Installation;
 

@@ -1,8 +1,8 @@
 // What the server, the scripts and the player reach through the assembled client, headless: a
 // "nomenu" lets the clicked link go, the mode tags switch the status bar and the hand displays, a
 // script's message after the prompt starts a line of its own, the recorder hands the keyboard back
-// to the command line, a restart ends the client in order first, the windows panel says that
-// nothing is logged, web links and the server's "LaunchURL" open pages in the browser, and the
+// to the command line, a restart ends the client in order first, the windows panel's log box
+// starts the window log, web links and the server's "LaunchURL" open pages in the browser, and the
 // server's dialogs count down on the server's clock, open the portal's pages, show their text boxes
 // and take dropped links.
 #include <cstdlib>
@@ -33,10 +33,12 @@
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/Paragraph.h"
 #include "kestrane/link/windows/HandDisplaySwitch.h"
+#include "kestrane/link/windows/Logging.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "support/kestrane/automation/input/FakeCommandLineWindow.h"
 #include "support/kestrane/link/server/ServerLineCapture.h"
 #include "support/kestrane/link/streams/FakeTextAreaWindows.h"
+#include "support/kestrane/platform/ScriptedFileDialogs.h"
 #include "tests/kestrane/app/AppFixture.h"
 
 namespace kestrane::test {
@@ -225,13 +227,13 @@ TEST_F(ClientLinksTest, ARestartEndsTheClientInOrderFirstSoTheChangedSettingsAre
   EXPECT_EQ(quitsAtRestart, (std::vector<bool>{true}));
 }
 
-TEST_F(ClientLinksTest, TheWindowsPanelsLogBoxesStayUntickedAndSayNothingIsLogged) {
+TEST_F(ClientLinksTest, TheWindowsPanelsLogBoxStartsTheLogWhichGetsTheStorysTextAsShown) {
+  auto fileDialogs = std::make_shared<platform::ScriptedFileDialogs>();
+  platform::Services::instance().install(std::shared_ptr<platform::FileDialogService>(fileDialogs));
   play();
+  receive("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>\n");
   ScrollTextWindow* story = client->storyWindow();
   ASSERT_NE(story, nullptr);
-  // A setting kept from elsewhere says the story is logged.
-  Settings::instance()->findEntry("stream", "smain")->setAttribute("log", "t");
-  Settings::instance()->apply(kSettingsAll);
   WindowsPanel* panel = WindowsPanel::existing();
   ASSERT_NE(panel, nullptr);
   const WindowsPanel::Row* row = nullptr;
@@ -240,15 +242,29 @@ TEST_F(ClientLinksTest, TheWindowsPanelsLogBoxesStayUntickedAndSayNothingIsLogge
   ASSERT_NE(row, nullptr);
   FakeFrameWindows::Control* box = windows->control(panel->rowsWindow(), row->logged);
   ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(box->checked);
-  EXPECT_FALSE(story->isLogging());
-  EXPECT_EQ(box->toolTip, "Nothing is logged yet: window logs are not written.");
-  // Ticked by the player, it goes back, and nothing is saved for it.
+  EXPECT_EQ(box->toolTip, "Write this window's text to the log file");
+
+  // Ticked by the player: the file dialog names the log, the story writes into it.
+  const std::string path = folder() + "/story.txt";
+  fileDialogs->answerNext(path);
   box->checked = true;
   panel->onCheckBox(row->logged, true);
-  EXPECT_FALSE(box->checked);
-  EXPECT_FALSE(story->isLogging());
+  ASSERT_EQ(fileDialogs->shown().size(), 1u);
+  EXPECT_TRUE(box->checked);
+  EXPECT_TRUE(story->isLogging());
   EXPECT_EQ(Settings::instance()->findEntry("stream", "smain")->getAttribute("log"), "t");
+  receive("You see a <a exist='456' noun='lantern'>brass lantern</a>.\n");
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), "You see a brass lantern.\r\n");
+
+  // Unticked, the last logged window stops: the file closes.
+  box->checked = false;
+  panel->onCheckBox(row->logged, false);
+  EXPECT_FALSE(story->isLogging());
+  ASSERT_NE(Logging::existing(), nullptr);
+  EXPECT_FALSE(Logging::existing()->isOpen());
 }
 
 TEST_F(ClientLinksTest, ADialogsTimerCountsDownOnTheServersClock) {

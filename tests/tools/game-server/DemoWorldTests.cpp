@@ -115,6 +115,10 @@ TEST_F(DemoWorld, LandsThePlayerAfterAPlainBannerAndTheIdentificationLine) {
   EXPECT_TRUE(has(landing, "[Saltmere, the Old Quay]"));
   EXPECT_TRUE(has(landing, "<compass><dir value=\"n\"/>"));
   EXPECT_TRUE(has(landing, "<prompt time=\"1700000000\">&gt;</prompt>"));
+  // What the player holds, the harbour's tune, and the eye drawn to the quick bar's help.
+  EXPECT_TRUE(has(landing, "<right exist=\"41\" noun=\"lantern\">brass lantern</right>"));
+  EXPECT_TRUE(has(landing, "<resource music=\"harbour\"/>"));
+  EXPECT_TRUE(has(landing, "<annotate dialog=\"harbourLinks\" control=\"help\" seconds=\"12\"/>"));
 }
 
 TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {
@@ -124,7 +128,7 @@ TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {
   const std::pair<const char*, const char*> walk[] = {
       {"look", "[Saltmere, the Old Quay]"},
       {"n", "[Saltmere, Fish Market]"},
-      {"NE", "[Saltmere, Lighthouse Steps]"},
+      {"NE", "<resource picture=\"lighthouse\"/>\n<style id=\"\"/>The steps end"},
       {"Up", "[Saltmere Lighthouse, the Lamp Room]"},
       {"down", "[Saltmere, Lighthouse Steps]"},
       {"go southwest", "[Saltmere, Fish Market]"},
@@ -159,6 +163,10 @@ TEST_F(DemoWorld, AnswersTheUsualCommandsAndNeverDropsThePlayer) {
       {"stand", "<indicator id=\"IconSTANDING\" visible=\"y\"/>"},
       {"_menu #103 4", "<menu id=\"4\""},
       {"_menu #999 5", "<menu id=\"5\""},
+      {"_drag #41 left", "<left exist=\"41\" noun=\"lantern\">brass lantern</left><right>Empty</right>"},
+      {"_drag #41 right", "<right exist=\"41\" noun=\"lantern\">brass lantern</right><left>Empty</left>"},
+      {"_drag #101 left", "not something you can carry"},
+      {"help", "<a href=\"https://saltmere.example/guide\">"},
       {"south", "You can't go there."},
       {"xyzzy", "I could not find what you were referring to."},
       {"look at the moon", "I could not find what you were referring to."},

@@ -224,7 +224,8 @@ TEST_F(ProgramWindowsTest, KeysTypedAfterAClickAnywhereInTheWindowReachTheComman
   }
 }
 
-TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLoggedAndStaysSoWhenClicked) {
+// Before the server's settings arrived the log cannot open: a tick goes back.
+TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedAndGoesBackWhileTheLogCannotOpen) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
   ASSERT_NE(main, nullptr);
@@ -240,7 +241,7 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedSaysNothingIsLogg
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(settleUntil([&] { return box->IsShownOnScreen(); }));
   EXPECT_FALSE(box->GetValue());
-  EXPECT_EQ(box->GetToolTipText(), "Nothing is logged yet: window logs are not written.");
+  EXPECT_EQ(box->GetToolTipText(), "Write this window's text to the log file");
   wxUIActionSimulator player;
   player.MouseMove(box->GetScreenRect().GetPosition() + box->GetSize() / 2);
   player.MouseClick();
@@ -269,13 +270,10 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 // The seams that wait for a part of the client not built yet, each with that part. When the part
 // comes, it installs its seam and leaves this list.
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
-    {"HandDisplayWindows", "the hand displays"},
-    {"LinkAnnotation", "the annotate effect"},
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
     {"StreamSounds", "sounds"},
-    {"WindowLogHooks", "the window log"},
 };
 
 TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeamButThoseWaitingForAPartNotBuiltYet) {

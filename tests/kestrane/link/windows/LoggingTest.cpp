@@ -1,0 +1,209 @@
+#include "kestrane/link/windows/Logging.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/LogFileNames.h"
+#include "kestrane/link/windows/WindowLog.h"
+#include "kestrane/link/windows/WindowsHooks.h"
+#include "support/kestrane/platform/ScriptedFileDialogs.h"
+#include "tests/kestrane/core/settings/SettingsFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+TEST(LogFileNamesTest, ANumberReplacesTheOneTheStemEndedWith) {
+  const struct {
+    const char* path;
+    int counter;
+    const char* next;
+  } cases[] = {
+      {"Log.txt", 1, "Log(1).txt"},         {"Log(1).txt", 2, "Log(2).txt"},
+      {"Log(3).txt", 1, "Log(1).txt"},      {"/home/p/logs.d/Tali", 7, "/home/p/logs.d/Tali(7)"},
+      {"a.b.log", 998, "a.b(998).log"},     {"Log().txt", 1, "Log()(1).txt"},
+      {"Log(2a).txt", 1, "Log(2a)(1).txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberedLogFileName(c.path, c.counter), c.next) << c.path;
+}
+
+TEST(LogFileNamesTest, TheServersNameBecomesOneFileNameThatStaysInItsFolder) {
+  const struct {
+    std::string name;
+    const char* safe;
+  } cases[] = {
+      {"Tali", "Tali"},
+      {"../../.bashrc", "_.._.bashrc"},
+      {"a/b\\c:d", "a_b_c_d"},
+      {"..", "Log"},
+      {"", "Log"},
+      {".hidden", "hidden"},
+      {std::string("x\ny\0z", 5), "x_y_z"},
+      {std::string(300, 'k'), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string safe = safeLogFileName(c.name);
+    if (c.safe != nullptr) {
+      EXPECT_EQ(safe, c.safe) << c.name;
+    }
+    EXPECT_EQ(safe.find('/'), std::string::npos);
+    EXPECT_LE(safe.size(), 100u);
+  }
+}
+
+class LoggingTest : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    platform::Services::instance().install(std::shared_ptr<platform::FileDialogService>(dialogs));
+    ServerInterface::instance().setCharacterName("Tali");
+  }
+  void TearDown() override {
+    Logging::destroyInstance();
+    SettingsFixture::TearDown();
+  }
+
+  void logIn() { serverSends("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>"); }
+  fs::path logFolder() const { return dir / "data" / "kestrane" / "logs"; }
+  // The next run of the client: a new log object, the same settings.
+  static void restartLog() { Logging::destroyInstance(); }
+  std::size_t boxesWith(const std::string& text) const {
+    std::size_t n = 0;
+    for (const std::string& shown : boxTexts()) n += shown.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::shared_ptr<platform::ScriptedFileDialogs> dialogs = std::make_shared<platform::ScriptedFileDialogs>();
+  WindowLogInstallation installation;
+};
+
+TEST_F(LoggingTest, NothingIsWrittenBeforeTheServersSettingsArrive) {
+  windowLogHooks().writeLog("early\r\n");
+  EXPECT_FALSE(Logging::instance().isOpen());
+  EXPECT_FALSE(fs::exists(logFolder()));
+  EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, TheCharactersLogTakesTheTextAsItComesAndTheNextRunNumbersBesideIt) {
+  logIn();
+  windowLogHooks().writeLog("You see a lantern.\r\n");
+  windowLogHooks().writeLog("caf\xE9 \"quoted\" <b>\r\n");
+  EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (logFolder() / "Tali").string());
+
+  restartLog();
+  windowLogHooks().writeLog("second run\r\n");
+  EXPECT_EQ(readText(logFolder() / "Tali(1)"), "second run\r\n");
+  EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (logFolder() / "Tali").string()) << "the unnumbered name";
+
+  // The last logged window stops: the file closes, the next text opens the next name.
+  windowLogHooks().closeLog();
+  windowLogHooks().writeLog("third\r\n");
+  EXPECT_EQ(readText(logFolder() / "Tali(2)"), "third\r\n");
+  EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, AServerNameThatReachesOutOfTheFolderStaysInIt) {
+  ServerInterface::instance().setCharacterName("../../../escape");
+  logIn();
+  windowLogHooks().writeLog("x");
+  EXPECT_EQ(readText(logFolder() / "_.._.._escape"), "x");
+  EXPECT_FALSE(fs::exists(dir / "escape"));
+}
+
+TEST_F(LoggingTest, TheChosenFileIsNumberedPastTheOnesThatExist) {
+  logIn();
+  writeText(dir / "mine" / "Log(3).txt", "old");
+  writeText(dir / "mine" / "Log(1).txt", "older");
+  dialogs->answerNext((dir / "mine" / "Log(3).txt").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  const platform::OpenFileRequest& asked = dialogs->shown()[0];
+  EXPECT_EQ(asked.title, "Log File");
+  EXPECT_EQ(asked.fileName, "Tali");
+  EXPECT_EQ(asked.defaultExtension, "txt");
+  EXPECT_FALSE(asked.fileMustExist);
+  windowLogHooks().writeLog("new\r\n");
+  EXPECT_EQ(readText(dir / "mine" / "Log(2).txt"), "new\r\n");
+  EXPECT_EQ(readText(dir / "mine" / "Log(3).txt"), "old");
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (dir / "mine" / "Log(3).txt").string());
+
+  // Cancelled: nothing opens; the open log stays as it was.
+  windowLogHooks().closeLog();
+  EXPECT_FALSE(windowLogHooks().startLog());
+  EXPECT_FALSE(Logging::instance().isOpen());
+}
+
+TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndOnlyTheUserTriesAgain) {
+  logIn();
+  writeText(dir / "full" / "Log.txt", "");
+  for (int i = 1; i < Logging::kNamesTried; ++i) writeText(dir / "full" / ("Log(" + std::to_string(i) + ").txt"), "");
+  Settings::instance()->setMisc("logFile", (dir / "full" / "Log.txt").string());
+  restartLog();
+  windowLogHooks().writeLog("a");
+  windowLogHooks().writeLog("b");
+  EXPECT_TRUE(Logging::instance().failed());
+  EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
+  EXPECT_FALSE(fs::exists(dir / "full" / "Log(999).txt"));
+
+  // Ticking a log box asks again; a free name is found this time.
+  fs::remove(dir / "full" / "Log(500).txt");
+  dialogs->answerNext((dir / "full" / "Log.txt").string());
+  EXPECT_TRUE(windowLogHooks().startLog());
+  windowLogHooks().writeLog("c");
+  EXPECT_EQ(readText(dir / "full" / "Log(500).txt"), "c");
+  EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
+}
+
+TEST_F(LoggingTest, HiddenPlacesNamedByTheSettingAreNotUsed) {
+  logIn();
+  Settings::instance()->setMisc("logFile", (dir / ".config" / "autostart" / "x.desktop").string());
+  restartLog();
+  windowLogHooks().writeLog("x");
+  EXPECT_FALSE(fs::exists(dir / ".config"));
+  EXPECT_EQ(readText(logFolder() / "Tali"), "x");
+}
+
+// Text shown while a report of the log is made (the debug window logged too) is not logged.
+class LoggingDebugOutput : public platform::DebugOutput {
+ public:
+  void write(std::string_view text) override {
+    lines.emplace_back(text);
+    windowLogHooks().writeLog("debug: " + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(LoggingTest, FailedWritesAreReportedOncePerRunOfFailuresWithoutLoggingTheReport) {
+  auto debug = std::make_shared<LoggingDebugOutput>();
+  platform::Services::instance().install(std::shared_ptr<platform::DebugOutput>(debug));
+  logIn();
+  windowLogHooks().writeLog("kept\r\n");
+  const std::string path = Logging::instance().openPath();
+  ASSERT_FALSE(path.empty());
+
+  // The disk fills up: the log's descriptor now writes to a full device.
+  int logFile = -1;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec) == path) logFile = std::stoi(entry.path().filename().string());
+  }
+  ASSERT_GE(logFile, 0);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  ASSERT_EQ(::dup2(full, logFile), logFile);
+  ::close(full);
+
+  for (const char* text : {"one", "two", "three"}) windowLogHooks().writeLog(text);
+  EXPECT_EQ(boxesWith("unable to write to log file"), 1u);
+  EXPECT_TRUE(Logging::instance().isOpen()) << "later writes are still tried";
+  EXPECT_FALSE(debug->lines.empty());
+}
+
+}  // namespace
+}  // namespace kestrane::test
