@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::string_view kSetting = "logFile";
 
+// Never makes the store: a store made here would tell its users, this half-made one among them.
 std::string settingValue() {
-  const Settings* settings = Settings::instance();
+  const Settings* settings = Settings::existing();
   return settings != nullptr ? settings->getMisc(std::string(kSetting)) : std::string();
 }
 
