@@ -9,6 +9,9 @@
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
+#include "kestrane/link/media/FEpicture.h"
+#include "kestrane/link/media/MediaSounds.h"
+#include "kestrane/link/media/wx/WxPictureWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
@@ -28,6 +31,9 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
   dialogs_.emplace(std::make_shared<WxDialogWindows>());
   recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
+  pictures_.emplace(std::make_shared<WxPictureWindows>());
+  streamPictures_.emplace(std::make_shared<MediaStreamPictures>());
+  streamSounds_.emplace(std::make_shared<MediaStreamSounds>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -41,6 +47,10 @@ ProgramWindows::~ProgramWindows() {
     window->Destroy();
   }
   client_.reset();
+  FEpicture::clearAll();
+  streamSounds_.reset();
+  streamPictures_.reset();
+  pictures_.reset();
   recordPanel_.reset();
   dialogs_.reset();
   quickButton_.reset();

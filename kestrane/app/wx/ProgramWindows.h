@@ -2,7 +2,8 @@
 // The program's windows and what draws them, made in this order and ended in the reverse one: the
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs and the
-// record panel, the client over them, and what keeps the keyboard with its command line.
+// record panel, the pictures in the text and the sounds of the text, the client over them, and what keeps the keyboard
+// with its command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/link/media/PictureWindows.h"
+#include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/FrameWindows.h"
@@ -57,6 +60,9 @@ class ProgramWindows {
   std::optional<QuickButtonWindowsInstallation> quickButton_;
   std::optional<DialogWindowsInstallation> dialogs_;
   std::optional<RecordPanelWindowsInstallation> recordPanel_;
+  std::optional<PictureWindowsInstallation> pictures_;
+  std::optional<StreamPicturesInstallation> streamPictures_;
+  std::optional<StreamSoundsInstallation> streamSounds_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -270,7 +270,6 @@ const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
-    {"StreamSounds", "sounds"},
     {"WebLinks", "web links"},
     {"WindowLogHooks", "the window log"},
 };
