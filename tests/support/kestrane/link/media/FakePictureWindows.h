@@ -41,14 +41,14 @@ class FakePictureWindows : public PictureWindows, public FakeWindowPrimitives<Fa
 
   void decode(std::string bytes, Decoded done) override {
     ++decodings;
-    waiting.push_back({std::move(bytes), std::move(done)});
+    waiting_.push_back({std::move(bytes), std::move(done)});
   }
   // Finishes every decoding asked for so far; the number finished.
   int finishDecoding() {
     int finished = 0;
-    while (!waiting.empty()) {
-      Job job = std::move(waiting.front());
-      waiting.pop_front();
+    while (!waiting_.empty()) {
+      Job job = std::move(waiting_.front());
+      waiting_.pop_front();
       int width = 0;
       int height = 0;
       std::shared_ptr<DecodedPicture> picture;
@@ -113,7 +113,7 @@ class FakePictureWindows : public PictureWindows, public FakeWindowPrimitives<Fa
     w.popup = popup;
     return id;
   }
-  std::deque<Job> waiting;
+  std::deque<Job> waiting_;
 };
 
 }  // namespace kestrane::test
