@@ -21,6 +21,7 @@
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/commands/CommandsInstallation.h"
+#include "kestrane/link/media/ResourceNames.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/windows/FloatFrame.h"
@@ -60,6 +61,7 @@ bool Client::start(std::string_view commandLine, std::string_view version) {
     askForPortal();
     return false;
   }
+  setResourceGameCode(switches_->gameCode);
   window_.show();
   connect(version);
   splash_ = std::make_unique<Splash>(switches_->gameCode, version, [this] { splashTimeUp(); });

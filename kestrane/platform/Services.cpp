@@ -50,6 +50,8 @@ WebPageService& Services::webPages() { return installedOr<XdgWebPages>(set_.webP
 
 ClipboardService& Services::clipboard() { return installedOr<MemoryClipboard>(set_.clipboard); }
 
+SoundService& Services::sounds() { return installedOr<NoSounds>(set_.sounds); }
+
 std::shared_ptr<MessageBoxService> Services::install(std::shared_ptr<MessageBoxService> s) {
   return swapIn(set_.messageBoxes, std::move(s));
 }
@@ -83,6 +85,9 @@ std::shared_ptr<WebPageService> Services::install(std::shared_ptr<WebPageService
 }
 std::shared_ptr<ClipboardService> Services::install(std::shared_ptr<ClipboardService> s) {
   return swapIn(set_.clipboard, std::move(s));
+}
+std::shared_ptr<SoundService> Services::install(std::shared_ptr<SoundService> s) {
+  return swapIn(set_.sounds, std::move(s));
 }
 
 }  // namespace kestrane::platform

@@ -13,6 +13,7 @@
 #include "kestrane/platform/FontService.h"
 #include "kestrane/platform/MessageBoxService.h"
 #include "kestrane/platform/ProcessControl.h"
+#include "kestrane/platform/SoundService.h"
 #include "kestrane/platform/UserFolders.h"
 #include "kestrane/platform/WebPages.h"
 
@@ -34,6 +35,7 @@ class Services {
   DownloadService& downloads();
   WebPageService& webPages();
   ClipboardService& clipboard();
+  SoundService& sounds();
 
   // Each install returns the service it replaces (null for a default not yet made).
   std::shared_ptr<MessageBoxService> install(std::shared_ptr<MessageBoxService> service);
@@ -48,6 +50,7 @@ class Services {
   std::shared_ptr<DownloadService> install(std::shared_ptr<DownloadService> service);
   std::shared_ptr<WebPageService> install(std::shared_ptr<WebPageService> service);
   std::shared_ptr<ClipboardService> install(std::shared_ptr<ClipboardService> service);
+  std::shared_ptr<SoundService> install(std::shared_ptr<SoundService> service);
 
   // One object serving as both clock and timers (a FakeClock, the wx timers).
   template <typename T>
@@ -70,6 +73,7 @@ class Services {
     std::shared_ptr<DownloadService> downloads;
     std::shared_ptr<WebPageService> webPages;
     std::shared_ptr<ClipboardService> clipboard;
+    std::shared_ptr<SoundService> sounds;
   };
   Set current() const { return set_; }
   void restore(Set set) { set_ = std::move(set); }

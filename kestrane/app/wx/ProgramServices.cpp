@@ -2,6 +2,7 @@
 
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/wx/CurlDownloads.h"
+#include "kestrane/platform/wx/SdlSounds.h"
 #include "kestrane/platform/wx/WxClipboard.h"
 #include "kestrane/platform/wx/WxColorDialogs.h"
 #include "kestrane/platform/wx/WxFileDialogs.h"
@@ -21,6 +22,7 @@ ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std
   services.install(
       std::shared_ptr<platform::DownloadService>(std::make_shared<platform::CurlDownloads>(*timers_, *timers_)));
   services.install(std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::WxClipboard>()));
+  services.install(std::shared_ptr<platform::SoundService>(std::make_shared<platform::SdlSounds>()));
 }
 
 ProgramServices::~ProgramServices() = default;

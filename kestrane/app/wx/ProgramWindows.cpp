@@ -19,6 +19,9 @@
 #include "kestrane/dialogs/macros/MacrosDialog.h"
 #include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
+#include "kestrane/link/media/FEpicture.h"
+#include "kestrane/link/media/MediaSounds.h"
+#include "kestrane/link/media/wx/WxPictureWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxAnnotationWindows.h"
@@ -55,6 +58,9 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   popups_.emplace(std::make_shared<WxPopupWindows>());
   macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
   annotations_.emplace(std::make_shared<WxAnnotationWindows>());
+  pictures_.emplace(std::make_shared<WxPictureWindows>());
+  streamPictures_.emplace(std::make_shared<MediaStreamPictures>());
+  streamSounds_.emplace(std::make_shared<MediaStreamSounds>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -79,6 +85,10 @@ ProgramWindows::~ProgramWindows() {
   macrosButton_.reset();
   popups_.reset();
   annotations_.reset();
+  FEpicture::clearAll();
+  streamSounds_.reset();
+  streamPictures_.reset();
+  pictures_.reset();
   recordPanel_.reset();
   screen_.reset();
   dialogs_.reset();

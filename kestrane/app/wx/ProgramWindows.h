@@ -3,8 +3,9 @@
 // skin host with its renderer, the main window, the window sides of frames, text areas (with the
 // text engine that measures them), the command line, the quick-button strip, dialogs, the record
 // panel, the screen's size, the command input dialog, the desktop's file opener, the skinned
-// pop-ups (macros, variables) and the macros button, the annotate effect's frame, the client over
-// them, and what keeps the keyboard with its command line.
+// pop-ups (macros, variables) and the macros button, the annotate effect's frame, the pictures in
+// the text and the sounds of the text, the client over them, and what keeps the keyboard with its
+// command line.
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
+#include "kestrane/link/media/PictureWindows.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/TextMeasurer.h"
@@ -72,6 +74,9 @@ class ProgramWindows {
   std::optional<PopupWindowsInstallation> popups_;
   std::optional<MacrosButtonInstallation> macrosButton_;
   std::optional<AnnotationWindowsInstallation> annotations_;
+  std::optional<PictureWindowsInstallation> pictures_;
+  std::optional<StreamPicturesInstallation> streamPictures_;
+  std::optional<StreamSoundsInstallation> streamSounds_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -294,6 +294,26 @@ std::vector<ComponentDefinition> componentsOf(TeskDomNode& paragraph, std::strin
   return components;
 }
 
+// The pictures the server put into the paragraph ("resource" elements, at any depth), taken out:
+// they show as windows below its lines, not as text.
+std::vector<std::string> takePictures(TeskDomNode& node) {
+  std::vector<std::string> names;
+  for (TeskDomNode* c = node.firstChild(); c != nullptr;) {
+    TeskDomNode* next = c->nextSibling();
+    if (c->isElement()) {
+      if (isElementNamed(*c, "resource")) {
+        names.push_back(c->getAttribute("picture"));
+        TeskDomNode::detach(c).reset();
+      } else {
+        std::vector<std::string> inner = takePictures(*c);
+        names.insert(names.end(), inner.begin(), inner.end());
+      }
+    }
+    c = next;
+  }
+  return names;
+}
+
 void defineComponents(const std::vector<ComponentDefinition>& components, Paragraph& added, ScrollTextWindow& window) {
   for (std::size_t i = 0; i < components.size(); ++i) {
     const ComponentDefinition& c = components[i];
@@ -415,6 +435,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
   const bool isOutput = isElementNamed(*paragraph, "output");
   const std::optional<std::string> style = resolveInlineTags(*paragraph);
+  const std::vector<std::string> pictures = takePictures(*paragraph);
 
   BufferScope buffer;
   std::string& markup = buffer.text();
@@ -448,6 +469,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   paragraph.reset();
   view_.setOpenParagraph(complete ? nullptr : &added);
   defineComponents(components, added, *this);
+  for (const std::string& picture : pictures) streamPictures().showPicture(*this, added, picture);
   keepView(*this, before);
   updateScrollBar();
   if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());

@@ -1,6 +1,6 @@
 #pragma once
-// What the stream windows need of parts above them: sounds, the window settings dialog and the
-// desktop's default action for a file. Each is its own seam, installed by the part that serves
+// What the stream windows need of parts above them: sounds, pictures in the text, the window
+// settings dialog and the desktop's default action for a file. Each is its own seam, installed by the part that serves
 // it; until then they do nothing. (The window log is WindowLogHooks, beside the windows panel.)
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace kestrane {
 
+class Paragraph;
 class ScrollTextWindow;
 
 class StreamSounds {
@@ -20,9 +21,20 @@ class StreamSounds {
   virtual void playWaveFile(const std::string& /*file*/) {}
 };
 
-inline const Seam<StreamSounds>::Name kStreamSoundsSeam{"StreamSounds", "not built yet: sounds"};
+inline const Seam<StreamSounds>::Name kStreamSoundsSeam{"StreamSounds", "kestrane/app/wx/ProgramWindows.cpp"};
 inline StreamSounds& streamSounds() { return Seam<StreamSounds>::get(); }
 using StreamSoundsInstallation = Seam<StreamSounds>::Installation;
+
+class StreamPictures {
+ public:
+  virtual ~StreamPictures() = default;
+  // The server's picture of that resource name belongs to the paragraph just shown in the window.
+  virtual void showPicture(ScrollTextWindow& /*window*/, Paragraph& /*paragraph*/, const std::string& /*name*/) {}
+};
+
+inline const Seam<StreamPictures>::Name kStreamPicturesSeam{"StreamPictures", "kestrane/app/wx/ProgramWindows.cpp"};
+inline StreamPictures& streamPictures() { return Seam<StreamPictures>::get(); }
+using StreamPicturesInstallation = Seam<StreamPictures>::Installation;
 
 class StreamSettingsDialogs {
  public:

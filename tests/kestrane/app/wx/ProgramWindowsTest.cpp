@@ -273,7 +273,6 @@ const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
-    {"StreamSounds", "sounds"},
 };
 
 TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeamButThoseWaitingForAPartNotBuiltYet) {

@@ -13,6 +13,7 @@
 #include "support/kestrane/platform/FakeClock.h"
 #include "support/kestrane/platform/RecordingDebugOutput.h"
 #include "support/kestrane/platform/RecordingProcessControl.h"
+#include "support/kestrane/platform/RecordingSounds.h"
 #include "support/kestrane/platform/RecordingWebPages.h"
 #include "support/kestrane/platform/ScriptedMessageBoxes.h"
 
@@ -26,6 +27,7 @@ class ClientTestServices {
         clock(std::make_shared<platform::FakeClock>()),
         process(std::make_shared<platform::RecordingProcessControl>()),
         webPages(std::make_shared<platform::RecordingWebPages>()),
+        sounds(std::make_shared<platform::RecordingSounds>()),
         link(std::make_shared<RecordingLinkHooks>()),
         linkInstallation_(link),
         textInstallation_(link) {
@@ -35,6 +37,7 @@ class ClientTestServices {
     s.installClockAndTimers(clock);
     s.install(std::shared_ptr<platform::ProcessControl>(process));
     s.install(std::shared_ptr<platform::WebPageService>(webPages));
+    s.install(std::shared_ptr<platform::SoundService>(sounds));
     ClientFlags::destroyInstance();
   }
   ~ClientTestServices() { resetClientState(); }
@@ -51,6 +54,7 @@ class ClientTestServices {
   std::shared_ptr<platform::FakeClock> clock;
   std::shared_ptr<platform::RecordingProcessControl> process;
   std::shared_ptr<platform::RecordingWebPages> webPages;
+  std::shared_ptr<platform::RecordingSounds> sounds;
   std::shared_ptr<RecordingLinkHooks> link;
 
  private:

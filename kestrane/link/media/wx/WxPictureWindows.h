@@ -1,0 +1,54 @@
+#pragma once
+// Pictures on wx: bytes decode on a worker thread of their own (wxImage; JPEG, PNG, GIF and the
+// other formats wx reads), so a burst of pictures never holds the text up, and the result comes
+// back on the UI thread; the thumbnail and the pop-up are plain windows that draw the picture
+// (the pop-up stretched over itself).
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "kestrane/core/ui/wx/WxWindowPrimitives.h"
+#include "kestrane/link/media/PictureWindows.h"
+
+namespace kestrane {
+
+class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
+ public:
+  // Larger pictures are refused (their pixels alone would take hundreds of megabytes).
+  static constexpr int kMaxSide = 8192;
+
+  WxPictureWindows();
+  ~WxPictureWindows() override;
+  WxPictureWindows(const WxPictureWindows&) = delete;
+  WxPictureWindows& operator=(const WxPictureWindows&) = delete;
+
+  void decode(std::string bytes, Decoded done) override;
+  WindowId createThumbnail(WindowId parent, std::shared_ptr<DecodedPicture> picture, PictureEvents* events) override;
+  WindowId createPopup(WindowId parent, const EdgeRect& rect, std::shared_ptr<DecodedPicture> picture,
+                       PictureEvents* events) override;
+  void forgetEvents(WindowId window) override;
+  void showBusyCursor(WindowId window) override;
+
+  // Decodes on the calling thread (the worker's own step; the benchmark compares with it).
+  static std::shared_ptr<DecodedPicture> decodeNow(const std::string& bytes);
+
+ private:
+  struct Job {
+    std::string bytes;
+    Decoded done;
+  };
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  // Expires with this object, so that results arriving later are dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::thread worker_;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,103 @@
+#include "kestrane/platform/wx/SdlSounds.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestrane::platform {
+
+SdlSounds::~SdlSounds() {
+  if (audio_ != Audio::Open) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (Mix_Chunk* chunk : channels_)
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  if (music_ != nullptr) Mix_FreeMusic(music_);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSounds::openAudio(std::string& error) {
+  if (audio_ == Audio::Closed) {
+    audio_ = Audio::Failed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioError_ = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+      audioError_ = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      audio_ = Audio::Open;
+      Mix_Init(MIX_INIT_MID);
+      std::error_code ec;
+      if (std::getenv("SDL_SOUNDFONTS") == nullptr && std::filesystem::exists(kDefaultSoundFont, ec))
+        Mix_SetSoundFonts(kDefaultSoundFont);
+      channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(-1)), nullptr);
+    }
+  }
+  if (audio_ == Audio::Failed) error = audioError_;
+  return audio_ == Audio::Open;
+}
+
+void SdlSounds::releaseFinished() {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    if (channels_[i] != nullptr && Mix_Playing(static_cast<int>(i)) == 0) {
+      Mix_FreeChunk(channels_[i]);
+      channels_[i] = nullptr;
+    }
+  }
+}
+
+void SdlSounds::playWave(const std::string& file) {
+  std::string error;
+  if (!openAudio(error)) return;
+  releaseFinished();
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (chunk == nullptr) return;
+  const int channel = Mix_PlayChannel(-1, chunk, 0);
+  if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
+    if (channel >= 0) Mix_HaltChannel(channel);
+    Mix_FreeChunk(chunk);
+    return;
+  }
+  channels_[static_cast<std::size_t>(channel)] = chunk;
+}
+
+void SdlSounds::stopWaves() {
+  if (audio_ != Audio::Open) return;
+  Mix_HaltChannel(-1);
+  releaseFinished();
+}
+
+void SdlSounds::ringBell() { wxBell(); }
+
+bool SdlSounds::playMusic(const std::string& file, std::string& error) {
+  if (!openAudio(error)) return false;
+  stopMusic();
+  music_ = Mix_LoadMUS(file.c_str());
+  if (music_ == nullptr) {
+    error = Mix_GetError();
+    return false;
+  }
+  // Once through, as the server's music is meant to play.
+  if (Mix_PlayMusic(music_, 1) != 0) {
+    error = Mix_GetError();
+    stopMusic();
+    return false;
+  }
+  return true;
+}
+
+void SdlSounds::stopMusic() {
+  if (audio_ != Audio::Open) return;
+  Mix_HaltMusic();
+  if (music_ != nullptr) Mix_FreeMusic(music_);
+  music_ = nullptr;
+}
+
+bool SdlSounds::musicPlaying() const { return audio_ == Audio::Open && Mix_PlayingMusic() != 0; }
+
+}  // namespace kestrane::platform

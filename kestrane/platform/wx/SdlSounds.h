@@ -1,0 +1,45 @@
+#pragma once
+// Sounds and music through SDL2_mixer: wave files on the mixer's channels, MIDI through its
+// synthesizer with the system's General MIDI sound font, the bell through the toolkit. The audio
+// device opens on first use; without one (no sound card, a dummy driver) nothing plays and music
+// reports why.
+#include <string>
+#include <vector>
+
+#include "kestrane/platform/SoundService.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace kestrane::platform {
+
+class SdlSounds : public SoundService {
+ public:
+  // Debian's General MIDI sound font, used unless SDL_SOUNDFONTS names another.
+  static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+  SdlSounds() = default;
+  ~SdlSounds() override;
+  SdlSounds(const SdlSounds&) = delete;
+  SdlSounds& operator=(const SdlSounds&) = delete;
+
+  void playWave(const std::string& file) override;
+  void stopWaves() override;
+  void ringBell() override;
+  bool playMusic(const std::string& file, std::string& error) override;
+  void stopMusic() override;
+  bool musicPlaying() const override;
+
+ private:
+  bool openAudio(std::string& error);
+  // Frees the sounds of channels that have finished (the mixer's own callback may not).
+  void releaseFinished();
+
+  enum class Audio { Closed, Open, Failed };
+  Audio audio_ = Audio::Closed;
+  std::string audioError_;
+  std::vector<Mix_Chunk*> channels_;
+  _Mix_Music* music_ = nullptr;
+};
+
+}  // namespace kestrane::platform
