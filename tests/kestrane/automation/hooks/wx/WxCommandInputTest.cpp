@@ -94,6 +94,11 @@ class WxCommandInputTest : public WxWindowsFixture {
   // The screen point of a character of a visible line of the story.
   wxPoint screenOf(std::size_t line, int character) {
     const TextView& view = story->view();
+    // On a busy desktop the text is laid out once the window has its size, which may come late.
+    if (!settleUntil([&] { return view.lineCount() > line; })) {
+      ADD_FAILURE() << "line " << line << " was never laid out";
+      return {};
+    }
     const LayoutLine& l = view.line(line);
     std::string scratch;
     const std::string_view text = view.lineText(l, scratch);

@@ -35,6 +35,7 @@ TEST_F(WxStreamsTest, ABurstOfServerTextScrollsTheStoryWithAPaintAFrameAtMost) {
   EXPECT_GT(paints, 0);
   EXPECT_LE(paints, static_cast<long>(seconds * 60) + 8) << "no more paints than frames";
   EXPECT_TRUE(story->view().viewAtEnd());
+  ASSERT_TRUE(settleUntil([&] { return story->view().lineCount() > 0; }));
   std::string scratch;
   EXPECT_EQ(story->view().lineText(story->view().line(story->view().lineCount() - 1), scratch).substr(0, 10),
             "Line 2999:");
