@@ -205,6 +205,7 @@ TEST_F(WxCommandInputTest, ALinkClickedInTheStoryReachesTheServerThroughItsMenuO
   received(
       "<cmdlist><c coord='look' menu='look at @' command='look #'/><c coord='open' command='open #'/></cmdlist>\n"
       "You see <a exist='42' noun='gem'>a red gem</a> and <a exist='77' noun='door' coord='open'>a door</a>.\n");
+  ASSERT_TRUE(settleUntil([&] { return story->view().lineCount() > 0; }));
   const std::size_t line = story->view().lineCount() - 1;
 
   // A link that names an entry runs it.

@@ -82,6 +82,7 @@ TEST_F(WxStreamsTest, AClickOnALinkSendsItsCommand) {
   EXPECT_EQ(sent(), std::vector<std::string>{"<c>go south"});
   std::string scratch;
   const TextView& view = story->view();
+  ASSERT_TRUE(settleUntil([&] { return view.lineCount() > 1; }));
   EXPECT_EQ(view.lineText(view.line(view.lineCount() - 1), scratch), ">south") << "echoed in the story";
 }
 
