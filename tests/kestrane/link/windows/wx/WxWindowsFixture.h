@@ -127,9 +127,11 @@ class WxWindowsFixture : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  // Runs the event loop until the condition holds (at most about two seconds).
+  // Runs the event loop until the condition holds, for 20 s of real time at most: a desktop shared
+  // with other test programs, under the sanitizers, can take seconds to map and size a window.
   static bool settleUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) settle(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < end) settle(1);
     return condition();
   }
 

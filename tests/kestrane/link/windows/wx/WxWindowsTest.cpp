@@ -181,6 +181,7 @@ TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
   wxWindow* frame = frameWindow(*w);
   const wxPoint corner = frame->ClientToScreen(wxPoint(frame->GetSize().x - 2, frame->GetSize().y - 2));
   mouseDrag(corner, corner + wxPoint(60, 40));
+  settleUntil([&] { return frame->GetSize() == wxSize(362, 223) && w->panel()->GetSize() == wxSize(360, 190); });
   EXPECT_EQ(frame->GetSize(), wxSize(362, 223));
   EXPECT_EQ(w->panel()->GetSize(), wxSize(360, 190));
   EXPECT_EQ(Settings::instance()->findEntry("stream", "ssize")->getAttribute("width"), "360");
