@@ -364,9 +364,11 @@ void ScrollTextWindow::updateScrollBar() {
   scrollElement_->object()->setScrollState({0, view_.documentHeight() - 1, view_.viewHeight(), view_.viewPosition()});
 }
 
+// An embedded window (a picture) is a plain child of the text area, placed by the text area's side.
 void ScrollTextWindow::moveEmbedded(skin::WindowId window, int x, int y) {
-  const EdgeRect at = frameWindows().rect(window);
-  frameWindows().setRect(window, {x, y, x + at.width(), y + at.height()});
+  TextAreaWindows& windows = textAreaWindows();
+  const EdgeRect at = windows.rect(window);
+  windows.setRect(window, {x, y, x + at.width(), y + at.height()});
 }
 
 void ScrollTextWindow::destroyEmbedded(skin::WindowId window) { frameWindows().destroyWindow(window); }

@@ -271,16 +271,16 @@ void WxFrameWindows::setEvents(WindowId window, FrameWindowEvents* events) {
   if (Record* r = find(window)) r->events = events;
 }
 
-// A window of another side (a picture in the text) is a plain wx window: the primitives place it.
 EdgeRect WxFrameWindows::rect(WindowId window) const {
   const Record* r = find(window);
-  if (r == nullptr || r->shell == nullptr) return WxWindowPrimitives::rect(window);
+  if (r == nullptr) return {};
+  if (r->shell == nullptr) return WxWindowPrimitives::rect(window);
   return edgeRectOf(wxRect(r->shell->GetPosition(), r->window->GetSize()));
 }
 
 void WxFrameWindows::setRect(WindowId window, const EdgeRect& rect) {
   Record* r = find(window);
-  if (r == nullptr) return WxWindowPrimitives::setRect(window, rect);
+  if (r == nullptr) return;
   const wxSize size(std::max(rect.width(), 1), std::max(rect.height(), 1));
   if (r->shell != nullptr) {
     r->window->SetSize(size);
