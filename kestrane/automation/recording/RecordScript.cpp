@@ -2,6 +2,7 @@
 
 #include "kestrane/automation/recording/RecordPanelWindows.h"
 #include "kestrane/automation/scripts/Script.h"
+#include "kestrane/core/skinhost/FormPlacement.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/link/windows/WindowsHooks.h"
@@ -32,19 +33,15 @@ RecordScript* RecordScript::create() {
   SkinForm* form = skinForm();
   if (form == nullptr) return nullptr;
   RecordPanelWindows& windows = recordPanelWindows();
-  const SkinElement* size = form->findObject("RecordScriptDialog", false);
-  int x = SkinForm::kUseDefault, y = SkinForm::kUseDefault;
-  ScreenRect mainWindow, workArea;
-  if (size != nullptr && windows.mainWindowPlacement(mainWindow, workArea)) {
-    const ScreenPoint at = centreWindowOnMonitor(size->width(), size->height(), mainWindow, workArea);
-    x = at.x;
-    y = at.y;
-  }
+  const ScreenPoint at = centredFormPosition(
+      *form, "RecordScriptDialog",
+      [&](ScreenRect& mainWindow, ScreenRect& workArea) { return windows.mainWindowPlacement(mainWindow, workArea); });
   skin::WindowId made = 0;
-  SkinElement* dialog = form->createElementWindow("RecordScriptDialog", x, y, [&](int left, int top, int w, int h) {
-    made = windows.makePanelWindow(left, top, w, h);
-    return made;
-  });
+  SkinElement* dialog =
+      form->createElementWindow("RecordScriptDialog", at.x, at.y, [&](int left, int top, int w, int h) {
+        made = windows.makePanelWindow(left, top, w, h);
+        return made;
+      });
   if (made == 0) {
     // Nothing to show it in (headless): no panel.
     form->destroyElement(dialog);

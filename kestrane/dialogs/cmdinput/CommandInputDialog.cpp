@@ -7,6 +7,7 @@
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/FormPlacement.h"
 #include "kestrane/core/skinhost/PaletteColors.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
@@ -54,16 +55,11 @@ CommandInputDialog* CommandInputDialog::instance() {
   SkinForm* form = skinForm();
   if (form == nullptr) return nullptr;
   CommandInputWindows& windows = commandInputWindows();
-  const SkinElement* size = form->findObject(kFormName, false);
-  int x = SkinForm::kUseDefault, y = SkinForm::kUseDefault;
-  ScreenRect mainWindow, workArea;
-  if (size != nullptr && windows.mainWindowPlacement(mainWindow, workArea)) {
-    const ScreenPoint at = centreWindowOnMonitor(size->width(), size->height(), mainWindow, workArea);
-    x = at.x;
-    y = at.y;
-  }
+  const ScreenPoint at = centredFormPosition(*form, kFormName, [&](ScreenRect& mainWindow, ScreenRect& workArea) {
+    return windows.mainWindowPlacement(mainWindow, workArea);
+  });
   skin::WindowId made = 0;
-  SkinElement* dialog = form->createElementWindow(kFormName, x, y, [&](int left, int top, int w, int h) {
+  SkinElement* dialog = form->createElementWindow(kFormName, at.x, at.y, [&](int left, int top, int w, int h) {
     made = windows.makeDialogWindow(left, top, w, h, [] { close(); });
     return made;
   });

@@ -1,5 +1,6 @@
 #include "kestrane/dialogs/skinned/SkinnedPopup.h"
 
+#include "kestrane/core/skinhost/FormPlacement.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinForm.h"
@@ -10,17 +11,11 @@ bool SkinnedPopup::open(std::string_view formName, const std::string& title, boo
   SkinForm* skin = skinForm();
   if (skin == nullptr || form_ != nullptr) return false;
   PopupWindows& windows = popupWindows();
-  int x = SkinForm::kUseDefault, y = SkinForm::kUseDefault;
-  if (SkinElement* size = skin->findObject(formName, false)) {
-    ScreenRect mainWindow, workArea;
-    if (windows.mainWindowPlacement(mainWindow, workArea)) {
-      const ScreenPoint at = centreWindowOnMonitor(size->width(), size->height(), mainWindow, workArea);
-      x = at.x;
-      y = at.y;
-    }
-  }
+  const ScreenPoint at = centredFormPosition(*skin, formName, [&](ScreenRect& mainWindow, ScreenRect& workArea) {
+    return windows.mainWindowPlacement(mainWindow, workArea);
+  });
   skin::WindowId made = 0;
-  SkinElement* form = skin->createElementWindow(formName, x, y, [&](int left, int top, int width, int height) {
+  SkinElement* form = skin->createElementWindow(formName, at.x, at.y, [&](int left, int top, int width, int height) {
     made = windows.makePopup(title, left, top, width, height, sizable, events);
     return made;
   });

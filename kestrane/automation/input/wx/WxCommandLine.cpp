@@ -21,6 +21,7 @@
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxFonts.h"
 #include "kestrane/platform/wx/WxKeys.h"
@@ -31,8 +32,6 @@ namespace {
 
 // Gaps between the window's edges and the round-time bars.
 constexpr int kBarInset = 4;
-
-wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
 
 // The one window of the command line: background, bars and the edit's line, drawn here; keys,
 // characters and the mouse handed to MainInput.
@@ -70,7 +69,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     editHeight_ = height;
   }
   EdgeRect rectInMainWindow() const override {
-    wxWindow* main = mainWindow();
+    wxWindow* main = programMainWindow();
     wxPoint origin = ClientToScreen(wxPoint(0, 0));
     if (main != nullptr) origin = main->ScreenToClient(origin);
     const wxSize size = GetSize();
@@ -90,7 +89,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
   }
   bool applicationActive() const override { return wxTheApp != nullptr && wxTheApp->IsActive(); }
   skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
-    wxWindow* parent = mainWindow() != nullptr ? mainWindow() : GetParent();
+    wxWindow* parent = programMainWindow() != nullptr ? programMainWindow() : GetParent();
     auto* balloon = new platform::SurfaceWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
     balloon->Raise();
     return idOf(balloon);
@@ -104,7 +103,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
   std::optional<std::string> askScriptPrompt(const std::string& prompt) override {
     // The server is not pumped while the box is up, as for every box.
     linkHooks().setPumpEnabled(false);
-    wxTextEntryDialog dialog(mainWindow(), platform::toWx(prompt), "Script Prompt");
+    wxTextEntryDialog dialog(programMainWindow(), platform::toWx(prompt), "Script Prompt");
     const bool ok = dialog.ShowModal() == wxID_OK;
     linkHooks().setPumpEnabled(true);
     if (!ok) return std::nullopt;
@@ -273,7 +272,7 @@ class PanelHandle : public CommandLineWindow {
 }  // namespace
 
 std::unique_ptr<CommandLineWindow> WxCommandLineWindows::create(skin::WindowId parent, MainInput& input) {
-  wxWindow* parentWindow = parent != 0 ? windowOf(parent) : mainWindow();
+  wxWindow* parentWindow = parent != 0 ? windowOf(parent) : programMainWindow();
   return std::make_unique<PanelHandle>(new CommandLinePanel(parentWindow, input));
 }
 

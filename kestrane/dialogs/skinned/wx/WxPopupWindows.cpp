@@ -5,23 +5,17 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
-#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane {
 namespace {
-
-wxWindow* mainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
-
-ScreenRect screenRectOf(const wxRect& r) {
-  return ScreenRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
-}
 
 int lineHeightOf(const wxFont& font) {
   wxScreenDC dc;
@@ -137,20 +131,15 @@ PopupWindowEvents* WxPopupWindows::eventsOf(skin::WindowId id) const {
 }
 
 bool WxPopupWindows::mainWindowPlacement(ScreenRect& main, ScreenRect& workArea) {
-  wxWindow* owner = mainWindow();
-  if (owner == nullptr) return false;
-  main = screenRectOf(owner->GetScreenRect());
-  const int display = wxDisplay::GetFromWindow(owner);
-  workArea = screenRectOf(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
-  return true;
+  return mainWindowPlacementOnScreen(main, workArea);
 }
 
 void WxPopupWindows::enableMainWindow(bool enabled) {
-  if (wxWindow* owner = mainWindow()) owner->Enable(enabled);
+  if (wxWindow* owner = programMainWindow()) owner->Enable(enabled);
 }
 
 void WxPopupWindows::activateMainWindow() {
-  if (wxWindow* owner = mainWindow()) {
+  if (wxWindow* owner = programMainWindow()) {
     owner->Raise();
     owner->SetFocus();
   }
@@ -163,7 +152,7 @@ skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point po
 
 skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
                                          PopupWindowEvents* events) {
-  wxWindow* owner = mainWindow();
+  wxWindow* owner = programMainWindow();
   long style = wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxCLIP_CHILDREN;
   if (owner != nullptr) style |= wxFRAME_FLOAT_ON_PARENT;
   if (sizable) style |= wxRESIZE_BORDER;
