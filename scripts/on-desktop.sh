@@ -23,14 +23,24 @@ for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "on-desktop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# The manager runs once it has named itself on the root window.
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
+# The manager runs once it has named itself on the root window. On a loaded machine openbox can
+# fail to open a display that has only just come up; it is started again then.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    for _ in $(seq 1 200); do
+        wm_running && break
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.1
+    done
+    wm_running && break
+    echo "on-desktop: openbox did not start (attempt $attempt)" >&2
+    cat "$work/openbox.log" >&2
+    kill "$wm" 2>/dev/null || true
+    sleep 1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-    { echo "on-desktop: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+wm_running || exit 1
 
 "$@"

@@ -94,7 +94,10 @@ class WxWindowsFixture : public ::testing::Test {
     installation_ = std::make_unique<FrameWindowsInstallation>(side);
     // Shown where the window manager puts it before anything is asked of it.
     ASSERT_TRUE(showAndWait(top));
-    settle();
+    // The frame sizes its one child on its own size event, which may come some rounds later.
+    ASSERT_TRUE(settleUntil([&] {
+      return main->GetClientSize() == top->GetClientSize() && main->GetClientSize().x > 200;
+    })) << "the main panel never got the window's size";
     const wxSize size = main->GetClientSize();
     FloatFrame::placeArea({0, 40, size.x, size.y - 40});
     left = std::make_unique<PanelGroup>("Left", 0);

@@ -21,7 +21,11 @@ class WxWindowsTest : public WxWindowsFixture {
     node->setAttribute("width", std::to_string(width));
     node->setAttribute("height", std::to_string(height));
     w->loadPlacement(nullptr);
-    settle();
+    // The corner and caption points the tests press are read from where the frame is shown.
+    settleUntil([&] {
+      wxWindow* frame = frameWindow(*w);
+      return frame != nullptr && frame->IsShownOnScreen() && frame->GetSize() == wxSize(width + 2, height + 33);
+    });
     return w;
   }
   static wxWindow* frameWindow(ContentWindow& w) {
@@ -32,18 +36,23 @@ class WxWindowsTest : public WxWindowsFixture {
   // A screen point inside the caption of a floating frame, clear of its buttons.
   static wxPoint captionOf(ContentWindow& w) { return frameWindow(w)->ClientToScreen(wxPoint(120, 12)); }
 
-  // The user drags with the left button from one screen point to another.
+  // The user drags with the left button from one screen point to another. Each step waits for the
+  // X server and the frame to have seen the last: on a busy desktop under the sanitizers a press
+  // can arrive after the first moves, and the gesture then starts elsewhere.
   void mouseDrag(wxPoint from, wxPoint to) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(from);
-    settle(2);
+    settleUntil([&] { return wxGetMousePosition() == from; });
     mouse.MouseDown();
-    settle(2);
+    settleUntil([] { return wxWindow::GetCapture() != nullptr; });
     for (int step = 1; step <= 8; ++step) {
-      mouse.MouseMove(from + (to - from) * step / 8);
+      const wxPoint at = from + (to - from) * step / 8;
+      mouse.MouseMove(at);
+      settleUntil([&] { return wxGetMousePosition() == at; });
       settle(1);
     }
     mouse.MouseUp();
+    settleUntil([] { return wxWindow::GetCapture() == nullptr; });
     settle();
   }
   void mouseClick(wxPoint at) {

@@ -5,6 +5,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <chrono>
+
 namespace kestrane::test {
 
 wxRect allocatedRect(const wxWindow* window) {
@@ -18,14 +20,17 @@ wxRect allocatedRect(const wxWindow* window) {
 bool showAndWait(wxWindow* topLevel) {
   topLevel->Show();
   auto* widget = static_cast<GtkWidget*>(topLevel->GetHandle());
-  wxPoint last(-1, -1);
+  wxRect last(-1, -1, -1, -1);
   int steady = 0;
-  for (int i = 0; i < 600; ++i) {
+  // Real time, not rounds: on a desktop shared with other test programs under the sanitizers,
+  // mapping and framing a window can take seconds.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
     wxYield();
     GdkWindow* shown = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-    const wxPoint at = topLevel->GetScreenPosition();
+    const wxRect at(topLevel->GetScreenPosition(), topLevel->GetClientSize());
     steady = shown != nullptr && gdk_window_is_viewable(shown) && at == last ? steady + 1 : 0;
-    // A window manager moves the window once it has framed it: the place has to hold a while.
+    // A window manager moves and sizes the window once it has framed it: both have to hold a while.
     if (steady >= 10) return true;
     last = at;
     wxMilliSleep(5);
