@@ -51,20 +51,23 @@ void SdlSounds::releaseFinished() {
   }
 }
 
-void SdlSounds::playWave(const std::string& file) {
+bool SdlSounds::startWave(const std::string& file) {
   std::string error;
-  if (!openAudio(error)) return;
+  if (!openAudio(error)) return false;
   releaseFinished();
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-  if (chunk == nullptr) return;
+  if (chunk == nullptr) return false;
   const int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
     if (channel >= 0) Mix_HaltChannel(channel);
     Mix_FreeChunk(chunk);
-    return;
+    return false;
   }
   channels_[static_cast<std::size_t>(channel)] = chunk;
+  return true;
 }
+
+void SdlSounds::playWave(const std::string& file) { startWave(file); }
 
 void SdlSounds::stopWaves() {
   if (audio_ != Audio::Open) return;
@@ -72,7 +75,33 @@ void SdlSounds::stopWaves() {
   releaseFinished();
 }
 
-void SdlSounds::ringBell() { wxBell(); }
+namespace {
+
+std::string themeBell() {
+  std::string dirs;
+  if (const char* home = std::getenv("XDG_DATA_HOME"); home != nullptr && *home != '\0') dirs = std::string(home) + ":";
+  const char* system = std::getenv("XDG_DATA_DIRS");
+  dirs += system != nullptr && *system != '\0' ? system : "/usr/local/share:/usr/share";
+  std::error_code ec;
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (end > start) {
+      const std::filesystem::path file = std::filesystem::path(dirs.substr(start, end - start)) / SdlSounds::kThemeBell;
+      if (std::filesystem::is_regular_file(file, ec)) return file.string();
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+void SdlSounds::ringBell() {
+  // Looked up once: the theme does not change while the program runs.
+  static const std::string bell = themeBell();  // cache
+  if (bell.empty() || !startWave(bell)) wxBell();
+}
 
 bool SdlSounds::playMusic(const std::string& file, std::string& error) {
   if (!openAudio(error)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds and music through SDL2_mixer: wave files on the mixer's channels, MIDI through its
-// synthesizer with the system's General MIDI sound font, the bell through the toolkit. The audio
+// synthesizer with the system's General MIDI sound font, the bell as the desktop theme's bell
+// sound on the same channels (the toolkit's beep where the theme has none). The audio
 // device opens on first use; without one (no sound card, a dummy driver) nothing plays and music
 // reports why.
 #include <string>
@@ -17,6 +18,8 @@ class SdlSounds : public SoundService {
  public:
   // Debian's General MIDI sound font, used unless SDL_SOUNDFONTS names another.
   static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+  // The bell of the desktop's sound theme, looked up under each XDG data folder.
+  static constexpr const char* kThemeBell = "sounds/freedesktop/stereo/bell.oga";
 
   SdlSounds() = default;
   ~SdlSounds() override;
@@ -32,6 +35,8 @@ class SdlSounds : public SoundService {
 
  private:
   bool openAudio(std::string& error);
+  // Starts a sound file on a free channel; false when there is no audio or the file cannot be read.
+  bool startWave(const std::string& file);
   // Frees the sounds of channels that have finished (the mixer's own callback may not).
   void releaseFinished();
 
