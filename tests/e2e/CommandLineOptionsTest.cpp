@@ -1,6 +1,6 @@
 // The command line's options and the client's own commands in the real program, as a player meets
-// them: "Settings..." of the line's menu opens the "Command Input" dialog, keys bound to commands
-// that are not there leave the line alone, and Ctrl-F5 restarts the client, which logs in again.
+// them: "Settings..." of the line's menu opens the "Command Input" dialog, and Ctrl-F5 restarts the
+// client, which logs in again with the key bound before the restart.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -18,7 +18,7 @@ class CommandLineOptions : public EndToEnd {
   }
 };
 
-TEST_F(CommandLineOptions, SettingsOpensTheDialogUnknownCommandsTypeNothingAndCtrlF5Restarts) {
+TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSettingsKept) {
   const int port = startServer("restart.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
@@ -42,18 +42,35 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogUnknownCommandsTypeNothingAndCt
   click(box.x + 420, box.y + 445);
   ASSERT_TRUE(waitUntilGone("Command Input")) << clientErrors();
 
-  // Keys whose commands this client does not have type nothing into the line: the server gets
-  // "look", not "{HighlightsDialog}{ExportDialog}look".
+  // A key bound in the macros dialog works now and after the restart.
   click(centreX(line->rect), centreY(line->rect));
-  press("ctrl+alt+h");
-  press("ctrl+alt+e");
-  type("look\n");
+  press("ctrl+alt+m");
+  ASSERT_TRUE(whenShown("Macros", "MacroAdd").has_value()) << clientErrors();
+  const auto editor = clickUntilShown("Macros", "MacroAdd", "AddMacro", "AddMacroOkay");
+  ASSERT_TRUE(editor.has_value()) << clientErrors();
+  clickObject(*editor, "AddMacro", "InnerKeyEditBox");
+  press("ctrl+F9");
+  clickObject(*editor, "AddMacro", "InnerEditBox");
+  type("wave\\r");
+  clickObject(*editor, "AddMacro", "AddMacroOkay");
+  ASSERT_TRUE(gone("AddMacro")) << clientErrors();
+  const auto macros = report();
+  ASSERT_TRUE(macros.has_value());
+  clickObject(*macros, "Macros", "MacroOkay");
+  ASSERT_TRUE(gone("Macros")) << clientErrors();
+  press("ctrl+F9");
 
   press("ctrl+F5");
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   ASSERT_EQ(startServer("restarted.scn", {}, port), port) << serverErrors();
   const auto again = x.waitForWindow("Restarted", kPatience);
   ASSERT_TRUE(again.has_value()) << serverErrors() << clientErrors();
+  const auto restarted = steadyReport("MainInput");
+  ASSERT_TRUE(restarted.has_value()) << clientErrors();
+  const ReportedWindow* newLine = restarted->window("MainInput");
+  ASSERT_NE(newLine, nullptr) << restarted->text();
+  click(centreX(newLine->rect), centreY(newLine->rect));
+  press("ctrl+F9");
   x.requestClose(*again);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();

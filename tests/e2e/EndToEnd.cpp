@@ -192,4 +192,55 @@ void EndToEnd::screenshot(const std::string& name) {
   capture.waitForExit(kPatience);
 }
 
+std::optional<ReportedWindows> EndToEnd::whenShown(const std::string& window, const std::string& object) {
+  auto r = reportWhen(
+      [&](const ReportedWindows& now) {
+        const ReportedWindow* w = now.window(window);
+        return w != nullptr && w->shown && now.object(object, w) != nullptr;
+      },
+      kPatience);
+  if (!r) return r;
+  const ReportedWindow* w = r->window(window);
+  if (w == nullptr || !w->shown || r->object(object, w) == nullptr) return std::nullopt;
+  return r;
+}
+
+void EndToEnd::clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
+  const ReportedWindow* w = r.window(window);
+  ASSERT_NE(w, nullptr) << window << "\n" << r.text();
+  const ReportedWindow* o = r.object(object, w);
+  ASSERT_NE(o, nullptr) << object << "\n" << r.text();
+  click(centreX(o->rect), centreY(o->rect));
+}
+
+std::optional<ReportedWindows> EndToEnd::clickUntilShown(const std::string& window, const std::string& object,
+                                                         const std::string& opens, const std::string& in) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  do {
+    const auto r = report();
+    if (!r) return std::nullopt;
+    clickObject(*r, window, object);
+    const auto shown = reportWhen(
+        [&](const ReportedWindows& now) {
+          const ReportedWindow* w = now.window(opens);
+          return w != nullptr && w->shown && now.object(in, w) != nullptr;
+        },
+        2000ms);
+    if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+bool EndToEnd::gone(const std::string& window) {
+  const auto r = reportWhen(
+      [&](const ReportedWindows& now) {
+        const ReportedWindow* w = now.window(window);
+        return w == nullptr || !w->shown;
+      },
+      kPatience);
+  if (!r) return false;
+  const ReportedWindow* w = r->window(window);
+  return w == nullptr || !w->shown;
+}
+
 }  // namespace kestrane::e2e

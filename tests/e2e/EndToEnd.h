@@ -75,6 +75,17 @@ class EndToEnd : public ::testing::Test {
   // row (the program has finished placing it); none when that does not happen in time.
   std::optional<ReportedWindows> steadyReport(const std::string& name, std::chrono::milliseconds patience = kPatience);
 
+  // The report once the named top-level window shows with its skin object, or none.
+  std::optional<ReportedWindows> whenShown(const std::string& window, const std::string& object);
+  // Clicks the centre of a skin object of a window in the report.
+  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object);
+  // Clicks the object until the window `opens` shows with its object `in` (a click that comes
+  // before a new window takes input is lost); the report then, or none.
+  std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
+                                                 const std::string& opens, const std::string& in);
+  // Waits until no window of that name shows.
+  bool gone(const std::string& window);
+
   // The player's hands.
   void click(int x, int y) { player.click(x, y); }
   void type(const std::string& text) { player.type(text); }
