@@ -301,6 +301,12 @@ int Engine::trackPopupMenu(const Object& object, const Menu& menu, Point screen)
   if (!isFreeForm(object.kind()) || !windows_) return 0;
   Dispatch dispatch(*this);
   int id = windows_->showPopupMenu(object.instance().window(), menu, screen);
+  // The menu took the button's release: a press that opened it (a drop-down arrow's mouse-down)
+  // ends here as a release away from it, or the next click would only end it.
+  std::vector<WindowId> pressed;
+  for (const auto& [window, instance] : instances_)
+    if (instance->pressed_ != nullptr) pressed.push_back(window);
+  for (WindowId window : pressed) cancelPress(window);
   return menu.offers(id) ? id : 0;
 }
 

@@ -179,9 +179,6 @@ int CommandInputDialog::onMouseDown(SkinElement* element, int, int, int) {
   if (SkinElement* dropDown = child("DropDownBox")) dropDown->position(form_, box);
   const skin::Point at = commandInputWindows().clientToScreen(window_, {box.left, box.bottom});
   form->trackPopupMenu(historyMenu_, at.x, at.y, this);
-  // The menu took the button's release: the press on the arrow ends here, or the next click in
-  // the dialog would only end it.
-  form->engine().cancelPress(window_);
   return 1;
 }
 

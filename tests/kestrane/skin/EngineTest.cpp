@@ -369,6 +369,25 @@ TEST_F(EngineTest, CloseRoleClosesTheWindowAfterTheClick) {
   EXPECT_EQ(windows.closed, (std::vector<WindowId>{1}));
 }
 
+TEST_F(EngineTest, AMenuOpenedOnAPressEndsThePressSoTheNextClickCounts) {
+  engine.bind(1, "Dialog");
+  windows.menuAnswer = 10;
+  Menu menu;
+  menu.add(10, "Ten");
+  listener.after = [&](const std::string& line) {
+    if (line.rfind("down Toggle", 0) == 0) engine.trackPopupMenu(*engine.objectOf(1), menu, {0, 0});
+  };
+  engine.mouseDown(1, button::kLeft, {120, 35});
+  listener.after = nullptr;
+  EXPECT_EQ(engine.instanceOf(1)->pressed(), nullptr);
+  EXPECT_EQ(listener.events.back(), "up Toggle 1 120,35 checked=0");
+  listener.events.clear();
+  engine.mouseDown(1, button::kLeft, {120, 75});
+  engine.mouseUp(1, button::kLeft, {120, 75});
+  EXPECT_EQ(listener.events,
+            (std::vector<std::string>{"down OkayLabel 1 120,75", "up OkayLabel 1 120,75", "click OkayLabel"}));
+}
+
 TEST_F(EngineTest, PopupMenusDeliverTheChosenIdOrZero) {
   engine.bind(1, "Dialog");
   Menu menu;
