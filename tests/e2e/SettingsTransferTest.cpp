@@ -67,6 +67,16 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   const ReportedWindow* line = start->window("MainInput");
   ASSERT_NE(line, nullptr) << start->text();
   click(line->rect.x + 20, centreY(line->rect));
+  // The dialogs are looked at once the splash has gone.
+  const auto settled = reportWhen(
+      [](const ReportedWindows& r) {
+        const ReportedWindow* splash = r.window("Splash");
+        return splash == nullptr || !splash->shown;
+      },
+      kPatience);
+  ASSERT_TRUE(settled.has_value()) << clientErrors();
+  const ReportedWindow* splash = settled->window("Splash");
+  ASSERT_TRUE(splash == nullptr || !splash->shown) << settled->text();
 
   const std::string file = folder() + "/exported.xml";
   press("ctrl+alt+e");
