@@ -243,6 +243,30 @@ TEST_F(ImportDialogTest, NothingChosenChangesNothing) {
   EXPECT_TRUE(Settings::instance()->changes().empty());
 }
 
+TEST_F(ImportDialogTest, BrowseOpensAnExistingXmlFileAndTheDialogOpensAgainOnTheLastFile) {
+  write(path("mine.xml"), "<settings client=\"1.0.0.0\">\r\n</settings>");
+  ImportDialog::instance();
+  files->answerNext(path("mine.xml"));
+  click(dialog().popup(), "Browse");
+  ASSERT_EQ(files->shown().size(), 1u);
+  const platform::OpenFileRequest& request = files->shown()[0];
+  EXPECT_EQ(request.title, "Open Exported");
+  EXPECT_EQ(request.fileName, "Kestrane.xml");
+  EXPECT_EQ(request.defaultExtension, "xml");
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].pattern, "*.xml");
+  EXPECT_TRUE(request.fileMustExist);
+  EXPECT_FALSE(request.saving);
+  EXPECT_EQ(dialog().fileField().path(), path("mine.xml"));
+  click(dialog().popup(), "Okay");
+  EXPECT_EQ(ImportDialog::existing(), nullptr);
+  ImportDialog::instance();
+  EXPECT_EQ(dialog().fileField().path(), path("mine.xml"));
+  // Each dialog keeps its own file.
+  ExportDialog::instance();
+  EXPECT_EQ(ExportDialog::existing()->fileField().path(), "");
+}
+
 // The choices themselves, on a file's tree.
 class ImportChoicesTest : public SettingsDialogsFixture {
  protected:
