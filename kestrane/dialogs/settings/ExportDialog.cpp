@@ -95,9 +95,8 @@ int ExportDialog::onClick(SkinElement* element) {
     browse();
   } else if (name == "ExportHelp") {
     settingsHelpPages().showExportHelp();
-  } else {
-    return 0;  // the check boxes: the skin flips them
   }
+  // The check boxes have flipped already: their state is read at export.
   return 1;
 }
 
