@@ -69,7 +69,7 @@ class Settings : public ServerCommandHandler, public Singleton<Settings> {
   // Empty while the settings folder or the player is unknown: then no file is read or written.
   std::string filePath() const;
   // A settings file's "settings" element; none when the file is missing (quietly) or unusable
-  // (reported in a box).
+  // (reported in a box). A mode without "b" reads CR LF line ends as LF.
   static std::unique_ptr<TeskDomNode> readFile(const std::string& path, const char* mode = "rb");
   // The same for the text of a settings file.
   static std::unique_ptr<TeskDomNode> readText(const std::string& text);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/Reports.h"
@@ -22,6 +23,15 @@ namespace {
 constexpr std::size_t kMaxSettingsFileSize = std::size_t{64} << 20;
 
 std::string systemError(int error) { return "[" + std::string(std::strerror(error)) + "]"; }
+
+std::string withLineFeeds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') out += text[i];
+  }
+  return out;
+}
 
 // How the report of a failed save names the step that failed.
 const char* saveStep(platform::AtomicWriteResult::Step step) {
@@ -60,7 +70,7 @@ std::string Settings::filePath() const {
   return settingsFolder() + playerId_ + ".xml";
 }
 
-std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const char* /*mode*/) {
+std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const char* mode) {
   if (path.empty()) return nullptr;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -82,6 +92,8 @@ std::unique_ptr<TeskDomNode> Settings::readFile(const std::string& path, const c
     text.append(block, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  // Text mode: a file written with CR LF line ends (by any editor or system) reads as one with LF.
+  if (std::string_view(mode).find('b') == std::string_view::npos) text = withLineFeeds(text);
   return readText(text);
 }
 

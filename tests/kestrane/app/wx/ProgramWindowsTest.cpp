@@ -273,6 +273,7 @@ const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
+    {"SettingsHelpPages", "the help dialog"},
 };
 
 TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeamButThoseWaitingForAPartNotBuiltYet) {

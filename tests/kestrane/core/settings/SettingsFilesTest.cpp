@@ -146,6 +146,17 @@ TEST_F(SettingsFilesTest, ReadingReportsEveryUnusableFileButAMissingOne) {
   EXPECT_EQ(good->parent(), nullptr);
 }
 
+TEST_F(SettingsFilesTest, TextModeReadsCarriageReturnLineEndsAsLineFeedsAndBinaryModeKeepsThem) {
+  const fs::path file = dir / "files" / "crlf.xml";
+  writeText(file, "<settings>\r\n\t<vars>\r\n\t</vars>\r\n\r</settings>");
+  auto text = Settings::readFile(file.string(), "r");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getMarkup(), "<settings>\n\t<vars>\n\t</vars>\n\r</settings>");
+  auto binary = Settings::readFile(file.string(), "rb");
+  ASSERT_NE(binary, nullptr);
+  EXPECT_EQ(binary->getMarkup(), "<settings>\r\n\t<vars>\r\n\t</vars>\r\n\r</settings>");
+}
+
 TEST_F(SettingsFilesTest, MigrationMovesOnlyTheClientsOwnFilesAndKeepsTheCommandListCache) {
   const fs::path from = dir / "old";
   const fs::path to = dir / "new";

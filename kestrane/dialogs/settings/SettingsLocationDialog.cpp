@@ -1,0 +1,97 @@
+#include "kestrane/dialogs/settings/SettingsLocationDialog.h"
+
+#include <unordered_set>
+
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/settings/SettingsGroups.h"
+
+namespace kestrane {
+namespace {
+
+const char* const kButtons[] = {"Okay", "Cancel", "close"};
+
+// The named object of a row; null when the row or the object is missing.
+SkinElement* inRow(const SkinnedPopup& popup, const char* row, const char* name) {
+  SkinElement* element = popup.form()->findChild(row, false);
+  return element != nullptr ? element->findChild(name, false) : nullptr;
+}
+
+}  // namespace
+
+void openSettingsLocationDialog() { SettingsLocationDialog::open(); }
+
+SettingsLocationDialog* SettingsLocationDialog::open() {
+  if (SettingsLocationDialog* open = existing()) return open;
+  std::unique_ptr<SettingsLocationDialog> made(new SettingsLocationDialog());
+  if (!made->show()) return nullptr;
+  exchange(std::move(made));
+  return existing();
+}
+
+void SettingsLocationDialog::closeDialog() { destroyInstance(); }
+
+bool SettingsLocationDialog::show() {
+  if (!popup_.open("SettingsLocationDialog", "Settings Location", false, this)) return false;
+  popupWindows().enableMainWindow(false);
+  for (const char* name : kButtons) popup_.watch(*this, name);
+  fillRows();
+  return true;
+}
+
+SettingsLocationDialog::~SettingsLocationDialog() {
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  const bool wasOpen = popup_.isOpen();
+  popup_.close();
+  if (wasOpen) {
+    popupWindows().enableMainWindow(true);
+    popupWindows().activateMainWindow();
+  }
+}
+
+void SettingsLocationDialog::fillRows() {
+  const Settings& settings = *Settings::instance();
+  for (const SettingsGroup& group : settingsGroups()) {
+    // Every row is reported when the skin lacks it; its objects are then looked up quietly.
+    if (popup_.find(group.locationRow) == nullptr) continue;
+    std::size_t size = 0;
+    bool server = true;
+    for (const char* name : group.locationSections) {
+      const TeskDomNode* section = settings.findSection(name);
+      if (section == nullptr) continue;
+      size += section->getMarkup().size();
+      server = settings.isServerStored(section);
+    }
+    if (SkinElement* radio = inRow(popup_, group.locationRow, "Server")) radio->setChecked(server);
+    if (SkinElement* radio = inRow(popup_, group.locationRow, "Local")) radio->setChecked(!server);
+    if (SkinElement* text = inRow(popup_, group.locationRow, "Size")) text->setText(groupSizeText(size));
+  }
+}
+
+void SettingsLocationDialog::applyChoices() {
+  Settings& settings = *Settings::instance();
+  for (const SettingsGroup& group : settingsGroups()) {
+    const SkinElement* server = inRow(popup_, group.locationRow, "Server");
+    // Without the radio there is no choice to read: the group stays where it is.
+    if (server == nullptr) continue;
+    for (const char* name : group.locationSections) settings.setSectionStorage(name, server->isChecked());
+  }
+}
+
+int SettingsLocationDialog::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (name == "Okay") {
+    applyChoices();
+    closeDialog();  // deletes this dialog
+  } else if (name == "Cancel" || name == "close") {
+    closeDialog();  // deletes this dialog
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+void SettingsLocationDialog::onPopupClose(skin::WindowId) { closeDialog(); }
+
+}  // namespace kestrane

@@ -1,0 +1,136 @@
+// The export and import dialogs in the real program under the window manager, as a player meets
+// them: Alt-Ctrl-E exports the settings to a file, Alt-Ctrl-I reads that file back and imports its
+// variables, and the imported variable is used on the command line at once.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class SettingsTransfer : public EndToEnd {
+ protected:
+  // The report once the named top-level window shows with its skin object, or none.
+  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
+    const auto r = reportWhen(
+        [&](const ReportedWindows& now) {
+          const ReportedWindow* w = now.window(window);
+          return w != nullptr && w->shown && now.object(object, w) != nullptr;
+        },
+        kPatience);
+    if (!r || r->window(window) == nullptr || !r->window(window)->shown) return std::nullopt;
+    return r;
+  }
+  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
+    const ReportedWindow* w = r.window(window);
+    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
+    const ReportedWindow* o = r.object(object, w);
+    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
+    click(centreX(o->rect), centreY(o->rect));
+  }
+  bool gone(const std::string& window) {
+    const auto r = reportWhen(
+        [&](const ReportedWindows& now) {
+          const ReportedWindow* w = now.window(window);
+          return w == nullptr || !w->shown;
+        },
+        kPatience);
+    return r && (r->window(window) == nullptr || !r->window(window)->shown);
+  }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool waitForFile(const std::string& file) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!std::filesystem::exists(file)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
+  }
+};
+
+TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
+  const int port = startServer("settings.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Settings Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  const auto start = steadyReport("MainInput");
+  ASSERT_TRUE(start.has_value()) << clientErrors();
+  const ReportedWindow* line = start->window("MainInput");
+  ASSERT_NE(line, nullptr) << start->text();
+  click(line->rect.x + 20, centreY(line->rect));
+  // The dialogs are looked at once the splash has gone.
+  const auto settled = reportWhen(
+      [](const ReportedWindows& r) {
+        const ReportedWindow* splash = r.window("Splash");
+        return splash == nullptr || !splash->shown;
+      },
+      kPatience);
+  ASSERT_TRUE(settled.has_value()) << clientErrors();
+  const ReportedWindow* splash = settled->window("Splash");
+  ASSERT_TRUE(splash == nullptr || !splash->shown) << settled->text();
+
+  const std::string file = folder() + "/exported.xml";
+  press("ctrl+alt+e");
+  const auto exporting = once("ExportDialog", "Okay");
+  ASSERT_TRUE(exporting.has_value()) << clientErrors();
+  clickObject(*exporting, "ExportDialog", "InnerEditBox");
+  type(file);
+  screenshot("export-dialog");
+  clickObject(*exporting, "ExportDialog", "Okay");
+  ASSERT_TRUE(gone("ExportDialog")) << clientErrors();
+  ASSERT_TRUE(waitForFile(file)) << clientErrors();
+  std::string text = read(file);
+  EXPECT_EQ(text.rfind("<settings client=\"", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - 13), "\r\n</settings>") << text;
+  // The player adds a variable to the file by hand.
+  const std::size_t vars = text.find("<vars>");
+  ASSERT_NE(vars, std::string::npos) << text;
+  text.insert(vars + 6, "<k name='where' value='north gate'/>");
+  std::ofstream(file, std::ios::binary) << text;
+
+  press("ctrl+alt+i");
+  const auto importing = once("ImportDialog", "Okay");
+  ASSERT_TRUE(importing.has_value()) << clientErrors();
+  clickObject(*importing, "ImportDialog", "InnerEditBox");
+  type(file);
+  // The variables' drop-down: its menu's third item, "import all".
+  clickObject(*importing, "ImportDialog", "VariablesDdb");
+  std::this_thread::sleep_for(500ms);
+  screenshot("import-dialog-menu");
+  press("Down");
+  press("Down");
+  press("Down");
+  press("Return");
+  const auto chosen = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* w = r.window("ImportDialog");
+    if (w == nullptr) return false;
+    for (const ReportedWindow& e : r.entries())
+      if (e.object && e.text == "import all") return true;
+    return false;
+  });
+  ASSERT_TRUE(chosen.has_value()) << clientErrors();
+  screenshot("import-dialog");
+  clickObject(*chosen, "ImportDialog", "Okay");
+  ASSERT_TRUE(gone("ImportDialog")) << clientErrors();
+
+  // The imported variable is there on the command line.
+  click(line->rect.x + 20, centreY(line->rect));
+  type("go %where%");
+  press("Return");
+
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
