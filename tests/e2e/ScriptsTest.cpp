@@ -87,7 +87,8 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   ASSERT_TRUE(scripts.has_value()) << clientErrors();
   auto editor = clickUntilShown("Scripts", "ScriptAdd", "AddEditScript", "ScriptOkay");
   ASSERT_TRUE(editor.has_value()) << clientErrors();
-  // The name box has the keyboard; Tab goes on to the comment and then to the script's text.
+  // From the name box Tab goes on to the comment and then to the script's text.
+  clickObject(*editor, "AddEditScript", "InnerNameEditBox");
   type("greet");
   press("Tab");
   type("wave and bow");

@@ -1,11 +1,28 @@
 #include "kestrane/dialogs/scripts/ImportScript.h"
 
+#include <memory>
+
 #include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/dialogs/scripts/ScriptImport.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
+namespace {
+
+void runImport(bool scriptFiles) {
+  if (scriptFiles) {
+    ScriptImport().run();
+  } else if (MacroCommand* settingsImport = MacroCommand::find("importDialog")) {
+    // The settings import is a dialog of its own, reached by its command.
+    settingsImport->execute("");
+  } else {
+    debugMessage("no settings import to open", true);
+  }
+}
+
+}  // namespace
 
 ImportScript* ImportScript::open() {
   if (ImportScript* open = existing()) return open;
@@ -42,15 +59,14 @@ int ImportScript::onClick(SkinElement* element) {
   if (name != "Okay") return 0;
   const SkinElement* scriptFiles = popup_.form()->findChild("Vantry", false);
   const bool importScripts = scriptFiles != nullptr && scriptFiles->isChecked();
-  closeDialog();  // deletes this dialog before the import's own dialogs
-  if (importScripts) {
-    ScriptImport().run();
-  } else if (MacroCommand* settingsImport = MacroCommand::find("importDialog")) {
-    // The settings import is a dialog of its own, reached by its command.
-    settingsImport->execute("");
-  } else {
-    debugMessage("no settings import to open", true);
-  }
+  closeDialog();  // deletes this dialog
+  // The import's file dialog and boxes wait for the player in a loop of their own, which must not
+  // run inside the click on a window that is going.
+  auto timer = std::make_shared<platform::TimerService::TimerId>(0);
+  *timer = platform::Services::instance().timers().startTimer(0, [timer, importScripts] {
+    platform::Services::instance().timers().stopTimer(*timer);
+    runImport(importScripts);
+  });
   return 1;
 }
 

@@ -303,6 +303,8 @@ skin::WindowId WxPopupWindows::createEditor(skin::WindowId popup, const EdgeRect
   auto* editor = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
                                 wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)),
                                 wxBORDER_NONE | wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_PROCESS_TAB | wxHSCROLL);
+  // The text keeps off the edge of the field it fills.
+  editor->SetMargins(6, 4);
   const skin::WindowId id = track(editor, popup, events);
   std::weak_ptr<int> alive = token_;
   editor->Bind(wxEVT_TEXT, [this, alive, id](wxCommandEvent& event) {

@@ -84,6 +84,9 @@ TEST_F(ScriptImportTest, TheImportChoiceTurnsEachChosenFileIntoAScriptNamedAfter
   click(choice->popup(), "Vantry");
   click(choice->popup(), "Okay");
   EXPECT_EQ(ImportScript::existing(), nullptr);
+  // The import runs once the click has returned.
+  EXPECT_TRUE(files->shown().empty());
+  services.clock->advance(10);
 
   ASSERT_EQ(files->shown().size(), 1u);
   const platform::OpenFileRequest& request = files->shown()[0];
