@@ -109,8 +109,11 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   click(line->rect.x + 20, centreY(line->rect));
   type(".greet");
   press("Return");
+  // The server has had both lines of the script.
+  const auto done = x.waitForWindow("Scripts Done", kPatience);
+  ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
 
-  x.requestClose(*main);
+  x.requestClose(*done);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
