@@ -23,6 +23,14 @@ constexpr const char* kRefusedTitle = "Unable to set script";
 std::string editorTextOf(const std::string& text) { return replaceAll(normalizeLineEnds(text), "\r\n", "\n"); }
 std::string scriptTextOf(const std::string& text) { return normalizeLineEnds(text); }
 
+// The editor over its object, its text kept off the object's edge.
+EdgeRect editorRect(const SkinnedPopup& popup) {
+  EdgeRect rect = popup.rectOf("ScriptEditBox");
+  rect.left += std::min(6, rect.width() / 4);
+  rect.top += std::min(4, rect.height() / 4);
+  return rect;
+}
+
 // A position of the editor's text as an offset into the script's text.
 std::size_t scriptOffsetOf(const std::string& editorText, int position) {
   const std::size_t at = std::min(static_cast<std::size_t>(std::max(position, 0)), editorText.size());
@@ -70,7 +78,7 @@ bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool)
   popup_.lookFrom("InnerCommentEditBox", commentField_);
   nameField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerNameEditBox"), this);
   popup_.lookFrom("InnerNameEditBox", nameField_);
-  editor_ = windows.createEditor(popup_.window(), popup_.rectOf("ScriptEditBox"), this);
+  editor_ = windows.createEditor(popup_.window(), editorRect(popup_), this);
   popup_.lookFrom("ScriptEditBox", editor_);
   if (script_) {
     oldName_ = script_->name();
@@ -175,7 +183,7 @@ void AddScript::onPopupResized(skin::WindowId) {
   PopupWindows& windows = popupWindows();
   windows.place(nameField_, popup_.lineRectIn("InnerNameEditBox"));
   windows.place(commentField_, popup_.lineRectIn("InnerCommentEditBox"));
-  windows.place(editor_, popup_.rectOf("ScriptEditBox"));
+  windows.place(editor_, editorRect(popup_));
 }
 
 void AddScript::onFieldChanged(skin::WindowId field) {

@@ -303,8 +303,6 @@ skin::WindowId WxPopupWindows::createEditor(skin::WindowId popup, const EdgeRect
   auto* editor = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
                                 wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)),
                                 wxBORDER_NONE | wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_PROCESS_TAB | wxHSCROLL);
-  // The text keeps off the edge of the field it fills.
-  editor->SetMargins(6, 4);
   const skin::WindowId id = track(editor, popup, events);
   std::weak_ptr<int> alive = token_;
   editor->Bind(wxEVT_TEXT, [this, alive, id](wxCommandEvent& event) {
@@ -342,6 +340,7 @@ void WxPopupWindows::setText(skin::WindowId control, const std::string& text) {
   } else if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
     const long at = field->GetInsertionPoint();
     field->ChangeValue(platform::toWx(text));
+    if (field->IsMultiLine()) field->SetStyle(0, field->GetLastPosition(), field->GetDefaultStyle());
     field->SetInsertionPoint(std::min(at, field->GetLastPosition()));
   }
 }
@@ -375,6 +374,12 @@ void WxPopupWindows::setLook(skin::WindowId control, const skin::Font& font, Col
   w->SetFont(painter_.fontOf(font));
   w->SetForegroundColour(colorOf(text));
   w->SetBackgroundColour(colorOf(background));
+  if (auto* editor = dynamic_cast<wxTextCtrl*>(w); editor != nullptr && editor->IsMultiLine()) {
+    // A multi-line text keeps a style of its own: the font and colours go to it too.
+    const wxTextAttr style(colorOf(text), colorOf(background), painter_.fontOf(font));
+    editor->SetDefaultStyle(style);
+    editor->SetStyle(0, editor->GetLastPosition(), style);
+  }
   w->Refresh();
 }
 
