@@ -375,8 +375,13 @@ void WxPopupWindows::setLook(skin::WindowId control, const skin::Font& font, Col
   w->SetForegroundColour(colorOf(text));
   w->SetBackgroundColour(colorOf(background));
   if (auto* editor = dynamic_cast<wxTextCtrl*>(w); editor != nullptr && editor->IsMultiLine()) {
-    // A multi-line text keeps a style of its own: the font and colours go to it too.
-    const wxTextAttr style(colorOf(text), colorOf(background), painter_.fontOf(font));
+    // A multi-line text keeps a style of its own: the font and colours go to it too, the font's
+    // size in points, as its text view reads it (a size in pixels comes out smaller there).
+    wxFont sized = painter_.fontOf(font);
+    const int ppi = wxScreenDC().GetPPI().y;
+    if (ppi > 0) sized.SetFractionalPointSize(std::max(1, font.size) * 72.0 / ppi);
+    editor->SetFont(sized);
+    const wxTextAttr style(colorOf(text), colorOf(background), sized);
     editor->SetDefaultStyle(style);
     editor->SetStyle(0, editor->GetLastPosition(), style);
   }
