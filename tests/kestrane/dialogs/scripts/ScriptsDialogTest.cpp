@@ -357,9 +357,16 @@ TEST_F(ScriptsDialogTest, CancelWhileRecordingAsksAndStopsTheRecording) {
   EXPECT_EQ(stored("walk"), nullptr);
 }
 
-TEST_F(ScriptsDialogTest, RunStartsTheSelectedScriptAndTheReferenceLinkOpensThePortalPage) {
+TEST_F(ScriptsDialogTest, RunStartsTheSelectedScriptAndTheOtherLinksOpenWhatTheyName) {
   openDialog();
   create("hi", "", "put wave\n");
+  // A double click on a line edits its script.
+  popups->clickRow(dialog().list().window(), 0, true);
+  ASSERT_NE(AddScript::existing(), nullptr);
+  EXPECT_EQ(popups->text(editor().nameField()), "hi");
+  click(editor().popup(), "close");
+  click(dialog().popup(), "ScriptVar");
+  EXPECT_NE(VarDialog::existing(), nullptr);
   selectLine(0);
   click(dialog().popup(), "ScriptRun");
   services.clock->advance(5000);
