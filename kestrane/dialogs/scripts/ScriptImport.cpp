@@ -10,6 +10,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/TextCodec.h"
 
 namespace kestrane {
 namespace {
@@ -84,17 +85,18 @@ void ScriptImport::importFile(const std::string& folder, const std::string& file
   path += file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    showPopupMessage("Failed to open: " + file, "Import of script failed");
+    showPopupMessage("Failed to open: " + platform::fromUtf8(file), "Import of script failed");
     return;
   }
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    showPopupMessage("Failed to open: " + file, "Import of script failed");
+    showPopupMessage("Failed to open: " + platform::fromUtf8(file), "Import of script failed");
     return;
   }
   const std::size_t nul = content.find('\0');
   if (nul != std::string::npos) content.resize(nul);
-  storeScript(scriptNameOf(fileNameOf(file)), content);
+  // File names are the file system's (UTF-8); script names are the client's text.
+  storeScript(platform::fromUtf8(scriptNameOf(fileNameOf(file))), content);
 }
 
 void ScriptImport::storeScript(const std::string& name, const std::string& text) {

@@ -72,7 +72,8 @@ class ScriptImportTest : public PopupFixture {
 
 TEST_F(ScriptImportTest, TheImportChoiceTurnsEachChosenFileIntoAScriptNamedAfterIt) {
   files->answerNextFiles({write("hunt.cmd", "put look\r\nput search\r\n"), write("Hunt.vnt", "put sit\r\n"),
-                          write("nul.cmd", std::string("put a\r\n\0put b\r\n", 16))});
+                          write("nul.cmd", std::string("put a\r\n\0put b\r\n", 16)),
+                          write("caf\xc3\xa9.vnt", "put sip\r\n")});
   ScriptsDialog::instance();
   ASSERT_NE(ScriptsDialog::existing(), nullptr);
   click(ScriptsDialog::existing()->popup(), "ScriptImport");
@@ -98,6 +99,8 @@ TEST_F(ScriptImportTest, TheImportChoiceTurnsEachChosenFileIntoAScriptNamedAfter
   EXPECT_EQ(storedText("hunt"), "put look\r\nput search\r\n");
   EXPECT_EQ(storedText("Hunt"), "put sit\r\n");
   EXPECT_EQ(storedText("nul"), "put a\r\n");
+  // A file name in UTF-8 names the script in the client's text.
+  EXPECT_EQ(storedText("caf\xe9"), "put sip\r\n");
   // Each addition reaches the server's copy with its script.
   const std::string& changes = Settings::instance()->changes().text();
   EXPECT_NE(changes.find("hunt"), std::string::npos) << changes;
