@@ -28,6 +28,12 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   // Shows the dialog and waits: the chosen path, or none when the user cancelled.
   virtual std::optional<std::string> openFile(const OpenFileRequest& request) = 0;
+  // The same dialog letting several files be chosen: their paths in the order given, none when
+  // the user cancelled.
+  virtual std::vector<std::string> openFiles(const OpenFileRequest& request) {
+    std::optional<std::string> one = openFile(request);
+    return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+  }
 };
 
 // Without a display nothing can be chosen: every dialog is cancelled.

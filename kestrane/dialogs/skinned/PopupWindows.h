@@ -95,6 +95,12 @@ class PopupWindows {
   virtual skin::WindowId createList(skin::WindowId /*popup*/, const EdgeRect& /*rect*/, PopupWindowEvents* /*events*/) {
     return 0;
   }
+  // A multi-line text editor with scroll bars; lines end in "\n" in its text and positions.
+  // Escape goes to the owner as a field key; Tab and Enter are typed into the text.
+  virtual skin::WindowId createEditor(skin::WindowId /*popup*/, const EdgeRect& /*rect*/,
+                                      PopupWindowEvents* /*events*/) {
+    return 0;
+  }
 
   // The owner of the pop-up is going: no more events of the pop-up and its controls reach it.
   virtual void forget(skin::WindowId /*popup*/) {}
@@ -104,6 +110,10 @@ class PopupWindows {
   // Fields and key boxes: the text (setting it tells the owner nothing), the font and colours.
   virtual void setText(skin::WindowId /*control*/, const std::string& /*text*/) {}
   virtual std::string text(skin::WindowId /*control*/) const { return {}; }
+  // Fields and editors: the selection as character positions (start == end: the caret alone).
+  virtual void selection(skin::WindowId /*control*/, int& start, int& end) const { start = end = 0; }
+  virtual void setSelection(skin::WindowId /*control*/, int /*start*/, int /*end*/) {}
+  virtual void setReadOnly(skin::WindowId /*control*/, bool /*readOnly*/) {}
   virtual void setLook(skin::WindowId /*control*/, const skin::Font& /*font*/, ColorRef /*text*/,
                        ColorRef /*background*/) {}
   // Lists.

@@ -7,12 +7,21 @@
 
 namespace kestrane::platform {
 
-std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& request) {
+namespace {
+
+wxString wildcardOf(const OpenFileRequest& request) {
   wxString wildcard;
   for (const auto& filter : request.filters) {
     if (!wildcard.empty()) wildcard += "|";
     wildcard += toWx(filter.label) + "|" + wxString::FromUTF8(filter.pattern);
   }
+  return wildcard;
+}
+
+}  // namespace
+
+std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& request) {
+  const wxString wildcard = wildcardOf(request);
   long style = request.saving ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
   if (request.fileMustExist && !request.saving) style |= wxFD_FILE_MUST_EXIST;
   wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
@@ -22,6 +31,19 @@ std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& reques
   if (!chosen.HasExt() && !request.defaultExtension.empty() && !chosen.FileExists())
     chosen.SetExt(wxString::FromUTF8(request.defaultExtension));
   return std::string(chosen.GetFullPath().utf8_str());
+}
+
+std::vector<std::string> WxFileDialogs::openFiles(const OpenFileRequest& request) {
+  long style = wxFD_OPEN | wxFD_MULTIPLE;
+  if (request.fileMustExist) style |= wxFD_FILE_MUST_EXIST;
+  wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
+                      wxString::FromUTF8(request.fileName), wildcardOf(request), style);
+  std::vector<std::string> chosen;
+  if (dialog.ShowModal() != wxID_OK) return chosen;
+  wxArrayString paths;
+  dialog.GetPaths(paths);
+  for (const wxString& path : paths) chosen.emplace_back(path.utf8_str());
+  return chosen;
 }
 
 }  // namespace kestrane::platform

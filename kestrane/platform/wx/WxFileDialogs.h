@@ -13,6 +13,7 @@ class WxFileDialogs : public FileDialogService {
   // The owner is looked up at each dialog: the main window changes over the run.
   explicit WxFileDialogs(std::function<wxWindow*()> owner = {}) : owner_(std::move(owner)) {}
   std::optional<std::string> openFile(const OpenFileRequest& request) override;
+  std::vector<std::string> openFiles(const OpenFileRequest& request) override;
 
  private:
   std::function<wxWindow*()> owner_;

@@ -57,9 +57,6 @@ const char* const kBuiltInCommands[] = {"annotateWindow",
 
 // The names whose part is not built yet, with that part.
 const std::map<std::string_view, std::string_view> kNotBuiltYet = {
-    {"ImportVantryScripts", "the script import"},
-    {"ScriptsDialog", "the scripts dialog"},
-    {"Script", "the scripts dialog"},
     {"HighlightsDialog", "the highlights dialog"},
 };
 

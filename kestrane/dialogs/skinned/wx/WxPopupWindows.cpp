@@ -297,6 +297,25 @@ skin::WindowId WxPopupWindows::createList(skin::WindowId popup, const EdgeRect& 
   return id;
 }
 
+skin::WindowId WxPopupWindows::createEditor(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) {
+  wxWindow* parent = live(popup);
+  if (parent == nullptr) return 0;
+  auto* editor = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxPoint(rect.left, rect.top),
+                                wxSize(std::max(rect.width(), 1), std::max(rect.height(), 1)),
+                                wxBORDER_NONE | wxTE_MULTILINE | wxTE_DONTWRAP | wxTE_PROCESS_TAB | wxHSCROLL);
+  const skin::WindowId id = track(editor, popup, events);
+  std::weak_ptr<int> alive = token_;
+  editor->Bind(wxEVT_TEXT, [this, alive, id](wxCommandEvent& event) {
+    event.Skip();
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onFieldChanged(id);
+  });
+  editor->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
+    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
+    if (event.GetKeyCode() != WXK_ESCAPE || owner == nullptr || !owner->onFieldKey(id, FieldKey::Escape)) event.Skip();
+  });
+  return id;
+}
+
 void WxPopupWindows::forget(skin::WindowId popup) {
   for (auto& [id, record] : records_) {
     if (record.popup == popup) record.events = nullptr;
@@ -321,6 +340,7 @@ void WxPopupWindows::setText(skin::WindowId control, const std::string& text) {
   } else if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
     const long at = field->GetInsertionPoint();
     field->ChangeValue(platform::toWx(text));
+    if (field->IsMultiLine()) field->SetStyle(0, field->GetLastPosition(), field->GetDefaultStyle());
     field->SetInsertionPoint(std::min(at, field->GetLastPosition()));
   }
 }
@@ -330,12 +350,41 @@ std::string WxPopupWindows::text(skin::WindowId control) const {
   return {};
 }
 
+void WxPopupWindows::selection(skin::WindowId control, int& start, int& end) const {
+  start = end = 0;
+  if (auto* field = dynamic_cast<wxTextCtrl*>(live(control))) {
+    long from = 0, to = 0;
+    field->GetSelection(&from, &to);
+    start = static_cast<int>(from);
+    end = static_cast<int>(to);
+  }
+}
+
+void WxPopupWindows::setSelection(skin::WindowId control, int start, int end) {
+  if (auto* field = dynamic_cast<wxTextCtrl*>(live(control))) field->SetSelection(start, end);
+}
+
+void WxPopupWindows::setReadOnly(skin::WindowId control, bool readOnly) {
+  if (auto* field = dynamic_cast<wxTextCtrl*>(live(control))) field->SetEditable(!readOnly);
+}
+
 void WxPopupWindows::setLook(skin::WindowId control, const skin::Font& font, ColorRef text, ColorRef background) {
   wxWindow* w = live(control);
   if (w == nullptr) return;
   w->SetFont(painter_.fontOf(font));
   w->SetForegroundColour(colorOf(text));
   w->SetBackgroundColour(colorOf(background));
+  if (auto* editor = dynamic_cast<wxTextCtrl*>(w); editor != nullptr && editor->IsMultiLine()) {
+    // A multi-line text keeps a style of its own: the font and colours go to it too, the font's
+    // size in points, as its text view reads it (a size in pixels comes out smaller there).
+    wxFont sized = painter_.fontOf(font);
+    const int ppi = wxScreenDC().GetPPI().y;
+    if (ppi > 0) sized.SetFractionalPointSize(std::max(1, font.size) * 72.0 / ppi);
+    editor->SetFont(sized);
+    const wxTextAttr style(colorOf(text), colorOf(background), sized);
+    editor->SetDefaultStyle(style);
+    editor->SetStyle(0, editor->GetLastPosition(), style);
+  }
   w->Refresh();
 }
 

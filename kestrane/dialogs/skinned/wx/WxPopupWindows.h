@@ -27,12 +27,16 @@ class WxPopupWindows : public PopupWindows {
   skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
+  skin::WindowId createEditor(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   void forget(skin::WindowId popup) override;
 
   void place(skin::WindowId control, const EdgeRect& rect) override;
   void focus(skin::WindowId window) override;
   void setText(skin::WindowId control, const std::string& text) override;
   std::string text(skin::WindowId control) const override;
+  void selection(skin::WindowId control, int& start, int& end) const override;
+  void setSelection(skin::WindowId control, int start, int end) override;
+  void setReadOnly(skin::WindowId control, bool readOnly) override;
   void setLook(skin::WindowId control, const skin::Font& font, ColorRef text, ColorRef background) override;
   void showList(skin::WindowId list, const ListView& view) override;
   int rowHeight(const skin::Font& font) const override;

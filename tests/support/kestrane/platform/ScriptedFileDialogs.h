@@ -11,6 +11,8 @@ namespace kestrane::platform {
 class ScriptedFileDialogs : public FileDialogService {
  public:
   void answerNext(std::optional<std::string> path) { script_.push_back(std::move(path)); }
+  // The next dialog that lets several files be chosen answers these (none: cancelled).
+  void answerNextFiles(std::vector<std::string> paths) { files_.push_back(std::move(paths)); }
   const std::vector<OpenFileRequest>& shown() const { return shown_; }
 
   std::optional<std::string> openFile(const OpenFileRequest& request) override {
@@ -20,9 +22,17 @@ class ScriptedFileDialogs : public FileDialogService {
     script_.pop_front();
     return answer;
   }
+  std::vector<std::string> openFiles(const OpenFileRequest& request) override {
+    if (files_.empty()) return FileDialogService::openFiles(request);
+    shown_.push_back(request);
+    auto answer = std::move(files_.front());
+    files_.pop_front();
+    return answer;
+  }
 
  private:
   std::deque<std::optional<std::string>> script_;
+  std::deque<std::vector<std::string>> files_;
   std::vector<OpenFileRequest> shown_;
 };
 

@@ -12,7 +12,7 @@ namespace kestrane::test {
 
 class FakePopupWindows : public PopupWindows {
  public:
-  enum class Kind { Popup, Field, KeyBox, List };
+  enum class Kind { Popup, Field, KeyBox, List, Editor };
   struct Window {
     Kind kind = Kind::Popup;
     skin::WindowId popup = 0;
@@ -21,6 +21,9 @@ class FakePopupWindows : public PopupWindows {
     std::string text;
     PopupWindowEvents* events = nullptr;
     ListView view;
+    int selectionStart = 0;
+    int selectionEnd = 0;
+    bool readOnly = false;
   };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -33,16 +36,19 @@ class FakePopupWindows : public PopupWindows {
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool,
                            PopupWindowEvents* events) override {
-    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}});
+    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}, 0, 0, false});
   }
   skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::Field, popup, "", rect, "", events, {}});
+    return add({Kind::Field, popup, "", rect, "", events, {}, 0, 0, false});
   }
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::KeyBox, popup, "", rect, "", events, {}});
+    return add({Kind::KeyBox, popup, "", rect, "", events, {}, 0, 0, false});
   }
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::List, popup, "", rect, "", events, {}});
+    return add({Kind::List, popup, "", rect, "", events, {}, 0, 0, false});
+  }
+  skin::WindowId createEditor(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
+    return add({Kind::Editor, popup, "", rect, "", events, {}, 0, 0, false});
   }
   // The skin host destroys the pop-up; its controls go with it.
   void forget(skin::WindowId popup) override {
@@ -58,11 +64,28 @@ class FakePopupWindows : public PopupWindows {
   }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
-    if (Window* w = find(control)) w->text = text;
+    if (Window* w = find(control)) {
+      w->text = text;
+      w->selectionStart = w->selectionEnd = static_cast<int>(text.size());
+    }
   }
   std::string text(skin::WindowId control) const override {
     auto it = windows.find(control);
     return it == windows.end() ? std::string() : it->second.text;
+  }
+  void selection(skin::WindowId control, int& start, int& end) const override {
+    auto it = windows.find(control);
+    start = it == windows.end() ? 0 : it->second.selectionStart;
+    end = it == windows.end() ? 0 : it->second.selectionEnd;
+  }
+  void setSelection(skin::WindowId control, int start, int end) override {
+    if (Window* w = find(control)) {
+      w->selectionStart = start;
+      w->selectionEnd = end;
+    }
+  }
+  void setReadOnly(skin::WindowId control, bool readOnly) override {
+    if (Window* w = find(control)) w->readOnly = readOnly;
   }
   void showList(skin::WindowId list, const ListView& view) override {
     if (Window* w = find(list)) w->view = view;
@@ -94,8 +117,9 @@ class FakePopupWindows : public PopupWindows {
   }
   void type(skin::WindowId field, const std::string& text) {
     Window* w = find(field);
-    if (w == nullptr) return;
+    if (w == nullptr || w->readOnly) return;
     w->text = text;
+    w->selectionStart = w->selectionEnd = static_cast<int>(text.size());
     if (w->events != nullptr) w->events->onFieldChanged(field);
   }
   bool fieldKey(skin::WindowId field, FieldKey key) {

@@ -1,0 +1,227 @@
+#include "kestrane/dialogs/scripts/AddScript.h"
+
+#include <algorithm>
+
+#include "kestrane/automation/recording/RecordScript.h"
+#include "kestrane/automation/scripts/Script.h"
+#include "kestrane/automation/scripts/ScriptTokens.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/scripts/ScriptsDialog.h"
+#include "kestrane/dialogs/variables/VarDialog.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+constexpr const char* kRefusedTitle = "Unable to set script";
+
+// Scripts keep "\r\n" line ends; the editor shows and counts "\n" alone.
+std::string editorTextOf(const std::string& text) { return replaceAll(normalizeLineEnds(text), "\r\n", "\n"); }
+std::string scriptTextOf(const std::string& text) { return normalizeLineEnds(text); }
+
+// The editor over its object, its text kept off the object's edge.
+EdgeRect editorRect(const SkinnedPopup& popup) {
+  EdgeRect rect = popup.rectOf("ScriptEditBox");
+  rect.left += std::min(6, rect.width() / 4);
+  rect.top += std::min(4, rect.height() / 4);
+  return rect;
+}
+
+// A position of the editor's text as an offset into the script's text.
+std::size_t scriptOffsetOf(const std::string& editorText, int position) {
+  const std::size_t at = std::min(static_cast<std::size_t>(std::max(position, 0)), editorText.size());
+  return at +
+         static_cast<std::size_t>(std::count(editorText.begin(), editorText.begin() + static_cast<long>(at), '\n'));
+}
+
+}  // namespace
+
+std::string cleanScriptName(const std::string& name) {
+  std::string clean;
+  for (char c : name) {
+    if (c == '%') continue;
+    clean += c == ' ' ? '_' : c;
+  }
+  return clean;
+}
+
+AddScript* AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script) {
+  if (AddScript* open = existing()) return open;
+  if (owner == nullptr) return nullptr;
+  std::unique_ptr<AddScript> made(new AddScript());
+  if (!made->open(owner, std::move(script), true)) return nullptr;
+  exchange(std::move(made));
+  return existing();
+}
+
+void AddScript::closeEditor() { destroyInstance(); }
+
+void AddScript::focusEditor() {
+  if (AddScript* editor = existing()) popupWindows().focus(editor->nameField_);
+}
+
+AddScript::AddScript() = default;
+
+bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool) {
+  script_ = std::move(script);
+  if (!popup_.open("AddEditScript", script_ ? "Edit Script" : "Create Script", true, this)) return false;
+  owner_ = owner;
+  owner_->setBusy(true);
+  for (const char* name : {"ScriptOkay", "ScriptCancel", "ScriptVar", "recordBtn", "stopBtn", "close", "scriptRefLink"})
+    popup_.watch(*this, name);
+  PopupWindows& windows = popupWindows();
+  commentField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerCommentEditBox"), this);
+  popup_.lookFrom("InnerCommentEditBox", commentField_);
+  nameField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerNameEditBox"), this);
+  popup_.lookFrom("InnerNameEditBox", nameField_);
+  editor_ = windows.createEditor(popup_.window(), editorRect(popup_), this);
+  popup_.lookFrom("ScriptEditBox", editor_);
+  if (script_) {
+    oldName_ = script_->name();
+    windows.setText(nameField_, script_->name());
+    windows.setText(commentField_, script_->getComment());
+    windows.setText(editor_, editorTextOf(script_->getText()));
+    windows.setSelection(editor_, 0, 0);
+  }
+  ScriptRecording::instance().addObserver(this);
+  showRecordingState(ScriptRecording::instance().state());
+  windows.focus(nameField_);
+  return true;
+}
+
+AddScript::~AddScript() {
+  if (ScriptRecording* recording = ScriptRecording::existing()) recording->removeObserver(this);
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  if (owner_ != nullptr && ScriptsDialog::existing() == owner_) owner_->setBusy(false);
+  popup_.close();
+  // The scripts dialog is where the user goes on.
+  if (ScriptsDialog* dialog = ScriptsDialog::existing()) popupWindows().focus(dialog->popup().window());
+}
+
+void AddScript::close() { closeEditor(); }
+
+void AddScript::showRecordingState(ScriptRecording::State state) {
+  const bool recording = state != ScriptRecording::kStopped;
+  if (SkinElement* record = popup_.form()->findChild("recordBtn", false)) record->setVisible(!recording);
+  if (SkinElement* stop = popup_.form()->findChild("stopBtn", false)) stop->setVisible(recording);
+  popupWindows().setReadOnly(editor_, recording);
+}
+
+void AddScript::okay(bool record) {
+  PopupWindows& windows = popupWindows();
+  std::string name = windows.text(nameField_);
+  const std::string comment = windows.text(commentField_);
+  // Read afresh at every Okay: nothing of an earlier reading stays in it.
+  std::string editorText = windows.text(editor_);
+  if (name.empty()) {
+    showMessage(kRefusedTitle, "Please enter a script name.");
+    return;
+  }
+  name = cleanScriptName(name);
+  if (name != oldName_ && owner_->nameInUse(name)) {
+    showMessage(kRefusedTitle, "The script name you've entered is already in use. Please enter another.");
+    return;
+  }
+  std::optional<std::size_t> insertAt;
+  if (record) {
+    // Recorded lines go where the selection was, in place of it.
+    int start = 0, end = 0;
+    windows.selection(editor_, start, end);
+    start = std::clamp(start, 0, static_cast<int>(editorText.size()));
+    end = std::clamp(end, start, static_cast<int>(editorText.size()));
+    editorText.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    insertAt = scriptOffsetOf(editorText, start);
+  }
+  const std::string text = scriptTextOf(editorText);
+  ScriptsDialog* owner = owner_;
+  std::shared_ptr<Script> saved = script_;
+  if (saved) {
+    saved->set(name, comment, text);
+    owner->renameScript(saved, oldName_);
+  } else {
+    auto element = TeskDomNode::createElement("s");
+    Script(name, comment, text).save(*element);
+    owner->addScript(std::move(element));
+    saved = owner->script(name);
+  }
+  close();  // deletes this editor; the dialog is free again
+  if (record && saved) {
+    saved->setInsertionPoint(insertAt);
+    RecordScript::start(saved);
+  }
+}
+
+int AddScript::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (name == "ScriptOkay") {
+    okay(false);
+  } else if (name == "recordBtn") {
+    okay(true);
+  } else if (name == "stopBtn") {
+    RecordScript::updateButtons(ScriptRecording::kStopped);
+  } else if (name == "ScriptCancel" || name == "close") {
+    close();
+  } else if (name == "ScriptVar") {
+    VarDialog::open();
+  } else if (name == "scriptRefLink") {
+    platform::Services::instance().webPages().open(makePortalUrl(kScriptReferencePath));
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int AddScript::onDoubleClick(SkinElement*) { return 1; }
+
+void AddScript::onPopupClose(skin::WindowId) { close(); }
+
+void AddScript::onPopupResized(skin::WindowId) {
+  PopupWindows& windows = popupWindows();
+  windows.place(nameField_, popup_.lineRectIn("InnerNameEditBox"));
+  windows.place(commentField_, popup_.lineRectIn("InnerCommentEditBox"));
+  windows.place(editor_, editorRect(popup_));
+}
+
+void AddScript::onFieldChanged(skin::WindowId field) {
+  if (field != nameField_) return;
+  const std::string typed = popupWindows().text(nameField_);
+  const std::string clean = cleanScriptName(typed);
+  if (clean == typed) return;
+  // "%" is refused with the system's beep; a blank becomes "_" as it is typed.
+  if (typed.find('%') != std::string::npos) platform::Services::instance().sounds().ringBell();
+  int start = 0, end = 0;
+  popupWindows().selection(nameField_, start, end);
+  popupWindows().setText(nameField_, clean);
+  const int dropped = static_cast<int>(typed.size() - clean.size());
+  popupWindows().setSelection(nameField_, std::max(0, start - dropped), std::max(0, end - dropped));
+}
+
+bool AddScript::onFieldKey(skin::WindowId field, FieldKey key) {
+  if (key == FieldKey::Escape) {
+    close();
+    return true;
+  }
+  if (field == editor_) return false;
+  if (key == FieldKey::Enter) {
+    okay(false);
+    return true;
+  }
+  if (key == FieldKey::Tab) {
+    popupWindows().focus(field == nameField_ ? commentField_ : editor_);
+    return true;
+  }
+  return false;
+}
+
+void AddScript::recordingStateChanged(ScriptRecording::State state) { showRecordingState(state); }
+
+void AddScript::recordedTextChanged(const Script& script) {
+  if (script_.get() != &script) return;
+  popupWindows().setText(editor_, editorTextOf(script_->getText()));
+}
+
+}  // namespace kestrane

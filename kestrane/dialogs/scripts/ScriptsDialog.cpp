@@ -1,0 +1,335 @@
+#include "kestrane/dialogs/scripts/ScriptsDialog.h"
+
+#include <algorithm>
+
+#include "kestrane/automation/recording/RecordScript.h"
+#include "kestrane/automation/scripts/Script.h"
+#include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/scripts/AddScript.h"
+#include "kestrane/dialogs/scripts/ImportScript.h"
+#include "kestrane/dialogs/variables/VarDialog.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+// Where the comment column starts (96 dialog units of the list's font, about 160 pixels).
+constexpr int kCommentColumn = 160;
+
+// What the settings make of a missing run prefix, and what an emptied box stores.
+constexpr const char* kDefaultPrefix = ".";
+
+const char* const kButtons[] = {"ScriptAdd",    "ScriptDelete", "ScriptEdit",     "ScriptReset", "ScriptOkay",
+                                "ScriptCancel", "ScriptNames",  "ScriptComments", "ScriptVar",   "ScriptImport",
+                                "ScriptRun",    "close",        "scriptRefLink"};
+
+void tellNothingSelected() { showMessage("Nothing selected", "Select one of the items in the list box first."); }
+
+}  // namespace
+
+ScriptsDialog* ScriptsDialog::instance() {
+  if (ScriptsDialog* open = existing()) return open;
+  std::unique_ptr<ScriptsDialog> made(new ScriptsDialog());
+  if (!made->open()) return nullptr;
+  exchange(std::move(made));
+  return existing();
+}
+
+void ScriptsDialog::closeDialog() {
+  AddScript::closeEditor();
+  destroyInstance();
+}
+
+ScriptsDialog::ScriptsDialog() = default;
+
+bool ScriptsDialog::open() {
+  if (!popup_.open("Scripts", "Scripts", true, this)) return false;
+  for (const char* name : kButtons) popup_.watch(*this, name);
+  scratch_ = TeskDomNode::createElement("fakeSettings");
+  const TeskDomNode* scripts = Settings::instance()->findSection("scripts");
+  workingCopy_ =
+      scratch_->appendChild(scripts != nullptr ? scripts->clone(true) : TeskDomNode::createElement("scripts"));
+  rebuildTable();
+  list_ = std::make_unique<SkinList>(popup_, "ScriptList", "ScriptVScrollBar", kCommentColumn,
+                                     static_cast<SkinList::Listener*>(this));
+  prefixField_ = popupWindows().createField(popup_.window(), popup_.lineRectIn("InnerRunPrefixEditBox"), this);
+  popup_.lookFrom("InnerRunPrefixEditBox", prefixField_);
+  // The field shows the prefix; the object under it keeps no text of its own.
+  popup_.setText("InnerRunPrefixEditBox", "");
+  popupWindows().setText(prefixField_, workingCopy_->getAttribute("prefix"));
+  ScriptRecording::instance().setWorkingCopy(this);
+  layout();
+  refillList();
+  return true;
+}
+
+ScriptsDialog::~ScriptsDialog() {
+  // A recording goes on after the dialog: when it stops it is stored into the settings.
+  if (ScriptRecording* recording = ScriptRecording::existing()) recording->setWorkingCopy(nullptr);
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  list_.reset();
+  table_.clear();
+  const bool wasOpen = popup_.isOpen();
+  popup_.close();
+  if (wasOpen) popupWindows().activateMainWindow();
+}
+
+void ScriptsDialog::rebuildTable() {
+  table_.clear();
+  for (TeskDomNode* s = workingCopy_->firstChild(); s != nullptr; s = s->nextSibling()) {
+    if (!s->isElement() || s->getName() != "s") continue;
+    auto made = std::make_shared<Script>(*s);
+    const std::string name = made->name();
+    table_.emplace(name, std::move(made));
+  }
+}
+
+void ScriptsDialog::layout() {
+  if (list_) list_->layout();
+  if (prefixField_ != 0) popupWindows().place(prefixField_, popup_.lineRectIn("InnerRunPrefixEditBox"));
+  syncListScroll(true);
+}
+
+std::vector<std::string> ScriptsDialog::fillScriptList() const {
+  std::vector<std::string> lines;
+  lines.reserve(table_.size());
+  for (const auto& [name, script] : table_)
+    lines.push_back(sortByName_ ? name + '\t' + script->getComment() : script->getComment() + '\t' + name);
+  std::sort(lines.begin(), lines.end());
+  if (!sortByName_) {
+    for (std::string& line : lines) {
+      const std::size_t tab = line.find('\t');
+      line = line.substr(tab + 1) + '\t' + line.substr(0, tab);
+    }
+  }
+  if (descending_) std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
+void ScriptsDialog::refillList() {
+  if (!list_) return;
+  list_->setLines(fillScriptList());
+  syncListScroll(false);
+}
+
+std::string ScriptsDialog::selectedName() const {
+  const std::optional<std::string> line = list_ ? list_->selectedLine() : std::nullopt;
+  return line ? line->substr(0, line->find('\t')) : std::string();
+}
+
+void ScriptsDialog::syncListScroll(bool fromList) {
+  if (!list_) return;
+  if (fromList) scrollPosition_ = list_->topLine();
+  list_->scrollTo(scrollPosition_);
+  scrollPosition_ = list_->topLine();
+}
+
+std::shared_ptr<Script> ScriptsDialog::script(const std::string& name) const {
+  auto found = table_.find(name);
+  return found == table_.end() ? nullptr : found->second;
+}
+
+void ScriptsDialog::addScript(std::unique_ptr<TeskDomNode> element) {
+  TeskDomNode* added = element.get();
+  changes_.recordAdd(workingCopy_, std::move(element));
+  auto made = std::make_shared<Script>(*added);
+  const std::string name = made->name();
+  table_[name] = std::move(made);
+  unsaved_ = true;
+  refillList();
+}
+
+void ScriptsDialog::renameScript(const std::shared_ptr<Script>& script, const std::string& oldName) {
+  if (!script) return;
+  if (TeskDomNode* element = script->node()) {
+    const std::string oldTags = element->getTagMarkup();
+    script->save(*element);
+    changes_.recordReplace(element, oldTags);
+  }
+  auto found = table_.find(oldName);
+  if (found != table_.end() && found->second == script) table_.erase(found);
+  table_[script->name()] = script;
+  unsaved_ = true;
+  refillList();
+}
+
+void ScriptsDialog::storeRecordedScript(const Script& recorded) {
+  std::shared_ptr<Script> kept = script(recorded.name());
+  if (kept && kept->node() != nullptr) {
+    // The recording may hold a script of an earlier opening of the dialog: this copy takes its text.
+    if (kept.get() != &recorded) {
+      Script copy = recorded;
+      kept->set(copy.name(), copy.getComment(), copy.getText());
+    }
+    renameScript(kept, kept->name());
+    return;
+  }
+  auto element = TeskDomNode::createElement("s");
+  recorded.save(*element);
+  addScript(std::move(element));
+}
+
+void ScriptsDialog::sortBy(bool byName) {
+  if (sortByName_ == byName) {
+    descending_ = !descending_;
+  } else {
+    sortByName_ = byName;
+    descending_ = false;
+  }
+  refillList();
+  const char* arrow = descending_ ? "6" : "5";
+  popup_.setText("NamesArrow", sortByName_ ? arrow : "");
+  popup_.setText("CommentsArrow", sortByName_ ? "" : arrow);
+}
+
+bool ScriptsDialog::selectedOrTell(std::string& name) const {
+  name = selectedName();
+  if (list_ && list_->selectedLine()) return true;
+  tellNothingSelected();
+  return false;
+}
+
+void ScriptsDialog::editSelected() {
+  std::string name;
+  if (!selectedOrTell(name)) return;
+  AddScript::open(this, script(name));
+}
+
+void ScriptsDialog::runSelected() {
+  std::string name;
+  if (!selectedOrTell(name)) return;
+  if (std::shared_ptr<Script> chosen = script(name)) chosen->start("");
+}
+
+void ScriptsDialog::deleteSelected() {
+  std::string name;
+  if (!selectedOrTell(name)) return;
+  ScriptRecording& recording = ScriptRecording::instance();
+  const Script* recorded = recording.recordedScript();
+  if (recording.state() != ScriptRecording::kStopped && recorded != nullptr && recorded->name() == name) {
+    if (!askYesNo("Script Recording", "Disgard recording?")) return;
+    recording.discard();
+    RecordScript::closePanel();
+  }
+  auto found = table_.find(name);
+  if (found != table_.end()) {
+    if (TeskDomNode* element = found->second->node()) changes_.recordDelete(workingCopy_, element);
+    table_.erase(found);
+  }
+  list_->removeSelected();
+  syncListScroll(true);
+}
+
+void ScriptsDialog::reset() {
+  if (!askYesNoDefaultNo("Reset/Erase All", "WARNING!\nAll of these custom settings will be erased!")) return;
+  // Every script goes, the one being recorded into too: its recording goes with it, unstored.
+  ScriptRecording& recording = ScriptRecording::instance();
+  if (recording.state() != ScriptRecording::kStopped) {
+    recording.discard();
+    RecordScript::closePanel();
+  }
+  table_.clear();
+  TeskDomNode::detach(workingCopy_);  // deleted on return
+  workingCopy_ = scratch_->appendChild(TeskDomNode::createElement("scripts"));
+  wasReset_ = true;
+  rebuildTable();
+  refillList();
+}
+
+void ScriptsDialog::applyPrefix() {
+  for (const auto& [name, script] : table_) {
+    if (TeskDomNode* element = script->node()) script->save(*element);
+  }
+  std::string prefix = prefixField_ != 0 ? popupWindows().text(prefixField_).substr(0, 1) : std::string();
+  // An empty prefix would match every line; the settings read a missing one as ".".
+  if (prefix.empty()) prefix = kDefaultPrefix;
+  changes_.setAttribute(workingCopy_, "prefix", prefix);
+  Settings& settings = *Settings::instance();
+  // The records describe the edits since a reset only: after one, the whole section is replaced.
+  settings.replaceSection(TeskDomNode::detach(workingCopy_), wasReset_ ? nullptr : &changes_);
+  workingCopy_ = nullptr;
+  // The table's scripts read their elements, which the settings hold now.
+  table_.clear();
+  settings.apply(kSettingsScripts);
+}
+
+bool ScriptsDialog::cancel() {
+  ScriptRecording& recording = ScriptRecording::instance();
+  if (recording.state() != ScriptRecording::kStopped) {
+    if (!askYesNo("Recording in progress", "Cancel script recording?")) return false;
+    RecordScript::updateButtons(ScriptRecording::kStopped);
+  }
+  if (unsaved_ &&
+      !askYesNo("Unsaved script changes", "You have unsaved script changes. Are you sure you want to discard them?"))
+    return false;
+  return true;
+}
+
+void ScriptsDialog::close() { closeDialog(); }
+
+int ScriptsDialog::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (busy_) {
+    AddScript::focusEditor();
+    return 1;
+  }
+  if (name == "ScriptAdd") {
+    AddScript::open(this, nullptr);
+  } else if (name == "ScriptEdit") {
+    editSelected();
+  } else if (name == "ScriptRun") {
+    runSelected();
+  } else if (name == "ScriptDelete") {
+    deleteSelected();
+  } else if (name == "ScriptReset") {
+    reset();
+  } else if (name == "ScriptVar") {
+    VarDialog::open();
+  } else if (name == "ScriptImport") {
+    ImportScript::open();
+    applyPrefix();
+    close();  // deletes this dialog
+  } else if (name == "ScriptOkay") {
+    applyPrefix();
+    close();  // deletes this dialog
+  } else if (name == "ScriptCancel" || name == "close") {
+    if (cancel()) close();  // deletes this dialog and its working copy
+  } else if (name == "ScriptNames") {
+    sortBy(true);
+  } else if (name == "ScriptComments") {
+    sortBy(false);
+  } else if (name == "scriptRefLink") {
+    platform::Services::instance().webPages().open(makePortalUrl(kScriptReferencePath));
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int ScriptsDialog::onDoubleClick(SkinElement*) { return 1; }
+
+void ScriptsDialog::onPopupClose(skin::WindowId) { close(); }
+
+void ScriptsDialog::onPopupResized(skin::WindowId) { layout(); }
+
+void ScriptsDialog::onPopupFocused(skin::WindowId) {
+  if (busy_) AddScript::focusEditor();
+}
+
+void ScriptsDialog::onFieldChanged(skin::WindowId field) {
+  if (field != prefixField_) return;
+  // The prefix is one character: what is typed after it is dropped.
+  const std::string text = popupWindows().text(prefixField_);
+  if (text.size() > 1) popupWindows().setText(prefixField_, text.substr(0, 1));
+}
+
+void ScriptsDialog::onLineActivated(int) {
+  if (!busy_) editSelected();
+}
+
+}  // namespace kestrane

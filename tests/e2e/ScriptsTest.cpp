@@ -1,0 +1,122 @@
+// The scripts dialog in the real program under the window manager, as a player meets it: a key
+// bound in the macros dialog opens it, a script is written in its editor and stored with Okay, and
+// the command line runs it by the run prefix.
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class Scripts : public EndToEnd {
+ protected:
+  // The report once the named top-level window shows with its skin object, or none.
+  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
+    return reportWhen(
+        [&](const ReportedWindows& r) {
+          const ReportedWindow* w = r.window(window);
+          return w != nullptr && w->shown && r.object(object, w) != nullptr;
+        },
+        kPatience);
+  }
+  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
+    const ReportedWindow* w = r.window(window);
+    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
+    const ReportedWindow* o = r.object(object, w);
+    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
+    click(centreX(o->rect), centreY(o->rect));
+  }
+  // Clicks the object until the window `opens` shows with its object `in` (a click that comes
+  // before a new window takes input is lost); the report then, or none.
+  std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
+                                                 const std::string& opens, const std::string& in) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      const auto r = report();
+      if (!r) return std::nullopt;
+      clickObject(*r, window, object);
+      const auto shown = reportWhen(
+          [&](const ReportedWindows& now) {
+            const ReportedWindow* w = now.window(opens);
+            return w != nullptr && w->shown && now.object(in, w) != nullptr;
+          },
+          2000ms);
+      if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+  }
+  bool gone(const std::string& window) {
+    return reportWhen(
+               [&](const ReportedWindows& r) {
+                 const ReportedWindow* w = r.window(window);
+                 return w == nullptr || !w->shown;
+               },
+               kPatience)
+        .has_value();
+  }
+};
+
+TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) {
+  const int port = startServer("scripts.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Scripts Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  const auto start = steadyReport("MainInput");
+  ASSERT_TRUE(start.has_value()) << clientErrors();
+  const ReportedWindow* line = start->window("MainInput");
+  ASSERT_NE(line, nullptr) << start->text();
+  click(line->rect.x + 20, centreY(line->rect));
+
+  // Ctrl-F9 opens the scripts dialog from now on.
+  press("ctrl+alt+m");
+  ASSERT_TRUE(once("Macros", "MacroAdd").has_value()) << clientErrors();
+  auto binding = clickUntilShown("Macros", "MacroAdd", "AddMacro", "AddMacroOkay");
+  ASSERT_TRUE(binding.has_value()) << clientErrors();
+  clickObject(*binding, "AddMacro", "InnerKeyEditBox");
+  press("ctrl+F9");
+  clickObject(*binding, "AddMacro", "InnerEditBox");
+  type("{ScriptsDialog}");
+  clickObject(*binding, "AddMacro", "AddMacroOkay");
+  ASSERT_TRUE(gone("AddMacro")) << clientErrors();
+  auto macros = report();
+  ASSERT_TRUE(macros.has_value());
+  clickObject(*macros, "Macros", "MacroOkay");
+  ASSERT_TRUE(gone("Macros")) << clientErrors();
+
+  press("ctrl+F9");
+  auto scripts = once("Scripts", "ScriptAdd");
+  ASSERT_TRUE(scripts.has_value()) << clientErrors();
+  auto editor = clickUntilShown("Scripts", "ScriptAdd", "AddEditScript", "ScriptOkay");
+  ASSERT_TRUE(editor.has_value()) << clientErrors();
+  // From the name box Tab goes on to the comment and then to the script's text.
+  clickObject(*editor, "AddEditScript", "InnerNameEditBox");
+  type("greet");
+  press("Tab");
+  type("wave and bow");
+  press("Tab");
+  type("put wave");
+  press("Return");
+  type("put bow");
+  screenshot("script-editor");
+  clickObject(*editor, "AddEditScript", "ScriptOkay");
+  ASSERT_TRUE(gone("AddEditScript")) << clientErrors();
+  scripts = report();
+  ASSERT_TRUE(scripts.has_value());
+  screenshot("scripts-dialog");
+  clickObject(*scripts, "Scripts", "ScriptOkay");
+  ASSERT_TRUE(gone("Scripts")) << clientErrors();
+
+  // The default run prefix ".".
+  click(line->rect.x + 20, centreY(line->rect));
+  type(".greet");
+  press("Return");
+  // The server has had both lines of the script.
+  const auto done = x.waitForWindow("Scripts Done", kPatience);
+  ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
+
+  x.requestClose(*done);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
