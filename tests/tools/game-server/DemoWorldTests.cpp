@@ -119,6 +119,10 @@ TEST_F(DemoWorld, LandsThePlayerAfterAPlainBannerAndTheIdentificationLine) {
   EXPECT_TRUE(has(landing, "<right exist=\"41\" noun=\"lantern\">brass lantern</right>"));
   EXPECT_TRUE(has(landing, "<resource music=\"harbour\"/>"));
   EXPECT_TRUE(has(landing, "<annotate dialog=\"harbourLinks\" control=\"help\" seconds=\"12\"/>"));
+  // A tip of the day from the portal (its own when the server is not told where the demo's is).
+  EXPECT_TRUE(has(landing,
+                  "<tipInfo max=\"3\" width=\"480\" height=\"340\">portal.kestrane.example/tips/tip<num/>"
+                  ".html</tipInfo>"));
 }
 
 TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {
