@@ -39,7 +39,14 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow("Settings Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  const auto r = steadyReport("MainInput");
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  // The splash lies over the story until it goes.
+  const auto r = reportWhen(
+      [](const ReportedWindows& now) {
+        const ReportedWindow* splash = now.window("Splash");
+        return splash == nullptr || !splash->shown;
+      },
+      kPatience);
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* story = r->window("FloatWin", "Story");
   ASSERT_NE(story, nullptr) << r->text();
@@ -50,8 +57,9 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
 
   // "Settings..." is the last entry of the text window's menu.
   player.click(centreX(text->rect), centreY(text->rect), 3);
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(1000ms);
   press("Up");
+  std::this_thread::sleep_for(300ms);
   press("Return");
   auto dialog = once("WindowSettings", "WSOkay");
   ASSERT_TRUE(dialog.has_value()) << clientErrors();

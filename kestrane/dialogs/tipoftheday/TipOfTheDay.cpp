@@ -73,6 +73,8 @@ bool isTipHost(const std::string& host, const std::vector<std::string>& domains)
   return false;
 }
 
+TipOfTheDay::TipOfTheDay() = default;
+
 TipOfTheDay::~TipOfTheDay() = default;
 
 void TipOfTheDay::tearDown() {

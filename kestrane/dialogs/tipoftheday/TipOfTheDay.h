@@ -42,7 +42,7 @@ class TipOfTheDay : private TipDialogEvents, public Singleton<TipOfTheDay> {
 
  private:
   friend class Singleton<TipOfTheDay>;
-  TipOfTheDay() = default;
+  TipOfTheDay();
   void tearDown();
   void releaseForm();
 

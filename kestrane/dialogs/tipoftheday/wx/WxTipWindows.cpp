@@ -47,6 +47,11 @@ class TipDialog : public wxDialog {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { finish(true); });
   }
 
+  // Gone with its owner window: nothing points at it any more.
+  ~TipDialog() override {
+    if (!finished_) slot_ = nullptr;
+  }
+
   // Ends the dialog; the owner hears of it unless the program ends it.
   void finish(bool tell) {
     if (finished_) return;
@@ -66,6 +71,21 @@ class TipDialog : public wxDialog {
   bool finished_ = false;
 };
 
+// Centred on the main window (kept on its monitor), or on the screen while the main window is
+// smaller than the dialog.
+void placeDialog(wxDialog& dialog) {
+  const wxSize outer = dialog.GetSize();
+  ScreenRect main;
+  ScreenRect workArea;
+  if (mainWindowPlacementOnScreen(main, workArea) && main.right - main.left >= outer.GetWidth() &&
+      main.bottom - main.top >= outer.GetHeight()) {
+    const ScreenPoint at = centreWindowOnMonitor(outer.GetWidth(), outer.GetHeight(), main, workArea);
+    dialog.Move(at.x, at.y);
+  } else {
+    dialog.CentreOnScreen();
+  }
+}
+
 }  // namespace
 
 WxTipWindows::~WxTipWindows() { closeDialog(); }
@@ -74,16 +94,12 @@ skin::WindowId WxTipWindows::openDialog(int width, int height, TipDialogEvents* 
   if (dialog_ == nullptr) dialog_ = new TipDialog(programMainWindow(), events, dialog_);
   dialog_->SetClientSize(width, height);
   dialog_->Layout();
-  ScreenRect main;
-  ScreenRect workArea;
-  const wxSize outer = dialog_->GetSize();
-  if (mainWindowPlacementOnScreen(main, workArea)) {
-    const ScreenPoint at = centreWindowOnMonitor(outer.GetWidth(), outer.GetHeight(), main, workArea);
-    dialog_->Move(at.x, at.y);
-  } else {
-    dialog_->CentreOnScreen();
-  }
+  placeDialog(*dialog_);
   dialog_->Show();
+  // The main window may still be settling (the tip comes with the login), and some window
+  // managers place a dialog of their own accord as it is mapped: it is placed again once up.
+  wxDialog* shown = dialog_;
+  shown->CallAfter([shown] { placeDialog(*shown); });
   return idOf(dialog_);
 }
 
