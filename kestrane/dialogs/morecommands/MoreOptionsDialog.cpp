@@ -12,6 +12,7 @@
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/FrameWindows.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 namespace {
@@ -21,24 +22,29 @@ constexpr std::uint32_t kFlags = 10;
 constexpr int kLastCategory = 2025;
 constexpr int kScrollBack = 10000;
 
-// Windows that hid themselves wait here until the call that hid them has returned.
-struct Retired {
-  std::vector<std::unique_ptr<MoreOptionsDialog>> windows;
-  platform::TimerService::TimerId timer = 0;
+// Windows that hid themselves wait here until the call that hid them has returned. On the
+// singleton list, so that what still waits at the end goes before the windows it lives in.
+class RetiredWindows : public Singleton<RetiredWindows> {
+ public:
+  static RetiredWindows& instance() { return obtain(); }
+  void add(MoreOptionsDialog* window) {
+    windows_.emplace_back(window);
+    if (timer_ == 0) timer_ = platform::Services::instance().timers().startTimer(0, [] { destroyInstance(); });
+  }
+
+ private:
+  friend class Singleton<RetiredWindows>;
+  RetiredWindows() = default;
+  void tearDown() {
+    if (timer_ != 0) platform::Services::instance().timers().stopTimer(timer_);
+    timer_ = 0;
+    std::vector<std::unique_ptr<MoreOptionsDialog>> doomed = std::move(windows_);
+    windows_.clear();
+  }
+
+  std::vector<std::unique_ptr<MoreOptionsDialog>> windows_;
+  platform::TimerService::TimerId timer_ = 0;
 };
-
-Retired& retired() {
-  static Retired r;
-  return r;
-}
-
-void destroyRetired() {
-  Retired& r = retired();
-  if (r.timer != 0) platform::Services::instance().timers().stopTimer(r.timer);
-  r.timer = 0;
-  std::vector<std::unique_ptr<MoreOptionsDialog>> doomed = std::move(r.windows);
-  r.windows.clear();
-}
 
 }  // namespace
 
@@ -144,9 +150,7 @@ void MoreOptionsDialog::onShow(bool shown) {
   ServerMenu* menu = ServerMenu::existing();
   if (menu == nullptr || menu->moreOptions() != this) return;
   menu->forgetMoreOptions(this);
-  Retired& r = retired();
-  r.windows.emplace_back(this);
-  if (r.timer == 0) r.timer = platform::Services::instance().timers().startTimer(0, [] { destroyRetired(); });
+  RetiredWindows::instance().add(this);
 }
 
 std::unique_ptr<MoreOptionsWindow> MoreOptionsDialogs::openMoreOptions(const std::string& objectId,

@@ -1,5 +1,6 @@
 #include "kestrane/dialogs/tipoftheday/TipOfTheDay.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "kestrane/automation/input/MainInput.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
+constexpr int kSmallest = 100;
+constexpr int kLargest = 3000;
 // The game's own domain, beside the portal's host.
 constexpr const char* kGameDomain = "kestrane.example";
 
@@ -123,8 +126,10 @@ void TipOfTheDay::handleTipInfo(TeskDomNode& element) {
   const std::optional<std::string> width = element_->queryAttribute("width");
   const std::optional<std::string> height = element_->queryAttribute("height");
   const bool wasOpen = window_ != 0;
-  window_ = tipWindows().openDialog(width ? stringToInt(*width) : kDefaultWidth,
-                                    height ? stringToInt(*height) : kDefaultHeight, this);
+  // A size the server got wrong still makes a dialog that fits on a screen.
+  const int w = std::clamp(width ? stringToInt(*width) : kDefaultWidth, kSmallest, kLargest);
+  const int h = std::clamp(height ? stringToInt(*height) : kDefaultHeight, kSmallest, kLargest);
+  window_ = tipWindows().openDialog(w, h, this);
   if (window_ == 0) return;
   if (!wasOpen) {
     // The plain dialog wears the skin's default form.

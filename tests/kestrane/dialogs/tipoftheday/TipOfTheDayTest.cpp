@@ -100,6 +100,10 @@ TEST_F(TipOfTheDayTest, TheSeriesStartsAtOneAndNextTipWrapsAfterTheLast) {
   next();
   EXPECT_EQ(windows->pages, (Lines{"http://127.0.0.1:4936/tips/1/page.htm", "http://127.0.0.1:4936/tips/2/page.htm",
                                    "http://127.0.0.1:4936/tips/1/page.htm"}));
+
+  // Sizes no screen holds are brought into bounds.
+  serverLine("<tipInfo max='2' width='-5' height='99999'>127.0.0.1/tips/<num/>.htm</tipInfo>");
+  EXPECT_EQ(windows->sizes.back(), "100x3000");
 }
 
 TEST_F(TipOfTheDayTest, AnAddressOffTheGamesDomainsOrMalformedIsReportedAndOpensNothing) {
