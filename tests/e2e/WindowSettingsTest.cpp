@@ -1,6 +1,8 @@
 // The window settings dialog and the tip of the day in the real program under the window manager,
 // as a player meets them: the story window's "Settings..." opens the dialog and Okay applies the
 // prompt style chosen; the demo world's tip of the day opens on arrival and closes.
+#include <stdlib.h>
+
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -79,7 +81,10 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
 }
 
 TEST_F(WindowSettings, TheDemoWorldsTipOfTheDayOpensOnArrivalAndCloses) {
+  // The demo names its tip pages on the portal it is told of (the test's own, on loopback).
+  ::setenv("DEMO_PORTAL_HOST", "127.0.0.1:9", 1);
   const int port = startServer("tools/game-server/demo/saltmere.scn");
+  ::unsetenv("DEMO_PORTAL_HOST");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
   ASSERT_TRUE(x.waitForWindow("Saltmere Harbour", kPatience).has_value()) << serverErrors() << clientErrors();
