@@ -83,7 +83,9 @@ python3 -u "$work/portal.py" "$work/portal" >"$work/portal.log" 2>&1 &
 pids+=($!)
 portal_port=$(port_of "$work/portal.log" '.*port \([0-9][0-9]*\).*')
 
-"$build/tools/game-server/game-server" "$root/tools/game-server/demo/saltmere.scn" >"$work/server.log" 2>&1 &
+# The demo world names the portal's pages (its tips of the day) by this address.
+DEMO_PORTAL_HOST="127.0.0.1:$portal_port" \
+    "$build/tools/game-server/game-server" "$root/tools/game-server/demo/saltmere.scn" >"$work/server.log" 2>&1 &
 pids+=($!)
 port=$(port_of "$work/server.log" '^listening on \([0-9][0-9]*\)$')
 

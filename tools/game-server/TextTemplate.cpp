@@ -1,6 +1,7 @@
 #include "tools/game-server/TextTemplate.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace gameserver {
 
@@ -96,13 +97,25 @@ std::variant<TextTemplate, std::string> TextTemplate::parse(std::string_view sou
       } else if (name.size() > 4 && name.substr(name.size() - 4) == ":xml" &&
                  parseSmallNumber(name.substr(0, name.size() - 4), number)) {
         piece = Piece{Piece::Kind::CaptureXml, {}, number};
+      } else if (name.substr(0, 4) == "env:") {
+        // The environment of the server, read once: "${env:NAME}" or "${env:NAME:-fallback}".
+        const std::string_view rest = name.substr(4);
+        const std::size_t dash = rest.find(":-");
+        const std::string variable(rest.substr(0, dash));
+        const char* value = std::getenv(variable.c_str());
+        literal += value != nullptr && *value != '\0'
+                       ? std::string(value)
+                       : (dash == std::string_view::npos ? std::string() : std::string(rest.substr(dash + 2)));
+        i = close;
+        continue;
       } else if (name == "time") {
         piece = Piece{Piece::Kind::Time, {}, 0};
       } else if (name.size() > 5 && name.substr(0, 4) == "time" && (name[4] == '+' || name[4] == '-') &&
                  parseSmallNumber(name.substr(5), number)) {
         piece = Piece{Piece::Kind::Time, {}, name[4] == '-' ? -number : number};
       } else {
-        return "unknown fill ${" + std::string(name) + "} (known: $1, ${1}, ${1:xml}, ${time}, ${time+N}, ${time-N})";
+        return "unknown fill ${" + std::string(name) +
+               "} (known: $1, ${1}, ${1:xml}, ${time}, ${time+N}, ${time-N}, ${env:NAME})";
       }
       flush();
       result.pieces_.push_back(piece);

@@ -17,8 +17,13 @@
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/dialogs/macros/MacrosDialog.h"
+#include "kestrane/dialogs/morecommands/MoreOptionsDialog.h"
+#include "kestrane/dialogs/morecommands/wx/WxMoreCommandsWindows.h"
 #include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
+#include "kestrane/dialogs/tipoftheday/TipOfTheDay.h"
+#include "kestrane/dialogs/tipoftheday/wx/WxTipWindows.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
+#include "kestrane/dialogs/windowsettings/WindowSettingsDialog.h"
 #include "kestrane/link/media/FEpicture.h"
 #include "kestrane/link/media/MediaSounds.h"
 #include "kestrane/link/media/wx/WxPictureWindows.h"
@@ -61,6 +66,10 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   pictures_.emplace(std::make_shared<WxPictureWindows>());
   streamPictures_.emplace(std::make_shared<MediaStreamPictures>());
   streamSounds_.emplace(std::make_shared<MediaStreamSounds>());
+  streamSettingsDialogs_.emplace(std::make_shared<WindowSettingsDialogs>());
+  tipWindows_.emplace(std::make_shared<WxTipWindows>());
+  moreCommandsWindows_.emplace(std::make_shared<WxMoreCommandsWindows>());
+  moreOptions_.emplace(std::make_shared<MoreOptionsDialogs>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -73,6 +82,8 @@ ProgramWindows::~ProgramWindows() {
   MacrosDialog::closeDialog();
   VarDialog::closeDialog();
   MacrosButton::destroyInstance();
+  WindowSettingsDialog::cancelDialog();
+  TipOfTheDay::destroyInstance();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
@@ -80,6 +91,10 @@ ProgramWindows::~ProgramWindows() {
   }
   client_.reset();
   fileOpener_.reset();
+  tipWindows_.reset();
+  moreOptions_.reset();
+  moreCommandsWindows_.reset();
+  streamSettingsDialogs_.reset();
   commandInputDialog_.reset();
   commandInput_.reset();
   macrosButton_.reset();

@@ -21,7 +21,10 @@
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/dialogs/morecommands/MoreCommandsWindows.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
+#include "kestrane/dialogs/tipoftheday/TipWindows.h"
+#include "kestrane/link/commands/CommandLinks.h"
 #include "kestrane/link/media/PictureWindows.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
@@ -77,6 +80,10 @@ class ProgramWindows {
   std::optional<PictureWindowsInstallation> pictures_;
   std::optional<StreamPicturesInstallation> streamPictures_;
   std::optional<StreamSoundsInstallation> streamSounds_;
+  std::optional<StreamSettingsDialogsInstallation> streamSettingsDialogs_;
+  std::optional<TipWindowsInstallation> tipWindows_;
+  std::optional<MoreCommandsWindowsInstallation> moreCommandsWindows_;
+  std::optional<MoreOptionsWindowsInstallation> moreOptions_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
 #include <typeinfo>
 
 #include "kestrane/app/wx/SignalWatcher.h"
@@ -169,6 +170,9 @@ class Writer {
 bool WindowReport::watchFromEnvironment(SignalWatcher& signals) {
   const char* variable = std::getenv(kVariable);
   if (variable == nullptr || *variable == '\0') return false;
+  // A web view's script engine takes SIGUSR1 for itself unless told to use another signal: the
+  // report would stop the moment the first web page (a tip of the day) opens.
+  ::setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGUSR2).c_str(), 0);
   signals.watch(SIGUSR1, [path = std::string(variable)] {
     if (!write(path)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
   });

@@ -1,6 +1,8 @@
 #include "kestrane/link/commands/CommandDatabase.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -49,6 +51,17 @@ const TeskDomNode* CommandDatabase::find(const std::string& coord) const {
 
 const TeskDomNode* CommandDatabase::findFor(const TeskDomNode& element) const {
   return find(element.getAttribute("coord"));
+}
+
+std::vector<const TeskDomNode*> CommandDatabase::entriesByCoord() const {
+  std::vector<std::pair<std::string, const TeskDomNode*>> keyed;
+  keyed.reserve(entries_.size());
+  for (const auto& [coord, entry] : entries_) keyed.emplace_back(coord, entry.get());
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const TeskDomNode*> out;
+  out.reserve(keyed.size());
+  for (const auto& [coord, entry] : keyed) out.push_back(entry);
+  return out;
 }
 
 }  // namespace kestrane

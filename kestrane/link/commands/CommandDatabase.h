@@ -55,6 +55,8 @@ class CommandDatabase : public Singleton<CommandDatabase> {
   const std::string& cachePath() const { return cachePath_; }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // Every entry, in the order of their "coord".
+  std::vector<const TeskDomNode*> entriesByCoord() const;
   const std::vector<std::string>& pendingLog() const { return pendingLog_; }
 
  private:

@@ -65,7 +65,7 @@ class MoreOptionsWindows {
 };
 
 inline const Seam<MoreOptionsWindows>::Name kMoreOptionsWindowsSeam{"MoreOptionsWindows",
-                                                                    "not built yet: the \"More Commands\" window"};
+                                                                    "kestrane/app/wx/ProgramWindows.cpp"};
 inline MoreOptionsWindows& moreOptionsWindows() { return Seam<MoreOptionsWindows>::get(); }
 using MoreOptionsWindowsInstallation = Seam<MoreOptionsWindows>::Installation;
 

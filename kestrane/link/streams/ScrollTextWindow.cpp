@@ -68,6 +68,7 @@ ScrollTextWindow::ScrollTextWindow(std::uint32_t flags, std::string key, std::st
 }
 
 ScrollTextWindow::~ScrollTextWindow() {
+  streamSettingsDialogs().windowGoing(*this);
   LinkDrag::instance().windowGoing(*this);
   if (TextSelection::instance().dragView() == &view_) endDrag();
   if (hasWindows() && ServerInterface::instance().isConnected() && !closed_)

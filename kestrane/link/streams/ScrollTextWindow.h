@@ -105,6 +105,12 @@ class ScrollTextWindow : public ContentWindow,
   void setBackground(const std::string& color);
   void setFont(const TeskFont& font);
   void setColumnFont(const TeskFont& font);
+  // The fonts in use; null until the window has its windows (its settings are read then).
+  const TeskFont* regularFont() const { return regularFont_.get(); }
+  const TeskFont* columnFont() const { return columnFont_.get(); }
+  // The colour texts as set ("skin" when none).
+  const std::string& foregroundSetting() const { return foreground_; }
+  const std::string& backgroundSetting() const { return background_; }
   void chooseFont(bool column);
   void setNamesFilter(bool on);
   void openSettingsDialog();

@@ -41,10 +41,12 @@ class StreamSettingsDialogs {
   virtual ~StreamSettingsDialogs() = default;
   // Opens the window settings dialog for the window (replacing one that is open).
   virtual void openSettingsDialog(ScrollTextWindow& /*window*/) {}
+  // The window is being deleted (the server closed it): a dialog open for it must go first.
+  virtual void windowGoing(ScrollTextWindow& /*window*/) {}
 };
 
 inline const Seam<StreamSettingsDialogs>::Name kStreamSettingsDialogsSeam{"StreamSettingsDialogs",
-                                                                          "not built yet: the window settings dialog"};
+                                                                          "kestrane/app/wx/ProgramWindows.cpp"};
 inline StreamSettingsDialogs& streamSettingsDialogs() { return Seam<StreamSettingsDialogs>::get(); }
 using StreamSettingsDialogsInstallation = Seam<StreamSettingsDialogs>::Installation;
 

@@ -119,6 +119,8 @@ TEST_F(DemoWorld, LandsThePlayerAfterAPlainBannerAndTheIdentificationLine) {
   EXPECT_TRUE(has(landing, "<right exist=\"41\" noun=\"lantern\">brass lantern</right>"));
   EXPECT_TRUE(has(landing, "<resource music=\"harbour\"/>"));
   EXPECT_TRUE(has(landing, "<annotate dialog=\"harbourLinks\" control=\"help\" seconds=\"12\"/>"));
+  // A tip of the day from the portal, on the host the server is told of (none here).
+  EXPECT_TRUE(has(landing, "<tipInfo max=\"3\" width=\"480\" height=\"340\">/tips/tip<num/>.html</tipInfo>"));
 }
 
 TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {

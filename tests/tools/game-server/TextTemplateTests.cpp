@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "tools/game-server/TextTemplate.h"
 
@@ -29,6 +30,19 @@ TEST(TextTemplate, FillsCapturesAndTheClock) {
       {"\\\\ \\t\\r\\n \\x1c\\x7F", "\\ \t\r\n \x1C\x7F"},
   };
   for (const Case& c : cases) EXPECT_EQ(render(c.source, captures), c.expected) << c.source;
+}
+
+TEST(TextTemplate, EnvironmentFillsAreReadAsTheTextIsAndFallBackWhenUnset) {
+  ::setenv("GAME_SERVER_TEST_HOST", "127.0.0.1:8123", 1);
+  ::unsetenv("GAME_SERVER_TEST_UNSET");
+  ::setenv("GAME_SERVER_TEST_EMPTY", "", 1);
+  EXPECT_EQ(render("${env:GAME_SERVER_TEST_HOST}/tips/${env:GAME_SERVER_TEST_HOST:-x}"),
+            "127.0.0.1:8123/tips/127.0.0.1:8123");
+  EXPECT_EQ(render("[${env:GAME_SERVER_TEST_UNSET}] ${env:GAME_SERVER_TEST_UNSET:-portal.example}"),
+            "[] portal.example");
+  EXPECT_EQ(render("${env:GAME_SERVER_TEST_EMPTY:-fallback}"), "fallback");
+  ::unsetenv("GAME_SERVER_TEST_HOST");
+  ::unsetenv("GAME_SERVER_TEST_EMPTY");
 }
 
 TEST(TextTemplate, WithoutFillsADollarIsPlain) {

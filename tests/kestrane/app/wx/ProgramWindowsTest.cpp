@@ -271,8 +271,6 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 // comes, it installs its seam and leaves this list.
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
     {"MapControls", "the map window"},
-    {"MoreOptionsWindows", "the \"More Commands\" window"},
-    {"StreamSettingsDialogs", "the window settings dialog"},
     {"SettingsHelpPages", "the help dialog"},
 };
 

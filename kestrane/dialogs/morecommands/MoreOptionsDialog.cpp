@@ -1,0 +1,161 @@
+#include "kestrane/dialogs/morecommands/MoreOptionsDialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/commands/CommandDatabase.h"
+#include "kestrane/link/commands/ServerMenu.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/Singleton.h"
+
+namespace kestrane {
+namespace {
+
+// Saved (its frame remembers nothing: it has no settings section), resizable.
+constexpr std::uint32_t kFlags = 10;
+constexpr int kLastCategory = 2025;
+constexpr int kScrollBack = 10000;
+
+// Windows that hid themselves wait here until the call that hid them has returned. On the
+// singleton list, so that what still waits at the end goes before the windows it lives in.
+class RetiredWindows : public Singleton<RetiredWindows> {
+ public:
+  static RetiredWindows& instance() { return obtain(); }
+  void add(MoreOptionsDialog* window) {
+    windows_.emplace_back(window);
+    if (timer_ == 0) timer_ = platform::Services::instance().timers().startTimer(0, [] { destroyInstance(); });
+  }
+
+ private:
+  friend class Singleton<RetiredWindows>;
+  RetiredWindows() = default;
+  void tearDown() {
+    if (timer_ != 0) platform::Services::instance().timers().stopTimer(timer_);
+    timer_ = 0;
+    std::vector<std::unique_ptr<MoreOptionsDialog>> doomed = std::move(windows_);
+    windows_.clear();
+  }
+
+  std::vector<std::unique_ptr<MoreOptionsDialog>> windows_;
+  platform::TimerService::TimerId timer_ = 0;
+};
+
+}  // namespace
+
+bool MoreOptionsDialog::categoryOf(const std::string& coord, std::string& code) {
+  if (coord.size() < 4) return false;
+  code = coord.substr(0, 4);
+  return std::atoi(code.c_str()) < kLastCategory;
+}
+
+MoreOptionsDialog::MoreOptionsDialog(std::string exist, std::string noun)
+    : ContentWindow(kFlags, "", "more options", "More Commands", "", kWidth, kHeight, ""),
+      exist_(std::move(exist)),
+      noun_(std::move(noun)) {
+  FrameWindows& windows = frameWindows();
+  const skin::Point at = windows.screenToClient(windows.floatArea(), windows.cursorPosition());
+  FloatFrame::create(*this, true, at.x - kWidth / 2, at.y - kHeight / 2, kWidth, kHeight);
+}
+
+MoreOptionsDialog::~MoreOptionsDialog() {
+  if (ServerMenu* menu = ServerMenu::existing()) menu->forgetMoreOptions(this);
+  text_.reset();
+  if (SkinForm* skin = skinForm(); skin != nullptr && panel_ != nullptr) skin->destroyElement(panel_);
+  panel_ = nullptr;
+  if (container_ != 0) frameWindows().destroyWindow(container_);
+  container_ = 0;
+  tabs_ = 0;
+}
+
+void MoreOptionsDialog::create(WindowId parent, int x, int y) {
+  FrameWindows& windows = frameWindows();
+  if (container_ != 0) {
+    windows.setParent(container_, parent);
+    windows.setRect(container_, {x, y, x + width(), y + height()});
+    return;
+  }
+  container_ = windows.createWindow(FrameWindows::Kind::Plain, parent, {x, y, x + width(), y + height()}, nullptr);
+  if (container_ == 0) return;
+  windows.show(container_, true);
+  if (SkinForm* skin = skinForm()) panel_ = skin->getElement(container_, "DynamicDialogPanel");
+  build();
+}
+
+void MoreOptionsDialog::build() {
+  std::string code;
+  for (const TeskDomNode* entry : CommandDatabase::instance().entriesByCoord()) {
+    if (!categoryOf(entry->getAttribute("coord"), code)) continue;
+    if (std::find(categories_.begin(), categories_.end(), code) == categories_.end()) categories_.push_back(code);
+  }
+  text_ = std::make_unique<ScrollTextWindow>(0, kTextKey, "", "", 100, 100, "");
+  text_->setScrollBackLimit(kScrollBack);
+  text_->create(container_, 0, 0);
+  std::vector<std::string> labels;
+  labels.reserve(categories_.size());
+  for (const std::string& category : categories_) labels.push_back("Cat " + category);
+  tabs_ = moreCommandsWindows().createTabs(container_, {0, 0, width(), height()}, labels, this);
+  showCategory(0);
+  resize(width(), height());
+}
+
+void MoreOptionsDialog::resize(int width, int height) {
+  if (container_ == 0 || !text_) return;
+  FrameWindows& windows = frameWindows();
+  const EdgeRect at = windows.rect(container_);
+  windows.setRect(container_, {at.left, at.top, at.left + width, at.top + height});
+  EdgeRect page{0, 0, width, height};
+  if (tabs_ != 0) page = moreCommandsWindows().placeTabs(tabs_, width, height);
+  text_->resizeTo(std::max(page.width(), 0), std::max(page.height(), 0));
+  text_->create(container_, page.left, page.top);
+}
+
+void MoreOptionsDialog::onTabChosen(int index) {
+  if (index != shownCategory_) showCategory(index);
+}
+
+void MoreOptionsDialog::showCategory(int index) {
+  shownCategory_ = index;
+  if (!text_) return;
+  const std::string code =
+      index >= 0 && index < static_cast<int>(categories_.size()) ? categories_[index] : std::string();
+  text_->clear();
+  if (code.empty()) return;
+  std::string entryCode;
+  for (const TeskDomNode* entry : CommandDatabase::instance().entriesByCoord()) {
+    const std::string coord = entry->getAttribute("coord");
+    if (!categoryOf(coord, entryCode) || entryCode != code) continue;
+    if (entry->getAttribute("common") == "true") continue;
+    const std::string menu = findMenuCommand(entry, noun_, "");
+    if (menu.empty() || menu == "<< not found >>") continue;
+    auto link = TeskDomNode::createElement("a");
+    link->setAttribute("exist", exist_);
+    link->setAttribute("coord", coord);
+    link->setAttribute("noun", noun_);
+    link->appendChild(TeskDomNode::createText(TeskDomNode::escape(menu)));
+    auto paragraph = TeskDomNode::createElement("p");
+    paragraph->appendChild(std::move(link));
+    text_->renderInline(std::move(paragraph), true);
+  }
+}
+
+void MoreOptionsDialog::onShow(bool shown) {
+  if (shown) return;
+  // Hiding ends the window; the server menu gives it up, and it goes once the caller returns.
+  ServerMenu* menu = ServerMenu::existing();
+  if (menu == nullptr || menu->moreOptions() != this) return;
+  menu->forgetMoreOptions(this);
+  RetiredWindows::instance().add(this);
+}
+
+std::unique_ptr<MoreOptionsWindow> MoreOptionsDialogs::openMoreOptions(const std::string& objectId,
+                                                                       const std::string& noun) {
+  return std::make_unique<MoreOptionsDialog>(objectId, noun);
+}
+
+}  // namespace kestrane

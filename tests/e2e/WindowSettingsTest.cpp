@@ -1,0 +1,102 @@
+// The window settings dialog and the tip of the day in the real program under the window manager,
+// as a player meets them: the story window's "Settings..." opens the dialog and Okay applies the
+// prompt style chosen; the demo world's tip of the day opens on arrival and closes.
+#include <stdlib.h>
+
+#include <thread>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class WindowSettings : public EndToEnd {
+ protected:
+  // The report once the named window shows with its skin object, or the last one read.
+  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
+    return reportWhen(
+        [&](const ReportedWindows& r) {
+          const ReportedWindow* w = r.window(window);
+          return w != nullptr && w->shown && r.object(object, w) != nullptr;
+        },
+        kPatience);
+  }
+  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
+    const ReportedWindow* w = r.window(window);
+    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
+    const ReportedWindow* o = r.object(object, w);
+    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
+    click(centreX(o->rect), centreY(o->rect));
+  }
+  bool waitUntilGone(const std::string& title) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+    return !x.findWindow(title);
+  }
+};
+
+TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptStyle) {
+  const int port = startServer("windowsettings.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Settings Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  // The splash lies over the story until it goes.
+  const auto r = reportWhen(
+      [](const ReportedWindows& now) {
+        const ReportedWindow* splash = now.window("Splash");
+        return splash == nullptr || !splash->shown;
+      },
+      kPatience);
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* story = r->window("FloatWin", "Story");
+  ASSERT_NE(story, nullptr) << r->text();
+  const ReportedWindow* text = nullptr;
+  for (const ReportedWindow& w : r->entries())
+    if (!w.object && w.type.find("TextAreaPanel") != std::string::npos && r->within(w, *story)) text = &w;
+  ASSERT_NE(text, nullptr) << r->text();
+
+  // "Settings..." is the last entry of the text window's menu.
+  player.click(centreX(text->rect), centreY(text->rect), 3);
+  std::this_thread::sleep_for(1000ms);
+  press("Up");
+  std::this_thread::sleep_for(300ms);
+  press("Return");
+  auto dialog = once("WindowSettings", "WSOkay");
+  ASSERT_TRUE(dialog.has_value()) << clientErrors();
+  std::this_thread::sleep_for(500ms);
+  screenshot("window-settings-dialog");
+  clickObject(*dialog, "WindowSettings", "SimplePromptRadio");
+  dialog = report();
+  ASSERT_TRUE(dialog.has_value());
+  clickObject(*dialog, "WindowSettings", "WSOkay");
+  // The simple prompt is asked for with an empty command, which the server answers.
+  ASSERT_TRUE(x.waitForWindow("Settings Applied", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(waitUntilGone("Window Settings")) << clientErrors();
+
+  x.requestClose(*x.findWindow("Settings Applied"));
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(WindowSettings, TheDemoWorldsTipOfTheDayOpensOnArrivalAndCloses) {
+  // The demo names its tip pages on the portal it is told of (the test's own, on loopback).
+  ::setenv("DEMO_PORTAL_HOST", "127.0.0.1:9", 1);
+  const int port = startServer("tools/game-server/demo/saltmere.scn");
+  ::unsetenv("DEMO_PORTAL_HOST");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Saltmere Harbour", kPatience).has_value()) << serverErrors() << clientErrors();
+  const auto tip = x.waitForWindow("Tip of the Day", kPatience);
+  ASSERT_TRUE(tip.has_value()) << clientErrors();
+  std::this_thread::sleep_for(1000ms);
+  screenshot("tip-of-the-day");
+  x.requestClose(*tip);
+  ASSERT_TRUE(waitUntilGone("Tip of the Day")) << clientErrors();
+  x.requestClose(*x.findWindow("Saltmere Harbour"));
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
