@@ -60,7 +60,6 @@ const std::map<std::string_view, std::string_view> kNotBuiltYet = {
     {"ImportVantryScripts", "the script import"},
     {"ScriptsDialog", "the scripts dialog"},
     {"Script", "the scripts dialog"},
-    {"HighlightsDialog", "the highlights dialog"},
     {"exportDialog", "the settings export"},
     {"importDialog", "the settings import"},
 };

@@ -307,6 +307,10 @@ void WxPopupWindows::place(skin::WindowId control, const EdgeRect& rect) {
   if (wxWindow* w = live(control)) w->SetSize(wxRectOf(rect));
 }
 
+void WxPopupWindows::showControl(skin::WindowId control, bool shown) {
+  if (wxWindow* w = live(control)) w->Show(shown);
+}
+
 void WxPopupWindows::focus(skin::WindowId window) {
   wxWindow* w = live(window);
   if (w == nullptr) return;

@@ -21,6 +21,7 @@ class FakePopupWindows : public PopupWindows {
     std::string text;
     PopupWindowEvents* events = nullptr;
     ListView view;
+    bool shown = true;
   };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -33,16 +34,16 @@ class FakePopupWindows : public PopupWindows {
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool,
                            PopupWindowEvents* events) override {
-    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}});
+    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}, true});
   }
   skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::Field, popup, "", rect, "", events, {}});
+    return add({Kind::Field, popup, "", rect, "", events, {}, true});
   }
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::KeyBox, popup, "", rect, "", events, {}});
+    return add({Kind::KeyBox, popup, "", rect, "", events, {}, true});
   }
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::List, popup, "", rect, "", events, {}});
+    return add({Kind::List, popup, "", rect, "", events, {}, true});
   }
   // The skin host destroys the pop-up; its controls go with it.
   void forget(skin::WindowId popup) override {
@@ -55,6 +56,9 @@ class FakePopupWindows : public PopupWindows {
   }
   void place(skin::WindowId control, const EdgeRect& rect) override {
     if (Window* w = find(control)) w->rect = rect;
+  }
+  void showControl(skin::WindowId control, bool shown) override {
+    if (Window* w = find(control)) w->shown = shown;
   }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
