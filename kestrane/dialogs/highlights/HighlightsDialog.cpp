@@ -246,6 +246,12 @@ int HighlightsDialog::onClick(SkinElement* element) {
     return 1;
   }
   if (name == "IgnoreDisableIgnoresChk") return 1;  // read at Okay
+  for (std::size_t item = 0; item < kPresetRows.size(); ++item) {
+    if (name == kPresetRows[item].skinObject) {
+      ChangePresetSelection(static_cast<int>(item));
+      return 1;
+    }
+  }
   if (name == "CustomSelect") {
     selectSound();
     return 1;

@@ -27,6 +27,8 @@ void HighlightsDialog::buildPresetTab() {
   for (std::size_t i = 0; i < kPresetRows.size(); ++i) {
     if (SkinElement* row = popup_.find(kPresetRows[i].skinObject))
       presetSkinColors_[i] = {row->textColor(), row->backgroundColor()};
+    // A click on a row shows that preset: without it only the first could be coloured.
+    popup_.watch(*this, kPresetRows[i].skinObject);
   }
   EdgeRect box = popup_.rectOf("SampleBox");
   if (SkinElement* placeholder = popup_.find("SampleBox")) placeholder->setVisible(false);

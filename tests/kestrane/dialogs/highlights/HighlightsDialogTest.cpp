@@ -453,7 +453,8 @@ TEST_F(HighlightsDialogTest, LinkPresetsShowTheUnderlineAndOutOfRangeItemsAreIgn
   openOn("Preset");
   const auto shown = [this](const char* name) { return popup().form()->findChild(name, false)->visible(); };
   EXPECT_FALSE(shown("ulcolor"));
-  dialog().ChangePresetSelection(kLinkPreset);
+  click(popup(), "presetLink");
+  EXPECT_EQ(dialog().selectedPreset(), kLinkPreset + 1);
   EXPECT_TRUE(shown("ulcolor"));
   EXPECT_TRUE(shown("underlineLbl"));
   EXPECT_TRUE(shown("ArrowLinks"));
