@@ -171,7 +171,7 @@ void HighlightsDialog::pickColor(const std::string& tabName, const char* attribu
       tab.changes.recordAdd(tab.copy, std::move(made));
     }
     tab.changes.setAttribute(node, attribute, value);
-    ChangePresetSelection(item);
+    changePresetSelection(item);
     return;
   }
   TeskDomNode* item = listItemAt(tab.items, tab.selected);
@@ -187,8 +187,8 @@ void HighlightsDialog::refreshColors(const std::string& tabName) {
   const int index = tabOfName(tabName);
   if (index == kPresetTab) {
     const int shown = selectedPreset_ - 1;
-    for (int item = 0; item < kPresetCount - 1; ++item) ChangePresetSelection(item);
-    ChangePresetSelection(shown);
+    for (int item = 0; item < kPresetCount - 1; ++item) changePresetSelection(item);
+    changePresetSelection(shown);
     return;
   }
   if (index < 0) return;
@@ -242,13 +242,13 @@ int HighlightsDialog::onClick(SkinElement* element) {
       tabs_[kPresetTab].changes.setAttribute(node, "line", "y");
     else
       tabs_[kPresetTab].changes.removeAttribute(node, "line");
-    ChangePresetSelection(item);
+    changePresetSelection(item);
     return 1;
   }
   if (name == "IgnoreDisableIgnoresChk") return 1;  // read at Okay
   for (std::size_t item = 0; item < kPresetRows.size(); ++item) {
     if (name == kPresetRows[item].skinObject) {
-      ChangePresetSelection(static_cast<int>(item));
+      changePresetSelection(static_cast<int>(item));
       return 1;
     }
   }

@@ -68,7 +68,7 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
   void refreshColors(const std::string& tabName);
 
   // Shows preset item (0 to 8) with its caption, sample and colours; others are ignored.
-  void ChangePresetSelection(int item);
+  void changePresetSelection(int item);
   int selectedPreset() const { return selectedPreset_; }
 
   // Selects the item of row k (1 to 8) of the current tab, as a click on it does.

@@ -38,8 +38,8 @@ void HighlightsDialog::buildPresetTab() {
   defaultBackground_ = colorToString(sample_->backgroundColor());
   const SkinElement* underline = popup_.find("presetLinkUnderline");
   defaultUnderline_ = underline != nullptr ? colorToString(underline->textColor()) : defaultForeground_;
-  for (int item = 1; item < kPresetCount; ++item) ChangePresetSelection(item);
-  ChangePresetSelection(0);
+  for (int item = 1; item < kPresetCount; ++item) changePresetSelection(item);
+  changePresetSelection(0);
 }
 
 std::string HighlightsDialog::presetColor(int item, const std::string& value, bool text) const {
@@ -71,7 +71,7 @@ SampleColors HighlightsDialog::presetColors(int item) const {
   return colors;
 }
 
-void HighlightsDialog::ChangePresetSelection(int item) {
+void HighlightsDialog::changePresetSelection(int item) {
   // Only the nine rows call this; anything else is ignored rather than ending the program.
   if (item < 0 || item >= kPresetCount) return;
   const PresetRow& row = kPresetRows[static_cast<std::size_t>(item)];

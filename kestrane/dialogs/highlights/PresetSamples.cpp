@@ -47,8 +47,10 @@ namespace {
 
 // One run of a sample line: plain text in the default colours, the preset's text, or a link in
 // the colours given.
+enum class RunKind { Plain, Shown, Link, OtherLink };
+
 struct Run {
-  enum Kind { Plain, Shown, Link, OtherLink } kind;
+  RunKind kind;
   const char* text;
 };
 
@@ -63,7 +65,7 @@ std::string linkRun(const SampleColors& colors, const char* text) {
 }
 
 std::vector<std::vector<Run>> sampleRuns(int item, bool secondGame) {
-  using R = Run;
+  using R = RunKind;
   switch (item) {
     case 0:
       return {{{R::Shown, secondGame ? "[Greywatch, Lantern Row]" : "[Saltmere, Harbour Road]"}},
@@ -112,16 +114,16 @@ std::vector<std::string> presetSampleLines(int item, const SampleColors& preset,
     std::string line = preset.entireLine ? "<p bgcolor='" + TeskDomNode::escape(preset.background) + "'>" : "<p>";
     for (const Run& run : runs) {
       switch (run.kind) {
-        case Run::Plain:
+        case RunKind::Plain:
           line += span(defaults, TeskDomNode::escape(run.text));
           break;
-        case Run::Shown:
+        case RunKind::Shown:
           line += span(preset, TeskDomNode::escape(run.text));
           break;
-        case Run::Link:
+        case RunKind::Link:
           line += linkRun(preset, run.text);
           break;
-        case Run::OtherLink:
+        case RunKind::OtherLink:
           line += linkRun(link, run.text);
           break;
       }

@@ -468,7 +468,7 @@ TEST_F(HighlightsDialogTest, LinkPresetsShowTheUnderlineAndOutOfRangeItemsAreIgn
       << dialog().sampleLines()[0];
 
   for (int item : {-1, 9, 100}) {
-    dialog().ChangePresetSelection(item);
+    dialog().changePresetSelection(item);
     EXPECT_EQ(dialog().selectedPreset(), kLinkPreset + 1) << item;
   }
 }
@@ -482,7 +482,7 @@ TEST_F(HighlightsDialogTest, MissingSectionsOpenAsTheirDefaultsAndAPresetPickMak
   EXPECT_TRUE(dialog().tab(kNamesTab).items.empty());
   add("Names", "Ann");
   click(popup(), "PresetTabButton");
-  dialog().ChangePresetSelection(2);
+  dialog().changePresetSelection(2);
   pressIn("PresetTab", "pal-5");
   click(popup(), "PresetOkay");
   EXPECT_EQ(section("names"), R"(<names><h text="Ann" color="@0" bgcolor=""/></names>)");
