@@ -65,6 +65,26 @@ class Highlights : public EndToEnd {
     } while (std::chrono::steady_clock::now() < end);
     return std::nullopt;
   }
+  // Clicks the object until its window has gone (a click that comes while another window still
+  // lies over it is lost).
+  bool clickUntilGone(const std::string& window, const std::string& object) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      const auto r = report();
+      if (!r) return false;
+      const ReportedWindow* w = r->window(window);
+      if (w == nullptr || !w->shown) return true;
+      clickObject(*r, window, object);
+      const auto after = reportWhen(
+          [&](const ReportedWindows& now) {
+            const ReportedWindow* still = now.window(window);
+            return still == nullptr || !still->shown;
+          },
+          2000ms);
+      if (after && (after->window(window) == nullptr || !after->window(window)->shown)) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
   bool gone(const std::string& window) {
     return reportWhen(
                [&](const ReportedWindows& r) {
@@ -82,6 +102,8 @@ TEST_F(Highlights, AltCtrlHOpensTheDialogAndANewHighlightColoursTheNextServerLin
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow("Highlights Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  // The splash goes first: clicks on what lies under it would be lost.
+  ASSERT_TRUE(gone("Splash")) << clientErrors();
   const auto start = steadyReport("MainInput");
   ASSERT_TRUE(start.has_value()) << clientErrors();
   const ReportedWindow* line = start->window("MainInput");
@@ -105,13 +127,11 @@ TEST_F(Highlights, AltCtrlHOpensTheDialogAndANewHighlightColoursTheNextServerLin
   clickObject(*editor, "AddEditHighlight", "InnerEditBox");
   type("lantern");
   screenshot("highlight-editor");
-  clickObject(*editor, "AddEditHighlight", "AddEditHighlightOkay");
-  ASSERT_TRUE(gone("AddEditHighlight")) << clientErrors();
+  ASSERT_TRUE(clickUntilGone("AddEditHighlight", "AddEditHighlightOkay")) << clientErrors();
   const auto withItem = once("Highlights", "CustomOkay");
   ASSERT_TRUE(withItem.has_value()) << clientErrors();
   screenshot("highlights-custom-added");
-  clickObject(*withItem, "Highlights", "CustomOkay");
-  ASSERT_TRUE(gone("Highlights")) << clientErrors();
+  ASSERT_TRUE(clickUntilGone("Highlights", "CustomOkay")) << clientErrors();
 
   // The command line has the keyboard again: the server answers "look" with a line naming the
   // highlighted word, which the story shows in the highlight's colour.
