@@ -1,8 +1,8 @@
 // The highlights dialog with many entries, headless on the default skin (the window side faked, so
 // the figures are the dialog's own work: copying the sections, filling the lists, drawing the
-// rows): the time to open it over 10,000 entries (target: under 200 ms), the time of its Okay,
-// and then the highlight table built from what Okay saved, 1,000 entries matched against game
-// lines (target: at least 1,000,000 lines/s). Report only.
+// rows): the time to open it over 10,000 entries (target: under 200 ms), the time of its Okay
+// (which rebuilds the highlight table), and then the highlight table built from what Okay saved, 1,000 entries matched
+// against game lines (target: at least 1,000,000 lines/s). Report only.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,7 +46,9 @@ class HighlightsDialogBench : public PopupFixture {
 };
 
 TEST_F(HighlightsDialogBench, OpenOkayAndMatch) {
-  std::printf("%8s %12s %12s\n", "entries", "open (ms)", "okay (ms)");
+  // Okay applies the settings again, which rebuilds the table of the installed automation.
+  AutomationInstallation automation;
+  std::printf("%8s %12s %12s %10s\n", "entries", "open (ms)", "okay (ms)", "table");
   for (int entries : {1000, 10000}) {
     fill(entries);
     std::vector<double> opens, okays;
@@ -66,7 +68,8 @@ TEST_F(HighlightsDialogBench, OpenOkayAndMatch) {
     }
     std::sort(opens.begin(), opens.end());
     std::sort(okays.begin(), okays.end());
-    std::printf("%8d %12.1f %12.1f   (median of 5)\n", entries, opens[2], okays[2]);
+    std::printf("%8d %12.1f %12.1f %10zu   (median of 5)\n", entries, opens[2], okays[2],
+                automation.highlights().size());
   }
 
   // The table as the settings build it after Okay, over 1,000 entries.
