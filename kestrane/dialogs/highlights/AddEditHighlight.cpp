@@ -19,6 +19,10 @@ AddEditHighlight* AddEditHighlight::open(HighlightsDialog* dialog, int tab, Tesk
 
 void AddEditHighlight::closeEditor() { destroyInstance(); }
 
+void AddEditHighlight::focusEditor() {
+  if (AddEditHighlight* editor = existing()) popupWindows().focus(editor->field_);
+}
+
 AddEditHighlight::AddEditHighlight() = default;
 
 bool AddEditHighlight::open(HighlightsDialog* dialog, int tab, TeskDomNode* item, bool) {

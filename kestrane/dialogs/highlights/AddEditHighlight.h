@@ -22,6 +22,8 @@ class AddEditHighlight : public SkinEventHandler, private PopupWindowEvents, pub
   // shown.
   static AddEditHighlight* open(HighlightsDialog* dialog, int tab, TeskDomNode* item);
   static void closeEditor();
+  // Gives the open editor's field the keyboard.
+  static void focusEditor();
 
   ~AddEditHighlight() override;
 

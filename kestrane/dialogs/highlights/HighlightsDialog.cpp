@@ -320,4 +320,9 @@ int HighlightsDialog::onDoubleClick(SkinElement* element) {
 
 void HighlightsDialog::onPopupClose(skin::WindowId) { close(); }
 
+// While the editor is open, it is where the keyboard goes.
+void HighlightsDialog::onPopupFocused(skin::WindowId) {
+  if (editorOpen_) AddEditHighlight::focusEditor();
+}
+
 }  // namespace kestrane

@@ -120,6 +120,7 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
   void close();
 
   void onPopupClose(skin::WindowId popup) override;
+  void onPopupFocused(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
 
   SkinnedPopup popup_;

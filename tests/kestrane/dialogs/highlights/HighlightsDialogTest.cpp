@@ -187,6 +187,10 @@ TEST_F(HighlightsDialogTest, TheEditorTakesEnterAsOkayAndEscapeAsCancelAndEditsT
   click(popup(), "NamesAdd");
   click(popup(), "close");
   ASSERT_NE(HighlightsDialog::existing(), nullptr);
+  // Focused meanwhile, the dialog hands the keyboard to the editor.
+  popups->focused = 0;
+  popups->find(popup().window())->events->onPopupFocused(popup().window());
+  EXPECT_EQ(popups->focused, editor().field());
   popups->type(editor().field(), "Ann");
   EXPECT_TRUE(popups->fieldKey(editor().field(), FieldKey::Enter));
   EXPECT_EQ(AddEditHighlight::existing(), nullptr);
