@@ -106,6 +106,8 @@ class PopupWindows {
   virtual void forget(skin::WindowId /*popup*/) {}
 
   virtual void place(skin::WindowId /*control*/, const EdgeRect& /*rect*/) {}
+  // Shows or hides a control (one that belongs to a page of the pop-up not shown now).
+  virtual void showControl(skin::WindowId /*control*/, bool /*shown*/) {}
   virtual void focus(skin::WindowId /*window*/) {}
   // Fields and key boxes: the text (setting it tells the owner nothing), the font and colours.
   virtual void setText(skin::WindowId /*control*/, const std::string& /*text*/) {}

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -124,6 +125,36 @@ std::optional<unsigned long> XWindows::pixel(int x, int y) {
       ((value & image->red_mask) >> 16 << 16) | ((value & image->green_mask) >> 8 << 8) | (value & image->blue_mask);
   XDestroyImage(image);
   return rgb;
+}
+
+bool XWindows::showsColor(const ScreenBox& wanted, unsigned long rgb, int tolerance) {
+  if (display_ == nullptr) return false;
+  // Only what lies on the screen can be read.
+  const ScreenBox whole = screen();
+  ScreenBox box;
+  box.x = std::max(wanted.x, whole.x);
+  box.y = std::max(wanted.y, whole.y);
+  box.width = std::min(wanted.right(), whole.right()) - box.x;
+  box.height = std::min(wanted.bottom(), whole.bottom()) - box.y;
+  if (box.width <= 0 || box.height <= 0) return false;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), box.x, box.y, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const auto near = [&](unsigned long value, int shift) {
+    const int a = static_cast<int>((value >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
+    return a - b <= tolerance && b - a <= tolerance;
+  };
+  bool found = false;
+  for (int y = 0; y < box.height && !found; ++y) {
+    for (int x = 0; x < box.width && !found; ++x) {
+      const unsigned long value = XGetPixel(image, x, y);
+      const unsigned long shown = ((value & image->red_mask) >> 16 << 16) | ((value & image->green_mask) >> 8 << 8) |
+                                  (value & image->blue_mask);
+      found = near(shown, 16) && near(shown, 8) && near(shown, 0);
+    }
+  }
+  XDestroyImage(image);
+  return found;
 }
 
 ScreenBox XWindows::screen() {

@@ -44,6 +44,8 @@ class XWindows {
   ScreenBox box(unsigned long window);
   // The colour (0xRRGGBB) the screen shows at a point; none outside it.
   std::optional<unsigned long> pixel(int x, int y);
+  // Whether a colour within tolerance (per channel) shows anywhere in the box.
+  bool showsColor(const ScreenBox& box, unsigned long rgb, int tolerance);
   ScreenBox screen();
   // The screen less what panels keep (_NET_WORKAREA of the current desktop).
   ScreenBox workArea();

@@ -4,9 +4,7 @@
 
 #include <cctype>
 #include <iterator>
-#include <map>
 #include <string>
-#include <string_view>
 
 #include "kestrane/automation/macros/MacroCommand.h"
 
@@ -55,21 +53,10 @@ const char* const kBuiltInCommands[] = {"annotateWindow",
                                         "restart",
                                         "ChooseSkin"};
 
-// The names whose part is not built yet, with that part.
-const std::map<std::string_view, std::string_view> kNotBuiltYet = {
-    {"HighlightsDialog", "the highlights dialog"},
-};
-
 TEST(BuiltInCommands, EveryBuiltCommandIsRegisteredUnderItsNameInAnyLetterCase) {
   ASSERT_EQ(std::size(kBuiltInCommands), 40u);
   for (const char* name : kBuiltInCommands) {
     const MacroCommand* command = MacroCommand::find(name);
-    const auto waiting = kNotBuiltYet.find(name);
-    if (waiting != kNotBuiltYet.end()) {
-      EXPECT_EQ(command, nullptr) << name << " is registered: it waited for " << waiting->second
-                                  << ", and leaves the list now";
-      continue;
-    }
     ASSERT_NE(command, nullptr) << name;
     EXPECT_EQ(command->name(), name);
     std::string upper(name), lower(name);

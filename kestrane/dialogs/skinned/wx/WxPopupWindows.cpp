@@ -23,6 +23,14 @@ int lineHeightOf(const wxFont& font) {
   return dc.GetCharHeight();
 }
 
+// A pop-up's controls lie where the skin's objects are: a frame must not stretch its only
+// control over its whole area, as a frame without a sizer does.
+class PopupFrame : public wxFrame {
+ public:
+  using wxFrame::wxFrame;
+  bool Layout() override { return true; }
+};
+
 // Where a list draws its selected line: the skin's accent, dimmed.
 const wxColour kSelection(0x2c, 0x55, 0x5a);
 
@@ -156,7 +164,7 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
   long style = wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxCLIP_CHILDREN;
   if (owner != nullptr) style |= wxFRAME_FLOAT_ON_PARENT;
   if (sizable) style |= wxRESIZE_BORDER;
-  auto* frame = new wxFrame(owner, wxID_ANY, platform::toWx(title), wxPoint(x, y), wxDefaultSize, style);
+  auto* frame = new PopupFrame(owner, wxID_ANY, platform::toWx(title), wxPoint(x, y), wxDefaultSize, style);
   frame->SetClientSize(width, height);
   if (sizable) frame->SetMinClientSize(wxSize(width * 4 / 5, height * 2 / 3));
   const skin::WindowId id = track(frame, 0, events);
@@ -324,6 +332,10 @@ void WxPopupWindows::forget(skin::WindowId popup) {
 
 void WxPopupWindows::place(skin::WindowId control, const EdgeRect& rect) {
   if (wxWindow* w = live(control)) w->SetSize(wxRectOf(rect));
+}
+
+void WxPopupWindows::showControl(skin::WindowId control, bool shown) {
+  if (wxWindow* w = live(control)) w->Show(shown);
 }
 
 void WxPopupWindows::focus(skin::WindowId window) {

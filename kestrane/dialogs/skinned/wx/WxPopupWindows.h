@@ -31,6 +31,7 @@ class WxPopupWindows : public PopupWindows {
   void forget(skin::WindowId popup) override;
 
   void place(skin::WindowId control, const EdgeRect& rect) override;
+  void showControl(skin::WindowId control, bool shown) override;
   void focus(skin::WindowId window) override;
   void setText(skin::WindowId control, const std::string& text) override;
   std::string text(skin::WindowId control) const override;

@@ -24,6 +24,7 @@ class FakePopupWindows : public PopupWindows {
     int selectionStart = 0;
     int selectionEnd = 0;
     bool readOnly = false;
+    bool shown = true;
   };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -36,19 +37,19 @@ class FakePopupWindows : public PopupWindows {
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool,
                            PopupWindowEvents* events) override {
-    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}, 0, 0, false});
+    return add({Kind::Popup, 0, title, {x, y, x + width, y + height}, "", events, {}, 0, 0, false, true});
   }
   skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::Field, popup, "", rect, "", events, {}, 0, 0, false});
+    return add({Kind::Field, popup, "", rect, "", events, {}, 0, 0, false, true});
   }
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::KeyBox, popup, "", rect, "", events, {}, 0, 0, false});
+    return add({Kind::KeyBox, popup, "", rect, "", events, {}, 0, 0, false, true});
   }
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::List, popup, "", rect, "", events, {}, 0, 0, false});
+    return add({Kind::List, popup, "", rect, "", events, {}, 0, 0, false, true});
   }
   skin::WindowId createEditor(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
-    return add({Kind::Editor, popup, "", rect, "", events, {}, 0, 0, false});
+    return add({Kind::Editor, popup, "", rect, "", events, {}, 0, 0, false, true});
   }
   // The skin host destroys the pop-up; its controls go with it.
   void forget(skin::WindowId popup) override {
@@ -61,6 +62,9 @@ class FakePopupWindows : public PopupWindows {
   }
   void place(skin::WindowId control, const EdgeRect& rect) override {
     if (Window* w = find(control)) w->rect = rect;
+  }
+  void showControl(skin::WindowId control, bool shown) override {
+    if (Window* w = find(control)) w->shown = shown;
   }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
