@@ -21,6 +21,7 @@
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/dialogs/options/OptionsPanelActions.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/link/media/PictureWindows.h"
 #include "kestrane/link/streams/StreamHooks.h"
@@ -73,6 +74,7 @@ class ProgramWindows {
   std::optional<FileOpenerInstallation> fileOpener_;
   std::optional<PopupWindowsInstallation> popups_;
   std::optional<MacrosButtonInstallation> macrosButton_;
+  std::optional<OptionsPanelActionsInstallation> optionsActions_;
   std::optional<AnnotationWindowsInstallation> annotations_;
   std::optional<PictureWindowsInstallation> pictures_;
   std::optional<StreamPicturesInstallation> streamPictures_;

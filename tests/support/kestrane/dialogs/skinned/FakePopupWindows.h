@@ -21,6 +21,8 @@ class FakePopupWindows : public PopupWindows {
     std::string text;
     PopupWindowEvents* events = nullptr;
     ListView view;
+    bool shown = true;
+    PopupPointer pointer = PopupPointer::Arrow;
   };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -56,6 +58,13 @@ class FakePopupWindows : public PopupWindows {
   void place(skin::WindowId control, const EdgeRect& rect) override {
     if (Window* w = find(control)) w->rect = rect;
   }
+  void showControl(skin::WindowId control, bool shown) override {
+    if (Window* w = find(control)) w->shown = shown;
+  }
+  void setPointer(skin::WindowId popup, PopupPointer pointer) override {
+    if (Window* w = find(popup)) w->pointer = pointer;
+  }
+  skin::Point cursorPosition() const override { return cursor; }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
     if (Window* w = find(control)) w->text = text;
@@ -110,6 +119,21 @@ class FakePopupWindows : public PopupWindows {
     Window* w = find(list);
     if (w != nullptr && w->events != nullptr) w->events->onListRowClicked(list, row, doubleClick);
   }
+  // The pop-up lost the focus with the pointer at the screen point.
+  void loseFocus(skin::WindowId popup, skin::Point pointer) {
+    cursor = pointer;
+    Window* w = find(popup);
+    if (w != nullptr && w->events != nullptr) w->events->onPopupFocusLost(popup);
+  }
+  bool pressEscape(skin::WindowId popup) {
+    Window* w = find(popup);
+    return w != nullptr && w->events != nullptr && w->events->onPopupEscape(popup);
+  }
+  void movePointer(skin::WindowId popup, skin::Point screen, bool leftDown = false) {
+    cursor = screen;
+    Window* w = find(popup);
+    if (w != nullptr && w->events != nullptr) w->events->onPopupMouseMove(popup, screen, leftDown);
+  }
   void closeByWindowManager(skin::WindowId popup) {
     Window* w = find(popup);
     if (w != nullptr && w->events != nullptr) w->events->onPopupClose(popup);
@@ -118,6 +142,8 @@ class FakePopupWindows : public PopupWindows {
   std::map<skin::WindowId, Window> windows;
   skin::WindowId focused = 0;
   bool mainEnabled = true;
+  // Where the pointer is on the screen.
+  skin::Point cursor;
 
  private:
   skin::WindowId add(Window window) {
