@@ -34,6 +34,9 @@ constexpr std::string_view kMusicToggle = "musicToggle";
 constexpr std::string_view kSoundToggle = "soundToggle";
 constexpr std::string_view kImagesToggle = "imagesToggle";
 
+// The panel's border in the default skin.
+constexpr ColorRef kBorderColour = 0x52443a;
+
 bool isToggle(const std::string& name) { return name == kMusicToggle || name == kSoundToggle || name == kImagesToggle; }
 
 // An element found with report, or null (and the stand-in let go) when the skin lacks it.
@@ -84,7 +87,11 @@ void OptionsDialog::open(int x, int y) {
   window_ = made;
   open_ = true;
   buildPanel();
-  popupWindows().focus(window_);
+  // The keys pressed in the panel go to a box in its corner, on its border, that types nothing:
+  // a window without a control to take them would hear none.
+  keyBox_ = popupWindows().createKeyBox(window_, {0, 0, 1, 1}, this);
+  popupWindows().setLook(keyBox_, skin::Font{}, kBorderColour, kBorderColour);
+  popupWindows().focus(keyBox_ != 0 ? keyBox_ : window_);
 }
 
 void OptionsDialog::buildPanel() {
@@ -115,6 +122,7 @@ void OptionsDialog::close() {
   for (SkinElement* element : std::exchange(panelElements_, {})) removeElement(element);
   popupWindows().forget(window_);
   window_ = 0;
+  keyBox_ = 0;
   SkinElement* panel = std::exchange(panel_, nullptr);
   if (SkinForm* skin = skinForm(); skin != nullptr && panel != nullptr) skin->releaseElement(panel);
 }
@@ -168,6 +176,8 @@ int OptionsDialog::onClick(SkinElement* element) {
     if (name != entry.name) continue;
     close();
     suppressReopen_ = false;
+    // The keyboard goes back to the main window unless the action opens a window that takes it.
+    popupWindows().activateMainWindow();
     optionsPanelActions().run(entry.button);
     return 1;
   }
@@ -197,10 +207,15 @@ int OptionsDialog::onMouseUp(SkinElement* element, int, int, int) { return isTog
 
 void OptionsDialog::onPopupClose(skin::WindowId) { close(); }
 
+void OptionsDialog::onKeyCaptured(skin::WindowId popup, const platform::KeyStroke& stroke) {
+  if (stroke.key == platform::vk::kEscape) onPopupEscape(popup);
+}
+
 void OptionsDialog::onPopupFocusLost(skin::WindowId) { trackMouse(); }
 
 bool OptionsDialog::onPopupEscape(skin::WindowId) {
   close();
+  popupWindows().activateMainWindow();
   return true;
 }
 

@@ -49,10 +49,12 @@ class OptionsDialog : public SkinEventHandler, private PopupWindowEvents, public
   void onPopupClose(skin::WindowId popup) override;
   void onPopupFocusLost(skin::WindowId popup) override;
   bool onPopupEscape(skin::WindowId popup) override;
+  void onKeyCaptured(skin::WindowId box, const platform::KeyStroke& stroke) override;
 
   SkinElement* optionsButton_ = nullptr;
   SkinElement* panel_ = nullptr;
   skin::WindowId window_ = 0;
+  skin::WindowId keyBox_ = 0;
   EdgeRect panelRect_;
   // The panel's buttons and toggles, registered while it is open.
   std::vector<SkinElement*> panelElements_;

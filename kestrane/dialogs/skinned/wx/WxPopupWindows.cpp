@@ -242,6 +242,8 @@ skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect
   if (parent == nullptr) return 0;
   std::weak_ptr<int> alive = token_;
   auto id = std::make_shared<skin::WindowId>(0);
+  // wx lays a frame's only child over the whole frame: a hidden sibling keeps the box in its place.
+  if (parent->IsTopLevel() && parent->GetChildren().empty()) (new wxWindow(parent, wxID_ANY))->Hide();
   auto* box = new KeyBox(parent, wxRectOf(rect), [this, alive, id](const wxKeyEvent& event) {
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(*id))
       owner->onKeyCaptured(*id, platform::keyStrokeOf(event));

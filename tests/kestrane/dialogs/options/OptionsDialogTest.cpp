@@ -77,7 +77,11 @@ TEST_F(OptionsDialogTest, TheButtonDropsThePanelBelowItselfAndASecondClickCloses
   ASSERT_NE(window, nullptr);
   // "Options Button" is at (58, 8) of "TopArea", 30 high: the panel's top is its top plus its bottom.
   EXPECT_EQ(window->rect, (EdgeRect{58, 46, 58 + 260, 46 + 450}));
-  EXPECT_EQ(popups->focused, panel().window());
+  // The keyboard goes to the panel's key box, which types nothing.
+  const FakePopupWindows::Window* keys = popups->find(popups->focused);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->kind, FakePopupWindows::Kind::KeyBox);
+  EXPECT_EQ(keys->popup, panel().window());
 
   clickMain("Options Button");
   EXPECT_FALSE(panel().isOpen());
@@ -109,6 +113,12 @@ TEST_F(OptionsDialogTest, FocusLossClosesThePanelOnlyWithThePointerOutsideIt) {
   clickMain("Options Button");
   EXPECT_TRUE(panel().isOpen());
   EXPECT_TRUE(popups->pressEscape(panel().window()));
+  EXPECT_FALSE(panel().isOpen());
+  clickMain("Options Button");
+  const skin::WindowId keys = popups->focused;
+  popups->pressKey(keys, {'A'});
+  EXPECT_TRUE(panel().isOpen());
+  popups->pressKey(keys, {platform::vk::kEscape});
   EXPECT_FALSE(panel().isOpen());
 }
 
