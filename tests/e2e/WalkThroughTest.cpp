@@ -343,9 +343,9 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
 INSTANTIATE_TEST_SUITE_P(Controls, KeysAfterAClick,
                          ::testing::Values(Control("story text"), Control("story link", {"look"}, {}, "links"),
                                            Control("story scroll bar"), Control("compass", {"N"}),
-                                           Control("chat/command switch", {}, "Escape"), Control("Options"),
-                                           Control("macro set box", {}, "Escape"), Control("left panel toggle"),
-                                           Control("right panel toggle")),
+                                           Control("chat/command switch", {}, "Escape"),
+                                           Control("Options", {}, "Escape"), Control("macro set box", {}, "Escape"),
+                                           Control("left panel toggle"), Control("right panel toggle")),
                          [](const ::testing::TestParamInfo<Control>& info) {
                            std::string name;
                            bool upper = true;

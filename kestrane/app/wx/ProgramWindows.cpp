@@ -10,15 +10,24 @@
 #include "kestrane/automation/input/wx/WxCommandLine.h"
 #include "kestrane/automation/recording/wx/WxRecordPanelWindows.h"
 #include "kestrane/core/settings/SettingsHooks.h"
+#include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinHost.h"
 #include "kestrane/dialogs/cmdinput/CommandInputDialog.h"
 #include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
+#include "kestrane/dialogs/highlights/HighlightsDialog.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/dialogs/macros/MacrosDialog.h"
 #include "kestrane/dialogs/morecommands/MoreOptionsDialog.h"
 #include "kestrane/dialogs/morecommands/wx/WxMoreCommandsWindows.h"
+#include "kestrane/dialogs/options/MiscOptionsDialog.h"
+#include "kestrane/dialogs/options/OptionsDialog.h"
+#include "kestrane/dialogs/options/OptionsPanelActions.h"
+#include "kestrane/dialogs/scripts/ScriptsDialog.h"
+#include "kestrane/dialogs/settings/ExportDialog.h"
+#include "kestrane/dialogs/settings/ImportDialog.h"
+#include "kestrane/dialogs/settings/SettingsLocationDialog.h"
 #include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
 #include "kestrane/dialogs/tipoftheday/TipOfTheDay.h"
 #include "kestrane/dialogs/tipoftheday/wx/WxTipWindows.h"
@@ -42,6 +51,20 @@ class WxScreenInfo : public ScreenInfo {
   std::optional<int> primaryScreenWidth() override { return wxGetDisplaySize().GetWidth(); }
 };
 
+// What the options panel's buttons open, of the dialogs the program has.
+std::shared_ptr<OptionsPanelActions> optionsPanelActionsOfTheProgram() {
+  auto actions = std::make_shared<OptionsPanelActions>();
+  actions->set(OptionsButton::Highlights, [] { HighlightsDialog::instance(); });
+  actions->set(OptionsButton::Macros, [] { MacrosDialog::instance(); });
+  actions->set(OptionsButton::Scripts, [] { ScriptsDialog::instance(); });
+  actions->set(OptionsButton::ImportSettings, [] { ImportDialog::instance(); });
+  actions->set(OptionsButton::ExportSettings, [] { ExportDialog::instance(); });
+  actions->set(OptionsButton::LocationSettings, [] { openSettingsLocationDialog(); });
+  actions->set(OptionsButton::Miscellaneous, [] { MiscOptionsDialog::instance(); });
+  actions->set(OptionsButton::ChooseSkin, [] { chooseSkinDialog(); });
+  return actions;
+}
+
 }  // namespace
 
 ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps) {
@@ -62,6 +85,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   popups_.emplace(std::make_shared<WxPopupWindows>());
   macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
+  optionsActions_.emplace(optionsPanelActionsOfTheProgram());
   annotations_.emplace(std::make_shared<WxAnnotationWindows>());
   pictures_.emplace(std::make_shared<WxPictureWindows>());
   streamPictures_.emplace(std::make_shared<MediaStreamPictures>());
@@ -84,6 +108,8 @@ ProgramWindows::~ProgramWindows() {
   MacrosButton::destroyInstance();
   WindowSettingsDialog::cancelDialog();
   TipOfTheDay::destroyInstance();
+  OptionsDialog::destroyInstance();
+  MiscOptionsDialog::destroyInstance();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
     window->setClient(nullptr);
@@ -98,6 +124,7 @@ ProgramWindows::~ProgramWindows() {
   commandInputDialog_.reset();
   commandInput_.reset();
   macrosButton_.reset();
+  optionsActions_.reset();
   popups_.reset();
   annotations_.reset();
   FEpicture::clearAll();
@@ -122,6 +149,8 @@ bool ProgramWindows::start(const std::string& commandLine, const std::string& ve
   // The drop-down works from the start, also where no server copy of the settings ever comes (a
   // character kept locally); activating the server's copy later sets its label again.
   macrosButton().ensure();
+  // The panel registers "Options Button" before the player can click it.
+  OptionsDialog::instance();
   return true;
 }
 

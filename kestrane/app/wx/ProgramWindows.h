@@ -22,6 +22,7 @@
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 #include "kestrane/dialogs/morecommands/MoreCommandsWindows.h"
+#include "kestrane/dialogs/options/OptionsPanelActions.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/dialogs/tipoftheday/TipWindows.h"
 #include "kestrane/link/commands/CommandLinks.h"
@@ -76,6 +77,7 @@ class ProgramWindows {
   std::optional<FileOpenerInstallation> fileOpener_;
   std::optional<PopupWindowsInstallation> popups_;
   std::optional<MacrosButtonInstallation> macrosButton_;
+  std::optional<OptionsPanelActionsInstallation> optionsActions_;
   std::optional<AnnotationWindowsInstallation> annotations_;
   std::optional<PictureWindowsInstallation> pictures_;
   std::optional<StreamPicturesInstallation> streamPictures_;

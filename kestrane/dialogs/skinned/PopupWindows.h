@@ -23,6 +23,9 @@ namespace kestrane {
 // Keys a field hands to its owner before acting on them itself.
 enum class FieldKey { Tab, Enter, Escape };
 
+// The pointer's look over a pop-up.
+enum class PopupPointer { Arrow, Hand, SizeNorthSouth };
+
 // Keys that move a list's selection.
 enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
 
@@ -37,6 +40,12 @@ class PopupWindowEvents {
   virtual void onPopupResized(skin::WindowId /*popup*/) {}
   // The pop-up (not one of its controls) got the keyboard focus.
   virtual void onPopupFocused(skin::WindowId /*popup*/) {}
+  // The pop-up and its controls lost the keyboard focus to another window.
+  virtual void onPopupFocusLost(skin::WindowId /*popup*/) {}
+  // Escape went down in the pop-up or one of its controls; true when the owner took it.
+  virtual bool onPopupEscape(skin::WindowId /*popup*/) { return false; }
+  // The pointer moved over the pop-up (screen coordinates); leftDown while the left button is held.
+  virtual void onPopupMouseMove(skin::WindowId /*popup*/, skin::Point /*screen*/, bool /*leftDown*/) {}
   // The text of a field changed by the user (typed or pasted).
   virtual void onFieldChanged(skin::WindowId /*field*/) {}
   // True when the owner took the key (the field then ignores it).
@@ -74,6 +83,8 @@ class PopupWindows {
   virtual void activateMainWindow() {}
   // A point of any window of the program (a skinned window too) on the screen.
   virtual skin::Point clientToScreen(skin::WindowId /*window*/, skin::Point point) const { return point; }
+  // Where the pointer is on the screen.
+  virtual skin::Point cursorPosition() const { return {}; }
 
   // A visible pop-up owned by the main window, titled, at x, y (screen) with that client size; 0
   // when none can be made. Sizable pop-ups have a sizing border.
@@ -106,8 +117,10 @@ class PopupWindows {
   virtual void forget(skin::WindowId /*popup*/) {}
 
   virtual void place(skin::WindowId /*control*/, const EdgeRect& /*rect*/) {}
-  // Shows or hides a control (one that belongs to a page of the pop-up not shown now).
+  // Shows (without taking the focus) or hides a control, such as one of a page not shown now.
   virtual void showControl(skin::WindowId /*control*/, bool /*shown*/) {}
+  // The pointer's look over the pop-up.
+  virtual void setPointer(skin::WindowId /*popup*/, PopupPointer /*pointer*/) {}
   virtual void focus(skin::WindowId /*window*/) {}
   // Fields and key boxes: the text (setting it tells the owner nothing), the font and colours.
   virtual void setText(skin::WindowId /*control*/, const std::string& /*text*/) {}

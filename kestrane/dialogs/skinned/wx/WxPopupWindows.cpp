@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -186,10 +187,24 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
   });
   frame->Bind(wxEVT_ACTIVATE, [this, alive, id](wxActivateEvent& event) {
     event.Skip();
-    if (!event.GetActive()) return;
+    if (!event.GetActive()) {
+      wxTheApp->CallAfter([this, alive, id] {
+        if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupFocusLost(id);
+      });
+      return;
+    }
     wxTheApp->CallAfter([this, alive, id] {
       if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupFocused(id);
     });
+  });
+  frame->Bind(wxEVT_CHAR_HOOK, [this, alive, id](wxKeyEvent& event) {
+    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
+    if (event.GetKeyCode() != WXK_ESCAPE || owner == nullptr || !owner->onPopupEscape(id)) event.Skip();
+  });
+  frame->Bind(wxEVT_MOTION, [this, alive, id, frame](wxMouseEvent& event) {
+    event.Skip();
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
+      owner->onPopupMouseMove(id, pointOf(frame->ClientToScreen(event.GetPosition())), event.LeftIsDown());
   });
   frame->Show();
   frame->Raise();
@@ -235,6 +250,8 @@ skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect
   if (parent == nullptr) return 0;
   std::weak_ptr<int> alive = token_;
   auto id = std::make_shared<skin::WindowId>(0);
+  // wx lays a frame's only child over the whole frame: a hidden sibling keeps the box in its place.
+  if (parent->IsTopLevel() && parent->GetChildren().empty()) (new wxWindow(parent, wxID_ANY))->Hide();
   auto* box = new KeyBox(parent, wxRectOf(rect), [this, alive, id](const wxKeyEvent& event) {
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(*id))
       owner->onKeyCaptured(*id, platform::keyStrokeOf(event));
@@ -337,6 +354,17 @@ void WxPopupWindows::place(skin::WindowId control, const EdgeRect& rect) {
 void WxPopupWindows::showControl(skin::WindowId control, bool shown) {
   if (wxWindow* w = live(control)) w->Show(shown);
 }
+
+void WxPopupWindows::setPointer(skin::WindowId popup, PopupPointer pointer) {
+  wxWindow* w = live(popup);
+  if (w == nullptr) return;
+  wxStockCursor stock = wxCURSOR_ARROW;
+  if (pointer == PopupPointer::Hand) stock = wxCURSOR_HAND;
+  if (pointer == PopupPointer::SizeNorthSouth) stock = wxCURSOR_SIZENS;
+  w->SetCursor(wxCursor(stock));
+}
+
+skin::Point WxPopupWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
 
 void WxPopupWindows::focus(skin::WindowId window) {
   wxWindow* w = live(window);

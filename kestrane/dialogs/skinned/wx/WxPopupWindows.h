@@ -21,6 +21,7 @@ class WxPopupWindows : public PopupWindows {
   void enableMainWindow(bool enabled) override;
   void activateMainWindow() override;
   skin::Point clientToScreen(skin::WindowId window, skin::Point point) const override;
+  skin::Point cursorPosition() const override;
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
                            PopupWindowEvents* events) override;
@@ -32,6 +33,7 @@ class WxPopupWindows : public PopupWindows {
 
   void place(skin::WindowId control, const EdgeRect& rect) override;
   void showControl(skin::WindowId control, bool shown) override;
+  void setPointer(skin::WindowId popup, PopupPointer pointer) override;
   void focus(skin::WindowId window) override;
   void setText(skin::WindowId control, const std::string& text) override;
   std::string text(skin::WindowId control) const override;

@@ -29,8 +29,11 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
+#include "kestrane/dialogs/options/MiscOptionsDialog.h"
+#include "kestrane/dialogs/options/OptionsDialog.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
@@ -255,6 +258,23 @@ TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   ASSERT_NE(MacrosButton::existing(), nullptr);
   EXPECT_EQ(MacrosButton::existing()->setNames()[9], "Macro set 9");
+}
+
+TEST_F(ProgramWindowsTest, TheOptionsButtonDropsThePanelWhoseMoreOptionsOpenTheAdvancedOptions) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  OptionsDialog* panel = OptionsDialog::existing();
+  ASSERT_NE(panel, nullptr);
+  SkinForm* skin = skinForm();
+  ASSERT_NE(skin, nullptr);
+  skin::Object* button = skin->mainForm()->object()->findDescendant("Options Button");
+  ASSERT_NE(button, nullptr);
+  skin->engine().click(*button);
+  ASSERT_TRUE(panel->isOpen());
+  skin::Object* more = panel->panel()->object()->findDescendant("MiscellaneousButton");
+  ASSERT_NE(more, nullptr);
+  skin->engine().click(*more);
+  EXPECT_FALSE(panel->isOpen());
+  EXPECT_NE(MiscOptionsDialog::existing(), nullptr);
 }
 
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {

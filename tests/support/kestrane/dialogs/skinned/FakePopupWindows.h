@@ -25,6 +25,7 @@ class FakePopupWindows : public PopupWindows {
     int selectionEnd = 0;
     bool readOnly = false;
     bool shown = true;
+    PopupPointer pointer = PopupPointer::Arrow;
   };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -66,6 +67,10 @@ class FakePopupWindows : public PopupWindows {
   void showControl(skin::WindowId control, bool shown) override {
     if (Window* w = find(control)) w->shown = shown;
   }
+  void setPointer(skin::WindowId popup, PopupPointer pointer) override {
+    if (Window* w = find(popup)) w->pointer = pointer;
+  }
+  skin::Point cursorPosition() const override { return cursor; }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
     if (Window* w = find(control)) {
@@ -138,6 +143,21 @@ class FakePopupWindows : public PopupWindows {
     Window* w = find(list);
     if (w != nullptr && w->events != nullptr) w->events->onListRowClicked(list, row, doubleClick);
   }
+  // The pop-up lost the focus with the pointer at the screen point.
+  void loseFocus(skin::WindowId popup, skin::Point pointer) {
+    cursor = pointer;
+    Window* w = find(popup);
+    if (w != nullptr && w->events != nullptr) w->events->onPopupFocusLost(popup);
+  }
+  bool pressEscape(skin::WindowId popup) {
+    Window* w = find(popup);
+    return w != nullptr && w->events != nullptr && w->events->onPopupEscape(popup);
+  }
+  void movePointer(skin::WindowId popup, skin::Point screen, bool leftDown = false) {
+    cursor = screen;
+    Window* w = find(popup);
+    if (w != nullptr && w->events != nullptr) w->events->onPopupMouseMove(popup, screen, leftDown);
+  }
   void closeByWindowManager(skin::WindowId popup) {
     Window* w = find(popup);
     if (w != nullptr && w->events != nullptr) w->events->onPopupClose(popup);
@@ -146,6 +166,8 @@ class FakePopupWindows : public PopupWindows {
   std::map<skin::WindowId, Window> windows;
   skin::WindowId focused = 0;
   bool mainEnabled = true;
+  // Where the pointer is on the screen.
+  skin::Point cursor;
 
  private:
   skin::WindowId add(Window window) {

@@ -1,0 +1,427 @@
+#include "kestrane/dialogs/options/MiscOptionsDialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+#include <utility>
+
+#include "kestrane/core/messages/ClientFlags.h"
+#include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/media/MediaSwitches.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/skin/Object.h"
+
+namespace kestrane {
+namespace {
+
+std::string slotName(const char* before, int slot, const char* after = "") {
+  return before + std::to_string(slot) + after;
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool strictlyInside(const EdgeRect& r, skin::Point p) {
+  return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
+}
+
+// Closed dialogs wait here until the event that closed them has returned.
+struct RetiredDialogs {
+  std::vector<std::unique_ptr<MiscOptionsDialog>> dialogs;
+  platform::TimerService::TimerId timer = 0;
+};
+
+RetiredDialogs& retired() {
+  static RetiredDialogs r;
+  return r;
+}
+
+}  // namespace
+
+// While a dialog is open the server's "flag" tags add its rows.
+class MiscOptionsDialog::FlagTag : public ServerCommandHandler {
+ public:
+  explicit FlagTag(MiscOptionsDialog& dialog) : ServerCommandHandler("flag"), dialog_(dialog) {}
+  TeskDomNode* handle(TeskDomNode* element, TeskDomNode*) override {
+    dialog_.addFlag(*element);
+    return nullptr;
+  }
+
+ private:
+  MiscOptionsDialog& dialog_;
+};
+
+MiscOptionsDialog* MiscOptionsDialog::instance() {
+  if (MiscOptionsDialog* open = existing()) return open;
+  std::unique_ptr<MiscOptionsDialog> made(new MiscOptionsDialog());
+  if (!made->open()) return nullptr;
+  exchange(std::move(made));
+  return existing();
+}
+
+void MiscOptionsDialog::closeDialog() {
+  std::unique_ptr<MiscOptionsDialog> going = exchange(nullptr);
+  if (!going) return;
+  going->shutDown();
+  RetiredDialogs& r = retired();
+  r.dialogs.push_back(std::move(going));
+  if (r.timer != 0) return;
+  r.timer = platform::Services::instance().timers().startTimer(0, [] {
+    RetiredDialogs& waiting = retired();
+    platform::Services::instance().timers().stopTimer(waiting.timer);
+    waiting.timer = 0;
+    waiting.dialogs.clear();
+  });
+}
+
+MiscOptionsDialog::MiscOptionsDialog() = default;
+
+MiscOptionsDialog::~MiscOptionsDialog() { shutDown(); }
+
+void MiscOptionsDialog::shutDown() {
+  endDrag();
+  flagTag_.reset();
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  slots_ = {};
+  description_ = nullptr;
+  scrollBar_ = nullptr;
+  popup_.close();
+}
+
+bool MiscOptionsDialog::open() {
+  if (!popup_.open("MiscOptionsDialog", "Advanced Options", false, this)) return false;
+  addElement(popup_.form());
+  popup_.watch(*this, "close");
+  flagTag_ = std::make_unique<FlagTag>(*this);
+  buildList();
+  return true;
+}
+
+void MiscOptionsDialog::buildList() {
+  SkinElement* form = popup_.form();
+  for (int i = 1; i <= kSlots; ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i - 1)];
+    auto registered = [&](const std::string& name) {
+      SkinElement* element = popup_.find(name);
+      if (element != nullptr) addElement(element);
+      return element;
+    };
+    slot.label = registered(slotName("MiscSlot", i, "Lbl"));
+    if (slot.label != nullptr) slot.label->setBackgroundColor(0x000000);
+    slot.arrow = registered(slotName("MiscArrow", i));
+    slot.check = registered(slotName("MiscCheck", i));
+    slot.catcher = registered(slotName("MiscSlot", i, "ClickCatcher"));
+    slot.thumb = registered(slotName("Thumb", i));
+    slot.down = registered(slotName("DownArrow", i));
+    slot.up = registered(slotName("UpArrow", i));
+    slot.upDown = popup_.find(slotName("upDownEditBox", i));
+    slot.divider = popup_.find(slotName("MiscSlot", i, "Divider"));
+  }
+  popup_.watch(*this, "Okay");
+  popup_.watch(*this, "Cancel");
+  description_ = popup_.find("MiscDescription");
+
+  // The number fields lie over each slot's "InnerEditBox", in its text colour on black.
+  for (Slot& slot : slots_) {
+    if (slot.upDown == nullptr) continue;
+    SkinElement* inner = slot.upDown->findChild("InnerEditBox", false);
+    if (inner == nullptr) continue;
+    EdgeRect rect;
+    inner->position(form, rect);
+    inner->setText("");
+    slot.field = popupWindows().createField(popup_.window(), rect, this);
+    skin::Font font;
+    inner->getFont(font);
+    popupWindows().setLook(slot.field, font, inner->textColor(), 0x000000);
+    popupWindows().showControl(slot.field, false);
+  }
+
+  scrollBar_ = popup_.find("MiscVScrollBar");
+  if (scrollBar_ != nullptr && scrollBar_->typeName() == "scrollBar") {
+    scrollBar_->setVisible(true);
+    addElement(scrollBar_);
+  } else {
+    scrollBar_ = nullptr;
+  }
+
+  // A character without an "options" section starts with none.
+  const TeskDomNode* options = Settings::instance()->findSection("options");
+  optionsCopy_ = options != nullptr ? options->clone(true) : TeskDomNode::createElement("options");
+  rows_ = readOptionRows(*optionsCopy_);
+  top_ = 1;
+  fillSlots();
+  selectRow(-1);
+  updateScrollRange();
+  ServerInterface::instance().sendCommand("_settings", false, false);
+}
+
+skin::WindowId MiscOptionsDialog::editBox(int slot) const {
+  return slot >= 1 && slot <= kSlots ? slots_[static_cast<std::size_t>(slot - 1)].field : 0;
+}
+
+MiscOptionRow* MiscOptionsDialog::rowInSlot(int slot) {
+  if (slot < 1 || slot > kSlots) return nullptr;
+  const int row = top_ + slot - 1;
+  if (row < 1 || row > static_cast<int>(rows_.size())) return nullptr;
+  return &rows_[static_cast<std::size_t>(row - 1)];
+}
+
+int MiscOptionsDialog::slotOf(const SkinElement* element, std::string_view prefix) const {
+  const std::string name = element->getName();
+  if (!startsWith(name, prefix) || name.size() <= prefix.size()) return 0;
+  const int slot = name[prefix.size()] - '0';
+  return slot >= 1 && slot <= kSlots ? slot : 0;
+}
+
+void MiscOptionsDialog::fillSlots() {
+  for (int i = 1; i <= kSlots; ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i - 1)];
+    for (SkinElement* part : {slot.check, slot.upDown, slot.divider}) {
+      if (part != nullptr) part->setVisible(false);
+    }
+    if (slot.field != 0) popupWindows().showControl(slot.field, false);
+    slot.fieldShown = false;
+    const MiscOptionRow* row = rowInSlot(i);
+    const std::string tag = row != nullptr ? std::to_string(top_ + i - 1) : "-1";
+    for (SkinElement* tagged : {slot.label, slot.catcher, slot.check}) {
+      if (tagged != nullptr) tagged->setStringMember(tag);
+    }
+    if (slot.label != nullptr) slot.label->setText(row != nullptr ? row->title : "");
+    if (row == nullptr) continue;
+    if (row->last && slot.divider != nullptr) slot.divider->setVisible(true);
+    if (row->kind == MiscRowKind::Check && slot.check != nullptr) {
+      slot.check->setVisible(true);
+      slot.check->setChecked(row->checked);
+    } else if (row->kind == MiscRowKind::Number) {
+      if (slot.upDown != nullptr) slot.upDown->setVisible(true);
+      if (slot.field != 0) {
+        popupWindows().setText(slot.field, row->value);
+        popupWindows().showControl(slot.field, true);
+        slot.fieldShown = true;
+      }
+    }
+  }
+  selectRow(selected_);
+}
+
+void MiscOptionsDialog::selectRow(int row) {
+  selected_ = row;
+  if (row == -1 && description_ != nullptr) description_->setText("");
+  for (int i = 1; i <= kSlots; ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i - 1)];
+    const MiscOptionRow* shown = rowInSlot(i);
+    const bool match = shown != nullptr && top_ + i - 1 == row;
+    if (slot.arrow != nullptr) slot.arrow->setVisible(match);
+    if (match && description_ != nullptr) description_->setText(shown->description);
+  }
+}
+
+void MiscOptionsDialog::updateScrollRange() {
+  if (scrollBar_ == nullptr || !scrollBar_->hasObject()) return;
+  const int count = static_cast<int>(rows_.size());
+  scrollBar_->object()->setScrollState({1, std::max(1, count), kSlots, top_});
+  scrollBar_->redraw();
+}
+
+void MiscOptionsDialog::scrollTo(int top) {
+  const int count = static_cast<int>(rows_.size());
+  top_ = std::max(1, std::min(top, count - kSlots + 1));
+  endDrag();
+  fillSlots();
+  updateScrollRange();
+}
+
+void MiscOptionsDialog::addFlag(const TeskDomNode& flag) {
+  rows_.push_back(flagRow(flag));
+  updateScrollRange();
+  // A row that lands in view shows at once.
+  if (static_cast<int>(rows_.size()) < top_ + kSlots) fillSlots();
+}
+
+void MiscOptionsDialog::setNumber(int slot, int value) {
+  MiscOptionRow* row = rowInSlot(slot);
+  if (row == nullptr) return;
+  row->value = std::to_string(value);
+  const skin::WindowId field = editBox(slot);
+  if (field != 0 && popupWindows().text(field) != row->value) popupWindows().setText(field, row->value);
+}
+
+void MiscOptionsDialog::stepNumber(int slot, int delta) {
+  MiscOptionRow* row = rowInSlot(slot);
+  // Arrows of a slot beyond the rows, or of a row that is no number, change nothing.
+  if (row == nullptr || row->kind != MiscRowKind::Number) return;
+  setNumber(slot, std::clamp(clampedNumber(*row, row->value) + delta, row->min, std::max(row->min, row->max)));
+}
+
+void MiscOptionsDialog::endDrag() {
+  if (dragRow_ == 0) return;
+  const int slot = dragSlot_;
+  dragRow_ = 0;
+  dragSlot_ = 0;
+  if (MiscOptionRow* row = rowInSlot(slot)) setNumber(slot, clampedNumber(*row, row->value));
+}
+
+void MiscOptionsDialog::apply() {
+  Settings& settings = *Settings::instance();
+  for (const MiscOptionRow& row : rows_) {
+    if (row.server) {
+      const std::string command = flagCommand(row);
+      if (!command.empty()) ServerInterface::instance().sendCommand(command, false, false);
+      continue;
+    }
+    if (row.node == nullptr) continue;
+    row.node->setAttribute("checked", row.checked ? "1" : "0");
+    if (row.kind == MiscRowKind::Number || row.node->queryAttribute("value"))
+      row.node->setAttribute("value", row.value);
+    if (row.id == "music")
+      toggleMusic(!row.checked);
+    else if (row.id == "sound")
+      toggleSound(!row.checked);
+    else if (row.id == "images")
+      toggleImages(!row.checked);
+    else if (row.id == "localEcho")
+      setGlobalOptionFlag(row.checked);
+  }
+  for (MiscOptionRow& row : rows_) row.node = nullptr;
+  settings.replaceSection(std::move(optionsCopy_));
+  settings.apply(kSettingsOptions);
+}
+
+int MiscOptionsDialog::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (name == "close" || name == "Cancel") {
+    closeDialog();  // freed after this event
+    return 1;
+  }
+  if (name == "Okay") {
+    apply();
+    closeDialog();
+    return 1;
+  }
+  if (const int slot = slotOf(element, "UpArrow")) {
+    stepNumber(slot, 1);
+    return 1;
+  }
+  if (const int slot = slotOf(element, "DownArrow")) {
+    stepNumber(slot, -1);
+    return 1;
+  }
+  if (const int slot = slotOf(element, "MiscCheck")) {
+    // The skin flips the box before the click, and only for a press released on it.
+    if (MiscOptionRow* row = rowInSlot(slot)) row->checked = element->isChecked();
+    return 1;
+  }
+  return 0;
+}
+
+int MiscOptionsDialog::onDoubleClick(SkinElement* element) { return onClick(element); }
+
+int MiscOptionsDialog::onMouseDown(SkinElement* element, int, int, int) {
+  const std::string name = element->getName();
+  if (startsWith(name, "MiscSlot")) {
+    const std::string& tag = element->getTag();
+    selectRow(tag.empty() || tag == "-1" ? -1 : std::atoi(tag.c_str()));
+    return 1;
+  }
+  if (const int slot = slotOf(element, "Thumb")) {
+    MiscOptionRow* row = rowInSlot(slot);
+    if (row == nullptr || row->kind != MiscRowKind::Number) return 1;
+    dragStart_ = clampedNumber(*row, row->value);
+    setNumber(slot, dragStart_);
+    dragRow_ = top_ + slot - 1;
+    dragSlot_ = slot;
+    dragStartY_ = popupWindows().cursorPosition().y;
+    return 1;
+  }
+  return slotOf(element, "MiscCheck") != 0 ? 1 : 0;
+}
+
+int MiscOptionsDialog::onMouseUp(SkinElement* element, int, int, int) {
+  if (dragRow_ != 0) {
+    endDrag();
+    return 1;
+  }
+  return slotOf(element, "MiscCheck") != 0 ? 1 : 0;
+}
+
+int MiscOptionsDialog::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
+  if (element != scrollBar_) return 0;
+  switch (code) {
+    case skin::ScrollCode::LineUp:
+      scrollTo(top_ - 1);
+      break;
+    case skin::ScrollCode::LineDown:
+      scrollTo(top_ + 1);
+      break;
+    case skin::ScrollCode::PageUp:
+      scrollTo(top_ - kSlots);
+      break;
+    case skin::ScrollCode::PageDown:
+      scrollTo(top_ + kSlots);
+      break;
+    case skin::ScrollCode::ThumbTrack:
+      scrollTo(trackPosition);
+      break;
+    case skin::ScrollCode::ThumbPosition:
+    case skin::ScrollCode::EndScroll:
+      break;
+  }
+  return 1;
+}
+
+void MiscOptionsDialog::onPopupClose(skin::WindowId) { closeDialog(); }
+
+void MiscOptionsDialog::onFieldChanged(skin::WindowId field) {
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (editBox(slot) != field) continue;
+    MiscOptionRow* row = rowInSlot(slot);
+    if (row == nullptr || row->kind != MiscRowKind::Number) return;
+    setNumber(slot, clampedNumber(*row, popupWindows().text(field)));
+    return;
+  }
+}
+
+void MiscOptionsDialog::onPopupMouseMove(skin::WindowId, skin::Point screen, bool leftDown) {
+  if (dragRow_ == 0) {
+    hover(screen);
+    return;
+  }
+  if (!leftDown) {
+    endDrag();
+    return;
+  }
+  MiscOptionRow* row = rowInSlot(dragSlot_);
+  if (row == nullptr) return;
+  // One step per pixel the pointer moved up since the press.
+  const long long value = static_cast<long long>(dragStart_) + dragStartY_ - screen.y;
+  setNumber(dragSlot_, static_cast<int>(std::clamp<long long>(value, row->min, std::max(row->min, row->max))));
+}
+
+void MiscOptionsDialog::hover(skin::Point screen) {
+  SkinElement* form = popup_.form();
+  if (form == nullptr) return;
+  const skin::Point origin = popupWindows().clientToScreen(popup_.window(), {0, 0});
+  const skin::Point at{screen.x - origin.x, screen.y - origin.y};
+  auto over = [&](const SkinElement* element) {
+    if (element == nullptr) return false;
+    EdgeRect rect;
+    element->position(form, rect);
+    return strictlyInside(rect, at);
+  };
+  PopupPointer pointer = PopupPointer::Arrow;
+  int row = -1;
+  for (const Slot& slot : slots_) {
+    if (slot.fieldShown) {
+      if (over(slot.thumb)) pointer = PopupPointer::SizeNorthSouth;
+      if (over(slot.up) || over(slot.down)) pointer = PopupPointer::Hand;
+    }
+    if (over(slot.catcher) && slot.catcher->getTag() != "-1") row = std::atoi(slot.catcher->getTag().c_str());
+  }
+  popupWindows().setPointer(popup_.window(), pointer);
+  if (row != selected_) selectRow(row);
+}
+
+}  // namespace kestrane

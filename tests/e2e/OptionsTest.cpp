@@ -1,0 +1,124 @@
+// The options panel and the advanced options in the real program under the window manager: the
+// Options button drops the panel, its sound toggle switches, "More options" opens the advanced
+// options, which show the server's row and send its change on Okay, and the panel's macros
+// button opens the macros dialog.
+#include <thread>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class Options : public EndToEnd {
+ protected:
+  // Clicks the centre of a skin object (of the window given, or of any).
+  void clickObject(const ReportedWindows& r, const std::string& object, const std::string& window = "") {
+    const ReportedWindow* w = window.empty() ? nullptr : r.window(window);
+    ASSERT_TRUE(window.empty() || w != nullptr) << window << "\n" << r.text();
+    const ReportedWindow* o = r.object(object, w);
+    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
+    click(centreX(o->rect), centreY(o->rect));
+  }
+  bool showing(const ReportedWindows& r, const std::string& window) {
+    const ReportedWindow* w = r.window(window);
+    return w != nullptr && w->shown;
+  }
+  // Clicks the object until the window `opens` shows (a click that comes before the program
+  // takes input is lost); the report then, or none.
+  std::optional<ReportedWindows> clickUntilShown(const std::string& object, const std::string& in,
+                                                 const std::string& opens) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      const auto r = report();
+      if (!r) return std::nullopt;
+      if (showing(*r, opens)) return r;
+      clickObject(*r, object, in);
+      const auto shown = reportWhen([&](const ReportedWindows& now) { return showing(now, opens); }, 2000ms);
+      if (shown && showing(*shown, opens)) return shown;
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+  }
+  bool gone(const std::string& window) {
+    return reportWhen([&](const ReportedWindows& r) { return !showing(r, window); }, kPatience).has_value();
+  }
+};
+
+TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
+  const int port = startServer("options.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Options Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  // The splash (4 s from the start) would lie over the pictures.
+  std::this_thread::sleep_for(4500ms);
+
+  auto panel = clickUntilShown("Options Button", "", "Options");
+  ASSERT_TRUE(panel.has_value()) << clientErrors();
+  const ReportedWindow* sound = panel->object("soundToggle", panel->window("Options"));
+  ASSERT_NE(sound, nullptr) << panel->text();
+  ASSERT_TRUE(sound->checked.value_or(false)) << panel->text();
+  screenshot("options-panel");
+
+  clickObject(*panel, "soundToggle", "Options");
+  const auto switched = reportWhen(
+      [&](const ReportedWindows& r) {
+        const ReportedWindow* toggle = r.object("soundToggle", r.window("Options"));
+        return toggle != nullptr && toggle->checked == false;
+      },
+      kSettle);
+  ASSERT_TRUE(switched.has_value());
+  const ReportedWindow* toggle = switched->object("soundToggle", switched->window("Options"));
+  ASSERT_NE(toggle, nullptr) << switched->text();
+  EXPECT_EQ(toggle->checked, false) << switched->text();
+  // The toggle leaves the panel open.
+  EXPECT_TRUE(showing(*switched, "Options"));
+
+  auto advanced = clickUntilShown("MiscellaneousButton", "Options", "MiscOptionsDialog");
+  ASSERT_TRUE(advanced.has_value()) << clientErrors();
+  EXPECT_TRUE(gone("Options"));
+  // The server's row comes after the ten of the settings: scrolled to the end, it is the last.
+  const auto listed = reportWhen(
+      [&](const ReportedWindows& r) {
+        const ReportedWindow* label = r.object("MiscSlot1Lbl", r.window("MiscOptionsDialog"));
+        return label != nullptr && !label->text.empty();
+      },
+      kSettle);
+  ASSERT_TRUE(listed.has_value());
+  screenshot("advanced-options");
+  const ReportedWindow* bar = listed->object("MiscVScrollBar", listed->window("MiscOptionsDialog"));
+  ASSERT_NE(bar, nullptr) << listed->text();
+  // The scroll bar's lower arrow, a line at a time (clicks apart, so that none is a double click).
+  std::optional<ReportedWindows> scrolled;
+  for (int step = 0; step < 8; ++step) {
+    click(centreX(bar->rect), bar->rect.y + bar->rect.height - 6);
+    std::this_thread::sleep_for(700ms);
+    scrolled = report();
+    ASSERT_TRUE(scrolled.has_value());
+    const ReportedWindow* label = scrolled->object("MiscSlot8Lbl", scrolled->window("MiscOptionsDialog"));
+    if (label != nullptr && label->text == "pvp") break;
+  }
+  const ReportedWindow* last = scrolled->object("MiscSlot8Lbl", scrolled->window("MiscOptionsDialog"));
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->text, "pvp") << scrolled->text();
+  clickObject(*scrolled, "MiscCheck8", "MiscOptionsDialog");
+  screenshot("advanced-options-server-row");
+  clickObject(*scrolled, "Okay", "MiscOptionsDialog");
+  ASSERT_TRUE(gone("MiscOptionsDialog")) << clientErrors();
+
+  auto again = clickUntilShown("Options Button", "", "Options");
+  ASSERT_TRUE(again.has_value()) << clientErrors();
+  auto macros = clickUntilShown("MacrosButton", "Options", "Macros");
+  ASSERT_TRUE(macros.has_value()) << clientErrors();
+  EXPECT_TRUE(gone("Options"));
+  clickObject(*macros, "MacroCancel", "Macros");
+  ASSERT_TRUE(gone("Macros")) << clientErrors();
+
+  // Closing the main window sends "quit"; the server saw "_settings" and "_flag pvp 0" before.
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
