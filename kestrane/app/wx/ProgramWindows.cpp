@@ -15,8 +15,11 @@
 #include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
+#include "kestrane/dialogs/help/HelpDialog.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/dialogs/macros/MacrosDialog.h"
+#include "kestrane/dialogs/map/MapControl.h"
+#include "kestrane/dialogs/map/wx/WxMapWindows.h"
 #include "kestrane/dialogs/skinned/wx/WxPopupWindows.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/link/media/FEpicture.h"
@@ -56,6 +59,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
   fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   popups_.emplace(std::make_shared<WxPopupWindows>());
+  mapWindows_.emplace(std::make_shared<WxMapWindows>());
+  mapControls_.emplace(std::make_shared<MapControlMaker>());
   macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
   annotations_.emplace(std::make_shared<WxAnnotationWindows>());
   pictures_.emplace(std::make_shared<WxPictureWindows>());
@@ -72,6 +77,7 @@ ProgramWindows::~ProgramWindows() {
   // The pop-ups hold skin elements and the main window's input: they go while both are there.
   MacrosDialog::closeDialog();
   VarDialog::closeDialog();
+  HelpDialog::close();
   MacrosButton::destroyInstance();
   client_->tearDown();
   if (WxMainWindow* window = mainWindow_.get()) {
@@ -84,6 +90,8 @@ ProgramWindows::~ProgramWindows() {
   commandInput_.reset();
   macrosButton_.reset();
   popups_.reset();
+  mapControls_.reset();
+  mapWindows_.reset();
   annotations_.reset();
   FEpicture::clearAll();
   streamSounds_.reset();

@@ -20,7 +20,9 @@
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/dialogs/dynamic/MapControls.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/dialogs/map/MapWindows.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/link/media/PictureWindows.h"
 #include "kestrane/link/streams/StreamHooks.h"
@@ -72,6 +74,8 @@ class ProgramWindows {
   std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
   std::optional<FileOpenerInstallation> fileOpener_;
   std::optional<PopupWindowsInstallation> popups_;
+  std::optional<MapWindowsInstallation> mapWindows_;
+  std::optional<MapControlsInstallation> mapControls_;
   std::optional<MacrosButtonInstallation> macrosButton_;
   std::optional<AnnotationWindowsInstallation> annotations_;
   std::optional<PictureWindowsInstallation> pictures_;

@@ -159,6 +159,9 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   int controlsLeft() const;
   int controlsRight() const;
   bool scrollClient(int position, bool horizontal);
+  // Moves the dialog's own scroll bar to the position (clamped to its range) and scrolls the view
+  // with it, as dragging its thumb would; false when the dialog has no such bar.
+  bool scrollBarTo(bool horizontal, std::int64_t position);
   void setLayoutNumber(int number);
 
   // --- bars, timers, pictures, links

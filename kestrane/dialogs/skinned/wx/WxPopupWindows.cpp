@@ -307,6 +307,14 @@ void WxPopupWindows::place(skin::WindowId control, const EdgeRect& rect) {
   if (wxWindow* w = live(control)) w->SetSize(wxRectOf(rect));
 }
 
+void WxPopupWindows::resizePopup(skin::WindowId popup, int width, int height) {
+  if (wxWindow* w = live(popup)) w->SetClientSize(width, height);
+}
+
+void WxPopupWindows::setPopupTitle(skin::WindowId popup, const std::string& title) {
+  if (wxWindow* w = live(popup)) w->SetLabel(platform::toWx(title));
+}
+
 void WxPopupWindows::focus(skin::WindowId window) {
   wxWindow* w = live(window);
   if (w == nullptr) return;

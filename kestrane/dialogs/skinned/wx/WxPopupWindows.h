@@ -30,6 +30,8 @@ class WxPopupWindows : public PopupWindows {
   void forget(skin::WindowId popup) override;
 
   void place(skin::WindowId control, const EdgeRect& rect) override;
+  void resizePopup(skin::WindowId popup, int width, int height) override;
+  void setPopupTitle(skin::WindowId popup, const std::string& title) override;
   void focus(skin::WindowId window) override;
   void setText(skin::WindowId control, const std::string& text) override;
   std::string text(skin::WindowId control) const override;

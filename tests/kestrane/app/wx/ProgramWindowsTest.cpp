@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -30,6 +33,7 @@
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/dialogs/help/HelpDialog.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
@@ -257,6 +261,40 @@ TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {
   EXPECT_EQ(MacrosButton::existing()->setNames()[9], "Macro set 9");
 }
 
+// The help dialog's pages in the program's own windows: a pop-up of the skin's "HelpDialog" with
+// the page in a text window of its own. With KESTRANE_SCREENSHOT_DIR set, each page is saved there
+// as help-PAGE.png.
+TEST_F(ProgramWindowsTest, TheHelpDialogShowsEachPageInTheProgramsWindows) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  settle(20);
+  const std::pair<const char*, void (*)()> pages[] = {
+      {"about", openAboutPage}, {"export", openExportHelp}, {"import", openImportHelp}};
+  for (const auto& [name, open] : pages) {
+    open();
+    HelpDialog* dialog = HelpDialog::existing();
+    ASSERT_NE(dialog, nullptr) << name;
+    auto* popup = dynamic_cast<wxTopLevelWindow*>(windowOf(dialog->popup().window()));
+    ASSERT_NE(popup, nullptr) << name;
+    settle(20);
+    EXPECT_TRUE(popup->IsShown()) << name;
+    EXPECT_EQ(popup->GetClientSize(), wxSize(600, 370)) << name;
+    EXPECT_GT(dialog->pageWindow()->view().paragraphCount(), 5u) << name;
+    if (const char* folder = std::getenv("KESTRANE_SCREENSHOT_DIR")) {
+      const wxRect area(popup->GetScreenPosition(), popup->GetSize());
+      wxBitmap shot(area.GetSize());
+      wxMemoryDC memory(shot);
+      wxScreenDC screen;
+      memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+      memory.SelectObject(wxNullBitmap);
+      if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
+      shot.SaveFile(wxString(folder) + "/help-" + name + ".png", wxBITMAP_TYPE_PNG);
+    }
+  }
+  HelpDialog::close();
+  settle();
+  EXPECT_EQ(HelpDialog::existing(), nullptr);
+}
+
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
@@ -270,7 +308,6 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
 // The seams that wait for a part of the client not built yet, each with that part. When the part
 // comes, it installs its seam and leaves this list.
 const std::map<std::string_view, std::string_view> kNotInstalledYet = {
-    {"MapControls", "the map window"},
     {"MoreOptionsWindows", "the \"More Commands\" window"},
     {"StreamSettingsDialogs", "the window settings dialog"},
 };
