@@ -318,7 +318,7 @@ void MapControl::onMenuCommand(int itemId) {
     // The dialog (and this map with it) goes once the menu's handler has returned.
     auto& timers = platform::Services::instance().timers();
     auto timer = std::make_shared<platform::TimerService::TimerId>(0);
-    *timer = timers.startTimer(0, [timer, id] {
+    *timer = timers.startTimer(1, [timer, id] {
       platform::Services::instance().timers().stopTimer(*timer);
       if (DynamicDialog* open = DynamicDialogManager::instance().findDialog(id)) {
         if (!open->retired()) DynamicDialogManager::instance().closeDialog(id);

@@ -114,7 +114,7 @@ class WxMapPanel : public platform::SurfaceWindow {
 
   ~WxMapPanel() override {
     if (wxWindow* parent = GetParent()) parent->Unbind(wxEVT_SIZE, &WxMapPanel::onParentSize, this);
-    owner_.panels_.erase(idOf(this));
+    if (!alive_.expired()) owner_.panels_.erase(idOf(this));
   }
 
   void forget() { events_ = nullptr; }
@@ -303,6 +303,7 @@ class WxMapPanel : public platform::SurfaceWindow {
   }
 
   WxMapWindows& owner_;
+  std::weak_ptr<int> alive_;
   MapWindowEvents* events_;
   wxImage picture_;
   wxImage icon_;

@@ -42,6 +42,8 @@ class WxMapWindows : public MapWindows, public WxWindowPrimitives {
  private:
   friend class WxMapPanel;
   std::unordered_map<WindowId, WxMapPanel*> panels_;
+  // Lets panels that outlive this side (the toolkit destroys them later) see that it is gone.
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 }  // namespace kestrane

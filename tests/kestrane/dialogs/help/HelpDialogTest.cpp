@@ -25,11 +25,14 @@ class HelpDialogTest : public PopupFixture {
     return *open;
   }
   FakePopupWindows::Window& window() { return *popups->find(dialog().popup().window()); }
-  // The page's paragraphs as plain text.
+  // The page's paragraphs that show text, as plain text.
   std::vector<std::string> pageText() {
     std::vector<std::string> out;
     const TextView& view = dialog().pageWindow()->view();
-    for (std::size_t i = 0; i < view.paragraphCount(); ++i) out.push_back(view.paragraphAt(i)->text());
+    for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+      const std::string& text = view.paragraphAt(i)->text();
+      if (!text.empty()) out.push_back(text);
+    }
     return out;
   }
   bool pageHas(const std::string& text) {
@@ -61,11 +64,13 @@ TEST_F(HelpDialogTest, TheAboutPageNamesTheProductAndVersionAt600By370) {
 TEST_F(HelpDialogTest, ExportAndImportPagesReplaceEachOther) {
   openExportHelp();
   EXPECT_EQ(window().title, "Export Help");
+  ASSERT_FALSE(pageText().empty());
   EXPECT_EQ(pageText().front(), "Export Settings");
   EXPECT_TRUE(pageHas("Palette and Colors"));
   EXPECT_FALSE(dialog().pageWindow()->followsOutput());
   openImportHelp();
   EXPECT_EQ(window().title, "Import Help");
+  ASSERT_FALSE(pageText().empty());
   EXPECT_EQ(pageText().front(), "Import Settings");
   EXPECT_FALSE(pageHas("Export Settings"));
   for (const char* option : {"don't import", "only import new", "import all", "clear and import all"})

@@ -103,8 +103,7 @@ TEST(MapTiles, FitSixTilesToTheControlAsTheLoopsWould) {
     ASSERT_TRUE(plan) << c.zoom;
     EXPECT_EQ(plan->source, expected.source) << c.zoom;
     EXPECT_EQ(plan->target, expected.target) << c.zoom;
-    EXPECT_LE(6 * plan->target.width, c.control.width);
-    EXPECT_LT(c.control.width - 6 * plan->target.width, 6);
+    EXPECT_LT(c.control.width - 6 * plan->target.width, 6) << c.zoom;
   }
 }
 

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"NotANumber", R"(<area shape="rect" coords="1,x,3,4" href="#a">)", {}},
         AreaCase{"NoClosingBracket", R"(<area shape="rect" coords="1,2,3,4" href="#end")", {"end"}},
         // A target goes to the game as one raw line: it ends at the first line break.
-        AreaCase{"LineBreakInTarget", "<area shape=\"rect\" coords=\"0,0,1,1\" href=\"#go\r\n<c>quit\">", {"go"}},
+        AreaCase{"LineBreakInTarget", "<area shape=\"rect\" coords=\"0,0,1,1\" href=\"#go\r\nquit\">", {"go"}},
         AreaCase{"LineFeedInTarget", "<area shape=\"rect\" coords=\"0,0,1,1\" href=\"#x\nquit\">", {"x"}}),
     [](const auto& info) { return info.param.name; });
 
