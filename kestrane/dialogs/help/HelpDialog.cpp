@@ -73,12 +73,16 @@ void HelpDialog::showPage(const HelpPage& page) {
     if (!paragraph->parse(markup).empty()) continue;
     page_->renderInline(std::move(paragraph), true);
   }
+  // The whole page is new, also where the last one showed.
+  page_->view().invalidateAll();
 }
 
 void HelpDialog::layoutPage() {
   if (!page_) return;
   const EdgeRect rect = popup_.rectOf("HelpPage");
-  page_->resize(rect.width(), rect.height());
+  page_->resizeTo(rect.width(), rect.height());
+  // Placed again as well: a toolkit may stretch a window's only child over it on a resize.
+  page_->create(popup_.window(), rect.left, rect.top);
 }
 
 void HelpDialog::openPortalPage(const std::string& path) {

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -266,6 +263,8 @@ TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {
 // as help-PAGE.png.
 TEST_F(ProgramWindowsTest, TheHelpDialogShowsEachPageInTheProgramsWindows) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  // The splash's time is over.
+  services().clock->advance(5000);
   settle(20);
   const std::pair<const char*, void (*)()> pages[] = {
       {"about", openAboutPage}, {"export", openExportHelp}, {"import", openImportHelp}};
@@ -275,19 +274,21 @@ TEST_F(ProgramWindowsTest, TheHelpDialogShowsEachPageInTheProgramsWindows) {
     ASSERT_NE(dialog, nullptr) << name;
     auto* popup = dynamic_cast<wxTopLevelWindow*>(windowOf(dialog->popup().window()));
     ASSERT_NE(popup, nullptr) << name;
-    settle(20);
+    popup->Raise();
+    // Repaints are gathered on the (test's) clock.
+    for (int i = 0; i < 10; ++i) {
+      services().clock->advance(20);
+      settle(4);
+    }
     EXPECT_TRUE(popup->IsShown()) << name;
     EXPECT_EQ(popup->GetClientSize(), wxSize(600, 370)) << name;
     EXPECT_GT(dialog->pageWindow()->view().paragraphCount(), 5u) << name;
     if (const char* folder = std::getenv("KESTRANE_SCREENSHOT_DIR")) {
       const wxRect area(popup->GetScreenPosition(), popup->GetSize());
-      wxBitmap shot(area.GetSize());
-      wxMemoryDC memory(shot);
-      wxScreenDC screen;
-      memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-      memory.SelectObject(wxNullBitmap);
-      if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
-      shot.SaveFile(wxString(folder) + "/help-" + name + ".png", wxBITMAP_TYPE_PNG);
+      const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
+                                  std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+                                  std::to_string(area.y) + " " + folder + "/help-" + name + ".png";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
   }
   HelpDialog::close();
