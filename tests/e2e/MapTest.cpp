@@ -1,7 +1,9 @@
 // The demo world's map in the real program under the window manager, as a player meets it: the
 // town's picture comes from the portal (a loopback web server over the demo's portal folder), a
 // click on a place walks there, dragging the map scrolls its dialog, and the wheel zooms it.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -63,6 +65,11 @@ class Map : public EndToEnd {
         .has_value();
   }
 
+  std::string portalLog() const {
+    std::ifstream in(folder() + "/portal.err");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   std::unique_ptr<ChildProcess> portal_;
 };
 
@@ -75,7 +82,7 @@ TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
 
   // The map shows at zoom 100 (600 x 420), centred on the quay where the player landed.
   auto seen = mapShown([](const Seen& s) { return s.map.width == 600 && s.map.height == 420; });
-  ASSERT_TRUE(seen.has_value()) << clientErrors();
+  ASSERT_TRUE(seen.has_value()) << clientErrors() << portalLog() << (report() ? report()->text() : "");
   screenshot("map-dialog");
   ASSERT_LT(seen->map.x, seen->view.x) << "the view is not scrolled to the quay: " << toString(seen->map) << " in "
                                        << toString(seen->view);
