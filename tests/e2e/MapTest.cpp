@@ -27,7 +27,7 @@ class Map : public EndToEnd {
                          std::string(KESTRANE_SOURCE_DIR) + "/tools/game-server/demo/portal"};
     options.outputFile = folder() + "/portal.log";
     options.errorFile = folder() + "/portal.err";
-    portal_ = std::make_unique<ChildProcess>("/usr/bin/python3", options);
+    portalServer = std::make_unique<ChildProcess>("/usr/bin/python3", options);
     return "http://127.0.0.1:" + std::to_string(port) + "/";
   }
 
@@ -70,14 +70,14 @@ class Map : public EndToEnd {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::unique_ptr<ChildProcess> portal_;
+  std::unique_ptr<ChildProcess> portalServer;
 };
 
 TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
-  const std::string portal = startPortal();
+  const std::string portalAddress = startPortal();
   const int port = startServer("tools/game-server/demo/saltmere.scn");
   ASSERT_NE(port, 0) << serverErrors();
-  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portal}});
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
   ASSERT_TRUE(x.waitForWindow("Saltmere Harbour", kPatience).has_value()) << serverErrors() << clientErrors();
 
   // The map shows at zoom 100 (600 x 420), centred on the quay where the player landed.

@@ -257,15 +257,15 @@ class WxMapPanel : public platform::SurfaceWindow {
         SetCursor(wxCursor(wxCURSOR_HAND));
         break;
       case MapCursor::Draggable:
-        SetCursor(cursor_(false));
+        SetCursor(dragCursor(false));
         break;
       case MapCursor::Dragging:
-        SetCursor(cursor_(true));
+        SetCursor(dragCursor(true));
         break;
     }
   }
 
-  static const wxCursor& cursor_(bool held) {
+  static const wxCursor& dragCursor(bool held) {
     static const wxCursor open = makeDragCursor(false);
     static const wxCursor grip = makeDragCursor(true);
     return held ? grip : open;
