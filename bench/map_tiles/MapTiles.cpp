@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The UI thread's own processor time, which a loaded machine's other work does not add to.
+double threadMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::string bigPicture() {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
@@ -71,33 +80,41 @@ TEST(MapTilesBench, A4000PicturesTilesAtZoom200KeepEveryTickShort) {
 
   TileSchedule schedule;
   std::vector<double> ticks;
+  double longestWork = 0;
   start = Clock::now();
   while (auto step = schedule.next()) {
     const std::optional<TilePlan> plan = planTile(*picture, 200, *control, step->row, step->column);
     ASSERT_TRUE(plan.has_value());
     const auto tick = Clock::now();
+    const double work = threadMillis();
     windows.makeTileBand(map, step->tile, *plan, step->band);
     ticks.push_back(millis(Clock::now() - tick));
+    longestWork = std::max(longestWork, threadMillis() - work);
     schedule.advance(plan->bands());
   }
   const double total = millis(Clock::now() - start);
   std::sort(ticks.begin(), ticks.end());
   const double longest = ticks.back();
   const double median = ticks[ticks.size() / 2];
+  const double p99 = ticks[ticks.size() * 99 / 100];
 
   // The visible part painted from the whole picture, as it is until the tiles are made.
   MapView view;
   view.zoom = 200;
   windows.setRect(map, {0, 0, control->width, control->height});
-  start = Clock::now();
   windows.setView(map, view);
+  for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+  start = Clock::now();
+  windowOf(map)->Refresh(false);
+  windowOf(map)->Update();
+  wxTheApp->Yield(true);
   const double paint = millis(Clock::now() - start);
 
   std::printf(
-      "map tiles of a 4000x4000 picture at zoom 200 (%dx%d): %zu ticks, longest %.2f ms, median %.2f ms, "
-      "all %.0f ms; decoding %.0f ms (once, when the picture arrives); a paint of the scaled picture "
+      "map tiles of a 4000x4000 picture at zoom 200 (%dx%d): %zu ticks, longest %.2f ms (of it the "
+      "thread's own work at most %.2f ms), 99th percentile %.2f ms, median %.2f ms, all %.0f ms; decoding %.0f ms (once, when the picture arrives); a paint of the scaled picture "
       "%.2f ms\n",
-      control->width, control->height, ticks.size(), longest, median, total, decoding, paint);
+      control->width, control->height, ticks.size(), longest, longestWork, p99, median, total, decoding, paint);
   EXPECT_GT(ticks.size(), 36u);
   frame->Destroy();
 }

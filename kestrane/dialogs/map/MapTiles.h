@@ -11,7 +11,7 @@ namespace kestrane {
 
 inline constexpr int kMapTiles = kMapTileGrid * kMapTileGrid;
 // At most this many zoomed pixels are resampled in one tick.
-inline constexpr int kTileBandPixels = 1 << 18;
+inline constexpr int kTileBandPixels = 1 << 17;
 
 struct TilePlan {
   int row = 0;
