@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,24 @@ TEST_F(Map, ALocationBeforeTheHotspotsIsAppliedWhenTheyArriveAndAnUnknownOneIsLo
   // Asking for the same icon again fetches nothing.
   serverLine("<mapInfo id='m' icon='here.gif'/>");
   EXPECT_FALSE(downloads->complete(m->iconUrl(), "ICON", "image/gif"));
+}
+
+TEST_F(Map, TheDebugOverlayCoversEveryZoomedHotspotWithAPictureFromAConfigurablePath) {
+  MapControl* m = openMap();
+  arrive();
+  ::setenv("KESTRANE_MAP_DEBUG_PICTURE", "/tmp/overlay.jpg", 1);
+  serverLine("<mapInfo id='m' debug='true' zoom='50'/>");
+  ::unsetenv("KESTRANE_MAP_DEBUG_PICTURE");
+  EXPECT_TRUE(m->debug());
+  const MapView& view = mapWindows->maps[mapWindow()].view;
+  EXPECT_EQ(view.debugPicture, "/tmp/overlay.jpg");
+  ASSERT_EQ(view.debugAreas.size(), 3u);
+  EXPECT_EQ(view.debugAreas[1], (EdgeRect{50, 20, 70, 40}));
+  serverLine("<mapInfo id='m' debug='false'/>");
+  EXPECT_TRUE(mapWindows->maps[mapWindow()].view.debugAreas.empty());
+  // Without the variable, the picture is looked for in the user's configuration folder.
+  EXPECT_EQ(MapControl::debugPicturePath(),
+            platform::Services::instance().userFolders().configFolder() + "map_debug.jpg");
 }
 
 TEST_F(Map, BadDownloadsAreOnlyLogged) {
