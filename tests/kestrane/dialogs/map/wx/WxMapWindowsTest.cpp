@@ -68,7 +68,11 @@ TEST_F(WxMapWindowsTest, PicturesDecodeByTheirFormatAndTheWindowFillsItsParent) 
             std::nullopt);
   EXPECT_EQ(windows.setMapPicture(map, "not a picture", MapPictureFormat::Gif), std::nullopt);
   frame->SetClientSize(321, 123);
-  wxYield();
+  // The toolkit tells the size when the X server has it.
+  for (int i = 0; i < 200 && windowOf(map)->GetSize() != wxSize(321, 123); ++i) {
+    wxYield();
+    wxMilliSleep(5);
+  }
   EXPECT_EQ(windowOf(map)->GetSize(), wxSize(321, 123));
   windows.forgetMap(map);
   EXPECT_NE(windows.panel(map), nullptr);
