@@ -97,6 +97,13 @@ MapControl::MapControl(DynamicControl& owner, WindowId parent, const std::string
   }
 }
 
+std::unique_ptr<DynamicDialog::EventScope> MapControl::holdDialog() {
+  // A closed dialog takes no more events; one that is open goes only after this one.
+  DynamicDialog* dialog = owner_.dialog;
+  if (dialog == nullptr || dialog->retired()) return nullptr;
+  return std::make_unique<DynamicDialog::EventScope>(*dialog);
+}
+
 MapControl::~MapControl() {
   stopTileTimer();
   mapWindows().forgetMap(window_);
@@ -210,6 +217,7 @@ void MapControl::stopTileTimer() {
 }
 
 void MapControl::renderNextTile() {
+  const auto held = holdDialog();
   MapWindows& windows = mapWindows();
   // Dragging has the mouse: the user sees the scroll first.
   if (windows.hasCapture(window_)) return;
@@ -233,6 +241,7 @@ void MapControl::renderNextTile() {
 }
 
 void MapControl::decodeImage(const std::string& data, const std::string& url, const std::string& contentType) {
+  const auto held = holdDialog();
   debugMessage("Got map data: " + std::to_string(data.size()) + " " + url, true);
   MapWindows& windows = mapWindows();
   if (url == imageUrl_) {
@@ -328,6 +337,8 @@ void MapControl::onMenuCommand(int itemId) {
 }
 
 MapCursor MapControl::onPointer(skin::Point point, bool click) {
+  const auto held = holdDialog();
+  if (held == nullptr && owner_.dialog != nullptr) return MapCursor::Arrow;
   if (const MapHotspot* spot = hotspotAt(hotspots_, zoom_, point.x, point.y)) {
     if (click) ServerInterface::instance().write("_map " + spot->target);
     return MapCursor::Hand;
@@ -342,6 +353,7 @@ MapCursor MapControl::onPointer(skin::Point point, bool click) {
 }
 
 void MapControl::onDragTo(skin::Point screen) {
+  const auto held = holdDialog();
   if (!dragging_ || !mapWindows().hasCapture(window_)) return;
   scrollDialogBy(dragStart_.x - screen.x, dragStart_.y - screen.y);
   dragStart_ = screen;
@@ -357,20 +369,29 @@ void MapControl::scrollDialogBy(int dx, int dy) {
 }
 
 void MapControl::onLeftUp() {
+  const auto held = holdDialog();
   if (!dragging_) return;
   dragging_ = false;
   mapWindows().releaseMouse(window_);
 }
 
 void MapControl::onMiddleDown() {
+  const auto held = holdDialog();
+  if (held == nullptr && owner_.dialog != nullptr) return;
   if (defaultZoom_ > maximumZoom_ || defaultZoom_ == zoom_) return;
   zoom_ = defaultZoom_;
   if (hasPicture_) applyZoom();
 }
 
-void MapControl::onRightUp(skin::Point screen) { showMenu(screen); }
+void MapControl::onRightUp(skin::Point screen) {
+  const auto held = holdDialog();
+  if (held == nullptr && owner_.dialog != nullptr) return;
+  showMenu(screen);
+}
 
 void MapControl::onWheel(int delta) {
+  const auto held = holdDialog();
+  if (held == nullptr && owner_.dialog != nullptr) return;
   const std::optional<int> next = wheelZoom(zoom_, zoomStep_, delta);
   if (!next || *next < 1 || *next > maximumZoom_) return;
   zoom_ = *next;

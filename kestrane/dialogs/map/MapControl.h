@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
+#include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/MapControls.h"
 #include "kestrane/dialogs/map/MapHotspot.h"
 #include "kestrane/dialogs/map/MapTiles.h"
@@ -95,6 +96,8 @@ class MapControl : public DialogMap, public MenuCallbackInterface, public MapWin
   static std::string debugPicturePath();
 
  private:
+  // Holds the dialog while the map acts on an event of its own (null when the dialog is closed).
+  std::unique_ptr<DynamicDialog::EventScope> holdDialog();
   // Steps 5 to 12 of a zoom change: sizes, layout, tiles.
   void applyZoom();
   void centreOn(int x, int y);

@@ -240,6 +240,23 @@ TEST_F(Map, ConfigureAsksTheServerForTheMapControls) {
   EXPECT_NE(manager().findDialog("d"), nullptr);
 }
 
+TEST_F(Map, TheServerClosingTheDialogWhileItsMapsMenuIsUpEndsItAfterTheMenu) {
+  openMap();
+  MapControl* m = map();
+  skinWindows.onMenu = [this, m] {
+    serverLine("<closeDialog id='d'/>");
+    // Gone from the manager, but the map and its window are still there for the menu's answer.
+    EXPECT_EQ(manager().findDialog("d"), nullptr);
+    EXPECT_EQ(map(), nullptr);
+    EXPECT_TRUE(windows->exists(m->window()));
+  };
+  skinWindows.menuAnswers = {MapControl::kMenuConfigure};
+  mapWindows->rightUp(control("d", "m")->window, {40, 50});
+  EXPECT_EQ(manager().closingDialogs(), 1u);
+  services.clock->advance(100);
+  EXPECT_EQ(manager().closingDialogs(), 0u);
+}
+
 TEST_F(Map, CloseWindowClosesADialogAfterTheMenuAndOnlyHidesAResidentOne) {
   openMap();
   skinWindows.menuAnswers = {MapControl::kMenuCloseWindow};
