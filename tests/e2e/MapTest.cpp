@@ -51,20 +51,10 @@ class Map : public EndToEnd {
           return !condition || condition(*seen);
         },
         kPatience);
+    // The last report read may not meet the condition.
+    if (seen && condition && !condition(*seen)) return std::nullopt;
     return seen;
   }
-  // The status bar says the player is there.
-  bool standsIn(const std::string& place) {
-    return reportWhen(
-               [&](const ReportedWindows& r) {
-                 for (const ReportedWindow& w : r.entries())
-                   if (w.object && w.text == place && w.shown) return true;
-                 return false;
-               },
-               kPatience)
-        .has_value();
-  }
-
   std::string portalLog() const {
     std::ifstream in(folder() + "/portal.err");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -80,9 +70,10 @@ TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
   startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
   ASSERT_TRUE(x.waitForWindow("Saltmere Harbour", kPatience).has_value()) << serverErrors() << clientErrors();
 
-  // The map shows at zoom 100 (600 x 420), centred on the quay where the player landed.
-  auto seen = mapShown([](const Seen& s) { return s.map.width == 600 && s.map.height == 420; });
-  ASSERT_TRUE(seen.has_value()) << clientErrors() << portalLog() << (report() ? report()->text() : "");
+  // The map shows at zoom 100 (600 x 420), centred on the quay where the player landed once its
+  // hotspot file is there too (the two downloads come in either order).
+  auto seen = mapShown([](const Seen& s) { return s.map.width == 600 && s.map.height == 420 && s.map.x < s.view.x; });
+  ASSERT_TRUE(seen.has_value()) << clientErrors() << portalLog();
   screenshot("map-dialog");
   ASSERT_LT(seen->map.x, seen->view.x) << "the view is not scrolled to the quay: " << toString(seen->map) << " in "
                                        << toString(seen->view);
@@ -92,18 +83,25 @@ TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
   const int marketY = seen->map.y + 170;
   ASSERT_TRUE(seen->view.contains(ScreenBox{marketX, marketY, 1, 1})) << toString(seen->view);
   click(marketX, marketY);
-  EXPECT_TRUE(standsIn("Saltmere, Fish Market")) << clientErrors();
+  // The world walked the player there: its answer puts the marker on the market (260, 170), which
+  // the map brings to the middle of its view.
+  const auto centredOnMarket = [](const Seen& s) {
+    return s.view.x - s.map.x == 260 - s.view.width / 2 && s.view.y - s.map.y == 170 - s.view.height / 2;
+  };
+  seen = mapShown(centredOnMarket);
+  ASSERT_TRUE(seen.has_value() && centredOnMarket(*seen))
+      << (seen ? toString(seen->map) + " in " + toString(seen->view) : "") << clientErrors();
 
-  // Dragging the map by a field away from every place moves the view over it the other way.
-  seen = mapShown();
-  ASSERT_TRUE(seen.has_value());
+  // Dragging the map by a field away from every place scrolls its view the other way (by up to as
+  // much: the last motion may come after the release).
   const ScreenBox before = seen->map;
   const int fromX = seen->view.x + 20;
   const int fromY = seen->view.y + 40;
   player.drag(fromX, fromY, fromX + 40, fromY - 30);
-  seen = mapShown([&](const Seen& s) { return s.map.x != before.x || s.map.y != before.y; });
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_TRUE(seen->map.x > before.x || seen->map.y < before.y) << toString(before) << " then " << toString(seen->map);
+  seen = mapShown([&](const Seen& s) {
+    return s.map.x > before.x && s.map.x <= before.x + 40 && s.map.y < before.y && s.map.y >= before.y - 30;
+  });
+  ASSERT_TRUE(seen.has_value()) << toString(before) << " did not move towards (40, -30)";
   screenshot("map-dragged");
 
   // One notch of the wheel zooms in by a tenth.
