@@ -16,9 +16,12 @@
 #include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxQuickButton.h"
+#include "kestrane/dialogs/help/HelpDialog.h"
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/dialogs/macros/MacrosDialog.h"
+#include "kestrane/dialogs/map/MapControl.h"
+#include "kestrane/dialogs/map/wx/WxMapWindows.h"
 #include "kestrane/dialogs/morecommands/MoreOptionsDialog.h"
 #include "kestrane/dialogs/morecommands/wx/WxMoreCommandsWindows.h"
 #include "kestrane/dialogs/options/MiscOptionsDialog.h"
@@ -52,6 +55,13 @@ class WxScreenInfo : public ScreenInfo {
 };
 
 // What the options panel's buttons open, of the dialogs the program has.
+// The export and import dialogs' help buttons open the help dialog's pages.
+class HelpDialogSettingsPages : public SettingsHelpPages {
+ public:
+  void showExportHelp() override { openExportHelp(); }
+  void showImportHelp() override { openImportHelp(); }
+};
+
 std::shared_ptr<OptionsPanelActions> optionsPanelActionsOfTheProgram() {
   auto actions = std::make_shared<OptionsPanelActions>();
   actions->set(OptionsButton::Highlights, [] { HighlightsDialog::instance(); });
@@ -61,6 +71,7 @@ std::shared_ptr<OptionsPanelActions> optionsPanelActionsOfTheProgram() {
   actions->set(OptionsButton::ExportSettings, [] { ExportDialog::instance(); });
   actions->set(OptionsButton::LocationSettings, [] { openSettingsLocationDialog(); });
   actions->set(OptionsButton::Miscellaneous, [] { MiscOptionsDialog::instance(); });
+  actions->set(OptionsButton::About, [] { openAboutPage(); });
   actions->set(OptionsButton::ChooseSkin, [] { chooseSkinDialog(); });
   return actions;
 }
@@ -84,6 +95,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
   fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
   popups_.emplace(std::make_shared<WxPopupWindows>());
+  mapWindows_.emplace(std::make_shared<WxMapWindows>());
+  mapControls_.emplace(std::make_shared<MapControlMaker>());
   macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
   optionsActions_.emplace(optionsPanelActionsOfTheProgram());
   annotations_.emplace(std::make_shared<WxAnnotationWindows>());
@@ -94,6 +107,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   tipWindows_.emplace(std::make_shared<WxTipWindows>());
   moreCommandsWindows_.emplace(std::make_shared<WxMoreCommandsWindows>());
   moreOptions_.emplace(std::make_shared<MoreOptionsDialogs>());
+  settingsHelp_.emplace(std::make_shared<HelpDialogSettingsPages>());
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
@@ -105,6 +119,7 @@ ProgramWindows::~ProgramWindows() {
   // The pop-ups hold skin elements and the main window's input: they go while both are there.
   MacrosDialog::closeDialog();
   VarDialog::closeDialog();
+  HelpDialog::close();
   MacrosButton::destroyInstance();
   WindowSettingsDialog::cancelDialog();
   TipOfTheDay::destroyInstance();
@@ -126,6 +141,8 @@ ProgramWindows::~ProgramWindows() {
   macrosButton_.reset();
   optionsActions_.reset();
   popups_.reset();
+  mapControls_.reset();
+  mapWindows_.reset();
   annotations_.reset();
   FEpicture::clearAll();
   streamSounds_.reset();

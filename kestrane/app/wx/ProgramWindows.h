@@ -20,9 +20,12 @@
 #include "kestrane/core/skinhost/wx/WxSkinWindowHost.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
+#include "kestrane/dialogs/dynamic/MapControls.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
+#include "kestrane/dialogs/map/MapWindows.h"
 #include "kestrane/dialogs/morecommands/MoreCommandsWindows.h"
 #include "kestrane/dialogs/options/OptionsPanelActions.h"
+#include "kestrane/dialogs/settings/SettingsHelpPages.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/dialogs/tipoftheday/TipWindows.h"
 #include "kestrane/link/commands/CommandLinks.h"
@@ -76,6 +79,8 @@ class ProgramWindows {
   std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
   std::optional<FileOpenerInstallation> fileOpener_;
   std::optional<PopupWindowsInstallation> popups_;
+  std::optional<MapWindowsInstallation> mapWindows_;
+  std::optional<MapControlsInstallation> mapControls_;
   std::optional<MacrosButtonInstallation> macrosButton_;
   std::optional<OptionsPanelActionsInstallation> optionsActions_;
   std::optional<AnnotationWindowsInstallation> annotations_;
@@ -86,6 +91,7 @@ class ProgramWindows {
   std::optional<TipWindowsInstallation> tipWindows_;
   std::optional<MoreCommandsWindowsInstallation> moreCommandsWindows_;
   std::optional<MoreOptionsWindowsInstallation> moreOptions_;
+  std::optional<SettingsHelpPagesInstallation> settingsHelp_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
 };

@@ -18,7 +18,7 @@ namespace kestrane {
 
 class DynamicDialog;
 class DynamicDialogURLReader;
-class MapControl;
+class DialogMap;
 class ScrollTextWindow;
 class SkinElement;
 class TeskDomNode;
@@ -73,7 +73,7 @@ struct DynamicControl {
   std::int32_t nextMenuId = 1;
   std::string barColour;
   bool customText = false;
-  std::unique_ptr<MapControl> mapControl;
+  std::unique_ptr<DialogMap> mapControl;
   std::string mapId, mapImage;
   bool hasPicture = false;
   std::unique_ptr<DynamicDialogURLReader> imageReader;

@@ -159,6 +159,9 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   int controlsLeft() const;
   int controlsRight() const;
   bool scrollClient(int position, bool horizontal);
+  // Moves the dialog's own scroll bar to the position (clamped to its range) and scrolls the view
+  // with it, as dragging its thumb would; false when the dialog has no such bar.
+  bool scrollBarTo(bool horizontal, std::int64_t position);
   void setLayoutNumber(int number);
 
   // --- bars, timers, pictures, links
@@ -190,6 +193,19 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   const Flow& flow() const { return flow_; }
 
   // --- re-entrancy: the manager destroys a closed dialog only once none of its events runs
+  // Held while an event of the dialog runs (its own, or one of a part it holds, such as its map);
+  // the last one out tells the manager.
+  class EventScope {
+   public:
+    explicit EventScope(DynamicDialog& dialog);
+    ~EventScope();
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+   private:
+    DynamicDialog& dialog_;
+  };
+
   bool busy() const { return busy_ > 0; }
   // The manager closed the dialog: it stops its timer and takes no more events.
   void retire();
@@ -210,18 +226,6 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
    private:
     DynamicDialog& dialog_;
     WindowId window_;
-  };
-
-  // Held while an event of the dialog runs; the last one out tells the manager.
-  class EventScope {
-   public:
-    explicit EventScope(DynamicDialog& dialog);
-    ~EventScope();
-    EventScope(const EventScope&) = delete;
-    EventScope& operator=(const EventScope&) = delete;
-
-   private:
-    DynamicDialog& dialog_;
   };
 
   // Creation, by kind.

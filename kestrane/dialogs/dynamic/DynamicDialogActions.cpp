@@ -1,5 +1,8 @@
 // What the controls do: the commands they send, values that follow other values, and the skin's
 // clicks and presses on buttons, arrows, thumbs, check boxes, radios and scroll bars.
+#include <algorithm>
+#include <cstdint>
+
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -258,6 +261,13 @@ int DynamicDialog::onScroll(SkinElement* element, skin::ScrollCode code, int tra
     result = 1;
   });
   return result;
+}
+
+bool DynamicDialog::scrollBarTo(bool horizontal, std::int64_t position) {
+  DynamicControl* bar = horizontal ? horizontalBar_ : verticalBar_;
+  if (bar == nullptr) return false;
+  scrollByBar(*bar, static_cast<int>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX)));
+  return true;
 }
 
 void DynamicDialog::scrollByBar(DynamicControl& bar, int position) {

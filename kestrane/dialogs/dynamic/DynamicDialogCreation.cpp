@@ -135,13 +135,11 @@ void DynamicDialog::createTimer(DynamicControl& control) {
 
 void DynamicDialog::createMapControl(DynamicControl& control) {
   const std::string picture = control.mapImage.empty() ? control.mapId + ".jpg" : control.mapImage;
-  if (auto map = mapControls().create(control, clientWindow_, control.mapId, picture)) {
-    control.window = map->window();
-    registerWindow(control.window, control);
-    control.mapControl = std::move(map);
-  } else {
-    makeControlWindow(control, false);
-  }
+  // The map draws in a window of the toolkit of its own, as a stream box's text does: the
+  // control's window is a surface made on the frame (which stays one on the view), and the map
+  // window fills it.
+  makeControlWindow(control, false, outerWindow_);
+  if (control.window != 0) control.mapControl = mapControls().create(control, control.window, control.mapId, picture);
   placeControl(control);
   advanceFlow(control);
   dialogWindows().lower(control.window);

@@ -1,7 +1,7 @@
 #pragma once
 // The map that a dialog's "map" control holds, and what the server's "mapInfo" tag tells it. The
-// map window lives above the dialogs; it installs its maker here when it comes up. Until then a
-// "map" control is an empty surface and "mapInfo" reaches nothing.
+// map window lives above the dialogs; the program installs its maker here. Without one a "map"
+// control is an empty surface and "mapInfo" reaches nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +18,10 @@ struct MapInfo {
   std::optional<std::string> pos, zoom, zoomBy, icon, center, drag, debug;
 };
 
-class MapControl {
+class DialogMap {
  public:
-  virtual ~MapControl() = default;
-  // The map's window (the control's main window).
+  virtual ~DialogMap() = default;
+  // The map's window, which fills the control's window.
   virtual skin::WindowId window() const = 0;
   // Applies what a "mapInfo" element says.
   virtual void apply(const MapInfo& info) = 0;
@@ -30,14 +30,15 @@ class MapControl {
 class MapControls {
  public:
   virtual ~MapControls() = default;
-  // The map of a "map" control, its window a child of parent; null when there is no map window.
-  virtual std::unique_ptr<MapControl> create(DynamicControl& /*control*/, skin::WindowId /*parent*/,
-                                             const std::string& /*mapId*/, const std::string& /*picture*/) {
+  // The map of a "map" control, its window a child of parent (the control's window) that fills
+  // it; null when there is no map window.
+  virtual std::unique_ptr<DialogMap> create(DynamicControl& /*control*/, skin::WindowId /*parent*/,
+                                            const std::string& /*mapId*/, const std::string& /*picture*/) {
     return nullptr;
   }
 };
 
-inline const Seam<MapControls>::Name kMapControlsSeam{"MapControls", "not built yet: the map window"};
+inline const Seam<MapControls>::Name kMapControlsSeam{"MapControls", "kestrane/app/wx/ProgramWindows.cpp"};
 
 // The maker installed now (the built-in one, which makes no maps, while none is).
 inline MapControls& mapControls() { return Seam<MapControls>::get(); }

@@ -121,6 +121,10 @@ class PopupWindows {
   virtual void showControl(skin::WindowId /*control*/, bool /*shown*/) {}
   // The pointer's look over the pop-up.
   virtual void setPointer(skin::WindowId /*popup*/, PopupPointer /*pointer*/) {}
+  // The pop-up's window title.
+  virtual void setPopupTitle(skin::WindowId /*popup*/, const std::string& /*title*/) {}
+  // Gives the pop-up that client size, where it stands (its owner hears of the new size).
+  virtual void resizePopup(skin::WindowId /*popup*/, int /*width*/, int /*height*/) {}
   virtual void focus(skin::WindowId /*window*/) {}
   // Fields and key boxes: the text (setting it tells the owner nothing), the font and colours.
   virtual void setText(skin::WindowId /*control*/, const std::string& /*text*/) {}

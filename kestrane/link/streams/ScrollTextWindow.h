@@ -116,6 +116,7 @@ class ScrollTextWindow : public ContentWindow,
   void openSettingsDialog();
   bool processIgnores() const { return processIgnores_; }
   bool showHighlights() const { return showHighlights_; }
+  void setShowHighlights(bool on) { showHighlights_ = on; }
   bool playSounds() const { return playSounds_; }
   bool namesFilter() const { return namesFilter_; }
   bool showTimeStamps() const { return showTimeStamps_; }

@@ -23,7 +23,12 @@ std::vector<std::string> environmentWith(const std::vector<std::pair<std::string
     for (const auto& [name, value] : extra) replaced = replaced || entry.rfind(name + "=", 0) == 0;
     if (!replaced) all.push_back(entry);
   }
-  for (const auto& [name, value] : extra) all.push_back(name + "=" + value);
+  // A name given twice takes its last value.
+  for (std::size_t i = 0; i < extra.size(); ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < extra.size(); ++j) later = later || extra[j].first == extra[i].first;
+    if (!later) all.push_back(extra[i].first + "=" + extra[i].second);
+  }
   return all;
 }
 

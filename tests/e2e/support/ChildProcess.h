@@ -16,9 +16,10 @@ class ChildProcess {
  public:
   struct Options {
     std::vector<std::string> arguments;
-    std::vector<std::pair<std::string, std::string>> environment;  // set (or replaced) for the child
-    std::string outputFile;                                        // standard output; empty: a pipe that readLine reads
-    std::string errorFile;                                         // standard error; empty: the test's own
+    std::vector<std::pair<std::string, std::string>>
+        environment;         // set (or replaced) for the child; the last of a name counts
+    std::string outputFile;  // standard output; empty: a pipe that readLine reads
+    std::string errorFile;   // standard error; empty: the test's own
   };
 
   ChildProcess(const std::string& program, Options options);

@@ -150,6 +150,28 @@ TEST_F(DemoWorld, EveryPlaceIsReachedAndLeftTheWayItIsShown) {
   }
 }
 
+TEST_F(DemoWorld, TheMapShowsWhereThePlayerIsAndAClickOnAPlaceWalksThere) {
+  answer("<c>key");
+  const std::string landing = answer("<c>/FE:KESTRANE /VERSION:1.0.0.0 /P:WIN_Linux /XML");
+  EXPECT_TRUE(has(landing, "<map id=\"townMap\" mapId=\"saltmere\" mapImage=\"saltmere.png\""));
+  EXPECT_TRUE(has(landing, "<mapInfo id=\"townMap\" icon=\"here.bmp\" pos=\"quay\"/>"));
+  // The map sends its clicks as raw lines, without "<c>".
+  const std::pair<const char*, const char*> clicks[] = {
+      {"market", "[Saltmere, Fish Market]"},        {"lighthouse", "[Saltmere, Lighthouse Steps]"},
+      {"pier", "[Saltmere, End of the Long Pier]"}, {"tavern", "[Saltmere, the Gull and Anchor]"},
+      {"quay", "[Saltmere, the Old Quay]"},
+  };
+  for (const auto& [place, expected] : clicks) {
+    const std::string reply = answer(std::string("_map ") + place);
+    EXPECT_TRUE(has(reply, expected)) << place << " gave: " << reply;
+    EXPECT_TRUE(has(reply, std::string("<mapInfo id=\"townMap\" pos=\"") + place + "\"/>")) << place;
+  }
+  // Inside a building the marker stays on it.
+  answer("<c>west");
+  EXPECT_TRUE(has(answer("<c>up"), "<mapInfo id=\"townMap\" pos=\"tavern\"/>"));
+  EXPECT_EQ(answer("_map nowhere"), "");
+}
+
 TEST_F(DemoWorld, AnswersTheUsualCommandsAndNeverDropsThePlayer) {
   answer("<c>key");
   answer("<c>/FE:KESTRANE /VERSION:1.0.0.0 /P:WIN_Linux /XML");

@@ -366,6 +366,14 @@ void WxPopupWindows::setPointer(skin::WindowId popup, PopupPointer pointer) {
 
 skin::Point WxPopupWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
 
+void WxPopupWindows::resizePopup(skin::WindowId popup, int width, int height) {
+  if (wxWindow* w = live(popup)) w->SetClientSize(width, height);
+}
+
+void WxPopupWindows::setPopupTitle(skin::WindowId popup, const std::string& title) {
+  if (wxWindow* w = live(popup)) w->SetLabel(platform::toWx(title));
+}
+
 void WxPopupWindows::focus(skin::WindowId window) {
   wxWindow* w = live(window);
   if (w == nullptr) return;

@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,6 +29,7 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/dialogs/help/HelpDialog.h"
 #include "kestrane/dialogs/macros/MacrosButton.h"
 #include "kestrane/dialogs/options/MiscOptionsDialog.h"
 #include "kestrane/dialogs/options/OptionsDialog.h"
@@ -277,6 +276,44 @@ TEST_F(ProgramWindowsTest, TheOptionsButtonDropsThePanelWhoseMoreOptionsOpenTheA
   EXPECT_NE(MiscOptionsDialog::existing(), nullptr);
 }
 
+// The help dialog's pages in the program's own windows: a pop-up of the skin's "HelpDialog" with
+// the page in a text window of its own. With KESTRANE_SCREENSHOT_DIR set, each page is saved there
+// as help-PAGE.png.
+TEST_F(ProgramWindowsTest, TheHelpDialogShowsEachPageInTheProgramsWindows) {
+  ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
+  // The splash's time is over.
+  services().clock->advance(5000);
+  settle(20);
+  const std::pair<const char*, void (*)()> pages[] = {
+      {"about", openAboutPage}, {"export", openExportHelp}, {"import", openImportHelp}};
+  for (const auto& [name, open] : pages) {
+    open();
+    HelpDialog* dialog = HelpDialog::existing();
+    ASSERT_NE(dialog, nullptr) << name;
+    auto* popup = dynamic_cast<wxTopLevelWindow*>(windowOf(dialog->popup().window()));
+    ASSERT_NE(popup, nullptr) << name;
+    popup->Raise();
+    // Repaints are gathered on the (test's) clock.
+    for (int i = 0; i < 10; ++i) {
+      services().clock->advance(20);
+      settle(4);
+    }
+    EXPECT_TRUE(popup->IsShown()) << name;
+    EXPECT_EQ(popup->GetClientSize(), wxSize(600, 370)) << name;
+    EXPECT_GT(dialog->pageWindow()->view().paragraphCount(), 5u) << name;
+    if (const char* folder = std::getenv("KESTRANE_SCREENSHOT_DIR")) {
+      const wxRect area(popup->GetScreenPosition(), popup->GetSize());
+      const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
+                                  std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+                                  std::to_string(area.y) + " " + folder + "/help-" + name + ".png";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+  }
+  HelpDialog::close();
+  settle();
+  EXPECT_EQ(HelpDialog::existing(), nullptr);
+}
+
 TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
@@ -287,27 +324,12 @@ TEST_F(ProgramWindowsTest, ClosingTheMainWindowSendsQuitOnceAndEndsIt) {
   EXPECT_TRUE(settleUntil([&] { return windows->client().tornDown() && windows->mainWindow() == nullptr; }));
 }
 
-// The seams that wait for a part of the client not built yet, each with that part. When the part
-// comes, it installs its seam and leaves this list.
-const std::map<std::string_view, std::string_view> kNotInstalledYet = {
-    {"MapControls", "the map window"},
-    {"SettingsHelpPages", "the help dialog"},
-};
-
-TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeamButThoseWaitingForAPartNotBuiltYet) {
+TEST_F(ProgramWindowsTest, TheProgramInstallsEverySeam) {
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
-  std::set<std::string_view> named;
   for (const SeamList::Entry& seam : SeamList::all()) {
-    named.insert(seam.name);
-    const auto waiting = kNotInstalledYet.find(seam.name);
-    if (waiting != kNotInstalledYet.end()) {
-      EXPECT_FALSE(seam.installed()) << seam.name << " is installed: it waited for " << waiting->second
-                                     << ", and leaves the list now";
-    } else if (!seam.builtIn) {
-      EXPECT_TRUE(seam.installed()) << seam.name << " is not installed (" << seam.installer << " installs it)";
-    }
+    if (seam.builtIn) continue;
+    EXPECT_TRUE(seam.installed()) << seam.name << " is not installed (" << seam.installer << " installs it)";
   }
-  for (const auto& [name, part] : kNotInstalledYet) EXPECT_TRUE(named.count(name)) << name << " is no seam";
   // The test's services stand in for the link's seams; the program's own must be in their place.
   EXPECT_NE(&linkHooks(), static_cast<LinkHooks*>(services().link.get()));
   EXPECT_NE(&streamWindowText(), static_cast<StreamWindowText*>(services().link.get()));

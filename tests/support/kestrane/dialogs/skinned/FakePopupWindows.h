@@ -71,6 +71,16 @@ class FakePopupWindows : public PopupWindows {
     if (Window* w = find(popup)) w->pointer = pointer;
   }
   skin::Point cursorPosition() const override { return cursor; }
+  void setPopupTitle(skin::WindowId popup, const std::string& title) override {
+    if (Window* w = find(popup)) w->title = title;
+  }
+  void resizePopup(skin::WindowId popup, int width, int height) override {
+    Window* w = find(popup);
+    if (w == nullptr) return;
+    w->rect.right = w->rect.left + width;
+    w->rect.bottom = w->rect.top + height;
+    if (w->events != nullptr) w->events->onPopupResized(popup);
+  }
   void focus(skin::WindowId window) override { focused = window; }
   void setText(skin::WindowId control, const std::string& text) override {
     if (Window* w = find(control)) {

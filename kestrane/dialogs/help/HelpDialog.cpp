@@ -1,0 +1,127 @@
+#include "kestrane/dialogs/help/HelpDialog.h"
+
+#include <unordered_set>
+
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/media/MediaSwitches.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "kestrane/platform/Services.h"
+
+namespace kestrane {
+namespace {
+
+const char* const kWatched[] = {"close", "HelpClose", "VersionLnk", "FAQLnk"};
+
+}  // namespace
+
+HelpDialog* HelpDialog::instance() {
+  if (HelpDialog* open = existing()) return open;
+  std::unique_ptr<HelpDialog> made(new HelpDialog());
+  if (!made->show()) return nullptr;
+  exchange(std::move(made));
+  return existing();
+}
+
+void HelpDialog::close() { destroyInstance(); }
+
+HelpDialog::HelpDialog() = default;
+
+bool HelpDialog::show() {
+  if (!popup_.open("HelpDialog", "Help Dialog", true, this)) return false;
+  for (const char* name : kWatched) popup_.watch(*this, name);
+  const EdgeRect rect = popup_.rectOf("HelpPage");
+  if (SkinElement* place = popup_.find("HelpPage")) place->setVisible(false);
+  page_ = std::make_unique<ScrollTextWindow>(0, "HelpDialogBox", "Help", "", rect.width(), rect.height(), "");
+  page_->create(popup_.window(), rect.left, rect.top);
+  return true;
+}
+
+HelpDialog::~HelpDialog() {
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  page_.reset();
+  const bool wasOpen = popup_.isOpen();
+  popup_.close();
+  if (wasOpen) popupWindows().activateMainWindow();
+}
+
+void HelpDialog::showExportHelp() { showPage(exportHelpPage()); }
+void HelpDialog::showImportHelp() { showPage(importHelpPage()); }
+
+void HelpDialog::showAbout() {
+  popupWindows().resizePopup(popup_.window(), kAboutWidth, kAboutHeight);
+  showPage(aboutPage(Settings::clientVersion));
+}
+
+void HelpDialog::showPage(const HelpPage& page) {
+  if (!page_) return;
+  page_->clear();
+  // The page stays at its top.
+  page_->setFollowsOutput(false);
+  title_ = page.title;
+  popupWindows().setPopupTitle(popup_.window(), title_);
+  if (page.about) {
+    page_->setShowHighlights(false);
+    auto output = TeskDomNode::createElement("output");
+    output->setAttribute("class", "mono");
+    page_->renderInline(std::move(output), true);
+  }
+  for (const std::string& markup : page.paragraphs) {
+    auto paragraph = TeskDomNode::createElement("p");
+    if (!paragraph->parse(markup).empty()) continue;
+    page_->renderInline(std::move(paragraph), true);
+  }
+  // The whole page is new, also where the last one showed.
+  page_->view().invalidateAll();
+}
+
+void HelpDialog::layoutPage() {
+  if (!page_) return;
+  const EdgeRect rect = popup_.rectOf("HelpPage");
+  page_->resizeTo(rect.width(), rect.height());
+  // Placed again as well: a toolkit may stretch a window's only child over it on a resize.
+  page_->create(popup_.window(), rect.left, rect.top);
+}
+
+void HelpDialog::openPortalPage(const std::string& path) {
+  const std::string url = makePortalUrl(path);
+  platform::Services::instance().webPages().open(url);
+}
+
+int HelpDialog::onClick(SkinElement* element) {
+  const std::string name = element->getName();
+  if (name == "HelpClose" || name == "close") {
+    close();  // deletes this dialog
+    return 1;
+  }
+  // The links act on the click only (once per click).
+  if (name == "VersionLnk") {
+    openPortalPage(releaseNotesPath(MediaSwitches::instance().gameCode));
+    return 1;
+  }
+  if (name == "FAQLnk") {
+    openPortalPage(questionsPath(MediaSwitches::instance().gameCode));
+    return 1;
+  }
+  return 0;
+}
+
+void HelpDialog::onPopupClose(skin::WindowId) { close(); }
+
+void HelpDialog::onPopupResized(skin::WindowId) { layoutPage(); }
+
+void openExportHelp() {
+  if (HelpDialog* dialog = HelpDialog::instance()) dialog->showExportHelp();
+}
+
+void openImportHelp() {
+  if (HelpDialog* dialog = HelpDialog::instance()) dialog->showImportHelp();
+}
+
+void openAboutPage() {
+  if (HelpDialog* dialog = HelpDialog::instance()) dialog->showAbout();
+}
+
+}  // namespace kestrane

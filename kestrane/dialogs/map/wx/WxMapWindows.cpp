@@ -1,0 +1,436 @@
+#include "kestrane/dialogs/map/wx/WxMapWindows.h"
+
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "kestrane/platform/wx/SurfaceWindow.h"
+#include "kestrane/platform/wx/WxText.h"
+
+namespace kestrane {
+namespace {
+
+// Larger pictures are refused: their pixels alone would take hundreds of megabytes.
+constexpr int kMaxPictureSide = 16384;
+
+wxBitmapType bitmapType(MapPictureFormat format) {
+  switch (format) {
+    case MapPictureFormat::Jpeg:
+      return wxBITMAP_TYPE_JPEG;
+    case MapPictureFormat::Gif:
+      return wxBITMAP_TYPE_GIF;
+    case MapPictureFormat::Png:
+      return wxBITMAP_TYPE_PNG;
+    case MapPictureFormat::Bmp:
+      return wxBITMAP_TYPE_BMP;
+  }
+  return wxBITMAP_TYPE_ANY;
+}
+
+wxImage decode(const std::string& bytes, MapPictureFormat format) {
+  wxImage image;
+  if (bytes.empty()) return image;
+  wxMemoryInputStream in(bytes.data(), bytes.size());
+  wxLogNull quiet;
+  if (!image.LoadFile(in, bitmapType(format))) return wxImage();
+  if (image.GetWidth() > kMaxPictureSide || image.GetHeight() > kMaxPictureSide) return wxImage();
+  return image;
+}
+
+// Our drag cursors: four arrows, with a grip in the middle while the map is held.
+wxCursor makeDragCursor(bool held) {
+  constexpr int kSize = 24;
+  wxBitmap bitmap(kSize, kSize, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+    dc.Clear();
+    const wxPoint c(kSize / 2, kSize / 2);
+    auto arrows = [&](const wxColour& colour, int width) {
+      dc.SetPen(wxPen(colour, width));
+      dc.DrawLine(c.x, 2, c.x, kSize - 3);
+      dc.DrawLine(2, c.y, kSize - 3, c.y);
+      for (const auto& [tip, a, b] : std::array<std::array<wxPoint, 3>, 4>{
+               {{wxPoint(c.x, 1), wxPoint(c.x - 4, 5), wxPoint(c.x + 4, 5)},
+                {wxPoint(c.x, kSize - 2), wxPoint(c.x - 4, kSize - 6), wxPoint(c.x + 4, kSize - 6)},
+                {wxPoint(1, c.y), wxPoint(5, c.y - 4), wxPoint(5, c.y + 4)},
+                {wxPoint(kSize - 2, c.y), wxPoint(kSize - 6, c.y - 4), wxPoint(kSize - 6, c.y + 4)}}}) {
+        dc.DrawLine(tip, a);
+        dc.DrawLine(tip, b);
+      }
+    };
+    arrows(*wxWHITE, 3);
+    arrows(*wxBLACK, 1);
+    dc.SetPen(wxPen(*wxWHITE, 1));
+    dc.SetBrush(held ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
+    dc.DrawCircle(c, held ? 5 : 3);
+  }
+  wxImage image = bitmap.ConvertToImage();
+  image.SetMaskColour(255, 0, 255);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, kSize / 2);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, kSize / 2);
+  return wxCursor(image);
+}
+
+}  // namespace
+
+// The window of one map. It fills its parent (the control's surface) and follows its size.
+class WxMapPanel : public platform::SurfaceWindow {
+ public:
+  WxMapPanel(WxMapWindows& owner, wxWindow* parent, MapWindowEvents* events) : owner_(owner), events_(events) {
+    Create(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize(), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
+           "MapWindow");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(parent->GetBackgroundColour());
+    parent->Bind(wxEVT_SIZE, &WxMapPanel::onParentSize, this);
+    Bind(wxEVT_PAINT, &WxMapPanel::onPaint, this);
+    Bind(wxEVT_MOTION, &WxMapPanel::onMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &WxMapPanel::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
+      if (events_ != nullptr) events_->onLeftUp();
+    });
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent&) {
+      if (events_ != nullptr) events_->onMiddleDown();
+    });
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+      if (events_ != nullptr) events_->onRightUp(pointOf(ClientToScreen(event.GetPosition())));
+    });
+    Bind(wxEVT_MOUSEWHEEL, &WxMapPanel::onWheel, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+      if (events_ != nullptr) events_->onLeftUp();
+    });
+    Show();
+  }
+
+  ~WxMapPanel() override {
+    if (wxWindow* parent = GetParent()) parent->Unbind(wxEVT_SIZE, &WxMapPanel::onParentSize, this);
+    if (!alive_.expired()) owner_.panels_.erase(idOf(this));
+  }
+
+  void forget() { events_ = nullptr; }
+
+  bool setPicture(wxImage picture) {
+    if (!picture.IsOk()) return false;
+    picture_ = std::move(picture);
+    if (!picture_.HasAlpha() && picture_.HasMask()) picture_.InitAlpha();
+    clearTiles();
+    Refresh(false);
+    return true;
+  }
+
+  bool setIcon(wxImage icon) {
+    iconBitmap_ = wxBitmap();
+    iconZoom_ = -1;
+    icon_ = std::move(icon);
+    Refresh(false);
+    return icon_.IsOk();
+  }
+
+  void clearTiles() {
+    for (auto& tile : tiles_) tile.clear();
+    scaled_ = wxBitmap();
+  }
+
+  void makeTileBand(int tile, const TilePlan& plan, int band) {
+    if (!picture_.IsOk() || tile < 0 || tile >= kMapTiles) return;
+    std::vector<wxBitmap>& bands = tiles_[tile];
+    if (band == 0) bands.clear();
+    if (band != static_cast<int>(bands.size())) return;
+    bands.emplace_back(WxMapWindows::resampleBand(picture_, plan, band));
+    if (tile == 0) tileSize_ = wxSize(plan.target.width, plan.target.height);
+    bandRows_ = plan.bandRows;
+  }
+
+  void setView(const MapView& view) {
+    if (view.debugPicture != view_.debugPicture || !view.debugAreas.empty() != debug_.IsOk()) {
+      debug_ = wxImage();
+      if (!view.debugAreas.empty()) {
+        wxLogNull quiet;
+        debug_.LoadFile(view.debugPicture, wxBITMAP_TYPE_JPEG);
+      }
+    }
+    view_ = view;
+    Refresh(false);
+    Update();
+  }
+
+ private:
+  void onParentSize(wxSizeEvent& event) {
+    event.Skip();
+    SetSize(wxRect(wxPoint(0, 0), GetParent()->GetClientSize()));
+  }
+
+  void onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxRect box = GetUpdateRegion().GetBox();
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(box);
+    if (!picture_.IsOk()) return;
+    if (view_.tilesReady && !tiles_[0].empty())
+      drawTiles(dc, box);
+    else
+      drawScaled(dc, box);
+    drawIcon(dc);
+    drawDebug(dc);
+  }
+
+  // The picture scaled to the window, only the part the paint asks for.
+  void drawScaled(wxDC& dc, const wxRect& box) {
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0 || box.IsEmpty()) return;
+    if (!scaled_.IsOk() || scaledBox_ != box || scaledSize_ != size) {
+      const double sx = static_cast<double>(picture_.GetWidth()) / size.x;
+      const double sy = static_cast<double>(picture_.GetHeight()) / size.y;
+      const int x0 = std::clamp(static_cast<int>(std::floor(box.x * sx)), 0, picture_.GetWidth() - 1);
+      const int y0 = std::clamp(static_cast<int>(std::floor(box.y * sy)), 0, picture_.GetHeight() - 1);
+      const int x1 = std::clamp(static_cast<int>(std::ceil(box.GetRight() + 1) * sx), x0 + 1, picture_.GetWidth());
+      const int y1 = std::clamp(static_cast<int>(std::ceil(box.GetBottom() + 1) * sy), y0 + 1, picture_.GetHeight());
+      const int tx0 = static_cast<int>(std::lround(x0 / sx));
+      const int ty0 = static_cast<int>(std::lround(y0 / sy));
+      const int tw = std::max(1, static_cast<int>(std::lround(x1 / sx)) - tx0);
+      const int th = std::max(1, static_cast<int>(std::lround(y1 / sy)) - ty0);
+      const bool shrinking = tw * 2 < x1 - x0 || th * 2 < y1 - y0;
+      wxImage part = picture_.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
+      part.Rescale(tw, th, shrinking ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_BILINEAR);
+      scaled_ = wxBitmap(part);
+      scaledAt_ = wxPoint(tx0, ty0);
+      scaledBox_ = box;
+      scaledSize_ = size;
+    }
+    dc.DrawBitmap(scaled_, scaledAt_);
+  }
+
+  // The done tiles that meet the part the paint asks for, band by band.
+  void drawTiles(wxDC& dc, const wxRect& box) {
+    for (int row = 0; row < kMapTileGrid; ++row) {
+      for (int column = 0; column < kMapTileGrid; ++column) {
+        const std::vector<wxBitmap>& bands = tiles_[row + kMapTileGrid * column];
+        const wxPoint origin(column * tileSize_.x, row * tileSize_.y);
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+          const wxPoint at(origin.x, origin.y + static_cast<int>(b) * bandRows_);
+          if (wxRect(at, bands[b].GetSize()).Intersects(box)) dc.DrawBitmap(bands[b], at);
+        }
+      }
+    }
+  }
+
+  void drawIcon(wxDC& dc) {
+    if (!icon_.IsOk() || !view_.icon) return;
+    const int zoom = view_.zoom;
+    const int w = static_cast<int>(zoomed(icon_.GetWidth(), zoom));
+    const int h = static_cast<int>(zoomed(icon_.GetHeight(), zoom));
+    if (w <= 0 || h <= 0) return;
+    if (iconZoom_ != zoom || !iconBitmap_.IsOk()) {
+      iconBitmap_ = wxBitmap(icon_.Scale(w, h, wxIMAGE_QUALITY_BILINEAR));
+      iconZoom_ = zoom;
+    }
+    const int x = static_cast<int>(zoomed(view_.icon->x - icon_.GetWidth() / 2, zoom));
+    const int y = static_cast<int>(zoomed(view_.icon->y - icon_.GetHeight() / 2, zoom));
+    dc.DrawBitmap(iconBitmap_, x, y, true);
+  }
+
+  void drawDebug(wxDC& dc) {
+    if (!debug_.IsOk()) return;
+    for (const EdgeRect& area : view_.debugAreas) {
+      if (area.width() <= 0 || area.height() <= 0) continue;
+      dc.DrawBitmap(wxBitmap(debug_.Scale(area.width(), area.height())), area.left, area.top);
+    }
+  }
+
+  void setCursorFor(MapCursor cursor) {
+    switch (cursor) {
+      case MapCursor::Arrow:
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+        break;
+      case MapCursor::Hand:
+        SetCursor(wxCursor(wxCURSOR_HAND));
+        break;
+      case MapCursor::Draggable:
+        SetCursor(dragCursor(false));
+        break;
+      case MapCursor::Dragging:
+        SetCursor(dragCursor(true));
+        break;
+    }
+  }
+
+  static const wxCursor& dragCursor(bool held) {
+    static const wxCursor open = makeDragCursor(false);
+    static const wxCursor grip = makeDragCursor(true);
+    return held ? grip : open;
+  }
+
+  void onMotion(wxMouseEvent& event) {
+    if (events_ == nullptr) return;
+    const wxPoint at = event.GetPosition();
+    if (HasCapture()) {
+      events_->onDragTo(pointOf(ClientToScreen(at)));
+      return;
+    }
+    setCursorFor(events_->onPointer(pointOf(at), false));
+    // One tooltip, whose text follows the hotspot under the pointer.
+    const std::string tip = events_->tooltipAt(pointOf(at));
+    if (tip != tip_) {
+      tip_ = tip;
+      if (tip.empty())
+        UnsetToolTip();
+      else
+        SetToolTip(platform::toWx(tip));
+    }
+  }
+
+  void onLeftDown(wxMouseEvent& event) {
+    if (events_ == nullptr) return;
+    setCursorFor(events_->onPointer(pointOf(event.GetPosition()), true));
+  }
+
+  void onWheel(wxMouseEvent& event) {
+    if (events_ == nullptr || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) return;
+    const int perNotch = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const int delta = event.GetWheelRotation() * 120 / perNotch;
+    if (delta != 0) events_->onWheel(delta);
+  }
+
+  WxMapWindows& owner_;
+  std::weak_ptr<int> alive_;
+  MapWindowEvents* events_;
+  wxImage picture_;
+  wxImage icon_;
+  wxBitmap iconBitmap_;
+  int iconZoom_ = -1;
+  wxImage debug_;
+  std::array<std::vector<wxBitmap>, kMapTiles> tiles_;
+  wxSize tileSize_;
+  int bandRows_ = 1;
+  MapView view_;
+  wxBitmap scaled_;
+  wxPoint scaledAt_;
+  wxRect scaledBox_;
+  wxSize scaledSize_;
+  std::string tip_;
+};
+
+WxMapWindows::WxMapWindows() {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr || wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+    wxInitAllImageHandlers();
+}
+
+WxMapWindows::~WxMapWindows() {
+  for (auto& [id, panel] : panels_) panel->forget();
+}
+
+WxMapPanel* WxMapWindows::panel(WindowId window) const {
+  auto it = panels_.find(window);
+  return it == panels_.end() ? nullptr : it->second;
+}
+
+WindowId WxMapWindows::createMap(WindowId parent, MapWindowEvents* events) {
+  wxWindow* host = windowOf(parent);
+  if (host == nullptr) return 0;
+  auto* panel = new WxMapPanel(*this, host, events);
+  panels_[idOf(panel)] = panel;
+  return idOf(panel);
+}
+
+std::optional<MapSize> WxMapWindows::setMapPicture(WindowId window, const std::string& bytes, MapPictureFormat format) {
+  WxMapPanel* p = panel(window);
+  if (p == nullptr) return std::nullopt;
+  wxImage image = decode(bytes, format);
+  if (!image.IsOk()) return std::nullopt;
+  const MapSize size{image.GetWidth(), image.GetHeight()};
+  p->setPicture(std::move(image));
+  return size;
+}
+
+bool WxMapWindows::setMapIcon(WindowId window, const std::string& bytes, MapPictureFormat format) {
+  WxMapPanel* p = panel(window);
+  if (p == nullptr) return false;
+  wxImage image = decode(bytes, format);
+  if (image.IsOk() && !image.HasAlpha()) {
+    // A palette's first colour is transparent, else magenta.
+    unsigned char r = 255;
+    unsigned char g = 0;
+    unsigned char b = 255;
+    if (image.HasPalette() && image.GetPalette().GetColoursCount() > 0) image.GetPalette().GetRGB(0, &r, &g, &b);
+    if (!image.HasMask()) image.SetMaskColour(r, g, b);
+  }
+  return p->setIcon(std::move(image));
+}
+
+void WxMapWindows::clearTiles(WindowId window) {
+  if (WxMapPanel* p = panel(window)) p->clearTiles();
+}
+
+void WxMapWindows::makeTileBand(WindowId window, int tile, const TilePlan& plan, int band) {
+  if (WxMapPanel* p = panel(window)) p->makeTileBand(tile, plan, band);
+}
+
+void WxMapWindows::setView(WindowId window, const MapView& view) {
+  if (WxMapPanel* p = panel(window)) p->setView(view);
+}
+
+void WxMapWindows::forgetMap(WindowId window) {
+  if (WxMapPanel* p = panel(window)) p->forget();
+}
+
+wxImage WxMapWindows::resampleBand(const wxImage& picture, const TilePlan& plan, int band) {
+  const int tw = plan.target.width;
+  const int y0 = band * plan.bandRows;
+  const int y1 = std::min(plan.target.height, y0 + plan.bandRows);
+  wxImage out(tw, std::max(1, y1 - y0), false);
+  const int pw = picture.GetWidth();
+  const int ph = picture.GetHeight();
+  // The source as the crop leaves it: the part of the tile's rectangle inside the picture.
+  const int left = std::clamp(plan.source.left, 0, pw - 1);
+  const int top = std::clamp(plan.source.top, 0, ph - 1);
+  const int right = std::clamp(plan.source.right, left + 1, pw);
+  const int bottom = std::clamp(plan.source.bottom, top + 1, ph);
+  const double sx = static_cast<double>(right - left) / tw;
+  const double sy = static_cast<double>(bottom - top) / plan.target.height;
+  const unsigned char* in = picture.GetData();
+  unsigned char* dst = out.GetData();
+  // Where each target column samples, computed once per band.
+  std::vector<int> xa(tw);
+  std::vector<int> xb(tw);
+  std::vector<int> xf(tw);
+  for (int x = 0; x < tw; ++x) {
+    const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, static_cast<double>(right - left - 1));
+    const int ix = static_cast<int>(fx);
+    xa[x] = left + ix;
+    xb[x] = std::min(left + ix + 1, right - 1);
+    xf[x] = static_cast<int>((fx - ix) * 256);
+  }
+  for (int y = y0; y < y1; ++y) {
+    const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, static_cast<double>(bottom - top - 1));
+    const int iy = static_cast<int>(fy);
+    const int wy = static_cast<int>((fy - iy) * 256);
+    const unsigned char* rowA = in + static_cast<std::size_t>(top + iy) * pw * 3;
+    const unsigned char* rowB = in + static_cast<std::size_t>(std::min(top + iy + 1, bottom - 1)) * pw * 3;
+    for (int x = 0; x < tw; ++x) {
+      const unsigned char* a0 = rowA + xa[x] * 3;
+      const unsigned char* a1 = rowA + xb[x] * 3;
+      const unsigned char* b0 = rowB + xa[x] * 3;
+      const unsigned char* b1 = rowB + xb[x] * 3;
+      const int wx = xf[x];
+      for (int c = 0; c < 3; ++c) {
+        const int top2 = a0[c] * (256 - wx) + a1[c] * wx;
+        const int bottom2 = b0[c] * (256 - wx) + b1[c] * wx;
+        *dst++ = static_cast<unsigned char>((top2 * (256 - wy) + bottom2 * wy) >> 16);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace kestrane

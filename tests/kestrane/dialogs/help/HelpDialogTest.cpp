@@ -1,0 +1,117 @@
+// The help dialog on the default skin through the skin engine's clicks and the faked pop-up
+// windows: its pages in the page window, its links through the browser stand-in, its closing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/dialogs/help/HelpDialog.h"
+#include "kestrane/link/media/MediaSwitches.h"
+#include "kestrane/link/streams/ScrollTextWindow.h"
+#include "support/kestrane/dialogs/skinned/PopupFixture.h"
+
+namespace kestrane::test {
+namespace {
+
+class HelpDialogTest : public PopupFixture {
+ protected:
+  ~HelpDialogTest() override { HelpDialog::close(); }
+
+  HelpDialog& dialog() {
+    HelpDialog* open = HelpDialog::existing();
+    EXPECT_NE(open, nullptr);
+    return *open;
+  }
+  FakePopupWindows::Window& window() { return *popups->find(dialog().popup().window()); }
+  // The page's paragraphs that show text, as plain text.
+  std::vector<std::string> pageText() {
+    std::vector<std::string> out;
+    const TextView& view = dialog().pageWindow()->view();
+    for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+      const std::string& text = view.paragraphAt(i)->text();
+      if (!text.empty()) out.push_back(text);
+    }
+    return out;
+  }
+  bool pageHas(const std::string& text) {
+    for (const std::string& line : pageText()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(HelpDialogTest, TheAboutPageNamesTheProductAndVersionAt600By370) {
+  openAboutPage();
+  EXPECT_EQ(dialog().title(), "About Kestrane");
+  EXPECT_EQ(window().title, "About Kestrane");
+  EXPECT_EQ(window().rect.width(), 600);
+  EXPECT_EQ(window().rect.height(), 370);
+  EXPECT_TRUE(pageHas("Kestrane"));
+  EXPECT_TRUE(pageHas("v" + Settings::clientVersion));
+  EXPECT_FALSE(dialog().pageWindow()->showHighlights());
+  EXPECT_TRUE(dialog().pageWindow()->view().columnMode());
+  // Only the about page sets a size: the export page keeps it, in the same window.
+  const skin::WindowId shown = dialog().popup().window();
+  openExportHelp();
+  EXPECT_EQ(dialog().popup().window(), shown);
+  EXPECT_EQ(window().rect.width(), 600);
+  EXPECT_EQ(window().title, "Export Help");
+}
+
+TEST_F(HelpDialogTest, ExportAndImportPagesReplaceEachOther) {
+  openExportHelp();
+  EXPECT_EQ(window().title, "Export Help");
+  ASSERT_FALSE(pageText().empty());
+  EXPECT_EQ(pageText().front(), "Export Settings");
+  EXPECT_TRUE(pageHas("Palette and Colors"));
+  EXPECT_FALSE(dialog().pageWindow()->followsOutput());
+  openImportHelp();
+  EXPECT_EQ(window().title, "Import Help");
+  ASSERT_FALSE(pageText().empty());
+  EXPECT_EQ(pageText().front(), "Import Settings");
+  EXPECT_FALSE(pageHas("Export Settings"));
+  for (const char* option : {"don't import", "only import new", "import all", "clear and import all"})
+    EXPECT_TRUE(pageHas(option)) << option;
+  EXPECT_EQ(popups->first(FakePopupWindows::Kind::Popup), dialog().popup().window());
+}
+
+TEST_F(HelpDialogTest, TheLinksOpenTheGamesPortalPages) {
+  struct Case {
+    const char* code;
+    const char* link;
+    const char* path;
+  };
+  for (const Case& c :
+       {Case{"tmw", "VersionLnk", "/tmw/play/kestrane/notes.asp"}, Case{"TMW", "FAQLnk", "/tmw/play/kestrane/faq.asp"},
+        Case{"", "VersionLnk", "/bv3/play/kestrane/notes.asp"}, Case{"DR", "FAQLnk", "/bv3/play/kestrane/faq.asp"}}) {
+    MediaSwitches::instance().gameCode = c.code;
+    services.webPages->opened.clear();
+    openAboutPage();
+    click(dialog().popup(), c.link);
+    EXPECT_EQ(services.webPages->opened, std::vector<std::string>{makePortalUrl(c.path)}) << c.code << c.link;
+  }
+}
+
+TEST_F(HelpDialogTest, CloseButtonsAndTheWindowsCloseBehaveAlike) {
+  for (const char* how : {"HelpClose", "close", "window"}) {
+    openImportHelp();
+    const skin::WindowId shown = dialog().popup().window();
+    popups->focused = shown;
+    if (std::string(how) == "window")
+      window().events->onPopupClose(shown);
+    else
+      click(dialog().popup(), how);
+    EXPECT_EQ(HelpDialog::existing(), nullptr) << how;
+    EXPECT_EQ(popups->find(shown), nullptr) << how;
+    EXPECT_EQ(popups->focused, 0u) << how;
+  }
+  // The next one is made anew.
+  openAboutPage();
+  EXPECT_NE(HelpDialog::existing(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrane::test

@@ -1,0 +1,112 @@
+// The map's window side on wx: pictures decode by their format, an icon's magenta is transparent,
+// tiles are resampled band by band from the right part of the picture, and the window fills the
+// control's surface as it is resized.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/utils.h>
+
+#include <string>
+
+#include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/dialogs/map/wx/WxMapWindows.h"
+
+namespace kestrane {
+namespace {
+
+std::string encode(const wxImage& image, wxBitmapType type) {
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
+  wxMemoryOutputStream stream;
+  EXPECT_TRUE(image.SaveFile(stream, type));
+  std::string bytes(stream.GetSize(), '\0');
+  stream.CopyTo(bytes.data(), bytes.size());
+  return bytes;
+}
+
+// Left half red, right half blue.
+wxImage halves(int width, int height) {
+  wxImage image(width, height);
+  image.SetRGB(wxRect(0, 0, width / 2, height), 255, 0, 0);
+  image.SetRGB(wxRect(width / 2, 0, width - width / 2, height), 0, 0, 255);
+  return image;
+}
+
+class NoEvents : public MapWindowEvents {
+ public:
+  MapCursor onPointer(skin::Point, bool) override { return MapCursor::Arrow; }
+  void onDragTo(skin::Point) override {}
+  void onLeftUp() override {}
+  void onMiddleDown() override {}
+  void onRightUp(skin::Point) override {}
+  void onWheel(int) override {}
+  std::string tooltipAt(skin::Point) override { return {}; }
+  void onFrameFailed() override {}
+};
+
+class WxMapWindowsTest : public ::testing::Test {
+ protected:
+  WxMapWindowsTest() : frame(new wxFrame(nullptr, wxID_ANY, "map", wxPoint(0, 0), wxSize(400, 300))) {
+    frame->Show();
+    map = windows.createMap(idOf(frame), &events);
+  }
+  ~WxMapWindowsTest() override { frame->Destroy(); }
+
+  WxMapWindows windows;
+  NoEvents events;
+  wxFrame* frame;
+  WindowId map = 0;
+};
+
+TEST_F(WxMapWindowsTest, PicturesDecodeByTheirFormatAndTheWindowFillsItsParent) {
+  ASSERT_NE(map, 0u);
+  EXPECT_EQ(windowOf(map)->GetName(), "MapWindow");
+  EXPECT_EQ(windows.setMapPicture(map, encode(halves(60, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png),
+            (MapSize{60, 40}));
+  EXPECT_EQ(windows.setMapPicture(map, encode(halves(60, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Jpeg),
+            std::nullopt);
+  EXPECT_EQ(windows.setMapPicture(map, "not a picture", MapPictureFormat::Gif), std::nullopt);
+  frame->SetClientSize(321, 123);
+  // The toolkit tells the size when the X server has it.
+  for (int i = 0; i < 200 && windowOf(map)->GetSize() != wxSize(321, 123); ++i) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  EXPECT_EQ(windowOf(map)->GetSize(), wxSize(321, 123));
+  windows.forgetMap(map);
+  EXPECT_NE(windows.panel(map), nullptr);
+}
+
+TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
+  wxImage icon(8, 8);
+  icon.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
+  icon.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
+  EXPECT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
+  EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
+}
+
+TEST_F(WxMapWindowsTest, ABandIsResampledFromItsTilesPartOfThePicture) {
+  const wxImage picture = halves(600, 600);
+  // Zoom 200: each tile is 100 x 100 of the picture, 200 x 200 on the map.
+  const std::optional<TilePlan> left = planTile({600, 600}, 200, {1200, 1200}, 0, 0);
+  const std::optional<TilePlan> right = planTile({600, 600}, 200, {1200, 1200}, 5, 5);
+  ASSERT_TRUE(left && right);
+  ASSERT_EQ(left->target, (MapSize{200, 200}));
+  const wxImage a = WxMapWindows::resampleBand(picture, *left, 0);
+  EXPECT_EQ(a.GetWidth(), 200);
+  EXPECT_EQ(a.GetHeight(), std::min(200, left->bandRows));
+  EXPECT_EQ(a.GetRed(0, 0), 255);
+  EXPECT_EQ(a.GetBlue(199, 0), 0);
+  const wxImage b = WxMapWindows::resampleBand(picture, *right, right->bands() - 1);
+  EXPECT_EQ(b.GetBlue(0, b.GetHeight() - 1), 255);
+  EXPECT_EQ(b.GetRed(b.GetWidth() - 1, 0), 0);
+  // A source reaching past the picture's edge reads only the picture.
+  TilePlan beyond = *right;
+  beyond.source = {590, 590, 700, 700};
+  const wxImage c = WxMapWindows::resampleBand(picture, beyond, 0);
+  EXPECT_EQ(c.GetBlue(c.GetWidth() - 1, 0), 255);
+}
+
+}  // namespace
+}  // namespace kestrane
