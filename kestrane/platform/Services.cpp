@@ -90,4 +90,12 @@ std::shared_ptr<SoundService> Services::install(std::shared_ptr<SoundService> s)
   return swapIn(set_.sounds, std::move(s));
 }
 
+void runAfterThisEvent(std::function<void()> task) {
+  auto id = std::make_shared<TimerService::TimerId>(0);
+  *id = Services::instance().timers().startTimer(0, [id, task = std::move(task)] {
+    Services::instance().timers().stopTimer(*id);
+    task();
+  });
+}
+
 }  // namespace kestrane::platform

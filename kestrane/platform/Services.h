@@ -2,6 +2,7 @@
 // The registry of the active platform services. The program installs its real (wx) services at
 // start-up, tests install fakes; a service nobody installed is a headless default made when it
 // is first asked for. The registry itself is made on first use, never by a static initialiser.
+#include <functional>
 #include <memory>
 
 #include "kestrane/platform/Clipboard.h"
@@ -94,5 +95,10 @@ class ServicesScope {
  private:
   Services::Set saved_;
 };
+
+// Runs the task once from the event loop, after the event being handled: for work that must not
+// run inside a handler of a window that is going, since a modal loop there (a file dialog, a
+// message box) would delete the window under the handler.
+void runAfterThisEvent(std::function<void()> task);
 
 }  // namespace kestrane::platform

@@ -9,6 +9,7 @@
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/dialogs/options/OptionsPanelActions.h"
 #include "kestrane/link/media/MediaSwitches.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -178,7 +179,10 @@ int OptionsDialog::onClick(SkinElement* element) {
     suppressReopen_ = false;
     // The keyboard goes back to the main window unless the action opens a window that takes it.
     popupWindows().activateMainWindow();
-    optionsPanelActions().run(entry.button);
+    // The panel's window is going: a dialog that waits in a loop of its own (the skin chooser's
+    // file dialog) must not run inside this click on it.
+    const OptionsButton button = entry.button;
+    platform::runAfterThisEvent([button] { optionsPanelActions().run(button); });
     return 1;
   }
   if (!isToggle(name)) return 0;

@@ -62,11 +62,7 @@ int ImportScript::onClick(SkinElement* element) {
   closeDialog();  // deletes this dialog
   // The import's file dialog and boxes wait for the player in a loop of their own, which must not
   // run inside the click on a window that is going.
-  auto timer = std::make_shared<platform::TimerService::TimerId>(0);
-  *timer = platform::Services::instance().timers().startTimer(0, [timer, importScripts] {
-    platform::Services::instance().timers().stopTimer(*timer);
-    runImport(importScripts);
-  });
+  platform::runAfterThisEvent([importScripts] { runImport(importScripts); });
   return 1;
 }
 

@@ -377,11 +377,7 @@ void ScrollTextWindow::destroyEmbedded(skin::WindowId window) { frameWindows().d
 void ScrollTextWindow::measuringFailed() {
   // The program cannot show text any more; it ends in order, the settings saved, once this call
   // has returned.
-  auto id = std::make_shared<platform::TimerService::TimerId>(0);
-  *id = platform::Services::instance().timers().startTimer(0, [id] {
-    platform::Services::instance().timers().stopTimer(*id);
-    shutdownApplication(1, false);
-  });
+  platform::runAfterThisEvent([] { shutdownApplication(1, false); });
 }
 
 void ScrollTextWindow::addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height) {

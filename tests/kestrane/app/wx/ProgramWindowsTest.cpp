@@ -272,6 +272,8 @@ TEST_F(ProgramWindowsTest, TheOptionsButtonDropsThePanelWhoseMoreOptionsOpenTheA
   ASSERT_NE(more, nullptr);
   skin->engine().click(*more);
   EXPECT_FALSE(panel->isOpen());
+  // The button's action runs after its click.
+  services().clock->advance(1);
   EXPECT_NE(MiscOptionsDialog::existing(), nullptr);
 }
 

@@ -40,11 +40,13 @@ class OptionsDialogTest : public PopupFixture {
     ASSERT_NE(object, nullptr) << name;
     skinHost->engine().click(*object);
   }
+  // The click, and what it leaves for after the event (a button's action).
   void clickPanel(const char* name) {
     ASSERT_TRUE(panel().isOpen()) << name;
     skin::Object* object = panel().panel()->object()->findDescendant(name);
     ASSERT_NE(object, nullptr) << name;
     skinHost->engine().click(*object);
+    services.clock->advance(1);
   }
   bool toggleChecked(const char* name) {
     SkinElement* toggle = panel().panel()->findChild(name, false);
