@@ -137,6 +137,8 @@ void Engine::mouseMove(WindowId window, Point p) {
       pressed->redraw();
     }
     if (pressed->kind() == ObjectKind::ScrollBar && instance->pressedPart_ == ScrollPart::Thumb) dragThumb(*pressed, p);
+    if (listener_ && alive(instance) && instance->pressedHit_)
+      listener_->onPressedMove(*instance->pressedHit_, p.x, p.y);
     return;
   }
   hover(*instance, instance->hitTest(p), p);
@@ -151,6 +153,23 @@ void Engine::mouseLeave(WindowId window) {
       instance->pressed_->redraw();
     }
     return;
+  }
+  hover(*instance, nullptr, Point{});
+}
+
+void Engine::captureLost(WindowId window) {
+  Instance* instance = instanceOf(window);
+  if (!instance) return;
+  Dispatch dispatch(*this);
+  if (Object* pressed = instance->pressed_) {
+    Object* pressedHit = instance->pressedHit_;
+    instance->pressed_ = nullptr;
+    instance->pressedHit_ = nullptr;
+    instance->pressedInside_ = false;
+    instance->pressedPart_ = ScrollPart::None;
+    pressed->redraw();
+    if (listener_ && pressedHit) listener_->onPressLost(*pressedHit);
+    if (!alive(instance)) return;
   }
   hover(*instance, nullptr, Point{});
 }

@@ -67,6 +67,9 @@ class Engine {
   // The window lost the mouse while a button was held: ends the press as a release away from
   // it (mouse-up event, no click).
   void cancelPress(WindowId window);
+  // The window lost the mouse to another (or the desktop took it): a press ends without mouse-up
+  // or click, and the pointer counts as gone.
+  void captureLost(WindowId window);
   // Injection for tests: the same input at the centre of an object of a bound window.
   void click(Object& object, int button = button::kLeft);
 

@@ -23,6 +23,12 @@ class EventListener {
   virtual void onDoubleClick(Object& object) = 0;
   virtual void onMouseDown(Object& object, int button, int x, int y) = 0;
   virtual void onMouseUp(Object& object, int button, int x, int y) = 0;
+  // The pointer moved while the button pressed on the object is held (the window holds the
+  // mouse): the object under the pointer may be another.
+  virtual void onPressedMove(Object& /*pressed*/, int /*x*/, int /*y*/) {}
+  // The window lost the mouse while a button pressed on the object was held: no release and no
+  // click follow.
+  virtual void onPressLost(Object& /*pressed*/) {}
   // A scroll bar's arrow, track or thumb was worked; trackPosition for the thumb codes.
   virtual void onScroll(Object& /*scrollBar*/, ScrollCode /*code*/, int /*trackPosition*/) {}
 };

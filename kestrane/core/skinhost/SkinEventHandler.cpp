@@ -23,6 +23,8 @@ int SkinEventHandler::onClick(SkinElement*) { return 0; }
 int SkinEventHandler::onDoubleClick(SkinElement*) { return 0; }
 int SkinEventHandler::onMouseDown(SkinElement*, int, int, int) { return 0; }
 int SkinEventHandler::onMouseUp(SkinElement*, int, int, int) { return 0; }
+int SkinEventHandler::onPressedMove(SkinElement*, int, int) { return 0; }
+int SkinEventHandler::onPressLost(SkinElement*) { return 0; }
 int SkinEventHandler::onScroll(SkinElement*, skin::ScrollCode, int) { return 0; }
 
 void SkinEventHandler::addElement(SkinElement* element) {

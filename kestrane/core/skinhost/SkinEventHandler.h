@@ -26,6 +26,10 @@ class SkinEventHandler {
   virtual int onDoubleClick(SkinElement* element);
   virtual int onMouseDown(SkinElement* element, int button, int x, int y);
   virtual int onMouseUp(SkinElement* element, int button, int x, int y);
+  // While the button pressed on the element is held, the pointer moved (window coordinates).
+  virtual int onPressedMove(SkinElement* element, int x, int y);
+  // The window lost the mouse while the button pressed on the element was held.
+  virtual int onPressLost(SkinElement* element);
   // A scroll bar's arrow, track or thumb was worked (the owner of the view sets the position).
   virtual int onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition);
 

@@ -49,6 +49,15 @@ void SkinEventSink::onMouseUp(skin::Object& object, int button, int x, int y) {
   route(object, [&](SkinEventHandler& h, SkinElement* e) { return h.onMouseUp(e, button, x, y); });
 }
 
+void SkinEventSink::onPressedMove(skin::Object& pressed, int x, int y) {
+  route(pressed, [&](SkinEventHandler& h, SkinElement* e) { return h.onPressedMove(e, x, y); });
+}
+
+void SkinEventSink::onPressLost(skin::Object& pressed) {
+  repeat_.mouseUp();
+  route(pressed, [](SkinEventHandler& h, SkinElement* e) { return h.onPressLost(e); });
+}
+
 void SkinEventSink::onScroll(skin::Object& scrollBar, skin::ScrollCode code, int trackPosition) {
   route(scrollBar, [&](SkinEventHandler& h, SkinElement* e) { return h.onScroll(e, code, trackPosition); });
 }

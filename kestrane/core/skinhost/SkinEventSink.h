@@ -15,6 +15,8 @@ class SkinEventSink : public skin::EventListener {
   void onDoubleClick(skin::Object& object) override;
   void onMouseDown(skin::Object& object, int button, int x, int y) override;
   void onMouseUp(skin::Object& object, int button, int x, int y) override;
+  void onPressedMove(skin::Object& pressed, int x, int y) override;
+  void onPressLost(skin::Object& pressed) override;
   void onScroll(skin::Object& scrollBar, skin::ScrollCode code, int trackPosition) override;
 
   ScrollBarRepeat& repeat() { return repeat_; }

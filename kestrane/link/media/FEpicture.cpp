@@ -29,6 +29,20 @@ class PictureList : public Singleton<PictureList> {
 
 int scaled(int size, double zoom) { return static_cast<int>(std::lround(size * zoom)); }
 
+// The zoom's screen rectangle: the size grown up and to the right from the anchor, then kept on
+// the monitor's work area (shrunk in proportion when the picture is larger than it, moved left or
+// down when it would cross an edge). An empty area keeps it as it is.
+EdgeRect zoomRect(skin::Point anchor, int width, int height, const EdgeRect& area) {
+  if (area.width() <= 0 || area.height() <= 0) return {anchor.x, anchor.y - height, anchor.x + width, anchor.y};
+  const double fit =
+      std::min({1.0, static_cast<double>(area.width()) / width, static_cast<double>(area.height()) / height});
+  width = std::clamp(scaled(width, fit), 1, area.width());
+  height = std::clamp(scaled(height, fit), 1, area.height());
+  const int left = std::clamp(anchor.x, area.left, area.right - width);
+  const int top = std::clamp(anchor.y - height, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
 }  // namespace
 
 FEpicture* FEpicture::show(ScrollTextWindow& window, Paragraph& paragraph, const std::string& name) {
@@ -136,8 +150,10 @@ void FEpicture::fullDecoded(std::shared_ptr<DecodedPicture> picture) {
   fullImage_ = std::move(picture);
   zoom_ = static_cast<double>(thumbImage_->width()) / fullImage_->width();
   PictureWindows& windows = pictureWindows();
-  const WindowId parent = windows.parentOf(thumbWindow_);
-  popupWindow_ = windows.createPopup(parent, windows.rect(thumbWindow_), fullImage_, this);
+  // Over the thumbnail, in a window of its own: a child of the text would be cut at its edges.
+  const EdgeRect thumb = windows.screenRect(thumbWindow_);
+  anchor_ = {thumb.left, thumb.bottom};
+  popupWindow_ = windows.createPopup(thumbWindow_, thumb, fullImage_, this);
   if (popupWindow_ == 0) return;
   std::weak_ptr<void> alive = alive_;
   zoomTimer_ = platform::Services::instance().timers().startTimer(kZoomMillis, [this, alive] {
@@ -148,10 +164,12 @@ void FEpicture::fullDecoded(std::shared_ptr<DecodedPicture> picture) {
 void FEpicture::zoomStep() {
   if (popupWindow_ == 0 || !fullImage_) return;
   PictureWindows& windows = pictureWindows();
-  const EdgeRect screen = windows.screenRect(popupWindow_);
+  // The pop-up is a window of its own: its rect is on the screen.
+  const EdgeRect screen = windows.rect(popupWindow_);
   const skin::Point cursor = windows.cursorPosition();
-  const bool inside =
-      cursor.x >= screen.left && cursor.x < screen.right && cursor.y >= screen.top && cursor.y < screen.bottom;
+  // Once its paragraph is no longer shown, the picture zooms out wherever the pointer is.
+  const bool inside = !isOrphan() && cursor.x >= screen.left && cursor.x < screen.right && cursor.y >= screen.top &&
+                      cursor.y < screen.bottom;
   if (inside) {
     if (zoom_ >= 1.0) return;
     zoom_ = std::min(zoom_ + kZoomStep, 1.0);
@@ -165,9 +183,9 @@ void FEpicture::zoomStep() {
     fullRequested_ = false;
     return;
   }
-  // It grows from its lower-left corner, over the text above the thumbnail.
-  const EdgeRect at = windows.rect(popupWindow_);
-  windows.setRect(popupWindow_, {at.left, at.bottom - height, at.left + width, at.bottom});
+  // It grows from the thumbnail's lower-left corner, over the text above it, and stays on the
+  // monitor.
+  windows.setRect(popupWindow_, zoomRect(anchor_, width, height, windows.workAreaAt(anchor_)));
   windows.refresh(popupWindow_);
 }
 

@@ -65,6 +65,8 @@ class FEpicture : public ParagraphReference, public UrlReader, public PictureEve
   std::shared_ptr<DecodedPicture> fullImage_;
   WindowId thumbWindow_ = 0;
   WindowId popupWindow_ = 0;
+  // The thumbnail's lower-left corner on the screen when the zoom began: the zoom grows from it.
+  skin::Point anchor_;
   bool fullRequested_ = false;
   double zoom_ = 0;
   platform::TimerService::TimerId zoomTimer_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The window side of pictures in the text: decoding downloaded bytes into a picture, the small
-// thumbnail window placed below a paragraph, and the pop-up that shows the full picture over it.
+// thumbnail window placed below a paragraph, and the pop-up that shows the full picture over it
+// (over the whole program, not inside the text, so that the text area's edges do not cut it).
 // The wx side implements it (link/media/wx) and decodes away from the UI thread; headless tests
 // install a fake. Until one is installed nothing decodes and no window is made.
 #include <functional>
@@ -45,12 +46,15 @@ class PictureWindows : public virtual WindowPrimitives {
                                    PictureEvents* /*events*/) {
     return 0;
   }
-  // A shown window inside parent at rect, on top of its siblings, drawing the picture stretched
-  // over itself.
-  virtual WindowId createPopup(WindowId /*parent*/, const EdgeRect& /*rect*/,
+  // A shown window of its own over the program's windows (no window clips it; it takes no
+  // focus), at screenRect, drawing the picture stretched over itself; it stays with the top-level
+  // window of owner. Its rect is a screen rect, as a top-level window's is.
+  virtual WindowId createPopup(WindowId /*owner*/, const EdgeRect& /*screenRect*/,
                                std::shared_ptr<DecodedPicture> /*picture*/, PictureEvents* /*events*/) {
     return 0;
   }
+  // The work area of the monitor that shows the screen point; empty when not known.
+  virtual EdgeRect workAreaAt(skin::Point /*screen*/) const { return {}; }
   // The window tells its events nothing more (their owner is going).
   virtual void forgetEvents(WindowId /*window*/) {}
   // The pointer shows that something is on its way.

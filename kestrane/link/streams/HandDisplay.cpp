@@ -12,6 +12,9 @@
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/windows/FrameWindows.h"
 #include "kestrane/platform/Singleton.h"
+#include "kestrane/skin/EventListener.h"
+#include "kestrane/skin/Instance.h"
+#include "kestrane/skin/Object.h"
 
 namespace kestrane {
 namespace {
@@ -79,9 +82,12 @@ class HandDisplaysInstallation::Drops : public LinkDropTarget {
 
   bool linkDragOver(LinkData& dragged, skin::Point screen) override {
     HandDisplay* hand = handAt(window_, screen);
-    if (hand == nullptr || !hand->takesDrop(dragged)) return false;
-    if (SkinForm* skin = skinForm()) skin->setDropHighlight(hand->name() + "Highlight");
-    return true;
+    const bool takes = hand != nullptr && hand->takesDrop(dragged);
+    // The highlight follows the pointer from one hand to another, and off a hand.
+    const std::string highlight = takes ? hand->name() + "Highlight" : "DropsOff";
+    SkinForm* skin = skinForm();
+    if (skin != nullptr && skin->dropHighlight() != highlight) skin->setDropHighlight(highlight);
+    return takes;
   }
   void linkDropped(LinkData& dragged, skin::Point screen) override {
     HandDisplay* hand = handAt(window_, screen);
@@ -92,18 +98,59 @@ class HandDisplaysInstallation::Drops : public LinkDropTarget {
   WindowId window_ = 0;
 };
 
-// A click on a hand's text: a held item with "exist" works as the link it is (its menu).
-class HandDisplaysInstallation::Clicks : public SkinEventHandler {
+// A press on a hand's text: a held item with "exist" works as the link it is, through the one
+// link press of the client: a click asks for its menu, a drag takes it onto a link in the text or
+// onto the other hand.
+class HandDisplaysInstallation::Presses : public SkinEventHandler {
  public:
-  int onClick(SkinElement* element) override {
+  int onMouseDown(SkinElement* element, int button, int x, int y) override {
+    const std::shared_ptr<LinkData> item = linkedItemOf(element);
+    if (!item || button != skin::button::kLeft) return 0;
+    const WindowId window = windowOf(element);
+    LinkDrag::instance().press(item, window, frameWindows().clientToScreen(window, {x, y}));
+    return 1;
+  }
+  int onPressedMove(SkinElement* element, int x, int y) override {
+    const WindowId window = windowOf(element);
+    LinkDrag& drag = LinkDrag::instance();
+    if (handOf(element) == nullptr || !drag.pressedIn(window)) return 0;
+    drag.move(frameWindows().clientToScreen(window, {x, y}));
+    return 1;
+  }
+  int onMouseUp(SkinElement* element, int button, int x, int y) override {
+    const WindowId window = windowOf(element);
+    LinkDrag& drag = LinkDrag::instance();
+    if (handOf(element) == nullptr || button != skin::button::kLeft || !drag.pressedIn(window)) return 0;
+    drag.release(frameWindows().clientToScreen(window, {x, y}), true);
+    return 1;
+  }
+  int onPressLost(SkinElement* element) override {
+    LinkDrag& drag = LinkDrag::instance();
+    if (handOf(element) == nullptr || !drag.pressedIn(windowOf(element))) return 0;
+    drag.release({}, false);
+    return 1;
+  }
+  // The press and the release have done what a click on a held item does.
+  int onClick(SkinElement* element) override { return linkedItemOf(element) ? 1 : 0; }
+
+ private:
+  static HandDisplay* handOf(const SkinElement* element) {
+    if (element == nullptr) return nullptr;
     for (HandDisplay* hand : handDisplays()) {
-      if (element == nullptr || skinObject(hand->name() + "Text") != element) continue;
-      const std::shared_ptr<LinkData> item = hand->item();
-      if (!item || !showLinksFlag()) return 0;
-      item->buildLink(frameWindows().cursorPosition());
-      return 1;
+      if (skinObject(hand->name() + "Text") == element) return hand;
     }
-    return 0;
+    return nullptr;
+  }
+  // The held item of the hand whose text is element, while links show; null otherwise.
+  static std::shared_ptr<LinkData> linkedItemOf(const SkinElement* element) {
+    HandDisplay* hand = handOf(element);
+    if (hand == nullptr || !showLinksFlag()) return nullptr;
+    return hand->item();
+  }
+  // The window the hand's text is drawn in (the main window).
+  static WindowId windowOf(const SkinElement* element) {
+    const skin::Object* object = element != nullptr ? element->object() : nullptr;
+    return object != nullptr ? object->instance().window() : frameWindows().mainWindow();
   }
 };
 
@@ -185,7 +232,7 @@ void updateAllHands() {
 
 HandDisplaysInstallation::HandDisplaysInstallation()
     : drops_(std::make_unique<Drops>()),
-      clicks_(std::make_unique<Clicks>()),
+      presses_(std::make_unique<Presses>()),
       windows_(std::make_shared<HandWindows>()) {
   currentInstallation() = this;
 }
@@ -197,7 +244,7 @@ HandDisplaysInstallation::~HandDisplaysInstallation() {
 void HandDisplaysInstallation::attach(WindowId mainWindow) {
   drops_->takeOver(mainWindow);
   for (HandDisplay* hand : handDisplays()) {
-    if (SkinElement* text = skinObject(hand->name() + "Text")) clicks_->addElement(text);
+    if (SkinElement* text = skinObject(hand->name() + "Text")) presses_->addElement(text);
   }
 }
 

@@ -58,7 +58,8 @@ std::array<HandDisplay*, 3> handDisplays();
 void updateAllHands();
 
 // Hands the hands' side to the parts below for as long as it lives: the switch that shows and
-// hides them, links dropped on them, and clicks on a held item, which works as the link it is.
+// hides them, links dropped on them, and presses on a held item, which works as the link it is
+// (a click asks for its menu, a drag takes it elsewhere).
 // The program makes one at start-up; tests make their own.
 class HandDisplaysInstallation {
  public:
@@ -67,15 +68,15 @@ class HandDisplaysInstallation {
   HandDisplaysInstallation(const HandDisplaysInstallation&) = delete;
   HandDisplaysInstallation& operator=(const HandDisplaysInstallation&) = delete;
 
-  // Takes drops over the main window's hand areas and clicks on the hands' texts (again after a
+  // Takes drops over the main window's hand areas and presses on the hands' texts (again after a
   // new skin).
   void attach(WindowId mainWindow);
 
  private:
   class Drops;
-  class Clicks;
+  class Presses;
   std::unique_ptr<Drops> drops_;
-  std::unique_ptr<Clicks> clicks_;
+  std::unique_ptr<Presses> presses_;
   HandDisplayWindowsInstallation windows_;
 };
 

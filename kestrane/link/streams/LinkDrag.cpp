@@ -4,7 +4,6 @@
 
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 #include "kestrane/link/text/LinkData.h"
 
@@ -30,15 +29,15 @@ LinkDropTarget* LinkDrag::targetAt(skin::Point screen, WindowId& window) const {
   return it == targets_.end() ? nullptr : it->second;
 }
 
-void LinkDrag::press(const std::shared_ptr<LinkData>& link, ScrollTextWindow& window, skin::Point screen) {
+void LinkDrag::press(const std::shared_ptr<LinkData>& link, WindowId source, skin::Point screen) {
   if (state_ != State::Idle) end();
   link_ = link;
-  source_ = &window;
+  source_ = source;
   start_ = screen;
   pressed_ = true;
   over_ = 0;
   state_ = link->isDraggable() ? State::Pressed : State::PressedFixed;
-  textAreaWindows().captureMouse(window.textArea());
+  textAreaWindows().captureMouse(source);
   ServerInterface& server = ServerInterface::instance();
   pumpWasEnabled_ = server.isPumpEnabled();
   server.setPumpEnabled(false);
@@ -49,7 +48,7 @@ void LinkDrag::move(skin::Point screen) {
   if (state_ == State::Idle) return;
   const bool far = std::abs(screen.x - start_.x) >= kThreshold || std::abs(screen.y - start_.y) >= kThreshold;
   TextAreaWindows& areas = textAreaWindows();
-  const WindowId area = source_ != nullptr ? source_->textArea() : 0;
+  const WindowId area = source_;
   if (state_ == State::PressedFixed) {
     // Moved away, the press no longer counts as a click.
     if (far) pressed_ = false;
@@ -92,19 +91,19 @@ void LinkDrag::end() {
   state_ = State::Idle;
   dropsOff();
   clearHoverLine();
-  if (source_ != nullptr) {
-    areas.setCursor(source_->textArea(), WindowCursor::Arrow);
-    areas.releaseMouse(source_->textArea());
+  if (source_ != 0) {
+    areas.setCursor(source_, WindowCursor::Arrow);
+    areas.releaseMouse(source_);
   }
   ServerInterface::instance().setPumpEnabled(pumpWasEnabled_);
   link_.reset();
-  source_ = nullptr;
+  source_ = 0;
   over_ = 0;
 }
 
-void LinkDrag::windowGoing(ScrollTextWindow& window) {
-  removeTarget(window.textArea());
-  if (source_ == &window) end();
+void LinkDrag::windowGoing(WindowId window) {
+  removeTarget(window);
+  if (window != 0 && source_ == window && state_ != State::Idle) end();
 }
 
 }  // namespace kestrane

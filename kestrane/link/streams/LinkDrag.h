@@ -1,8 +1,9 @@
 #pragma once
-// A link pressed in a text window: a click carries out its command; a link without a web address
-// can be dragged (its text follows the pointer in a small window) and dropped on another link or
-// on a window that takes drops. Pumping of the server connection pauses from the press to the
-// release, so that no server text moves the windows meanwhile.
+// A link pressed in a window (a text area, or the main window over a hand's held item): a click
+// carries out its command; a link without a web address can be dragged (its text follows the
+// pointer in a small window) and dropped on another link or on a window that takes drops.
+// Pumping of the server connection pauses from the press to the release, so that no server text
+// moves the windows meanwhile.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 namespace kestrane {
 
 class LinkData;
-class ScrollTextWindow;
 
 // A window that a dragged link may be dropped on.
 class LinkDropTarget {
@@ -38,15 +38,18 @@ class LinkDrag : public Singleton<LinkDrag> {
   void addTarget(WindowId window, LinkDropTarget* target);
   void removeTarget(WindowId window);
 
-  // The left button went down on the link in the text area of window (screen point).
-  void press(const std::shared_ptr<LinkData>& link, ScrollTextWindow& window, skin::Point screen);
+  // The left button went down on the link in source (screen point). The source holds the mouse
+  // until the release and shows the drag's cursor; it reports the pointer with move and release.
+  void press(const std::shared_ptr<LinkData>& link, WindowId source, skin::Point screen);
   void move(skin::Point screen);
   // The button went up (drop true) or the press was cancelled.
   void release(skin::Point screen, bool drop);
   bool active() const { return state_ != State::Idle; }
   bool dragging() const { return state_ == State::Dragging; }
+  // Whether the press or drag began in source.
+  bool pressedIn(WindowId source) const { return active() && source_ == source; }
   // The window goes: a press in it ends, and it takes no drops.
-  void windowGoing(ScrollTextWindow& window);
+  void windowGoing(WindowId window);
 
  private:
   friend class Singleton<LinkDrag>;
@@ -58,7 +61,7 @@ class LinkDrag : public Singleton<LinkDrag> {
   State state_ = State::Idle;
   bool pressed_ = false;
   std::shared_ptr<LinkData> link_;
-  ScrollTextWindow* source_ = nullptr;
+  WindowId source_ = 0;
   skin::Point start_;
   WindowId over_ = 0;
   bool pumpWasEnabled_ = false;

@@ -69,7 +69,7 @@ ScrollTextWindow::ScrollTextWindow(std::uint32_t flags, std::string key, std::st
 
 ScrollTextWindow::~ScrollTextWindow() {
   streamSettingsDialogs().windowGoing(*this);
-  LinkDrag::instance().windowGoing(*this);
+  LinkDrag::instance().windowGoing(textArea_);
   if (TextSelection::instance().dragView() == &view_) endDrag();
   if (hasWindows() && ServerInterface::instance().isConnected() && !closed_)
     ServerInterface::instance().sendCommand("_swclose " + key(), false, false);

@@ -46,7 +46,7 @@ void ScrollTextWindow::onLeftDown(skin::Point at, bool shift, bool doubleClick) 
   TextAreaWindows& areas = textAreaWindows();
   if (!shift) {
     if (std::shared_ptr<LinkData> link = view_.linkAt(at.x, at.y)) {
-      LinkDrag::instance().press(link, *this, areas.clientToScreen(textArea_, at));
+      LinkDrag::instance().press(link, textArea_, areas.clientToScreen(textArea_, at));
       return;
     }
   }

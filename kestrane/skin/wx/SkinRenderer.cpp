@@ -155,7 +155,7 @@ class SkinRenderer::Binding : public wxEvtHandler {
     }
     moving_ = false;
     buttonsDown_ = 0;
-    renderer_.engine_.mouseLeave(id_);
+    renderer_.engine_.captureLost(id_);
   }
 
   void onMouse(wxMouseEvent& event) {

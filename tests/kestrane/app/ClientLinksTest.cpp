@@ -375,7 +375,7 @@ TEST_F(ClientLinksTest, ALinkDroppedOnADialogGoesToTheServerAsADragOntoItsTarget
     // Over the dialog (the desktop finds the dialog from any of its windows).
     textAreas->pointerOver = target.clientWindow();
     LinkDrag& drag = LinkDrag::instance();
-    drag.press(crate, *story, {10, 10});
+    drag.press(crate, story->textArea(), {10, 10});
     drag.move({60, 60});
     ASSERT_TRUE(drag.dragging());
     drag.release({60, 60}, true);

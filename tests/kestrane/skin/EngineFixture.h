@@ -55,11 +55,17 @@ class RecordingListener : public EventListener {
   void onMouseUp(Object& o, int button, int x, int y) override {
     add("up " + o.name() + " " + std::to_string(button) + " " + std::to_string(x) + "," + std::to_string(y) + state(o));
   }
+  void onPressedMove(Object& o, int x, int y) override {
+    if (recordMoves) add("moved " + o.name() + " " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void onPressLost(Object& o) override { add("lost " + o.name()); }
   void onScroll(Object& o, ScrollCode code, int position) override {
     add("scroll " + o.name() + " " + std::to_string(static_cast<int>(code)) + " " + std::to_string(position));
   }
 
   std::vector<std::string> events;
+  // Whether the moves of a held press are written too.
+  bool recordMoves = false;
   // Runs after each event is recorded (a handler that closes its dialog, for instance).
   std::function<void(const std::string&)> after;
 

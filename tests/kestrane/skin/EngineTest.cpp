@@ -286,6 +286,22 @@ TEST_F(EngineTest, ALostMouseEndsThePressWithoutAClick) {
   EXPECT_EQ(engine.instanceOf(1)->pressed(), nullptr);
 }
 
+TEST_F(EngineTest, AHeldPressHearsThePointerUntilTheWindowLosesTheMouseWhichEndsItWithoutARelease) {
+  engine.bind(1, "Dialog");
+  listener.recordMoves = true;
+  engine.mouseMove(1, {5, 30});
+  engine.mouseDown(1, button::kLeft, {120, 75});
+  engine.mouseMove(1, {5, 30});
+  engine.captureLost(1);
+  engine.mouseMove(1, {6, 30});
+  engine.mouseUp(1, button::kLeft, {120, 75});
+  EXPECT_EQ(listener.events, (std::vector<std::string>{"down OkayLabel 1 120,75", "moved OkayLabel 5,30",
+                                                       "lost OkayLabel", "up OkayLabel 1 120,75"}))
+      << "no click follows the lost press";
+  EXPECT_EQ(engine.instanceOf(1)->pressed(), nullptr);
+  EXPECT_FALSE(find(1, "Okay").pressed());
+}
+
 TEST_F(EngineTest, HoverAndPressedLooksBelongToTheButton) {
   engine.bind(1, "Dialog");
   Object& okay = find(1, "Okay");

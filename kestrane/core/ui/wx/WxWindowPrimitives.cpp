@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
 
@@ -39,19 +40,19 @@ EdgeRect WxWindowPrimitives::screenRect(WindowId window) const {
   const wxWindow* w = windowOf(window);
   if (w == nullptr) return {};
   // Through the parent, which is on the screen while a hidden child may not be yet.
-  const wxPoint origin =
-      w->GetParent() != nullptr ? w->GetParent()->ClientToScreen(w->GetPosition()) : w->GetPosition();
+  const wxPoint origin = w->GetParent() != nullptr && !w->IsTopLevel() ? screenOrigin(w->GetParent()) + w->GetPosition()
+                                                                       : w->GetPosition();
   return edgeRectOf(wxRect(origin, w->GetSize()));
 }
 
 skin::Point WxWindowPrimitives::clientToScreen(WindowId window, skin::Point p) const {
   const wxWindow* w = windowOf(window);
-  return w != nullptr ? pointOf(w->ClientToScreen(wxPointOf(p))) : p;
+  return w != nullptr ? pointOf(screenOrigin(w) + wxPointOf(p)) : p;
 }
 
 skin::Point WxWindowPrimitives::screenToClient(WindowId window, skin::Point p) const {
   const wxWindow* w = windowOf(window);
-  return w != nullptr ? pointOf(w->ScreenToClient(wxPointOf(p))) : p;
+  return w != nullptr ? pointOf(wxPointOf(p) - screenOrigin(w)) : p;
 }
 
 void WxWindowPrimitives::show(WindowId window, bool shown) {

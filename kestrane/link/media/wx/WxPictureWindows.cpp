@@ -3,10 +3,20 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/popupwin.h>
+#include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include <utility>
+
+#include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {
@@ -28,49 +38,79 @@ class WxDecodedPicture : public DecodedPicture {
   wxBitmap bitmap_;
 };
 
-// A window that draws a picture, stretched over itself, and tells its events of the mouse and
-// of its end.
-class PictureWindow : public platform::SurfaceWindow {
+// What both picture windows keep: the picture they draw stretched over themselves, and the
+// events they tell of the mouse and of their end.
+class PictureSurface {
  public:
-  PictureWindow(wxWindow* parent, const wxRect& rect, std::shared_ptr<DecodedPicture> picture, PictureEvents* events,
-                bool popup)
-      : SurfaceWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
-        picture_(std::static_pointer_cast<WxDecodedPicture>(std::move(picture))),
-        events_(events),
-        popup_(popup) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &PictureWindow::onPaint, this);
-    Bind(wxEVT_MOTION, [this](wxMouseEvent&) {
-      if (events_ != nullptr && !popup_) events_->onThumbnailMouseMove();
-    });
-  }
-  ~PictureWindow() override {
-    PictureEvents* events = std::exchange(events_, nullptr);
-    if (events == nullptr) return;
-    if (popup_) {
-      events->onPopupDestroyed();
-    } else {
-      events->onThumbnailDestroyed();
-    }
-  }
+  PictureSurface(std::shared_ptr<DecodedPicture> picture, PictureEvents* events)
+      : picture_(std::static_pointer_cast<WxDecodedPicture>(std::move(picture))), events_(events) {}
+  virtual ~PictureSurface() = default;
+  PictureSurface(const PictureSurface&) = delete;
+  PictureSurface& operator=(const PictureSurface&) = delete;
   void forget() { events_ = nullptr; }
 
- private:
-  void onPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
+ protected:
+  void paint(wxWindow& window) {
+    wxPaintDC dc(&window);
     const wxBitmap& bitmap = picture_->bitmap();
-    const wxSize size = GetClientSize();
+    const wxSize size = window.GetClientSize();
     if (!bitmap.IsOk() || size.x <= 0 || size.y <= 0) return;
     dc.SetUserScale(static_cast<double>(size.x) / bitmap.GetWidth(), static_cast<double>(size.y) / bitmap.GetHeight());
     dc.DrawBitmap(bitmap, 0, 0);
   }
+  PictureEvents* events() const { return events_; }
+  PictureEvents* takeEvents() { return std::exchange(events_, nullptr); }
 
+ private:
   std::shared_ptr<WxDecodedPicture> picture_;
   PictureEvents* events_;
-  bool popup_;
 };
 
-PictureWindow* pictureWindowOf(WindowId id) { return dynamic_cast<PictureWindow*>(windowOf(id)); }
+// The thumbnail: a window inside the text.
+class ThumbnailWindow : public platform::SurfaceWindow, public PictureSurface {
+ public:
+  ThumbnailWindow(wxWindow* parent, const wxRect& rect, std::shared_ptr<DecodedPicture> picture, PictureEvents* events)
+      : SurfaceWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
+        PictureSurface(std::move(picture), events) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(*this); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent&) {
+      if (PictureEvents* e = this->events()) e->onThumbnailMouseMove();
+    });
+  }
+  ~ThumbnailWindow() override {
+    if (PictureEvents* e = takeEvents()) e->onThumbnailDestroyed();
+  }
+};
+
+// The full picture: a pop-up window of its own over the program's windows, so that neither the
+// text area nor the main window cuts it; it never takes the focus from the command line.
+class ZoomWindow : public wxPopupWindow, public PictureSurface {
+ public:
+  ZoomWindow(wxWindow* owner, const wxRect& rect, std::shared_ptr<DecodedPicture> picture, PictureEvents* events)
+      : wxPopupWindow(owner, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE), PictureSurface(std::move(picture), events) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(*this); });
+    SetSize(rect);
+  }
+  ~ZoomWindow() override {
+    if (PictureEvents* e = takeEvents()) e->onPopupDestroyed();
+  }
+  // Moves and sizes it on the screen at once: wx only asks GTK for a size, which a shown pop-up
+  // does not take by itself.
+  void place(const wxRect& rect) {
+    if (rect == GetRect()) return;
+    SetSize(rect);
+    if (auto* window = GTK_WINDOW(GetHandle())) {
+      gtk_window_move(window, rect.x, rect.y);
+      gtk_window_resize(window, std::max(rect.width, 1), std::max(rect.height, 1));
+    }
+    Refresh();
+  }
+};
+
+PictureSurface* pictureWindowOf(WindowId id) { return dynamic_cast<PictureSurface*>(windowOf(id)); }
+ZoomWindow* zoomWindowOf(WindowId id) { return dynamic_cast<ZoomWindow*>(windowOf(id)); }
 
 }  // namespace
 
@@ -135,25 +175,37 @@ WindowId WxPictureWindows::createThumbnail(WindowId parent, std::shared_ptr<Deco
   wxWindow* host = windowOf(parent);
   if (host == nullptr || !picture) return 0;
   const wxRect rect(0, 0, picture->width(), picture->height());
-  auto* window = new PictureWindow(host, rect, std::move(picture), events, false);
+  auto* window = new ThumbnailWindow(host, rect, std::move(picture), events);
   window->SetCursor(wxCursor(wxCURSOR_ARROW));
   window->Show();
   return idOf(window);
 }
 
-WindowId WxPictureWindows::createPopup(WindowId parent, const EdgeRect& rect, std::shared_ptr<DecodedPicture> picture,
-                                       PictureEvents* events) {
-  wxWindow* host = windowOf(parent);
-  if (host == nullptr || !picture) return 0;
-  auto* window = new PictureWindow(host, wxRect(rect.left, rect.top, rect.width(), rect.height()), std::move(picture),
-                                   events, true);
+WindowId WxPictureWindows::createPopup(WindowId owner, const EdgeRect& screenRect,
+                                       std::shared_ptr<DecodedPicture> picture, PictureEvents* events) {
+  wxWindow* of = windowOf(owner);
+  wxWindow* top = of != nullptr ? wxGetTopLevelParent(of) : nullptr;
+  if (top == nullptr || !picture) return 0;
+  auto* window = new ZoomWindow(top, wxRectOf(screenRect), std::move(picture), events);
   window->Show();
-  window->Raise();
   return idOf(window);
 }
 
+void WxPictureWindows::setRect(WindowId window, const EdgeRect& rect) {
+  if (ZoomWindow* zoom = zoomWindowOf(window)) {
+    zoom->place(wxRectOf(rect));
+    return;
+  }
+  WxWindowPrimitives::setRect(window, rect);
+}
+
+EdgeRect WxPictureWindows::workAreaAt(skin::Point screen) const {
+  const int display = wxDisplay::GetFromPoint(wxPointOf(screen));
+  return edgeRectOf(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+}
+
 void WxPictureWindows::forgetEvents(WindowId window) {
-  if (PictureWindow* w = pictureWindowOf(window)) w->forget();
+  if (PictureSurface* w = pictureWindowOf(window)) w->forget();
 }
 
 void WxPictureWindows::showBusyCursor(WindowId window) {

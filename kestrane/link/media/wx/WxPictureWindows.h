@@ -1,8 +1,8 @@
 #pragma once
 // Pictures on wx: bytes decode on a worker thread of their own (wxImage; JPEG, PNG, GIF and the
 // other formats wx reads), so a burst of pictures never holds the text up, and the result comes
-// back on the UI thread; the thumbnail and the pop-up are plain windows that draw the picture
-// (the pop-up stretched over itself).
+// back on the UI thread; the thumbnail is a plain window in the text, the pop-up a window of its
+// own over the program's windows; both draw the picture (the pop-up stretched over itself).
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -27,8 +27,11 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
 
   void decode(std::string bytes, Decoded done) override;
   WindowId createThumbnail(WindowId parent, std::shared_ptr<DecodedPicture> picture, PictureEvents* events) override;
-  WindowId createPopup(WindowId parent, const EdgeRect& rect, std::shared_ptr<DecodedPicture> picture,
+  WindowId createPopup(WindowId owner, const EdgeRect& screenRect, std::shared_ptr<DecodedPicture> picture,
                        PictureEvents* events) override;
+  EdgeRect workAreaAt(skin::Point screen) const override;
+  // The zoom's place on the screen changes at once.
+  void setRect(WindowId window, const EdgeRect& rect) override;
   void forgetEvents(WindowId window) override;
   void showBusyCursor(WindowId window) override;
 

@@ -13,6 +13,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/wx/FlashOverlay.h"
@@ -294,7 +295,7 @@ void WxFrameWindows::setRect(WindowId window, const EdgeRect& rect) {
 EdgeRect WxFrameWindows::screenRect(WindowId window) const {
   const Record* r = find(window);
   if (r == nullptr) return {};
-  return edgeRectOf(wxRect(r->window->GetScreenPosition(), r->window->GetSize()));
+  return edgeRectOf(wxRect(screenOrigin(r->window), r->window->GetSize()));
 }
 
 void WxFrameWindows::show(WindowId window, bool shown) {

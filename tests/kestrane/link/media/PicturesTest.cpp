@@ -16,6 +16,27 @@ class PicturesTest : public MediaFixture {
  protected:
   static std::string art(const std::string& file) { return portalBaseUrl() + "pnx/DR-art/" + file; }
   void SetUp() override { story(); }
+
+  // The picture's thumbnail of 40x30 shown (the newest thumbnail) and its full picture of
+  // 400x300 fetched: the pop-up, or 0.
+  WindowId zoomOpened(const std::string& name) {
+    serverLine("A map.<resource picture=\"" + name + "\"/>");
+    if (!downloads->complete(art(name + "_t.jpg"), FakePictureWindows::bytesOf(40, 30), "image/jpeg")) return 0;
+    pictures->finishDecoding();
+    if (pictures->windowsOf(false).empty()) return 0;
+    pictures->records[pictures->windowsOf(false).back()].events->onThumbnailMouseMove();
+    if (!downloads->complete(art(name + ".jpg"), FakePictureWindows::bytesOf(400, 300), "image/jpeg")) return 0;
+    pictures->finishDecoding();
+    return pictures->windowsOf(true).size() == 1u ? pictures->windowsOf(true).front() : 0;
+  }
+  // The pointer kept on the pop-up until it is fully zoomed in.
+  void zoomFully(WindowId popup) {
+    for (int i = 0; i < 40 && pictures->exists(popup); ++i) {
+      const EdgeRect at = pictures->records[popup].rect;
+      pictures->cursor = {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+      services.clock->advance(FEpicture::kZoomMillis);
+    }
+  }
 };
 
 TEST_F(PicturesTest, OnlyAPlainPictureNameWithImagesOnAsksForItsThumbnail) {
@@ -124,6 +145,39 @@ TEST_F(PicturesTest, ThePointerOnTheThumbnailZoomsTheFullPictureInAndLeavingZoom
   EXPECT_TRUE(pictures->windowsOf(true).empty());
   events->onThumbnailMouseMove();
   EXPECT_EQ(downloads->urls.size(), 3u);
+}
+
+TEST_F(PicturesTest, TheZoomIsAWindowOfItsOwnThatShowsWholeOnTheMonitorWhereverTheThumbnailIs) {
+  // Where the thumbnail's lower-left corner is on the screen, and the work areas around it.
+  const struct {
+    const char* where;
+    int left, above, right, below;  // the area's edges from the thumbnail's lower-left corner
+    EdgeRect expected;              // from the same corner
+  } cases[] = {
+      {"in the middle of the monitor", 600, 600, 600, 600, {0, -300, 400, 0}},
+      {"near the monitor's right edge", 600, 600, 100, 600, {-300, -300, 100, 0}},
+      {"near the monitor's top", 600, 100, 600, 600, {0, -100, 400, 200}},
+      {"on a monitor smaller than the picture", 40, 100, 160, 50, {-40, -100, 160, 50}},
+  };
+  int shown = 0;
+  for (const auto& c : cases) {
+    FEpicture::clearAll();
+    pictures->workArea = {};
+    const WindowId popup = zoomOpened("chart" + std::to_string(++shown));
+    ASSERT_NE(popup, 0u) << c.where;
+    const WindowId thumb = pictures->windowsOf(false).back();
+    const EdgeRect thumbOnScreen = pictures->screenRect(thumb);
+    EXPECT_EQ(pictures->records[popup].parent, 0u) << c.where << ": no window of the text clips it";
+    EXPECT_EQ(pictures->records[popup].rect, thumbOnScreen) << c.where << ": it starts over the thumbnail";
+    const skin::Point corner{thumbOnScreen.left, thumbOnScreen.bottom};
+    pictures->workArea = {corner.x - c.left, corner.y - c.above, corner.x + c.right, corner.y + c.below};
+    zoomFully(popup);
+    const EdgeRect at = pictures->records[popup].rect;
+    EXPECT_EQ(at, (EdgeRect{corner.x + c.expected.left, corner.y + c.expected.top, corner.x + c.expected.right,
+                            corner.y + c.expected.bottom}))
+        << c.where;
+    EXPECT_DOUBLE_EQ(static_cast<FEpicture*>(pictures->records[thumb].events)->zoom(), 1.0) << c.where;
+  }
 }
 
 }  // namespace

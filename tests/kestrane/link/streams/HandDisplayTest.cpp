@@ -5,7 +5,11 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/PresetStyle.h"
+#include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/streams/LinkDrag.h"
 #include "kestrane/link/text/LinkData.h"
+#include "kestrane/skin/Engine.h"
+#include "kestrane/skin/Instance.h"
 #include "kestrane/skin/Object.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
 
@@ -35,6 +39,21 @@ class HandDisplayTest : public StreamsFixture {
     main->onLeftDown({4, 8}, false, false);
     main->onMouseMove(to, true);
     main->onLeftUp(to);
+  }
+
+  // The middle of a hand's object, in the coordinates of the window the hand is drawn in.
+  static skin::Point middleOf(const std::string& objectName) {
+    EdgeRect area;
+    object(objectName)->position(skinForm()->mainForm(), area);
+    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  }
+  static skin::WindowId handWindow() { return object("LeftHandText")->object()->instance().window(); }
+  // The left button pressed on a hand's text and the pointer moved to each point, in the hand
+  // window's coordinates, as the skin hears them.
+  void pressHandAndMove(const std::string& hand, const std::vector<skin::Point>& moves) {
+    skin::Engine& engine = skinHost->engine();
+    engine.mouseDown(handWindow(), skin::button::kLeft, middleOf(hand + "Text"));
+    for (const skin::Point& p : moves) engine.mouseMove(handWindow(), p);
   }
 
   HandDisplaysInstallation hands;
@@ -93,6 +112,69 @@ TEST_F(HandDisplayTest, AClickOnAHeldLinkedItemAsksForItsMenuAndOnAPlainOneDoesN
   skinHost->engine().click(*object("RightHandText")->object());
   showLinksFlag() = true;
   EXPECT_EQ(actions->menus.size(), 1u) << "with links off the item is plain text";
+}
+
+TEST_F(HandDisplayTest, AHeldItemDraggedOntoTheOtherHandOrALinkInTheTextIsSentAsItsDrag) {
+  serverLine("<a exist='456' noun='gem'>gem</a> glows.");
+  serverLine("<left exist='41' noun='lantern'>brass lantern</left><right>Empty</right>");
+  sentLines();
+  const skin::WindowId window = handWindow();
+  const skin::Point overRight = middleOf("RightHandDrop");
+  // The gem in the story, where the text area sits on the screen.
+  const skin::Point overGem = windows->screenToClient(window, areas->clientToScreen(main->textArea(), {4, 8}));
+  const struct {
+    const char* onto;
+    skin::WindowId pointerOver;
+    skin::Point at;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"the right hand", window, overRight, {"<c>_drag #41 right"}},
+      {"a link in the text", main->textArea(), overGem, {"<c>_drag #41 #456"}},
+      {"its own hand", window, middleOf("LeftHandDrop"), {}},
+      {"the spell", window, middleOf("SpellHandDrop"), {}},
+  };
+  for (const auto& c : cases) {
+    ServerInterface::instance().setPumpEnabled(true);
+    areas->pointerOver = c.pointerOver;
+    const skin::Point start = middleOf("LeftHandText");
+    pressHandAndMove("LeftHand", {{start.x + 2, start.y}});
+    EXPECT_FALSE(ServerInterface::instance().isPumpEnabled()) << c.onto << ": no server text moves the windows";
+    EXPECT_TRUE(areas->dragText.empty()) << c.onto << ": not yet three pixels";
+    skinHost->engine().mouseMove(window, c.at);
+    EXPECT_EQ(areas->dragText, "brass lantern") << c.onto;
+    EXPECT_EQ(areas->capture, window) << c.onto;
+    if (c.pointerOver == window) {
+      EXPECT_EQ(skinForm()->dropHighlight(), c.sent.empty() ? "DropsOff" : "RightHandHighlight") << c.onto;
+    }
+    skinHost->engine().mouseUp(window, skin::button::kLeft, c.at);
+    EXPECT_EQ(sentLines(), c.sent) << c.onto;
+    EXPECT_TRUE(areas->dragText.empty()) << c.onto;
+    EXPECT_EQ(areas->capture, 0u) << c.onto;
+    EXPECT_TRUE(ServerInterface::instance().isPumpEnabled()) << c.onto;
+    EXPECT_TRUE(actions->menus.empty()) << c.onto << ": a drag is no click";
+  }
+}
+
+TEST_F(HandDisplayTest, APressOnAHeldItemWithoutMovingAsksForItsMenuAndALostMouseEndsItQuietly) {
+  serverLine("<left exist='41' noun='lantern'>brass lantern</left><right>Empty</right>");
+  sentLines();
+  ServerInterface::instance().setPumpEnabled(true);
+  const skin::Point start = middleOf("LeftHandText");
+  pressHandAndMove("LeftHand", {{start.x + 1, start.y + 1}});
+  skinHost->engine().mouseUp(handWindow(), skin::button::kLeft, {start.x + 1, start.y + 1});
+  EXPECT_EQ(actions->menus, std::vector<std::string>{"41 lantern"});
+
+  // The desktop takes the mouse in the middle of a drag: no drop, no menu, pumping again.
+  areas->pointerOver = handWindow();
+  pressHandAndMove("LeftHand", {middleOf("RightHandDrop")});
+  ASSERT_FALSE(areas->dragText.empty());
+  skinHost->engine().captureLost(handWindow());
+  EXPECT_TRUE(areas->dragText.empty());
+  EXPECT_TRUE(ServerInterface::instance().isPumpEnabled());
+  EXPECT_FALSE(LinkDrag::instance().active());
+  skinHost->engine().mouseUp(handWindow(), skin::button::kLeft, middleOf("RightHandDrop"));
+  EXPECT_TRUE(sentLines().empty());
+  EXPECT_EQ(actions->menus.size(), 1u);
 }
 
 TEST_F(HandDisplayTest, TheHandsOwnItemDroppedBackOnItIsNotSent) {

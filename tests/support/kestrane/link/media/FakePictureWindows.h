@@ -1,7 +1,8 @@
 #pragma once
 // Test double for the picture windows: bytes "PICTURE <width>x<height>" decode to a picture of
 // that size, anything else to nothing; decodings wait until the test finishes them, as a worker
-// thread would. Thumbnails and pop-ups are fake windows with their picture and events.
+// thread would. Thumbnails and pop-ups are fake windows with their picture and events; a pop-up
+// is a window of its own, at a screen rect.
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -64,10 +65,12 @@ class FakePictureWindows : public PictureWindows, public FakeWindowPrimitives<Fa
     const EdgeRect rect{0, 0, picture->width(), picture->height()};
     return makeWindow(parent, rect, std::move(picture), events, false);
   }
-  WindowId createPopup(WindowId parent, const EdgeRect& rect, std::shared_ptr<DecodedPicture> picture,
+  // A window of its own, at a screen rect (its owner is not its parent).
+  WindowId createPopup(WindowId /*owner*/, const EdgeRect& screenRect, std::shared_ptr<DecodedPicture> picture,
                        PictureEvents* events) override {
-    return makeWindow(parent, rect, std::move(picture), events, true);
+    return makeWindow(0, screenRect, std::move(picture), events, true);
   }
+  EdgeRect workAreaAt(skin::Point /*screen*/) const override { return workArea; }
   void forgetEvents(WindowId window) override {
     if (FakePictureWindow* w = find(window)) w->events = nullptr;
   }
@@ -97,6 +100,8 @@ class FakePictureWindows : public PictureWindows, public FakeWindowPrimitives<Fa
   }
 
   int decodings = 0;
+  // The monitor's work area (empty: not known).
+  EdgeRect workArea;
 
  private:
   struct Job {

@@ -1,0 +1,71 @@
+// The window primitives on real windows under Xvfb: places on the screen asked for before the
+// program shows its main window (it lays its windows out first) agree with those asked for after,
+// and asking does not make wx complain.
+#include "kestrane/core/ui/wx/WxWindowPrimitives.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+
+#include <string>
+
+#include "kestrane/core/ui/wx/WxConversions.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+
+namespace kestrane::test {
+namespace {
+
+// Keeps what wx logs while it lives.
+class CapturedLog : public wxLog {
+ public:
+  CapturedLog() : old_(wxLog::SetActiveTarget(this)), level_(wxLog::GetLogLevel()) { wxLog::SetLogLevel(wxLOG_Max); }
+  ~CapturedLog() override {
+    wxLog::SetActiveTarget(old_);
+    wxLog::SetLogLevel(level_);
+  }
+  std::string text;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message.ToStdString() + "\n"; }
+
+ private:
+  wxLog* old_;
+  wxLogLevel level_;
+};
+
+TEST(WxWindowPrimitivesTest, PlacesBeforeTheMainWindowShowsAgreeWithThoseAfterAndWxHasNothingToSay) {
+  if (!wxAvailable()) GTEST_SKIP() << "no display";
+  auto* top = new wxFrame(nullptr, wxID_ANY, "primitives", wxPoint(150, 120), wxSize(400, 300));
+  auto* area = new wxPanel(top, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+  auto* panel = new wxPanel(area, wxID_ANY, wxPoint(30, 40), wxSize(200, 150));
+  auto* hidden = new wxPanel(panel, wxID_ANY, wxPoint(5, 6), wxSize(50, 50));
+  hidden->Hide();
+  WxWindowPrimitives primitives;
+  // What a layout asks: a child's place in another window, through the screen.
+  const auto inPanel = [&] {
+    const EdgeRect r = primitives.screenRect(idOf(hidden));
+    const skin::Point at = primitives.screenToClient(idOf(panel), {r.left, r.top});
+    const skin::Point back = primitives.screenToClient(idOf(area), primitives.clientToScreen(idOf(hidden), {1, 2}));
+    return std::to_string(at.x) + "," + std::to_string(at.y) + " " + std::to_string(back.x) + "," +
+           std::to_string(back.y);
+  };
+  std::string before;
+  {
+    CapturedLog log;
+    before = inPanel();
+    EXPECT_EQ(log.text, "") << "asked before the window was shown";
+  }
+  EXPECT_EQ(before, "5,6 36,48");
+  ASSERT_TRUE(showAndWait(top));
+  {
+    CapturedLog log;
+    EXPECT_EQ(inPanel(), before);
+    EXPECT_EQ(log.text, "");
+  }
+  top->Destroy();
+}
+
+}  // namespace
+}  // namespace kestrane::test

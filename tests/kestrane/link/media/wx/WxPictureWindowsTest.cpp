@@ -1,0 +1,115 @@
+// The picture windows on real windows under Xvfb and a window manager: the zoom of a thumbnail
+// that lies in a text area smaller than the picture shows whole on the screen.
+#include "kestrane/link/media/wx/WxPictureWindows.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/panel.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kestrane/core/ui/wx/WxConversions.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+
+namespace kestrane::test {
+namespace {
+
+class WxPictureWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!wxAvailable()) GTEST_SKIP() << "no display";
+    top = new wxFrame(nullptr, wxID_ANY, "pictures", wxPoint(200, 200), wxSize(500, 400));
+    // The text area, far smaller than the picture, inside the window's panel.
+    auto* panel = new wxPanel(top);
+    textArea = new wxPanel(panel, wxID_ANY, wxPoint(20, 20), wxSize(80, 60));
+    textArea->SetBackgroundColour(*wxBLUE);
+    ASSERT_TRUE(showAndWait(top));
+  }
+  void TearDown() override {
+    if (top != nullptr) top->Destroy();
+    settle([] { return false; }, 100);
+  }
+
+  // A picture of one colour, decoded as the program decodes downloads.
+  static std::shared_ptr<DecodedPicture> picture(int width, int height, const wxColour& colour) {
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), colour.Red(), colour.Green(), colour.Blue());
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return WxPictureWindows::decodeNow(bytes);
+  }
+  // Runs the event loop, idle time included (GTK resizes a pop-up then), until done says so, or
+  // for at most millis.
+  static bool settle(const std::function<bool()>& done, int millis = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+    while (std::chrono::steady_clock::now() < end) {
+      wxYield();
+      wxTheApp->ProcessIdle();
+      if (done()) return true;
+      wxMilliSleep(5);
+    }
+    return done();
+  }
+  static wxColour onScreen(const wxPoint& at) {
+    wxScreenDC screen;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
+    wxColour colour;
+    memory.GetPixel(0, 0, &colour);
+    return colour;
+  }
+
+  WxPictureWindows windows;
+  wxFrame* top = nullptr;
+  wxPanel* textArea = nullptr;
+};
+
+TEST_F(WxPictureWindowsTest, TheZoomOfAThumbnailInASmallTextAreaShowsWholeOverTheWindows) {
+  const WindowId thumb = windows.createThumbnail(idOf(textArea), picture(40, 30, *wxGREEN), nullptr);
+  ASSERT_NE(thumb, 0u);
+  const EdgeRect thumbOnScreen = windows.screenRect(thumb);
+  // The full picture over the thumbnail, far past the text area's edges (down and right, so that
+  // it stays on the screen wherever the window manager put the frame).
+  const EdgeRect zoom{thumbOnScreen.left, thumbOnScreen.top, thumbOnScreen.left + 300, thumbOnScreen.top + 200};
+  const WindowId popup = windows.createPopup(thumb, zoom, picture(300, 200, *wxRED), nullptr);
+  ASSERT_NE(popup, 0u);
+  wxWindow* shown = windowOf(popup);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsTopLevel()) << "a window of its own, which no window of the text clips";
+  EXPECT_EQ(windows.rect(popup), zoom);
+
+  // Its pixels show on the screen beyond the text area, up to its far corner.
+  const wxRect area = textArea->GetScreenRect();
+  const wxPoint beyond(zoom.right - 5, zoom.bottom - 5);
+  ASSERT_FALSE(area.Contains(beyond));
+  EXPECT_TRUE(settle([&] { return onScreen(beyond) == *wxRED; }))
+      << "the screen shows " << onScreen(beyond).GetAsString().ToStdString() << " at the zoom's far corner";
+
+  // It takes the place the zoom asks for.
+  const EdgeRect larger{zoom.left - 10, zoom.top - 10, zoom.right + 40, zoom.bottom + 30};
+  windows.setRect(popup, larger);
+  EXPECT_EQ(windows.rect(popup), larger);
+
+  // The work area of the monitor holds the thumbnail.
+  const EdgeRect work = windows.workAreaAt({thumbOnScreen.left, thumbOnScreen.top});
+  EXPECT_GT(work.width(), 0);
+  EXPECT_LE(work.left, thumbOnScreen.left);
+  EXPECT_GE(work.right, thumbOnScreen.right);
+  windows.destroyWindow(popup);
+}
+
+}  // namespace
+}  // namespace kestrane::test
