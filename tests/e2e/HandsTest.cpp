@@ -26,7 +26,9 @@ TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
   ASSERT_TRUE(x.waitForWindow("Hands Ready", kPatience).has_value()) << serverErrors() << clientErrors();
-  const auto r = showing("LeftHandText", "brass lantern");
+  ASSERT_TRUE(showing("LeftHandText", "brass lantern").has_value()) << clientErrors();
+  // The hands' places once the main window has stopped growing to the desktop.
+  const auto r = steadyReport("MainInput");
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* left = r->object("LeftHandText");
   const ReportedWindow* right = r->object("RightHandText");

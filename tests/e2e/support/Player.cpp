@@ -57,9 +57,13 @@ void Player::click(int x, int y, unsigned button) {
 }
 
 void Player::drag(int fromX, int fromY, int toX, int toY) {
+  // As a hand does: the pointer rests before the press, and the press before the move, so that
+  // the program has seen where the pointer is and that the button is down.
   moveTo(fromX, fromY);
+  std::this_thread::sleep_for(50ms);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
   settle();
+  std::this_thread::sleep_for(50ms);
   constexpr int kSteps = 12;
   for (int i = 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
