@@ -69,6 +69,8 @@ TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
   ASSERT_TRUE(x.waitForWindow("Saltmere Harbour", kPatience).has_value()) << serverErrors() << clientErrors();
+  // The places read from the reports hold once the main window has stopped growing to the desktop.
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
 
   // The map shows at zoom 100 (600 x 420), centred on the quay where the player landed once its
   // hotspot file is there too (the two downloads come in either order).
