@@ -87,7 +87,8 @@ wxCursor makeDragCursor(bool held) {
 // The window of one map. It fills its parent (the control's surface) and follows its size.
 class WxMapPanel : public platform::SurfaceWindow {
  public:
-  WxMapPanel(WxMapWindows& owner, wxWindow* parent, MapWindowEvents* events) : owner_(owner), events_(events) {
+  WxMapPanel(WxMapWindows& owner, wxWindow* parent, MapWindowEvents* events)
+      : owner_(owner), alive_(owner.token_), events_(events) {
     Create(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize(), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
            "MapWindow");
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <memory>
 #include <string>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
@@ -76,6 +77,19 @@ TEST_F(WxMapWindowsTest, PicturesDecodeByTheirFormatAndTheWindowFillsItsParent) 
   EXPECT_EQ(windowOf(map)->GetSize(), wxSize(321, 123));
   windows.forgetMap(map);
   EXPECT_NE(windows.panel(map), nullptr);
+}
+
+// The program's windows go before its window sides: a map window destroyed with its dialog leaves
+// the side, and the side going later touches none of them.
+TEST(WxMapWindowsLifetime, AMapWindowDestroyedWithItsParentLeavesTheSide) {
+  auto side = std::make_unique<WxMapWindows>();
+  NoEvents events;
+  auto* parent = new wxFrame(nullptr, wxID_ANY, "map", wxPoint(0, 0), wxSize(200, 100));
+  const WindowId map = side->createMap(idOf(parent), &events);
+  ASSERT_NE(side->panel(map), nullptr);
+  delete parent;
+  EXPECT_EQ(side->panel(map), nullptr);
+  side.reset();
 }
 
 TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
