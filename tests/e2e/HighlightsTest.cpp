@@ -22,13 +22,6 @@ class Highlights : public EndToEnd {
         },
         kPatience);
   }
-  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
-    const ReportedWindow* w = r.window(window);
-    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
-    const ReportedWindow* o = r.object(object, w);
-    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
-    click(centreX(o->rect), centreY(o->rect));
-  }
   // Clicks a tab until its radio shows checked; the report then.
   std::optional<ReportedWindows> showTab(const std::string& tab) {
     const std::string button = tab + "TabButton";
@@ -45,23 +38,6 @@ class Highlights : public EndToEnd {
           },
           2000ms);
       if (shown) return shown;
-    } while (std::chrono::steady_clock::now() < end);
-    return std::nullopt;
-  }
-  std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
-                                                 const std::string& opens, const std::string& in) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    do {
-      const auto r = report();
-      if (!r) return std::nullopt;
-      clickObject(*r, window, object);
-      const auto shown = reportWhen(
-          [&](const ReportedWindows& now) {
-            const ReportedWindow* w = now.window(opens);
-            return w != nullptr && w->shown && now.object(in, w) != nullptr;
-          },
-          2000ms);
-      if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
     } while (std::chrono::steady_clock::now() < end);
     return std::nullopt;
   }

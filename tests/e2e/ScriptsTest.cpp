@@ -17,32 +17,6 @@ class Scripts : public EndToEnd {
         },
         kPatience);
   }
-  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
-    const ReportedWindow* w = r.window(window);
-    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
-    const ReportedWindow* o = r.object(object, w);
-    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
-    click(centreX(o->rect), centreY(o->rect));
-  }
-  // Clicks the object until the window `opens` shows with its object `in` (a click that comes
-  // before a new window takes input is lost); the report then, or none.
-  std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
-                                                 const std::string& opens, const std::string& in) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    do {
-      const auto r = report();
-      if (!r) return std::nullopt;
-      clickObject(*r, window, object);
-      const auto shown = reportWhen(
-          [&](const ReportedWindows& now) {
-            const ReportedWindow* w = now.window(opens);
-            return w != nullptr && w->shown && now.object(in, w) != nullptr;
-          },
-          2000ms);
-      if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
-    } while (std::chrono::steady_clock::now() < end);
-    return std::nullopt;
-  }
   bool gone(const std::string& window) {
     return reportWhen(
                [&](const ReportedWindows& r) {
