@@ -49,7 +49,7 @@ bool MacrosDialog::open() {
   popupWindows().enableMainWindow(false);
   for (const char* name : kButtons) popup_.watch(*this, name);
   activeSet_ = std::max(0, macroSetNumber(getCurrentMacroSet()));
-  scratch_ = TeskDomNode::createElement("fakeSettings");
+  working_.emplace("macros", SectionWorkingCopy::Fresh::Defaults);
   load(false);
   return true;
 }
@@ -66,14 +66,9 @@ MacrosDialog::~MacrosDialog() {
 }
 
 void MacrosDialog::load(bool reload) {
-  if (!reload) {
-    const TeskDomNode* macros = Settings::instance()->findSection("macros");
-    auto copy = macros != nullptr ? macros->clone(true) : Settings::defaultSection("macros");
-    workingCopy_ = scratch_->appendChild(std::move(copy));
-  }
   for (auto& index : keyIndex_) index.clear();
   setNodes_.fill(nullptr);
-  for (TeskDomNode* set = workingCopy_->firstChild(); set != nullptr; set = set->nextSibling()) {
+  for (TeskDomNode* set = copyNode()->firstChild(); set != nullptr; set = set->nextSibling()) {
     if (!set->isElement() || set->getName() != "keys") continue;
     const int n = macroSetNumber(set->getAttribute("id"));
     if (n < 0) continue;
@@ -144,7 +139,7 @@ void MacrosDialog::addMacro(const std::string& action, const std::string& key) {
   binding->setAttribute("key", key);
   binding->setAttribute("action", action);
   TeskDomNode* added = binding.get();
-  changes_.recordAdd(set, std::move(binding));
+  working_->changes().recordAdd(set, std::move(binding));
   keyIndex_[static_cast<std::size_t>(shownSet_)][key] = added;
   refillList();
   if (list_) list_->selectFirstStartingWith(key);
@@ -154,7 +149,7 @@ void MacrosDialog::editMacro(const std::string& action, const std::string& key, 
   auto& index = keyIndex_[static_cast<std::size_t>(shownSet_)];
   auto found = index.find(oldKey);
   if (found != index.end()) {
-    changes_.recordDelete(setNodes_[static_cast<std::size_t>(shownSet_)], found->second);
+    working_->changes().recordDelete(setNodes_[static_cast<std::size_t>(shownSet_)], found->second);
     index.erase(found);
   }
   addMacro(action, key);
@@ -182,7 +177,7 @@ void MacrosDialog::deleteSelected() {
   auto& index = keyIndex_[static_cast<std::size_t>(shownSet_)];
   auto found = index.find(beforeTab(*line));
   if (found != index.end()) {
-    changes_.recordDelete(setNodes_[static_cast<std::size_t>(shownSet_)], found->second);
+    working_->changes().recordDelete(setNodes_[static_cast<std::size_t>(shownSet_)], found->second);
     index.erase(found);
   }
   list_->removeSelected();
@@ -202,9 +197,7 @@ void MacrosDialog::reset() {
                          "WARNING!\nAll of these custom settings will be erased! Are you sure you wish to reset to "
                          "the default macros?"))
     return;
-  TeskDomNode::detach(workingCopy_);  // deleted on return
-  workingCopy_ = scratch_->appendChild(Settings::defaultSection("macros"));
-  wasReset_ = true;
+  working_->reset();
   load(true);
 }
 
@@ -228,9 +221,7 @@ void MacrosDialog::onMenuCommand(int itemId) {
 
 void MacrosDialog::commit() {
   Settings& settings = *Settings::instance();
-  // The records describe the edits since a reset only: after one, the whole section is replaced.
-  settings.replaceSection(TeskDomNode::detach(workingCopy_), wasReset_ ? nullptr : &changes_);
-  workingCopy_ = nullptr;
+  working_->commit();
   settings.apply(kSettingsMacros);
   if (macroSetNumber(getCurrentMacroSet()) != activeSet_) {
     selectMacroSet(std::to_string(activeSet_));
@@ -295,7 +286,7 @@ void MacrosDialog::onFieldChanged(skin::WindowId field) {
   TeskDomNode* set = setNodes_[static_cast<std::size_t>(shownSet_)];
   if (field != nameField_ || set == nullptr) return;
   const std::string name = popupWindows().text(nameField_);
-  changes_.setAttribute(set, "name", name);
+  working_->changes().setAttribute(set, "name", name);
   setNames_[static_cast<std::size_t>(shownSet_)] = name;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/settings/SectionWorkingCopy.h"
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
@@ -60,13 +60,14 @@ class MacrosDialog : public SkinEventHandler,
   const SkinnedPopup& popup() const { return popup_; }
   SkinList& list() const { return *list_; }
   skin::WindowId nameField() const { return nameField_; }
-  const TeskDomNode* workingCopy() const { return workingCopy_; }
+  const TeskDomNode* workingCopy() const { return copyNode(); }
 
  private:
   friend class Singleton<MacrosDialog>;
   MacrosDialog();
   bool open();
   void load(bool reload);
+  TeskDomNode* copyNode() const { return working_ ? working_->node() : nullptr; }
   void layout();
   void refillList();
   void sortBy(bool byKey);
@@ -87,11 +88,7 @@ class MacrosDialog : public SkinEventHandler,
   std::unique_ptr<SkinList> list_;
   skin::WindowId nameField_ = 0;
   bool busy_ = false;
-  SettingChanges changes_;
-  std::unique_ptr<TeskDomNode> scratch_;
-  TeskDomNode* workingCopy_ = nullptr;
-  // After a reset the records no longer describe the working copy: Okay replaces the whole section.
-  bool wasReset_ = false;
+  std::optional<SectionWorkingCopy> working_;
   std::array<TeskDomNode*, kSetCount> setNodes_{};
   std::array<std::string, kSetCount> setNames_;
   std::array<std::map<std::string, TeskDomNode*>, kSetCount> keyIndex_;

@@ -44,11 +44,7 @@ std::string scriptNameOf(const std::string& file) {
 
 }  // namespace
 
-ScriptImport::ScriptImport() : scratch_(TeskDomNode::createElement("fakeSettings")) {
-  const TeskDomNode* scripts = Settings::instance()->findSection("scripts");
-  workingCopy_ =
-      scratch_->appendChild(scripts != nullptr ? scripts->clone(true) : TeskDomNode::createElement("scripts"));
-}
+ScriptImport::ScriptImport() : working_("scripts", SectionWorkingCopy::Fresh::Empty) {}
 
 ScriptImport::~ScriptImport() = default;
 
@@ -73,8 +69,7 @@ void ScriptImport::run() {
   }
   for (const std::string& path : chosen) importFile(folderOf(path), fileNameOf(path));
   Settings& settings = *Settings::instance();
-  settings.replaceSection(TeskDomNode::detach(workingCopy_), &changes_);
-  workingCopy_ = nullptr;
+  working_.commit();
   settings.apply(kSettingsScripts);
   showMessage("Import finished", "Import finished.");
 }
@@ -100,9 +95,9 @@ void ScriptImport::importFile(const std::string& folder, const std::string& file
 }
 
 void ScriptImport::storeScript(const std::string& name, const std::string& text) {
-  if (workingCopy_ == nullptr) return;
+  if (working_.node() == nullptr) return;
   TeskDomNode* existing = nullptr;
-  for (TeskDomNode* s = workingCopy_->firstChild(); s != nullptr && existing == nullptr; s = s->nextSibling()) {
+  for (TeskDomNode* s = working_.node()->firstChild(); s != nullptr && existing == nullptr; s = s->nextSibling()) {
     if (s->isElement() && s->getName() == "s" && s->getAttribute("name") == name) existing = s;
   }
   const Script script(name, "", text);
@@ -111,13 +106,13 @@ void ScriptImport::storeScript(const std::string& name, const std::string& text)
     // The element keeps its place; the server's copy learns of the new content as a replacement.
     const std::string oldTags = existing->getTagMarkup();
     script.save(*existing);
-    changes_.recordReplace(existing, oldTags);
+    working_.changes().recordReplace(existing, oldTags);
     return;
   }
   // Filled before its addition is recorded, so that the record carries the script.
   auto element = TeskDomNode::createElement("s");
   script.save(*element);
-  changes_.recordAdd(workingCopy_, std::move(element));
+  working_.changes().recordAdd(working_.node(), std::move(element));
 }
 
 }  // namespace kestrane

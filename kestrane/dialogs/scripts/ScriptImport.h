@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/settings/SectionWorkingCopy.h"
 
 namespace kestrane {
 
@@ -26,15 +26,13 @@ class ScriptImport {
   // One script into the working copy; a name in use is replaced only when the player agrees.
   void storeScript(const std::string& name, const std::string& text);
 
-  const TeskDomNode* workingCopy() const { return workingCopy_; }
+  const TeskDomNode* workingCopy() const { return working_.node(); }
 
   // The most the file dialog's names may take together (folder, then each name and its end).
   static constexpr std::size_t kNamesLimit = 100000;
 
  private:
-  std::unique_ptr<TeskDomNode> scratch_;
-  SettingChanges changes_;
-  TeskDomNode* workingCopy_ = nullptr;
+  SectionWorkingCopy working_;
 };
 
 }  // namespace kestrane

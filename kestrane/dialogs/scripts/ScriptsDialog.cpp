@@ -50,10 +50,7 @@ ScriptsDialog::ScriptsDialog() = default;
 bool ScriptsDialog::open() {
   if (!popup_.open("Scripts", "Scripts", true, this)) return false;
   for (const char* name : kButtons) popup_.watch(*this, name);
-  scratch_ = TeskDomNode::createElement("fakeSettings");
-  const TeskDomNode* scripts = Settings::instance()->findSection("scripts");
-  workingCopy_ =
-      scratch_->appendChild(scripts != nullptr ? scripts->clone(true) : TeskDomNode::createElement("scripts"));
+  working_.emplace("scripts", SectionWorkingCopy::Fresh::Empty);
   rebuildTable();
   list_ = std::make_unique<SkinList>(popup_, "ScriptList", "ScriptVScrollBar", kCommentColumn,
                                      static_cast<SkinList::Listener*>(this));
@@ -61,7 +58,7 @@ bool ScriptsDialog::open() {
   popup_.lookFrom("InnerRunPrefixEditBox", prefixField_);
   // The field shows the prefix; the object under it keeps no text of its own.
   popup_.setText("InnerRunPrefixEditBox", "");
-  popupWindows().setText(prefixField_, workingCopy_->getAttribute("prefix"));
+  popupWindows().setText(prefixField_, copyNode()->getAttribute("prefix"));
   ScriptRecording::instance().setWorkingCopy(this);
   layout();
   refillList();
@@ -81,7 +78,7 @@ ScriptsDialog::~ScriptsDialog() {
 
 void ScriptsDialog::rebuildTable() {
   table_.clear();
-  for (TeskDomNode* s = workingCopy_->firstChild(); s != nullptr; s = s->nextSibling()) {
+  for (TeskDomNode* s = copyNode()->firstChild(); s != nullptr; s = s->nextSibling()) {
     if (!s->isElement() || s->getName() != "s") continue;
     auto made = std::make_shared<Script>(*s);
     const std::string name = made->name();
@@ -136,7 +133,7 @@ std::shared_ptr<Script> ScriptsDialog::script(const std::string& name) const {
 
 void ScriptsDialog::addScript(std::unique_ptr<TeskDomNode> element) {
   TeskDomNode* added = element.get();
-  changes_.recordAdd(workingCopy_, std::move(element));
+  working_->changes().recordAdd(copyNode(), std::move(element));
   auto made = std::make_shared<Script>(*added);
   const std::string name = made->name();
   table_[name] = std::move(made);
@@ -149,7 +146,7 @@ void ScriptsDialog::renameScript(const std::shared_ptr<Script>& script, const st
   if (TeskDomNode* element = script->node()) {
     const std::string oldTags = element->getTagMarkup();
     script->save(*element);
-    changes_.recordReplace(element, oldTags);
+    working_->changes().recordReplace(element, oldTags);
   }
   auto found = table_.find(oldName);
   if (found != table_.end() && found->second == script) table_.erase(found);
@@ -218,7 +215,7 @@ void ScriptsDialog::deleteSelected() {
   }
   auto found = table_.find(name);
   if (found != table_.end()) {
-    if (TeskDomNode* element = found->second->node()) changes_.recordDelete(workingCopy_, element);
+    if (TeskDomNode* element = found->second->node()) working_->changes().recordDelete(copyNode(), element);
     table_.erase(found);
   }
   list_->removeSelected();
@@ -234,9 +231,7 @@ void ScriptsDialog::reset() {
     RecordScript::closePanel();
   }
   table_.clear();
-  TeskDomNode::detach(workingCopy_);  // deleted on return
-  workingCopy_ = scratch_->appendChild(TeskDomNode::createElement("scripts"));
-  wasReset_ = true;
+  working_->reset();
   rebuildTable();
   refillList();
 }
@@ -248,11 +243,9 @@ void ScriptsDialog::applyPrefix() {
   std::string prefix = prefixField_ != 0 ? popupWindows().text(prefixField_).substr(0, 1) : std::string();
   // An empty prefix would match every line; the settings read a missing one as ".".
   if (prefix.empty()) prefix = kDefaultPrefix;
-  changes_.setAttribute(workingCopy_, "prefix", prefix);
+  working_->changes().setAttribute(copyNode(), "prefix", prefix);
   Settings& settings = *Settings::instance();
-  // The records describe the edits since a reset only: after one, the whole section is replaced.
-  settings.replaceSection(TeskDomNode::detach(workingCopy_), wasReset_ ? nullptr : &changes_);
-  workingCopy_ = nullptr;
+  working_->commit();
   // The table's scripts read their elements, which the settings hold now.
   table_.clear();
   settings.apply(kSettingsScripts);

@@ -8,11 +8,12 @@
 // that the player can type the commands a recording takes.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kestrane/automation/recording/ScriptRecording.h"
-#include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/settings/SectionWorkingCopy.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/dialogs/skinned/SkinList.h"
@@ -68,7 +69,7 @@ class ScriptsDialog : public SkinEventHandler,
   const SkinnedPopup& popup() const { return popup_; }
   SkinList& list() const { return *list_; }
   skin::WindowId prefixField() const { return prefixField_; }
-  const TeskDomNode* workingCopy() const { return workingCopy_; }
+  const TeskDomNode* workingCopy() const { return copyNode(); }
 
  private:
   friend class Singleton<ScriptsDialog>;
@@ -83,6 +84,7 @@ class ScriptsDialog : public SkinEventHandler,
   void runSelected();
   void deleteSelected();
   void reset();
+  TeskDomNode* copyNode() const { return working_ ? working_->node() : nullptr; }
   bool cancel();
   void close();
 
@@ -97,9 +99,7 @@ class ScriptsDialog : public SkinEventHandler,
   SkinnedPopup popup_;
   std::unique_ptr<SkinList> list_;
   skin::WindowId prefixField_ = 0;
-  SettingChanges changes_;
-  std::unique_ptr<TeskDomNode> scratch_;
-  TeskDomNode* workingCopy_ = nullptr;
+  std::optional<SectionWorkingCopy> working_;
   // The working scripts by name (exact letter case), each reading and writing its "s" element.
   std::map<std::string, std::shared_ptr<Script>> table_;
   int scrollPosition_ = 0;
@@ -107,8 +107,6 @@ class ScriptsDialog : public SkinEventHandler,
   bool unsaved_ = false;
   bool sortByName_ = true;
   bool descending_ = false;
-  // After a reset the records no longer describe the working copy: Okay replaces the whole section.
-  bool wasReset_ = false;
 };
 
 }  // namespace kestrane

@@ -40,9 +40,7 @@ VarDialog::VarDialog() = default;
 bool VarDialog::show() {
   if (!popup_.open("VarDialog", "Variables", true, this)) return false;
   for (const char* name : kButtons) popup_.watch(*this, name);
-  scratch_ = TeskDomNode::createElement("fakeSettings");
-  const TeskDomNode* vars = Settings::instance()->findSection("vars");
-  workingCopy_ = scratch_->appendChild(vars != nullptr ? vars->clone(true) : Settings::defaultSection("vars"));
+  working_.emplace("vars", SectionWorkingCopy::Fresh::Defaults);
   rebuildIndex();
   list_ = std::make_unique<SkinList>(popup_, "VarList", "VarVScrollBar", kValueColumn,
                                      static_cast<SkinList::Listener*>(this));
@@ -60,8 +58,8 @@ VarDialog::~VarDialog() {
 
 void VarDialog::rebuildIndex() {
   byName_.clear();
-  if (workingCopy_ == nullptr) return;
-  for (TeskDomNode* v = workingCopy_->firstChild(); v != nullptr; v = v->nextSibling()) {
+  if (copyNode() == nullptr) return;
+  for (TeskDomNode* v = copyNode()->firstChild(); v != nullptr; v = v->nextSibling()) {
     if (v->isElement()) byName_.emplace(v->getAttribute("name"), v);
   }
 }
@@ -88,12 +86,12 @@ void VarDialog::refillList() {
 }
 
 void VarDialog::setVariable(const std::string& name, const std::string& value) {
-  if (workingCopy_ == nullptr) return;
+  if (copyNode() == nullptr) return;
   auto variable = TeskDomNode::createElement("k");
   variable->setAttribute("name", name);
   variable->setAttribute("value", value);
   TeskDomNode* added = variable.get();
-  changes_.recordAdd(workingCopy_, std::move(variable));
+  working_->changes().recordAdd(copyNode(), std::move(variable));
   byName_[name] = added;
   refillList();
   if (list_) list_->selectFirstStartingWith(name + '\t');
@@ -102,7 +100,7 @@ void VarDialog::setVariable(const std::string& name, const std::string& value) {
 void VarDialog::renameVariable(const std::string& oldName, const std::string& name, const std::string& value) {
   auto found = byName_.find(oldName);
   if (found != byName_.end()) {
-    changes_.recordDelete(workingCopy_, found->second);
+    working_->changes().recordDelete(copyNode(), found->second);
     byName_.erase(found);
   }
   setVariable(name, value);
@@ -129,20 +127,15 @@ std::optional<std::string> VarDialog::selectedLineOrTell() const {
 
 void VarDialog::reset() {
   if (!askYesNoDefaultNo("Reset/Erase All", "WARNING!\nAll of these custom settings will be erased!")) return;
-  TeskDomNode::detach(workingCopy_);  // deleted on return
-  workingCopy_ = scratch_->appendChild(Settings::defaultSection("vars"));
-  wasReset_ = true;
+  working_->reset();
   rebuildIndex();
   refillList();
 }
 
 void VarDialog::commit() {
-  Settings& settings = *Settings::instance();
-  // The records describe the edits since a reset only: after one, the whole section is replaced.
-  settings.replaceSection(TeskDomNode::detach(workingCopy_), wasReset_ ? nullptr : &changes_);
-  workingCopy_ = nullptr;
+  working_->commit();
   byName_.clear();
-  settings.apply(kSettingsVariables);
+  Settings::instance()->apply(kSettingsVariables);
 }
 
 int VarDialog::onClick(SkinElement* element) {
@@ -159,7 +152,7 @@ int VarDialog::onClick(SkinElement* element) {
     if (const auto line = selectedLineOrTell()) {
       auto found = byName_.find(line->substr(0, line->find('\t')));
       if (found != byName_.end()) {
-        changes_.recordDelete(workingCopy_, found->second);
+        working_->changes().recordDelete(copyNode(), found->second);
         byName_.erase(found);
       }
       list_->removeSelected();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/settings/SettingChanges.h"
+#include "kestrane/core/settings/SectionWorkingCopy.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/dialogs/skinned/SkinList.h"
@@ -55,6 +55,7 @@ class VarDialog : public SkinEventHandler,
   std::optional<std::string> selectedLineOrTell() const;
   void reset();
   void commit();
+  TeskDomNode* copyNode() const { return working_ ? working_->node() : nullptr; }
 
   void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
@@ -63,15 +64,11 @@ class VarDialog : public SkinEventHandler,
 
   SkinnedPopup popup_;
   std::unique_ptr<SkinList> list_;
-  SettingChanges changes_;
-  std::unique_ptr<TeskDomNode> scratch_;
-  TeskDomNode* workingCopy_ = nullptr;
+  std::optional<SectionWorkingCopy> working_;
   std::map<std::string, TeskDomNode*> byName_;
   bool childOpen_ = false;
   bool sortByName_ = true;
   bool descending_ = false;
-  // After a reset the records no longer describe the working copy: Okay replaces the whole section.
-  bool wasReset_ = false;
 };
 
 }  // namespace kestrane
