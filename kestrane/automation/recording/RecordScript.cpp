@@ -65,7 +65,7 @@ RecordScript::RecordScript(SkinElement* dialog) : dialog_(dialog) {
 
 RecordScript::~RecordScript() {
   ScriptRecording::instance().removeObserver(this);
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   if (SkinForm* form = skinForm()) form->releaseElement(dialog_);
 }
 

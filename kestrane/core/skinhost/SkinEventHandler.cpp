@@ -38,6 +38,11 @@ void SkinEventHandler::removeElement(SkinElement* element) {
   elements_.erase(element);
 }
 
+void SkinEventHandler::removeAllElements() {
+  // removeElement changes the set: walk a copy.
+  for (SkinElement* element : std::unordered_set<SkinElement*>(elements_)) removeElement(element);
+}
+
 void SkinEventHandler::releaseAll() {
   SkinEventRegistry* registry = skinEventRegistry();
   if (!registry) return;

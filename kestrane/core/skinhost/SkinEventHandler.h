@@ -38,6 +38,8 @@ class SkinEventHandler {
   void addElement(SkinElement* element);
   // Takes the element out of this handler's set, and out of the registry while it names this handler.
   void removeElement(SkinElement* element);
+  // Takes every element of the set out, as a handler does before it goes.
+  void removeAllElements();
   const std::unordered_set<SkinElement*>& elements() const { return elements_; }
 
   // Empties the registry (shut-down).

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <unordered_set>
 
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
@@ -81,7 +80,7 @@ CommandInputDialog::CommandInputDialog(SkinElement* form, skin::WindowId window)
 
 CommandInputDialog::~CommandInputDialog() {
   palette_.reset();
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   if (SkinForm* form = skinForm()) form->releaseElement(form_);
   commandInputWindows().setMainWindowEnabled(true);
   if (MainInput* input = MainInput::existing()) input->ensureFocus(false);

@@ -1,7 +1,5 @@
 #include "kestrane/dialogs/help/HelpDialog.h"
 
-#include <unordered_set>
-
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
@@ -40,11 +38,9 @@ bool HelpDialog::show() {
 }
 
 HelpDialog::~HelpDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   page_.reset();
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) popupWindows().activateMainWindow();
+  popup_.closeToMainWindow();
 }
 
 void HelpDialog::showExportHelp() { showPage(exportHelpPage()); }

@@ -1,7 +1,5 @@
 #include "kestrane/dialogs/highlights/AddEditHighlight.h"
 
-#include <unordered_set>
-
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
@@ -41,7 +39,7 @@ bool AddEditHighlight::open(HighlightsDialog* dialog, int tab, TeskDomNode* item
 }
 
 AddEditHighlight::~AddEditHighlight() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   HighlightsDialog* dialog = HighlightsDialog::existing();
   if (dialog != nullptr && dialog == dialog_) dialog->setEditorOpen(false);
   popup_.close();

@@ -1,7 +1,6 @@
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
 
 #include <cstdlib>
-#include <unordered_set>
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -39,7 +38,7 @@ HighlightsDialog::HighlightsDialog() = default;
 
 bool HighlightsDialog::open() {
   if (!popup_.open("Highlights", "Text Highlights", false, this)) return false;
-  popupWindows().enableMainWindow(false);
+  popup_.makeModal();
   scratch_ = TeskDomNode::createElement("fakeSettings");
   loadSections();
   for (const char* name : {"close", "PresetOkay", "PresetCancel", "PresetEntireLineChk"}) popup_.watch(*this, name);
@@ -55,17 +54,12 @@ bool HighlightsDialog::open() {
 HighlightsDialog::~HighlightsDialog() {
   // An editor still open would keep this dialog as its owner.
   AddEditHighlight::closeEditor();
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   presetPalette_.reset();
   customPalette_.reset();
   namesPalette_.reset();
   sample_.reset();
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) {
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  popup_.closeToMainWindow();
 }
 
 void HighlightsDialog::loadSections() {

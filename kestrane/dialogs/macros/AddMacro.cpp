@@ -81,11 +81,9 @@ bool AddMacro::open(MacrosDialog* dialog, const std::string& line, bool) {
 }
 
 AddMacro::~AddMacro() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   if (dialog_ != nullptr && MacrosDialog::existing() == dialog_) dialog_->setBusy(false);
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) popupWindows().activateMainWindow();
+  popup_.closeToMainWindow();
   // The macros dialog is where the user goes on.
   if (MacrosDialog* dialog = MacrosDialog::existing()) popupWindows().focus(dialog->popup().window());
 }

@@ -36,9 +36,7 @@ MacrosButton::MacrosButton() {
   refresh();
 }
 
-MacrosButton::~MacrosButton() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
-}
+MacrosButton::~MacrosButton() { removeAllElements(); }
 
 void MacrosButton::refresh() {
   const TeskDomNode* macros = Settings::instance()->findSection("macros");

@@ -46,7 +46,7 @@ MacrosDialog::MacrosDialog() = default;
 
 bool MacrosDialog::open() {
   if (!popup_.open("Macros", "Macros", true, this)) return false;
-  popupWindows().enableMainWindow(false);
+  popup_.makeModal();
   for (const char* name : kButtons) popup_.watch(*this, name);
   activeSet_ = std::max(0, macroSetNumber(getCurrentMacroSet()));
   working_.emplace("macros", SectionWorkingCopy::Fresh::Defaults);
@@ -55,14 +55,9 @@ bool MacrosDialog::open() {
 }
 
 MacrosDialog::~MacrosDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   list_.reset();
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) {
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  popup_.closeToMainWindow();
 }
 
 void MacrosDialog::load(bool reload) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 #include <utility>
 
 #include "kestrane/core/messages/ClientFlags.h"
@@ -84,7 +83,7 @@ MiscOptionsDialog::~MiscOptionsDialog() { shutDown(); }
 void MiscOptionsDialog::shutDown() {
   endDrag();
   flagTag_.reset();
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   slots_ = {};
   description_ = nullptr;
   scrollBar_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -67,7 +66,7 @@ OptionsDialog::OptionsDialog() {
 
 OptionsDialog::~OptionsDialog() {
   close();
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
 }
 
 void OptionsDialog::open(int x, int y) {

@@ -95,7 +95,7 @@ bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool)
 
 AddScript::~AddScript() {
   if (ScriptRecording* recording = ScriptRecording::existing()) recording->removeObserver(this);
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   if (owner_ != nullptr && ScriptsDialog::existing() == owner_) owner_->setBusy(false);
   popup_.close();
   // The scripts dialog is where the user goes on.

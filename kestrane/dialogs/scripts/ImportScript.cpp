@@ -44,10 +44,8 @@ bool ImportScript::show() {
 }
 
 ImportScript::~ImportScript() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) popupWindows().activateMainWindow();
+  removeAllElements();
+  popup_.closeToMainWindow();
 }
 
 int ImportScript::onClick(SkinElement* element) {

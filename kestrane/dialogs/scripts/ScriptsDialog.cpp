@@ -68,12 +68,10 @@ bool ScriptsDialog::open() {
 ScriptsDialog::~ScriptsDialog() {
   // A recording goes on after the dialog: when it stops it is stored into the settings.
   if (ScriptRecording* recording = ScriptRecording::existing()) recording->setWorkingCopy(nullptr);
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   list_.reset();
   table_.clear();
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) popupWindows().activateMainWindow();
+  popup_.closeToMainWindow();
 }
 
 void ScriptsDialog::rebuildTable() {

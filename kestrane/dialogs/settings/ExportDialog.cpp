@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_set>
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -31,7 +30,7 @@ void ExportDialog::closeDialog() { destroyInstance(); }
 
 bool ExportDialog::show() {
   if (!popup_.open("ExportDialog", "Export Settings", false, this)) return false;
-  popupWindows().enableMainWindow(false);
+  popup_.makeModal();
   for (const char* name : kButtons) popup_.watch(*this, name);
   for (const SettingsGroup& group : settingsGroups()) {
     if (SkinElement* check = popup_.find(group.exportCheck)) {
@@ -45,13 +44,8 @@ bool ExportDialog::show() {
 }
 
 ExportDialog::~ExportDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) {
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  removeAllElements();
+  popup_.closeToMainWindow();
 }
 
 bool ExportDialog::exportSettings() {

@@ -1,7 +1,6 @@
 #include "kestrane/dialogs/settings/ImportDialog.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "kestrane/core/messages/MessageBoxes.h"
@@ -42,7 +41,7 @@ ImportDialog::ImportDialog() { choices_.fill(kDontImport); }
 
 bool ImportDialog::show() {
   if (!popup_.open("ImportDialog", "Import Settings", false, this)) return false;
-  popupWindows().enableMainWindow(false);
+  popup_.makeModal();
   for (const char* name : kButtons) popup_.watch(*this, name);
   for (std::size_t g = 0; g < kSettingsGroupCount; ++g) {
     SkinElement* box = popup_.find(settingsGroups()[g].importDropDown);
@@ -60,13 +59,8 @@ bool ImportDialog::show() {
 }
 
 ImportDialog::~ImportDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) {
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  removeAllElements();
+  popup_.closeToMainWindow();
 }
 
 void ImportDialog::choose(std::size_t group, ImportChoice choice) {

@@ -1,7 +1,5 @@
 #include "kestrane/dialogs/settings/SettingsLocationDialog.h"
 
-#include <unordered_set>
-
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -34,20 +32,15 @@ void SettingsLocationDialog::closeDialog() { destroyInstance(); }
 
 bool SettingsLocationDialog::show() {
   if (!popup_.open("SettingsLocationDialog", "Settings Location", false, this)) return false;
-  popupWindows().enableMainWindow(false);
+  popup_.makeModal();
   for (const char* name : kButtons) popup_.watch(*this, name);
   fillRows();
   return true;
 }
 
 SettingsLocationDialog::~SettingsLocationDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) {
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  removeAllElements();
+  popup_.closeToMainWindow();
 }
 
 void SettingsLocationDialog::fillRows() {

@@ -37,7 +37,7 @@ SkinList::SkinList(const SkinnedPopup& popup, std::string_view area, std::string
 
 SkinList::~SkinList() {
   // The window goes with the pop-up; only the scroll bar's registration is this list's.
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
 }
 
 void SkinList::layout() {

@@ -29,13 +29,28 @@ bool SkinnedPopup::open(std::string_view formName, const std::string& title, boo
   return true;
 }
 
+void SkinnedPopup::makeModal() {
+  if (form_ == nullptr || modal_) return;
+  popupWindows().enableMainWindow(false);
+  modal_ = true;
+}
+
 void SkinnedPopup::close() {
   if (form_ == nullptr) return;
   SkinElement* form = form_;
-  popupWindows().forget(window_);
+  PopupWindows& windows = popupWindows();
+  windows.forget(window_);
   form_ = nullptr;
   window_ = 0;
   if (SkinForm* skin = skinForm()) skin->releaseElement(form);
+  if (modal_) windows.enableMainWindow(true);
+  modal_ = false;
+}
+
+void SkinnedPopup::closeToMainWindow() {
+  if (form_ == nullptr) return;
+  close();
+  popupWindows().activateMainWindow();
 }
 
 SkinElement* SkinnedPopup::find(std::string_view name) const {

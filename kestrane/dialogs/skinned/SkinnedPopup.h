@@ -18,8 +18,13 @@ class SkinnedPopup {
   // Makes the pop-up and binds the form to it; false (and nothing made) when there is no skin or
   // no window side.
   bool open(std::string_view formName, const std::string& title, bool sizable, PopupWindowEvents* events);
-  // Unbinds the form and destroys the window with everything in it.
+  // While the pop-up is open the main window takes no input.
+  void makeModal();
+  // Unbinds the form and destroys the window with everything in it; the main window takes input
+  // again when makeModal took it.
   void close();
+  // Closes the pop-up at its dialog's end, and the main window has the focus again.
+  void closeToMainWindow();
   ~SkinnedPopup() { close(); }
 
   SkinElement* form() const { return form_; }
@@ -42,6 +47,7 @@ class SkinnedPopup {
  private:
   SkinElement* form_ = nullptr;
   skin::WindowId window_ = 0;
+  bool modal_ = false;
 };
 
 }  // namespace kestrane

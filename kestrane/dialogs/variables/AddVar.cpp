@@ -52,7 +52,7 @@ bool AddVar::show(const std::string& name, const std::string& value) {
 }
 
 AddVar::~AddVar() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   popup_.close();
   if (VarDialog* dialog = VarDialog::existing()) {
     dialog->setChildOpen(false);

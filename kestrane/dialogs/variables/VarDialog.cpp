@@ -49,11 +49,9 @@ bool VarDialog::show() {
 }
 
 VarDialog::~VarDialog() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   list_.reset();
-  const bool wasOpen = popup_.isOpen();
-  popup_.close();
-  if (wasOpen) popupWindows().activateMainWindow();
+  popup_.closeToMainWindow();
 }
 
 void VarDialog::rebuildIndex() {

@@ -1,7 +1,6 @@
 #include "kestrane/dialogs/windowsettings/WindowSettingsDialog.h"
 
 #include <cstdlib>
-#include <unordered_set>
 
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -84,15 +83,10 @@ WindowSettingsDialog::WindowSettingsDialog(ScrollTextWindow& target) : target_(t
 WindowSettingsDialog::~WindowSettingsDialog() { releaseWindows(); }
 
 void WindowSettingsDialog::releaseWindows() {
-  for (SkinElement* element : std::unordered_set<SkinElement*>(elements())) removeElement(element);
+  removeAllElements();
   palette_.reset();
   sample_.reset();
-  popup_.close();
-  if (mainDisabled_) {
-    mainDisabled_ = false;
-    popupWindows().enableMainWindow(true);
-    popupWindows().activateMainWindow();
-  }
+  popup_.closeToMainWindow();
 }
 
 void WindowSettingsDialog::closeLater() {
@@ -111,8 +105,7 @@ bool WindowSettingsDialog::isStory() const { return target_.key() == "smain"; }
 
 bool WindowSettingsDialog::build() {
   if (!popup_.open(kFormName, "Window Settings", false, this)) return false;
-  popupWindows().enableMainWindow(false);
-  mainDisabled_ = true;
+  popup_.makeModal();
   for (const char* name : kWatched) popup_.watch(*this, name);
 
   if (!isStory()) {

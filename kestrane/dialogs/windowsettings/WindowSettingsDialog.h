@@ -73,7 +73,6 @@ class WindowSettingsDialog : public SkinEventHandler,
   std::string background_;
   std::unique_ptr<ScrollTextWindow> sample_;
   std::unique_ptr<WSPaletteEventHandler> palette_;
-  bool mainDisabled_ = false;
 };
 
 // What the text windows' "Settings..." reach: the dialog for the window, and its end when the
