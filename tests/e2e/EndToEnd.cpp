@@ -206,8 +206,8 @@ std::optional<ReportedWindows> EndToEnd::whenShown(const std::string& window, co
 }
 
 void EndToEnd::clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
-  const ReportedWindow* w = r.window(window);
-  ASSERT_NE(w, nullptr) << window << "\n" << r.text();
+  const ReportedWindow* w = window.empty() ? nullptr : r.window(window);
+  ASSERT_TRUE(window.empty() || w != nullptr) << window << "\n" << r.text();
   const ReportedWindow* o = r.object(object, w);
   ASSERT_NE(o, nullptr) << object << "\n" << r.text();
   click(centreX(o->rect), centreY(o->rect));
@@ -215,20 +215,29 @@ void EndToEnd::clickObject(const ReportedWindows& r, const std::string& window, 
 
 std::optional<ReportedWindows> EndToEnd::clickUntilShown(const std::string& window, const std::string& object,
                                                          const std::string& opens, const std::string& in) {
+  const auto isShown = [&](const ReportedWindows& now) {
+    const ReportedWindow* w = now.window(opens);
+    return w != nullptr && w->shown && now.object(in, w) != nullptr;
+  };
   const auto end = std::chrono::steady_clock::now() + kPatience;
   do {
     const auto r = report();
     if (!r) return std::nullopt;
+    // A click taken late opened it after all: another would close what toggles.
+    if (isShown(*r)) return r;
     clickObject(*r, window, object);
-    const auto shown = reportWhen(
-        [&](const ReportedWindows& now) {
-          const ReportedWindow* w = now.window(opens);
-          return w != nullptr && w->shown && now.object(in, w) != nullptr;
-        },
-        2000ms);
-    if (shown && shown->window(opens) != nullptr && shown->window(opens)->shown) return shown;
+    const auto shown = reportWhen(isShown, 2000ms);
+    if (shown && isShown(*shown)) return shown;
   } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
+}
+
+bool EndToEnd::clickCommandLine() {
+  const auto r = steadyReport("MainInput");
+  const ReportedWindow* line = r ? r->window("MainInput") : nullptr;
+  if (line == nullptr) return false;
+  click(line->rect.x + 20, centreY(line->rect));
+  return true;
 }
 
 bool EndToEnd::gone(const std::string& window) {

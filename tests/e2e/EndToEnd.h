@@ -77,12 +77,15 @@ class EndToEnd : public ::testing::Test {
 
   // The report once the named top-level window shows with its skin object, or none.
   std::optional<ReportedWindows> whenShown(const std::string& window, const std::string& object);
-  // Clicks the centre of a skin object of a window in the report.
+  // Clicks the centre of a skin object of a window in the report (of any window when none is named).
   void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object);
   // Clicks the object until the window `opens` shows with its object `in` (a click that comes
   // before a new window takes input is lost); the report then, or none.
   std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
                                                  const std::string& opens, const std::string& in);
+  // Clicks into the command line once the main window is in place, so that typing goes there;
+  // false when the command line does not show.
+  bool clickCommandLine();
   // Waits until no window of that name shows.
   bool gone(const std::string& window);
 

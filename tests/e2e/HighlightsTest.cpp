@@ -61,15 +61,6 @@ class Highlights : public EndToEnd {
     } while (std::chrono::steady_clock::now() < end);
     return false;
   }
-  bool gone(const std::string& window) {
-    return reportWhen(
-               [&](const ReportedWindows& r) {
-                 const ReportedWindow* w = r.window(window);
-                 return w == nullptr || !w->shown;
-               },
-               kPatience)
-        .has_value();
-  }
 };
 
 TEST_F(Highlights, AltCtrlHOpensTheDialogAndANewHighlightColoursTheNextServerLine) {

@@ -14,11 +14,7 @@ TEST_F(Macros, AltCtrlMOpensTheMacrosDialogANewBindingIsUsedAndAltVOpensTheVaria
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow("Macros Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  const auto start = steadyReport("MainInput");
-  ASSERT_TRUE(start.has_value()) << clientErrors();
-  const ReportedWindow* line = start->window("MainInput");
-  ASSERT_NE(line, nullptr) << start->text();
-  click(line->rect.x + 20, centreY(line->rect));
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
 
   press("ctrl+alt+m");
   auto macros = whenShown("Macros", "MacroAdd");

@@ -9,39 +9,7 @@
 namespace kestrane::e2e {
 namespace {
 
-class Options : public EndToEnd {
- protected:
-  // Clicks the centre of a skin object (of the window given, or of any).
-  void clickObject(const ReportedWindows& r, const std::string& object, const std::string& window = "") {
-    const ReportedWindow* w = window.empty() ? nullptr : r.window(window);
-    ASSERT_TRUE(window.empty() || w != nullptr) << window << "\n" << r.text();
-    const ReportedWindow* o = r.object(object, w);
-    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
-    click(centreX(o->rect), centreY(o->rect));
-  }
-  bool showing(const ReportedWindows& r, const std::string& window) {
-    const ReportedWindow* w = r.window(window);
-    return w != nullptr && w->shown;
-  }
-  // Clicks the object until the window `opens` shows (a click that comes before the program
-  // takes input is lost); the report then, or none.
-  std::optional<ReportedWindows> clickUntilShown(const std::string& object, const std::string& in,
-                                                 const std::string& opens) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    do {
-      const auto r = report();
-      if (!r) return std::nullopt;
-      if (showing(*r, opens)) return r;
-      clickObject(*r, object, in);
-      const auto shown = reportWhen([&](const ReportedWindows& now) { return showing(now, opens); }, 2000ms);
-      if (shown && showing(*shown, opens)) return shown;
-    } while (std::chrono::steady_clock::now() < end);
-    return std::nullopt;
-  }
-  bool gone(const std::string& window) {
-    return reportWhen([&](const ReportedWindows& r) { return !showing(r, window); }, kPatience).has_value();
-  }
-};
+class Options : public EndToEnd {};
 
 TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   const int port = startServer("options.scn");
@@ -53,14 +21,14 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   // The splash (4 s from the start) would lie over the pictures.
   std::this_thread::sleep_for(4500ms);
 
-  auto panel = clickUntilShown("Options Button", "", "Options");
+  auto panel = clickUntilShown("", "Options Button", "Options", "soundToggle");
   ASSERT_TRUE(panel.has_value()) << clientErrors();
   const ReportedWindow* sound = panel->object("soundToggle", panel->window("Options"));
   ASSERT_NE(sound, nullptr) << panel->text();
   ASSERT_TRUE(sound->checked.value_or(false)) << panel->text();
   screenshot("options-panel");
 
-  clickObject(*panel, "soundToggle", "Options");
+  clickObject(*panel, "Options", "soundToggle");
   const auto switched = reportWhen(
       [&](const ReportedWindows& r) {
         const ReportedWindow* toggle = r.object("soundToggle", r.window("Options"));
@@ -72,9 +40,10 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   ASSERT_NE(toggle, nullptr) << switched->text();
   EXPECT_EQ(toggle->checked, false) << switched->text();
   // The toggle leaves the panel open.
-  EXPECT_TRUE(showing(*switched, "Options"));
+  const ReportedWindow* stillOpen = switched->window("Options");
+  EXPECT_TRUE(stillOpen != nullptr && stillOpen->shown);
 
-  auto advanced = clickUntilShown("MiscellaneousButton", "Options", "MiscOptionsDialog");
+  auto advanced = clickUntilShown("Options", "MiscellaneousButton", "MiscOptionsDialog", "Okay");
   ASSERT_TRUE(advanced.has_value()) << clientErrors();
   EXPECT_TRUE(gone("Options"));
   // The server's row comes after the ten of the settings: scrolled to the end, it is the last.
@@ -101,17 +70,17 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   const ReportedWindow* last = scrolled->object("MiscSlot8Lbl", scrolled->window("MiscOptionsDialog"));
   ASSERT_NE(last, nullptr);
   ASSERT_EQ(last->text, "pvp") << scrolled->text();
-  clickObject(*scrolled, "MiscCheck8", "MiscOptionsDialog");
+  clickObject(*scrolled, "MiscOptionsDialog", "MiscCheck8");
   screenshot("advanced-options-server-row");
-  clickObject(*scrolled, "Okay", "MiscOptionsDialog");
+  clickObject(*scrolled, "MiscOptionsDialog", "Okay");
   ASSERT_TRUE(gone("MiscOptionsDialog")) << clientErrors();
 
-  auto again = clickUntilShown("Options Button", "", "Options");
+  auto again = clickUntilShown("", "Options Button", "Options", "soundToggle");
   ASSERT_TRUE(again.has_value()) << clientErrors();
-  auto macros = clickUntilShown("MacrosButton", "Options", "Macros");
+  auto macros = clickUntilShown("Options", "MacrosButton", "Macros", "MacroCancel");
   ASSERT_TRUE(macros.has_value()) << clientErrors();
   EXPECT_TRUE(gone("Options"));
-  clickObject(*macros, "MacroCancel", "Macros");
+  clickObject(*macros, "Macros", "MacroCancel");
   ASSERT_TRUE(gone("Macros")) << clientErrors();
 
   // Closing the main window sends "quit"; the server saw "_settings" and "_flag pvp 0" before.

@@ -6,27 +6,7 @@
 namespace kestrane::e2e {
 namespace {
 
-class Scripts : public EndToEnd {
- protected:
-  // The report once the named top-level window shows with its skin object, or none.
-  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
-    return reportWhen(
-        [&](const ReportedWindows& r) {
-          const ReportedWindow* w = r.window(window);
-          return w != nullptr && w->shown && r.object(object, w) != nullptr;
-        },
-        kPatience);
-  }
-  bool gone(const std::string& window) {
-    return reportWhen(
-               [&](const ReportedWindows& r) {
-                 const ReportedWindow* w = r.window(window);
-                 return w == nullptr || !w->shown;
-               },
-               kPatience)
-        .has_value();
-  }
-};
+class Scripts : public EndToEnd {};
 
 TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) {
   const int port = startServer("scripts.scn");
@@ -34,15 +14,11 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow("Scripts Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  const auto start = steadyReport("MainInput");
-  ASSERT_TRUE(start.has_value()) << clientErrors();
-  const ReportedWindow* line = start->window("MainInput");
-  ASSERT_NE(line, nullptr) << start->text();
-  click(line->rect.x + 20, centreY(line->rect));
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
 
   // Ctrl-F9 opens the scripts dialog from now on.
   press("ctrl+alt+m");
-  ASSERT_TRUE(once("Macros", "MacroAdd").has_value()) << clientErrors();
+  ASSERT_TRUE(whenShown("Macros", "MacroAdd").has_value()) << clientErrors();
   auto binding = clickUntilShown("Macros", "MacroAdd", "AddMacro", "AddMacroOkay");
   ASSERT_TRUE(binding.has_value()) << clientErrors();
   clickObject(*binding, "AddMacro", "InnerKeyEditBox");
@@ -57,7 +33,7 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   ASSERT_TRUE(gone("Macros")) << clientErrors();
 
   press("ctrl+F9");
-  auto scripts = once("Scripts", "ScriptAdd");
+  auto scripts = whenShown("Scripts", "ScriptAdd");
   ASSERT_TRUE(scripts.has_value()) << clientErrors();
   auto editor = clickUntilShown("Scripts", "ScriptAdd", "AddEditScript", "ScriptOkay");
   ASSERT_TRUE(editor.has_value()) << clientErrors();
@@ -80,7 +56,7 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   ASSERT_TRUE(gone("Scripts")) << clientErrors();
 
   // The default run prefix ".".
-  click(line->rect.x + 20, centreY(line->rect));
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
   type(".greet");
   press("Return");
   // The server has had both lines of the script.

@@ -13,33 +13,6 @@ namespace {
 
 class SettingsTransfer : public EndToEnd {
  protected:
-  // The report once the named top-level window shows with its skin object, or none.
-  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
-    const auto r = reportWhen(
-        [&](const ReportedWindows& now) {
-          const ReportedWindow* w = now.window(window);
-          return w != nullptr && w->shown && now.object(object, w) != nullptr;
-        },
-        kPatience);
-    if (!r || r->window(window) == nullptr || !r->window(window)->shown) return std::nullopt;
-    return r;
-  }
-  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
-    const ReportedWindow* w = r.window(window);
-    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
-    const ReportedWindow* o = r.object(object, w);
-    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
-    click(centreX(o->rect), centreY(o->rect));
-  }
-  bool gone(const std::string& window) {
-    const auto r = reportWhen(
-        [&](const ReportedWindows& now) {
-          const ReportedWindow* w = now.window(window);
-          return w == nullptr || !w->shown;
-        },
-        kPatience);
-    return r && (r->window(window) == nullptr || !r->window(window)->shown);
-  }
   static std::string read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -62,11 +35,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow("Settings Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  const auto start = steadyReport("MainInput");
-  ASSERT_TRUE(start.has_value()) << clientErrors();
-  const ReportedWindow* line = start->window("MainInput");
-  ASSERT_NE(line, nullptr) << start->text();
-  click(line->rect.x + 20, centreY(line->rect));
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
   // The dialogs are looked at once the splash has gone.
   const auto settled = reportWhen(
       [](const ReportedWindows& r) {
@@ -80,7 +49,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
 
   const std::string file = folder() + "/exported.xml";
   press("ctrl+alt+e");
-  const auto exporting = once("ExportDialog", "Okay");
+  const auto exporting = whenShown("ExportDialog", "Okay");
   ASSERT_TRUE(exporting.has_value()) << clientErrors();
   clickObject(*exporting, "ExportDialog", "InnerEditBox");
   type(file);
@@ -98,7 +67,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   std::ofstream(file, std::ios::binary) << text;
 
   press("ctrl+alt+i");
-  const auto importing = once("ImportDialog", "Okay");
+  const auto importing = whenShown("ImportDialog", "Okay");
   ASSERT_TRUE(importing.has_value()) << clientErrors();
   clickObject(*importing, "ImportDialog", "InnerEditBox");
   type(file);
@@ -123,7 +92,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   ASSERT_TRUE(gone("ImportDialog")) << clientErrors();
 
   // The imported variable is there on the command line.
-  click(line->rect.x + 20, centreY(line->rect));
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
   type("go %where%");
   press("Return");
 

@@ -12,22 +12,6 @@ namespace {
 
 class WindowSettings : public EndToEnd {
  protected:
-  // The report once the named window shows with its skin object, or the last one read.
-  std::optional<ReportedWindows> once(const std::string& window, const std::string& object) {
-    return reportWhen(
-        [&](const ReportedWindows& r) {
-          const ReportedWindow* w = r.window(window);
-          return w != nullptr && w->shown && r.object(object, w) != nullptr;
-        },
-        kPatience);
-  }
-  void clickObject(const ReportedWindows& r, const std::string& window, const std::string& object) {
-    const ReportedWindow* w = r.window(window);
-    ASSERT_NE(w, nullptr) << window << "\n" << r.text();
-    const ReportedWindow* o = r.object(object, w);
-    ASSERT_NE(o, nullptr) << object << "\n" << r.text();
-    click(centreX(o->rect), centreY(o->rect));
-  }
   bool waitUntilGone(const std::string& title) {
     const auto end = std::chrono::steady_clock::now() + kPatience;
     while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
@@ -63,7 +47,7 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
   press("Up");
   std::this_thread::sleep_for(300ms);
   press("Return");
-  auto dialog = once("WindowSettings", "WSOkay");
+  auto dialog = whenShown("WindowSettings", "WSOkay");
   ASSERT_TRUE(dialog.has_value()) << clientErrors();
   std::this_thread::sleep_for(500ms);
   screenshot("window-settings-dialog");
