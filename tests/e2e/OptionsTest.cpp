@@ -1,7 +1,7 @@
 // The options panel and the advanced options in the real program under the window manager: the
-// Options button drops the panel, its sound toggle switches, "More options" opens the advanced
-// options, which show the server's row and send its change on Okay, and the panel's macros
-// button opens the macros dialog.
+// Options button drops the panel, Escape closes it, its sound toggle switches, "More options"
+// opens the advanced options, which show the server's row and send its change on Okay, and the
+// panel's macros button opens the macros dialog.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -75,7 +75,12 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   clickObject(*scrolled, "MiscOptionsDialog", "Okay");
   ASSERT_TRUE(gone("MiscOptionsDialog")) << clientErrors();
 
+  // Escape closes the panel: the keyboard is the panel's though it has no field.
   auto again = clickUntilShown("", "Options Button", "Options", "soundToggle");
+  ASSERT_TRUE(again.has_value()) << clientErrors();
+  press("Escape");
+  ASSERT_TRUE(gone("Options")) << clientErrors();
+  again = clickUntilShown("", "Options Button", "Options", "soundToggle");
   ASSERT_TRUE(again.has_value()) << clientErrors();
   auto macros = clickUntilShown("Options", "MacrosButton", "Macros", "MacroCancel");
   ASSERT_TRUE(macros.has_value()) << clientErrors();

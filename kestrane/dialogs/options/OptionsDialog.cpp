@@ -34,9 +34,6 @@ constexpr std::string_view kMusicToggle = "musicToggle";
 constexpr std::string_view kSoundToggle = "soundToggle";
 constexpr std::string_view kImagesToggle = "imagesToggle";
 
-// The panel's border in the default skin.
-constexpr ColorRef kBorderColour = 0x52443a;
-
 bool isToggle(const std::string& name) { return name == kMusicToggle || name == kSoundToggle || name == kImagesToggle; }
 
 // An element found with report, or null (and the stand-in let go) when the skin lacks it.
@@ -87,11 +84,10 @@ void OptionsDialog::open(int x, int y) {
   window_ = made;
   open_ = true;
   buildPanel();
-  // The keys pressed in the panel go to a box in its corner, on its border, that types nothing:
-  // a window without a control to take them would hear none.
-  keyBox_ = popupWindows().createKeyBox(window_, {0, 0, 1, 1}, this);
-  popupWindows().setLook(keyBox_, skin::Font{}, kBorderColour, kBorderColour);
-  popupWindows().focus(keyBox_ != 0 ? keyBox_ : window_);
+  // The keys pressed in the panel go to a sink that shows nothing: a window without a control to
+  // take them would hear none.
+  keySink_ = popupWindows().createKeySink(window_, this);
+  popupWindows().focus(keySink_ != 0 ? keySink_ : window_);
 }
 
 void OptionsDialog::buildPanel() {
@@ -122,7 +118,7 @@ void OptionsDialog::close() {
   for (SkinElement* element : std::exchange(panelElements_, {})) removeElement(element);
   popupWindows().forget(window_);
   window_ = 0;
-  keyBox_ = 0;
+  keySink_ = 0;
   SkinElement* panel = std::exchange(panel_, nullptr);
   if (SkinForm* skin = skinForm(); skin != nullptr && panel != nullptr) skin->releaseElement(panel);
 }

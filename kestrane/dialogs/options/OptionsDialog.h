@@ -54,7 +54,7 @@ class OptionsDialog : public SkinEventHandler, private PopupWindowEvents, public
   SkinElement* optionsButton_ = nullptr;
   SkinElement* panel_ = nullptr;
   skin::WindowId window_ = 0;
-  skin::WindowId keyBox_ = 0;
+  skin::WindowId keySink_ = 0;
   EdgeRect panelRect_;
   // The panel's buttons and toggles, registered while it is open.
   std::vector<SkinElement*> panelElements_;

@@ -58,6 +58,19 @@ class KeyBox : public wxTextCtrl {
   std::function<void(const wxKeyEvent&)> onKey_;
 };
 
+// A window of one pixel that takes the keyboard and paints nothing. Not a native field: GTK's
+// field complains of every frame it is drawn smaller than its padding.
+class KeySink : public wxWindow {
+ public:
+  explicit KeySink(wxWindow* parent)
+      : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE | wxWANTS_CHARS) {
+    SetCanFocus(true);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { wxPaintDC dc(this); });
+  }
+  bool AcceptsFocus() const override { return true; }
+};
+
 // The lines of a ListView, drawn from its top line on.
 class ListWindow : public wxWindow {
  public:
@@ -258,6 +271,21 @@ skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect
   });
   *id = track(box, popup, events);
   return *id;
+}
+
+skin::WindowId WxPopupWindows::createKeySink(skin::WindowId popup, PopupWindowEvents* events) {
+  wxWindow* parent = live(popup);
+  if (parent == nullptr) return 0;
+  // wx lays a frame's only child over the whole frame: a hidden sibling keeps the sink in its place.
+  if (parent->IsTopLevel() && parent->GetChildren().empty()) (new wxWindow(parent, wxID_ANY))->Hide();
+  auto* sink = new KeySink(parent);
+  const skin::WindowId id = track(sink, popup, events);
+  std::weak_ptr<int> alive = token_;
+  sink->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
+      owner->onKeyCaptured(id, platform::keyStrokeOf(event));
+  });
+  return id;
 }
 
 skin::WindowId WxPopupWindows::createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) {

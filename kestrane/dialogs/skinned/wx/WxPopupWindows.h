@@ -27,6 +27,7 @@ class WxPopupWindows : public PopupWindows {
                            PopupWindowEvents* events) override;
   skin::WindowId createField(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
+  skin::WindowId createKeySink(skin::WindowId popup, PopupWindowEvents* events) override;
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   skin::WindowId createEditor(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override;
   void forget(skin::WindowId popup) override;

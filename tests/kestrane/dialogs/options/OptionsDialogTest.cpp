@@ -79,10 +79,10 @@ TEST_F(OptionsDialogTest, TheButtonDropsThePanelBelowItselfAndASecondClickCloses
   ASSERT_NE(window, nullptr);
   // "Options Button" is at (58, 8) of "TopArea", 30 high: the panel's top is its top plus its bottom.
   EXPECT_EQ(window->rect, (EdgeRect{58, 46, 58 + 260, 46 + 450}));
-  // The keyboard goes to the panel's key box, which types nothing.
+  // The keyboard goes to the panel's key sink, which shows nothing.
   const FakePopupWindows::Window* keys = popups->find(popups->focused);
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys->kind, FakePopupWindows::Kind::KeyBox);
+  EXPECT_EQ(keys->kind, FakePopupWindows::Kind::KeySink);
   EXPECT_EQ(keys->popup, panel().window());
 
   clickMain("Options Button");

@@ -12,7 +12,7 @@ namespace kestrane::test {
 
 class FakePopupWindows : public PopupWindows {
  public:
-  enum class Kind { Popup, Field, KeyBox, List, Editor };
+  enum class Kind { Popup, Field, KeyBox, KeySink, List, Editor };
   struct Window {
     Kind kind = Kind::Popup;
     skin::WindowId popup = 0;
@@ -45,6 +45,9 @@ class FakePopupWindows : public PopupWindows {
   }
   skin::WindowId createKeyBox(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
     return add({Kind::KeyBox, popup, "", rect, "", events, {}, 0, 0, false, true});
+  }
+  skin::WindowId createKeySink(skin::WindowId popup, PopupWindowEvents* events) override {
+    return add({Kind::KeySink, popup, "", {}, "", events, {}, 0, 0, false, true});
   }
   skin::WindowId createList(skin::WindowId popup, const EdgeRect& rect, PopupWindowEvents* events) override {
     return add({Kind::List, popup, "", rect, "", events, {}, 0, 0, false, true});
