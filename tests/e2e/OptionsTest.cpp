@@ -85,6 +85,13 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   auto macros = clickUntilShown("Options", "MacrosButton", "Macros", "MacroCancel");
   ASSERT_TRUE(macros.has_value()) << clientErrors();
   EXPECT_TRUE(gone("Options"));
+  // The dialog has the keyboard: the main window, active again as the panel went, does not take it back.
+  const auto keyed = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* w = r.window("Macros");
+    return w != nullptr && w->active;
+  });
+  ASSERT_TRUE(keyed.has_value());
+  EXPECT_TRUE(keyed->window("Macros") != nullptr && keyed->window("Macros")->active) << keyed->text();
   clickObject(*macros, "Macros", "MacroCancel");
   ASSERT_TRUE(gone("Macros")) << clientErrors();
 

@@ -20,6 +20,7 @@ class HeadlessCommandLineWindow : public CommandLineWindow, public TeskEditWindo
   void repaintNow() override {}
   void post(std::function<void()> call) override { call(); }
   bool applicationActive() const override { return false; }
+  skin::WindowId activeWindow() const override { return 0; }
   skin::WindowId makeBalloonWindow(int, int, int, int) override { return 0; }
   void moveBalloon(skin::WindowId, int, int) override {}
   std::optional<std::string> askScriptPrompt(const std::string&) override { return std::nullopt; }

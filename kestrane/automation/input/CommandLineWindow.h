@@ -44,6 +44,8 @@ class CommandLineWindow {
 
   // Whether one of the program's windows is the active one.
   virtual bool applicationActive() const = 0;
+  // The program's active top-level window (an identity to compare), 0 when none is.
+  virtual skin::WindowId activeWindow() const = 0;
 
   // The help balloon: a child window of the main window at (x, y) of its client area, and moving it.
   virtual skin::WindowId makeBalloonWindow(int x, int y, int width, int height) = 0;

@@ -348,8 +348,8 @@ void MainInput::ensureFocus(bool now) {
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  window_->post([this, alive] {
-    if (!alive.expired() && *alive.lock()) focusRequest();
+  window_->post([this, alive, activeThen = window_->activeWindow()] {
+    if (!alive.expired() && *alive.lock()) focusRequest(activeThen);
   });
 }
 
@@ -359,11 +359,13 @@ void MainInput::setFocusBlocked(bool block) {
   ensureFocus(false);
 }
 
-void MainInput::focusRequest() {
+void MainInput::focusRequest(skin::WindowId activeThen) {
   if (focusBlocked_)
     debugMessage("Take focus blocked", true);
-  else
+  else if (window_->activeWindow() == activeThen)
     edit_.setFocus();
+  // else a window that became active meanwhile (a dialog the options panel opened as it closed)
+  // keeps the keyboard: taking it would bring the main window forward over that window.
   focusBlocked_ = false;
 }
 

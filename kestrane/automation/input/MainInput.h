@@ -24,6 +24,7 @@
 #include "kestrane/platform/KeyNames.h"
 #include "kestrane/platform/Singleton.h"
 #include "kestrane/skin/Menu.h"
+#include "kestrane/skin/WindowSystem.h"
 
 namespace kestrane {
 
@@ -171,7 +172,7 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
 
   void escapePressed();
   void toggleMode();
-  void focusRequest();
+  void focusRequest(skin::WindowId activeThen);
   void placeBalloon();
   void releaseBalloon();
   void resumePausedAction(platform::TimerService::TimerId timer);

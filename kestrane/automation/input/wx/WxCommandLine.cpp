@@ -88,6 +88,13 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     });
   }
   bool applicationActive() const override { return wxTheApp != nullptr && wxTheApp->IsActive(); }
+  skin::WindowId activeWindow() const {
+    for (wxWindow* top : wxTopLevelWindows) {
+      if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window != nullptr && window->IsActive())
+        return idOf(window);
+    }
+    return 0;
+  }
   skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
     wxWindow* parent = programMainWindow() != nullptr ? programMainWindow() : GetParent();
     auto* balloon = new platform::SurfaceWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
@@ -257,6 +264,7 @@ class PanelHandle : public CommandLineWindow {
   void repaintNow() override { panel_->repaintNow(); }
   void post(std::function<void()> call) override { panel_->post(std::move(call)); }
   bool applicationActive() const override { return panel_->applicationActive(); }
+  skin::WindowId activeWindow() const override { return panel_->activeWindow(); }
   skin::WindowId makeBalloonWindow(int x, int y, int width, int height) override {
     return panel_->makeBalloonWindow(x, y, width, height);
   }

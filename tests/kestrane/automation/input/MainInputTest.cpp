@@ -267,6 +267,21 @@ TEST_F(MainInputTest, FocusRequestsWaitTheirTurnAndABlockedOneIsDroppedOnce) {
   EXPECT_TRUE(debugSaid("ignoring ensure focus because window not active"));
 }
 
+TEST_F(MainInputTest, AWaitingFocusRequestLeavesTheKeyboardToAWindowThatBecameActiveMeanwhile) {
+  window->activeTop = 1;
+  window->edit.focused = false;
+  input().ensureFocus(false);
+  // A dialog opened and took the keyboard before the request's turn came.
+  window->activeTop = 2;
+  window->runPosted();
+  EXPECT_FALSE(window->edit.focused);
+
+  // A request made while another window is active (a detached window was clicked) still goes on.
+  input().ensureFocus(false);
+  window->runPosted();
+  EXPECT_TRUE(window->edit.focused);
+}
+
 TEST_F(MainInputTest, AMouseSelectionBecomesThePrimarySelectionAndLeavesTheClipboard) {
   type("say hello");
   input().leftButtonDown(0, false);

@@ -39,6 +39,7 @@ class FakeCommandLineWindow : public CommandLineWindow {
   void repaintNow() override { ++repaints; }
   void post(std::function<void()> call) override { posted.push_back(std::move(call)); }
   bool applicationActive() const override { return active; }
+  skin::WindowId activeWindow() const override { return activeTop; }
   skin::WindowId makeBalloonWindow(int x, int y, int, int) override {
     balloonAt = {x, y};
     return ++lastBalloon;
@@ -66,6 +67,7 @@ class FakeCommandLineWindow : public CommandLineWindow {
   int invalidations = 0;
   int repaints = 0;
   bool active = true;
+  skin::WindowId activeTop = 0;
   std::deque<std::function<void()>> posted;
   skin::WindowId lastBalloon = 0x2000;
   skin::Point balloonAt{-1, -1};
