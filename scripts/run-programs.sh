@@ -87,9 +87,19 @@ while waiting or running:
         bad.append(run)
         why = "ended after %d s" % LIMIT if run.get("timed out") else f"exit {code}"
         print(f"FAILED {run['name']} ({why}, {seconds:.0f} s)", flush=True)
+        # Each failure with what it printed (the values compared, the program's own errors), then
+        # the log's end, which shows where a program that crashed or hung had got to.
         lines = text.splitlines()
-        shown = [l for l in lines if l.startswith("[  FAILED  ]") or "Failure" in l or "ERROR" in l]
-        print("\n".join(["    " + l for l in shown[:40] + ["..."] + lines[-30:]]), flush=True)
+        shown, block = [], 0
+        for l in lines:
+            if "Failure" in l or "ERROR" in l:
+                block = 30
+            elif l.startswith("[  FAILED  ]") or l.startswith("[ RUN      ]"):
+                block = 0
+            if block > 0 or l.startswith("[  FAILED  ]"):
+                shown.append(l)
+                block -= 1
+        print("\n".join(["    " + l for l in shown[:300] + ["..."] + lines[-30:]]), flush=True)
 
 for run in bad:
     print(f"again: cd {build}/tests && {run['command']}")
