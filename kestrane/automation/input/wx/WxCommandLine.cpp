@@ -88,7 +88,7 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     });
   }
   bool applicationActive() const override { return wxTheApp != nullptr && wxTheApp->IsActive(); }
-  skin::WindowId activeWindow() const {
+  skin::WindowId activeWindow() const override {
     for (wxWindow* top : wxTopLevelWindows) {
       if (auto* window = dynamic_cast<wxTopLevelWindow*>(top); window != nullptr && window->IsActive())
         return idOf(window);

@@ -71,6 +71,12 @@ class KeySink : public wxWindow {
   bool AcceptsFocus() const override { return true; }
 };
 
+// wx lays a frame's only child over the whole frame: a hidden sibling keeps the first control made
+// in a pop-up where it was put.
+void keepFirstChildInPlace(wxWindow& parent) {
+  if (parent.IsTopLevel() && parent.GetChildren().empty()) (new wxWindow(&parent, wxID_ANY))->Hide();
+}
+
 // The lines of a ListView, drawn from its top line on.
 class ListWindow : public wxWindow {
  public:
@@ -263,8 +269,7 @@ skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect
   if (parent == nullptr) return 0;
   std::weak_ptr<int> alive = token_;
   auto id = std::make_shared<skin::WindowId>(0);
-  // wx lays a frame's only child over the whole frame: a hidden sibling keeps the box in its place.
-  if (parent->IsTopLevel() && parent->GetChildren().empty()) (new wxWindow(parent, wxID_ANY))->Hide();
+  keepFirstChildInPlace(*parent);
   auto* box = new KeyBox(parent, wxRectOf(rect), [this, alive, id](const wxKeyEvent& event) {
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(*id))
       owner->onKeyCaptured(*id, platform::keyStrokeOf(event));
@@ -276,8 +281,7 @@ skin::WindowId WxPopupWindows::createKeyBox(skin::WindowId popup, const EdgeRect
 skin::WindowId WxPopupWindows::createKeySink(skin::WindowId popup, PopupWindowEvents* events) {
   wxWindow* parent = live(popup);
   if (parent == nullptr) return 0;
-  // wx lays a frame's only child over the whole frame: a hidden sibling keeps the sink in its place.
-  if (parent->IsTopLevel() && parent->GetChildren().empty()) (new wxWindow(parent, wxID_ANY))->Hide();
+  keepFirstChildInPlace(*parent);
   auto* sink = new KeySink(parent);
   const skin::WindowId id = track(sink, popup, events);
   std::weak_ptr<int> alive = token_;
