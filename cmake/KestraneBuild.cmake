@@ -8,6 +8,28 @@ if(KESTRANE_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(KESTRANE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTRANE_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A file-local type used in a class of another file of the same batch: harmless, and only
+    # reported in unity builds.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+
+if(KESTRANE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(KESTRANE_CCACHE_PROGRAM ccache)
+  if(KESTRANE_CCACHE_PROGRAM)
+    # The precompiled header is cached only when ccache may ignore its time stamps and defines.
+    set(launcher ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        ${KESTRANE_CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  endif()
+endif()
+
 if(KESTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -84,6 +106,47 @@ function(kestrane_layer_lines out)
   set(${out} ${lines} PARENT_SCOPE)
 endfunction()
 
+# kestrane_test_flags(TARGET): the compile flags of every test program, and of the hosts of their
+# precompiled headers, which must match them.
+function(kestrane_test_flags name)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  # Test files are most of the build and run in moments: compiled without optimisation (and,
+  # outside Debug, without debug information) they build in less than half the time. The code
+  # under test keeps the flags of its own build type.
+  target_compile_options(${name} PRIVATE -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
+  target_compile_definitions(${name} PRIVATE
+    KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# kestrane_test_pch(TARGET HOST): TARGET reuses the precompiled header of HOST (kestrane_test_pch,
+# GoogleTest and GoogleMock; kestrane_test_pch_wx, those and wx), made once for all test programs.
+# Each host is made on first use, with the flags of the test programs.
+function(kestrane_test_pch name host)
+  if(NOT KESTRANE_PCH)
+    return()
+  endif()
+  if(NOT TARGET ${host})
+    add_library(${host} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeaderHost.cpp)
+    kestrane_test_flags(${host})
+    # Every wx test program links the wx platform layer: its definitions (wx's, SDL's) are theirs.
+    set(headers <gtest/gtest.h> <gmock/gmock.h> <functional> <map> <memory> <string> <vector>)
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+    if(host MATCHES "_wx$")
+      kestrane_layer_libs(wx_libs kestrane_platform_wx)
+      target_link_libraries(${host} PRIVATE ${wx_libs} kestrane_wx_test_main)
+      list(APPEND headers <wx/wx.h> <wx/dcmemory.h> <wx/image.h> <wx/uiaction.h>)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${headers})
+    # Made as the programs' code is (position-independent for an executable), or the compiler
+    # refuses the header.
+    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${host} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    # A unity batch of one file would only wrap the header host.
+    set_target_properties(${host} PROPERTIES UNITY_BUILD OFF)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${host})
+endfunction()
+
 # kestrane_test_program(NAME DIR [WX] [E2E] [PROCESSORS N] LIBS ...): one GoogleTest program of the
 # .cpp files in DIR. WX programs start through the shared wx test start-up (they run under Xvfb)
 # instead of gtest_main; E2E marks the end-to-end tests, which start desktops of their own and run
@@ -102,13 +165,12 @@ function(kestrane_test_program name dir)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # Test files are most of the build and run in moments: compiled without optimisation (and,
-  # outside Debug, without debug information) they build in less than half the time. The code
-  # under test keeps the flags of its own build type.
-  target_compile_options(${name} PRIVATE -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
-  target_compile_definitions(${name} PRIVATE
-    KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  kestrane_test_flags(${name})
+  if(A_WX)
+    kestrane_test_pch(${name} kestrane_test_pch_wx)
+  else()
+    kestrane_test_pch(${name} kestrane_test_pch)
+  endif()
   # Views share one display, its pointer and its focus: their tests run one at a time.
   set(lock)
   if(A_WX)

@@ -10,7 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=$root/build-names
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DKESTRANE_FUZZ=ON -DKESTRANE_BENCH=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DKESTRANE_FUZZ=ON -DKESTRANE_BENCH=ON \
+    -DKESTRANE_PCH=OFF -DKESTRANE_UNITY=OFF >/dev/null
 exec python3 - "$root" "$build" "$@" <<'EOF'
 import json, os, re, subprocess, sys
 

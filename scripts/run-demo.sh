@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja >/dev/null
+"$root/scripts/configure.sh" "$build"
 cmake --build "$build" -j"$(nproc)" --target kestrane game-server
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrane-demo.XXXXXX")

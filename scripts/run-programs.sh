@@ -4,6 +4,8 @@
 # another left behind. The end-to-end tests run once, in order: they share no state in one process
 # (each starts programs of its own on a desktop of its own). Each wx program gets a desktop of its
 # own (scripts/on-desktop.sh), so programs run side by side, as many at a time as there are cores.
+# The end-to-end tests mostly wait on their desktops and programs: they run in four shards
+# (GTest's sharding, each test once), side by side with each other and with the other programs.
 # The runs come from the build's tests/programs.txt (see kestrane_test_program); ctest runs the
 # same tests one process each.
 # Usage: scripts/run-programs.sh BUILD_DIR [SEED]
@@ -18,14 +20,19 @@ seed = int(sys.argv[3]) if len(sys.argv) > 3 else random.randint(1, 99999)
 # sanitizers on two cores.
 LIMIT = 1800
 slots = len(os.sched_getaffinity(0))
+E2E_SHARDS = 4
 
 runs = []
 with open(os.path.join(build, "tests", "programs.txt"), encoding="utf-8") as f:
     for line in f:
         name, kind, program, environment, args = line.rstrip("\n").split("\t")
-        runs.append({"name": name, "kind": kind, "program": program,
-                     "environment": [e for e in environment.split(";") if e],
-                     "args": [a for a in args.split(";") if a]})
+        environment = [e for e in environment.split(";") if e]
+        arguments = [a for a in args.split(";") if a]
+        shards = E2E_SHARDS if kind == "e2e" else 1
+        for index in range(shards):
+            shard = [f"GTEST_TOTAL_SHARDS={shards}", f"GTEST_SHARD_INDEX={index}"] if shards > 1 else []
+            runs.append({"name": name + (f".{index + 1}of{shards}" if shards > 1 else ""), "kind": kind,
+                         "program": program, "environment": environment + shard, "args": arguments})
 # The longest first, so that two cores are not left with one long program at the end.
 order = {"e2e": 0, "wx": 1, "plain": 2}
 runs.sort(key=lambda r: order[r["kind"]])
@@ -53,8 +60,9 @@ def start(run):
 
 
 def weight(run):
-    # An end-to-end test runs a display server, a window manager, the program and the game server.
-    return min(2, slots) if run["kind"] == "e2e" else 1
+    # An end-to-end test runs a display server, a window manager, the program and the game server,
+    # but spends most of its time waiting for them: a shard takes half a core.
+    return 0.5 if run["kind"] == "e2e" else 1
 
 
 passed = failed = 0

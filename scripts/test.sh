@@ -3,13 +3,15 @@
 # shuffled with one seed, the views on desktops of their own (Xvfb with a window manager); see
 # scripts/run-programs.sh. Set SEED to play an order again. ctest runs the same tests one process
 # each (ctest -R NAME picks some).
+# The build compiles in unity batches (KESTRANE_UNITY), which is quicker from scratch; a developer's
+# per-file build: scripts/test.sh build-single -DKESTRANE_UNITY=OFF.
 # Usage: scripts/test.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+"$root/scripts/configure.sh" "$build" -DKESTRANE_UNITY=ON "$@"
 built=$SECONDS
 cmake --build "$build" -j"$(nproc)"
 echo "built in $((SECONDS - built)) s"

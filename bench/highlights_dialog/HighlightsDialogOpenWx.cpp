@@ -17,7 +17,7 @@
 namespace kestrane::test {
 namespace {
 
-double millisSince(std::chrono::steady_clock::time_point start) {
+double wxMillisSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -56,11 +56,11 @@ TEST_F(HighlightsDialogWxBench, OpenAndClose) {
       auto start = std::chrono::steady_clock::now();
       ASSERT_NE(HighlightsDialog::instance(), nullptr);
       settle(2);
-      opens.push_back(millisSince(start));
+      opens.push_back(wxMillisSince(start));
       start = std::chrono::steady_clock::now();
       HighlightsDialog::closeDialog();
       settle(2);
-      closes.push_back(millisSince(start));
+      closes.push_back(wxMillisSince(start));
     }
     std::sort(opens.begin(), opens.end());
     std::sort(closes.begin(), closes.end());

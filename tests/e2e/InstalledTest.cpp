@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+std::string readInstalledFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -27,7 +27,7 @@ std::string readFile(const fs::path& path) {
 
 // A PNG's width and height, from its header; 0 x 0 when it is none.
 std::pair<int, int> pngSize(const fs::path& path) {
-  const std::string bytes = readFile(path);
+  const std::string bytes = readInstalledFile(path);
   if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
   auto number = [&](std::size_t at) {
     int n = 0;
@@ -50,7 +50,7 @@ class Installed : public EndToEnd {
     options.errorFile = folder() + "/run.err";
     ChildProcess child(program, options);
     const auto status = child.waitForExit(kPatience);
-    output = readFile(options.outputFile) + readFile(options.errorFile);
+    output = readInstalledFile(options.outputFile) + readInstalledFile(options.errorFile);
     return status;
   }
 };
@@ -91,7 +91,7 @@ TEST_F(Installed, TheInstalledProgramFindsItsLibraryAndSkinAndTheDesktopFindsIts
   ASSERT_EQ(run("/usr/bin/desktop-file-validate", {entry.string()}, output), 0)
       << output << "(desktop-file-validate comes with desktop-file-utils, see scripts/install-deps.sh)";
   EXPECT_EQ(output, "");
-  const std::string text = readFile(entry);
+  const std::string text = readInstalledFile(entry);
   EXPECT_NE(text.find("\nExec=kestrane\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=kestrane\n"), std::string::npos) << text;
 

@@ -14,7 +14,7 @@ namespace wirelace {
 
 namespace {
 
-std::u16string stateError(const char16_t* operation, const char16_t* word)
+std::u16string listenerStateError(const char16_t* operation, const char16_t* word)
 {
     return std::u16string(u"attempt to TCPListeningSocket::") + operation + u"() " + word;
 }
@@ -47,18 +47,18 @@ void TCPListeningSocket::open(uint16_t port, const std::u16string& host)
 {
     switch (mState) {
     case badSocket:
-        throw NetworkSocketException(stateError(u"open", u"BAD_SOCKET"));
+        throw NetworkSocketException(listenerStateError(u"open", u"BAD_SOCKET"));
     case virginSocket:
         bindAndListen(port, host);
         return;
     case bound:
-        throw NetworkSocketException(stateError(u"open", u"already bound"));
+        throw NetworkSocketException(listenerStateError(u"open", u"already bound"));
     case opened:
-        throw NetworkSocketException(stateError(u"open", u"already open"));
+        throw NetworkSocketException(listenerStateError(u"open", u"already open"));
     case closed:
-        throw NetworkSocketException(stateError(u"open", u"already closed"));
+        throw NetworkSocketException(listenerStateError(u"open", u"already closed"));
     default:
-        throw NetworkSocketException(stateError(u"open", u"unknown state"));
+        throw NetworkSocketException(listenerStateError(u"open", u"unknown state"));
     }
 }
 
@@ -92,17 +92,17 @@ std::unique_ptr<TCPSocket> TCPListeningSocket::accept()
 {
     switch (mState) {
     case badSocket:
-        throw NetworkSocketException(stateError(u"accept", u"BAD_SOCKET"));
+        throw NetworkSocketException(listenerStateError(u"accept", u"BAD_SOCKET"));
     case virginSocket:
-        throw NetworkSocketException(stateError(u"accept", u"VIRGIN_SOCKET"));
+        throw NetworkSocketException(listenerStateError(u"accept", u"VIRGIN_SOCKET"));
     case bound:
-        throw NetworkSocketException(stateError(u"accept", u"BOUND"));
+        throw NetworkSocketException(listenerStateError(u"accept", u"BOUND"));
     case opened:
         break;
     case closed:
-        throw NetworkSocketException(stateError(u"accept", u"already closed"));
+        throw NetworkSocketException(listenerStateError(u"accept", u"already closed"));
     default:
-        throw NetworkSocketException(stateError(u"accept", u"unknown state"));
+        throw NetworkSocketException(listenerStateError(u"accept", u"unknown state"));
     }
     const int handle = ::accept4(mSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (handle < 0) {
@@ -145,9 +145,9 @@ void TCPListeningSocket::close()
 {
     switch (mState) {
     case badSocket:
-        throw NetworkSocketException(stateError(u"close", u"BAD_SOCKET"));
+        throw NetworkSocketException(listenerStateError(u"close", u"BAD_SOCKET"));
     case virginSocket:
-        throw NetworkSocketException(stateError(u"close", u"VIRGIN_SOCKET"));
+        throw NetworkSocketException(listenerStateError(u"close", u"VIRGIN_SOCKET"));
     case bound:
     case opened:
         ::close(mSocket);
@@ -155,9 +155,9 @@ void TCPListeningSocket::close()
         mState = closed;
         return;
     case closed:
-        throw NetworkSocketException(stateError(u"close", u"already closed"));
+        throw NetworkSocketException(listenerStateError(u"close", u"already closed"));
     default:
-        throw NetworkSocketException(stateError(u"close", u"unknown state"));
+        throw NetworkSocketException(listenerStateError(u"close", u"unknown state"));
     }
 }
 

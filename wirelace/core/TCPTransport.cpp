@@ -11,7 +11,7 @@ namespace wirelace {
 
 namespace {
 
-int32_t instanceCount = 0;
+int32_t tcpInstanceCount = 0;
 
 } // namespace
 
@@ -19,24 +19,24 @@ TCPTransport::TCPTransport(const std::u16string& host, uint16_t port)
     : mSocket(WinsockSupport::instance()->createTCPSocket()), mHost(host), mPort(port)
 {
     mSocket->configure();
-    ++instanceCount;
+    ++tcpInstanceCount;
 }
 
 TCPTransport::TCPTransport(std::unique_ptr<TCPSocket> accepted)
     : mSocket(std::move(accepted)), mHost(kUnknownAddress), mPort(0)
 {
     mSocket->configure();
-    ++instanceCount;
+    ++tcpInstanceCount;
 }
 
 TCPTransport::~TCPTransport()
 {
-    --instanceCount;
+    --tcpInstanceCount;
 }
 
 int32_t TCPTransport::getInstanceCount()
 {
-    return instanceCount;
+    return tcpInstanceCount;
 }
 
 int32_t TCPTransport::write(const uint8_t* data, int32_t length)

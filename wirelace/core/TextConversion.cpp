@@ -21,7 +21,7 @@ void appendCodePoint(std::u16string& out, char32_t codePoint)
     }
 }
 
-std::u16string asciiToWide(const std::string& text)
+std::u16string digitsToWide(const std::string& text)
 {
     return std::u16string(text.begin(), text.end());
 }
@@ -136,17 +136,17 @@ int compareNoCase(const std::u16string& a, const std::u16string& b)
 
 std::u16string intToWString(int32_t value)
 {
-    return asciiToWide(std::to_string(value));
+    return digitsToWide(std::to_string(value));
 }
 
 std::u16string int64ToWString(int64_t value)
 {
-    return asciiToWide(std::to_string(value));
+    return digitsToWide(std::to_string(value));
 }
 
 std::u16string uint64ToWString(uint64_t value)
 {
-    return asciiToWide(std::to_string(value));
+    return digitsToWide(std::to_string(value));
 }
 
 std::u16string int64ToHexWString(int64_t value)

@@ -9,7 +9,7 @@ namespace wirelace {
 
 namespace {
 
-int32_t instanceCount = 0;
+int32_t udpInstanceCount = 0;
 // One receive buffer for every UDP transport: its contents are copied before read returns.
 uint8_t sharedReadBuffer[UDPTransport::kReadRoom];
 
@@ -17,17 +17,17 @@ uint8_t sharedReadBuffer[UDPTransport::kReadRoom];
 
 UDPTransport::UDPTransport(uint16_t port) : mPort(port)
 {
-    ++instanceCount;
+    ++udpInstanceCount;
 }
 
 UDPTransport::~UDPTransport()
 {
-    --instanceCount;
+    --udpInstanceCount;
 }
 
 int32_t UDPTransport::getInstanceCount()
 {
-    return instanceCount;
+    return udpInstanceCount;
 }
 
 void UDPTransport::open()

@@ -13,7 +13,7 @@ namespace wirelace {
 namespace {
 
 // The flags values of entries about returned or refused mail, and about subscriptions.
-constexpr uint32_t kMailFlags = 2;
+constexpr uint32_t kMailingListLogFlags = 2;
 constexpr uint32_t kSubscriptionFlags = 4;
 
 } // namespace
@@ -118,7 +118,7 @@ void CentralMailingList::handle(MailBox* box, Message& message)
 void CentralMailingList::drop(const Message& message, const std::u16string& why)
 {
     LogCentral::log(u"CentralMailingList.mailBoxReady " + mName,
-                    u"dropped mail from [" + message.getSender() + u"]: " + why, kMailFlags);
+                    u"dropped mail from [" + message.getSender() + u"]: " + why, kMailingListLogFlags);
 }
 
 bool CentralMailingList::canReceive(const std::u16string& name) const
@@ -130,7 +130,7 @@ bool CentralMailingList::canReceive(const std::u16string& name) const
 void CentralMailingList::addSubscription(const std::u16string& subscriber)
 {
     if (!canReceive(subscriber)) {
-        LogCentral::log(u"addSubscription " + mName, u"refused [" + subscriber + u"]", kMailFlags);
+        LogCentral::log(u"addSubscription " + mName, u"refused [" + subscriber + u"]", kMailingListLogFlags);
         return;
     }
     LogCentral::log(u"addSubscription " + mName, subscriber, kSubscriptionFlags);
@@ -166,7 +166,7 @@ void CentralMailingList::broadCastIncomingMessage(Message& message)
 void CentralMailingList::returnToSender(Message* message)
 {
     WIRELACE_ASSERT(NULL != message);
-    LogCentral::log(u"CentralMailingList.returnToSender", u"returning message to sender", kMailFlags);
+    LogCentral::log(u"CentralMailingList.returnToSender", u"returning message to sender", kMailingListLogFlags);
     WIRELACE_ASSERT(!message->isReturnedMail());
     if (message->getReturnAddress().empty())
         return;

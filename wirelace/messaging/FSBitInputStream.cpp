@@ -20,7 +20,7 @@ void checkReaderBits(int numBits, int maxBits, const char16_t* message)
     }
 }
 
-void checkBitsPerByte(int bitsPerByte)
+void checkReadBitsPerByte(int bitsPerByte)
 {
     if (bitsPerByte < 1 || bitsPerByte > 8) {
         throw FSSerializationException(u"FSBitInputStream: bits per byte must be 1 to 8");
@@ -173,7 +173,7 @@ ByteArray* FSBitInputStream::readNewByteArray(int bitsPerByte)
 
 ByteArray& FSBitInputStream::readByteArray(ByteArray& out, int bitsPerByte)
 {
-    checkBitsPerByte(bitsPerByte);
+    checkReadBitsPerByte(bitsPerByte);
     if (bitsPerByte != 8) {
         const std::vector<uint8_t> bytes = readBytes(bitsPerByte);
         out = ByteArray(bytes.data(), static_cast<int>(bytes.size()), true);

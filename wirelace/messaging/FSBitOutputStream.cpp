@@ -36,7 +36,7 @@ void checkUnsigned(uint64_t value, int numBits, int maxBits, const char16_t* too
     }
 }
 
-void checkBitsPerByte(int bitsPerByte)
+void checkWrittenBitsPerByte(int bitsPerByte)
 {
     // The reader accepts 1..8 only; refuse what could not be read back.
     if (bitsPerByte < 1 || bitsPerByte > 8) {
@@ -141,7 +141,7 @@ void FSBitOutputStream::writeByteArray(const ByteArray& bytes, int bitsPerByte)
 
 void FSBitOutputStream::writeByteRun(const uint8_t* data, int count, int bitsPerByte)
 {
-    checkBitsPerByte(bitsPerByte);
+    checkWrittenBitsPerByte(bitsPerByte);
     if (count < 0) {
         throw FSSerializationException(u"FSBitOutputStream: negative byte count");
     }

@@ -12,7 +12,7 @@ namespace wirelace {
 namespace {
 
 // The flags value of entries about returned or refused mail.
-constexpr uint32_t kMailFlags = 2;
+constexpr uint32_t kManagerLogFlags = 2;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void MailingListManager::mailBoxReady(MailBox* box)
     // Requests are plain mail: an admin message has no recipient to read.
     if (message->isAdminMessage()) {
         LogCentral::log(u"MailingListManager.mailBoxReady", u"dropped an admin message to [" + box->getName() + u"]",
-                        kMailFlags);
+                        kManagerLogFlags);
         return;
     }
     const std::u16string& recipient = message->getRecipient();
@@ -61,7 +61,7 @@ void MailingListManager::createList(const std::u16string& name, bool acceptsUntr
             refusal = u"refused to create mailing list [" + name + u"]: the mailbox [" + boxName + u"] exists";
     }
     if (!refusal.empty()) {
-        LogCentral::log(u"MailingListManager.mailBoxReady", refusal, kMailFlags);
+        LogCentral::log(u"MailingListManager.mailBoxReady", refusal, kManagerLogFlags);
         return;
     }
     mLists[name] =
@@ -111,7 +111,7 @@ void MailingListManager::unregisterBox(const std::u16string& name)
 void MailingListManager::returnMessage(Message& message, const std::u16string& reason)
 {
     LogCentral::log(u"MailingListManager.returnMessage",
-                    u"returning message to [" + message.getRoutingAddress() + u"] because " + reason, kMailFlags);
+                    u"returning message to [" + message.getRoutingAddress() + u"] because " + reason, kManagerLogFlags);
     mOffice.returnToSender(message);
 }
 

@@ -14,7 +14,7 @@
 namespace kestrane {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kInterpreterLineEnd = "\r\n";
 
 const Regex& commentPattern() {
   static const Regex pattern("^\\s*[;#]");
@@ -120,9 +120,9 @@ void ScriptInterpreter::run() {
       state_ = kPaused;
       break;
     }
-    const std::size_t end = std::min(text_.find(kLineEnd, position_), text_.size());
+    const std::size_t end = std::min(text_.find(kInterpreterLineEnd, position_), text_.size());
     const std::string_view line = std::string_view(text_).substr(position_, end - position_);
-    position_ = end + kLineEnd.size();
+    position_ = end + kInterpreterLineEnd.size();
     if (!commentPattern().matches(line)) {
       const std::string expanded = expandVariablesChecked(line, this);
       if (!labelPattern().matches(expanded) && !executeLine(expanded)) break;
@@ -167,7 +167,7 @@ std::optional<std::size_t> ScriptInterpreter::gotoLabel(std::string_view label) 
     // The label's characters keep their meaning as a pattern.
     const Regex pattern("^\\s*" + std::string(label) + ":\\s*$", "i");
     std::size_t start = 0, end = 0;
-    if (pattern.find(text_, start, end)) return end + kLineEnd.size();
+    if (pattern.find(text_, start, end)) return end + kInterpreterLineEnd.size();
   } catch (const RegexError& e) {
     error("label " + TeskDomNode::escape(label) + " is not a valid expression: " + TeskDomNode::escape(e.what()));
     return std::nullopt;

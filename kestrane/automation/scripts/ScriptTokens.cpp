@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 12> kTokens = {
     "move w\r\n", "move nw\r\n", "move out\r\n", "move up\r\n", "move down\r\n", "put ",
 };
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kTokenLineEnd = "\r\n";
 
 void fail(ScriptTokenResult& result, std::string_view message, std::size_t position) {
   if (!result.ok()) return;
@@ -31,7 +31,7 @@ std::string normalizeLineEnds(std::string_view text) {
     } else if (unpaired != 0 && unpaired != c) {
       unpaired = 0;
     } else {
-      out += kLineEnd;
+      out += kTokenLineEnd;
       unpaired = c;
     }
   }
@@ -55,7 +55,7 @@ std::string encodeScriptTokens(std::string_view text) {
       }
     }
     if (found) continue;
-    std::size_t end = all.find(kLineEnd, i);
+    std::size_t end = all.find(kTokenLineEnd, i);
     if (end == std::string_view::npos) end = all.size();
     out += '\\';
     for (std::size_t j = i; j < end; ++j) {
@@ -63,7 +63,7 @@ std::string encodeScriptTokens(std::string_view text) {
       out += all[j];
     }
     out += "\\.";
-    i = end + kLineEnd.size();
+    i = end + kTokenLineEnd.size();
   }
   return out;
 }
@@ -95,7 +95,7 @@ ScriptTokenResult decodeScriptTokens(std::string_view s) {
         out += '\\';
         i = j + 2;
       } else if (next == '.') {
-        out += kLineEnd;
+        out += kTokenLineEnd;
         i = j + 2;
         break;
       } else {

@@ -14,7 +14,7 @@
 namespace kestrane {
 namespace {
 
-const char* const kButtons[] = {"Okay", "Cancel", "Browse", "ExportHelp", "close"};
+const char* const kExportButtons[] = {"Okay", "Cancel", "Browse", "ExportHelp", "close"};
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void ExportDialog::closeDialog() { destroyInstance(); }
 bool ExportDialog::show() {
   if (!popup_.open("ExportDialog", "Export Settings", false, this)) return false;
   popup_.makeModal();
-  for (const char* name : kButtons) popup_.watch(*this, name);
+  for (const char* name : kExportButtons) popup_.watch(*this, name);
   for (const SettingsGroup& group : settingsGroups()) {
     if (SkinElement* check = popup_.find(group.exportCheck)) {
       addElement(check);

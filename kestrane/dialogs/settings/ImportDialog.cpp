@@ -17,7 +17,7 @@
 namespace kestrane {
 namespace {
 
-const char* const kButtons[] = {"Okay", "Cancel", "Browse", "ImportHelp", "close"};
+const char* const kImportButtons[] = {"Okay", "Cancel", "Browse", "ImportHelp", "close"};
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
@@ -42,7 +42,7 @@ ImportDialog::ImportDialog() { choices_.fill(kDontImport); }
 bool ImportDialog::show() {
   if (!popup_.open("ImportDialog", "Import Settings", false, this)) return false;
   popup_.makeModal();
-  for (const char* name : kButtons) popup_.watch(*this, name);
+  for (const char* name : kImportButtons) popup_.watch(*this, name);
   for (std::size_t g = 0; g < kSettingsGroupCount; ++g) {
     SkinElement* box = popup_.find(settingsGroups()[g].importDropDown);
     if (box == nullptr) continue;

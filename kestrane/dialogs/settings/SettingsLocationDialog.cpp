@@ -8,7 +8,7 @@
 namespace kestrane {
 namespace {
 
-const char* const kButtons[] = {"Okay", "Cancel", "close"};
+const char* const kLocationButtons[] = {"Okay", "Cancel", "close"};
 
 // The named object of a row; null when the row or the object is missing.
 SkinElement* inRow(const SkinnedPopup& popup, const char* row, const char* name) {
@@ -33,7 +33,7 @@ void SettingsLocationDialog::closeDialog() { destroyInstance(); }
 bool SettingsLocationDialog::show() {
   if (!popup_.open("SettingsLocationDialog", "Settings Location", false, this)) return false;
   popup_.makeModal();
-  for (const char* name : kButtons) popup_.watch(*this, name);
+  for (const char* name : kLocationButtons) popup_.watch(*this, name);
   fillRows();
   return true;
 }

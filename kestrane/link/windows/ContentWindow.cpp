@@ -25,11 +25,11 @@ namespace kestrane {
 
 namespace {
 
-ContentWindowState& state() { return WindowsState::instance().content; }
+ContentWindowState& contentState() { return WindowsState::instance().content; }
 
 // Whole days since 1970-01-01 UTC, taken once per run.
 std::int64_t startDay() {
-  auto& day = state().startDay;
+  auto& day = contentState().startDay;
   if (!day) day = platform::Services::instance().clock().epochMillis() / 86400000;
   return *day;
 }
@@ -65,19 +65,19 @@ ContentWindow::ContentWindow(std::uint32_t flags, std::string section, std::stri
       height_(height),
       width_(width),
       flags_(flags) {
-  state().live.push_back(this);
+  contentState().live.push_back(this);
   WindowSettingsEdit edit(*this);
   if (has(kWindowResident)) {
     // A resident window that the server makes during its setup starts hidden unless the user's
     // settings say otherwise.
-    if (edit.node().getAttribute("vis").empty() && !state().setupDone) edit.set("vis", "f");
+    if (edit.node().getAttribute("vis").empty() && !contentState().setupDone) edit.set("vis", "f");
   } else {
     edit.remove("vis");
   }
 }
 
 ContentWindow::~ContentWindow() {
-  auto& s = state();
+  auto& s = contentState();
   std::erase(s.live, this);
   if (s.menuTarget.window == this) s.menuTarget.window = nullptr;
   if (WindowsPanel* panel = WindowsPanel::existing(); panel != nullptr && panel != this) panel->removeRow(this);
@@ -97,7 +97,7 @@ void ContentWindow::settingsChanged(std::uint32_t flags) {
 }
 
 void ContentWindow::onActivate() {
-  auto& s = state();
+  auto& s = contentState();
   if (s.active != this) {
     ContentWindow* previous = s.active;
     if (previous != nullptr && previous->frame_) {
@@ -166,7 +166,7 @@ void ContentWindow::setVisible(bool show) {
   }
   if (frame_) frame_->show(show);
   onShow(show);
-  if (!show && state().active == this) {
+  if (!show && contentState().active == this) {
     if (ContentWindow* next = windowsHooks().activeTextWindow()) next->onActivate();
   }
 }
@@ -328,8 +328,8 @@ void ContentWindow::showContextMenu(int screenX, int screenY) {
   addMenuItems(menu, withFrame);
   SkinForm* form = skinForm();
   if (form == nullptr) return;
-  state().menuTarget.window = this;
-  form->trackPopupMenu(menu, screenX, screenY, &state().menuTarget);
+  contentState().menuTarget.window = this;
+  form->trackPopupMenu(menu, screenX, screenY, &contentState().menuTarget);
 }
 
 void ContentWindow::setBackground(ColorRef color) {
@@ -340,20 +340,20 @@ void ContentWindow::setBackground(ColorRef color) {
 }
 
 ContentWindow* ContentWindow::activeWindow() {
-  ContentWindow* active = state().active;
+  ContentWindow* active = contentState().active;
   return active != nullptr && active->isVisibleSetting() ? active : nullptr;
 }
 
 ContentWindow* ContentWindow::find(std::string_view section, std::string_view name) {
-  for (ContentWindow* w : state().live) {
+  for (ContentWindow* w : contentState().live) {
     if (w->section_ == section && w->name_ == name) return w;
   }
   return nullptr;
 }
 
-bool ContentWindow::setupDone() { return state().setupDone; }
+bool ContentWindow::setupDone() { return contentState().setupDone; }
 
-void ContentWindow::markSetupDone() { state().setupDone = true; }
+void ContentWindow::markSetupDone() { contentState().setupDone = true; }
 
 WindowSettingsEdit::WindowSettingsEdit(ContentWindow& window)
     : node_(window.getSettingsNode()), change_(node_ == window.privateNode_.get() ? nullptr : node_) {}

@@ -5,15 +5,15 @@
 namespace kestrane {
 namespace {
 
-HandDisplayState& state() { return WindowsState::instance().hands; }
+HandDisplayState& handsState() { return WindowsState::instance().hands; }
 
 }  // namespace
 
 void showHandDisplays(bool on) {
-  state().shown = on;
+  handsState().shown = on;
   Seam<HandDisplayWindows>::get().show(on);
 }
 
-bool handDisplaysShown() { return state().shown; }
+bool handDisplaysShown() { return handsState().shown; }
 
 }  // namespace kestrane

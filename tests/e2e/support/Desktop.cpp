@@ -38,7 +38,7 @@ bool managerRuns(Display* display) {
   return child != None && windowIn(child) == child;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreDesktopXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ bool Desktop::startManager(const std::string& folder) {
     problem_ = "cannot open the display " + display_;
     return false;
   }
-  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  XErrorHandler previous = XSetErrorHandler(ignoreDesktopXErrors);
   const auto end = std::chrono::steady_clock::now() + kStartPatience;
   bool runs = false;
   while (!(runs = managerRuns(display)) && manager_->running() && std::chrono::steady_clock::now() < end)

@@ -11,7 +11,7 @@
 namespace kestrane::e2e {
 namespace {
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // A property of 32-bit items (Xlib hands them over as longs).
 std::vector<long> longsOf(Display* display, Window window, const char* name, Atom type) {
@@ -38,7 +38,7 @@ std::string toString(const ScreenBox& box) {
 
 XWindows::XWindows(const std::string& displayName)
     : display_(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str())) {
-  XSetErrorHandler(ignoreErrors);
+  XSetErrorHandler(ignoreXErrors);
 }
 
 XWindows::~XWindows() {

@@ -16,7 +16,7 @@
 namespace kestrane::skin {
 namespace {
 
-const std::string kSkin = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn";
+const std::string kTideSkin = std::string(KESTRANE_SOURCE_DIR) + "/skins/tide/tide.skn";
 
 struct Entry {
   std::vector<std::string> path;
@@ -63,7 +63,7 @@ void collectStates(const Object& o, std::set<std::string>& names) {
 class TideSkinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto error = engine.load(kSkin);
+    auto error = engine.load(kTideSkin);
     ASSERT_FALSE(error) << error->message;
   }
   // Binds like the client: a window of its own for the form named first in a path.

@@ -81,7 +81,7 @@ private:
     std::FILE* mOutput = nullptr;
 };
 
-bool pumpUntil(const std::vector<ConnectionHandle>& connections, const std::function<bool()>& condition)
+bool pumpAllUntil(const std::vector<ConnectionHandle>& connections, const std::function<bool()>& condition)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition() && std::chrono::steady_clock::now() < until) {
@@ -137,7 +137,7 @@ TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
         ASSERT_NE(client, nullptr);
         clients.push_back(client);
     }
-    ASSERT_TRUE(pumpUntil(clients, [&] {
+    ASSERT_TRUE(pumpAllUntil(clients, [&] {
         for (ConnectionHandle client : clients)
             if (!Recorder::get().has(client, EventEstablished))
                 return false;
@@ -151,7 +151,7 @@ TEST_F(EchoTool, EchoesEveryLineBackOnItsOwnConnection)
                       WIRELACE_SUCCESS);
         }
     }
-    ASSERT_TRUE(pumpUntil(clients, [&] { return Recorder::get().messages.size() == 6; }));
+    ASSERT_TRUE(pumpAllUntil(clients, [&] { return Recorder::get().messages.size() == 6; }));
     for (size_t i = 0; i < clients.size(); ++i) {
         const std::string prefix = "client " + std::to_string(i) + " line ";
         EXPECT_EQ(echoesFor(clients[i]), (std::vector<std::string> { prefix + "0", prefix + "1" }));

@@ -19,7 +19,7 @@ Bytes contentsOf(const PacketBuffer& buffer)
     return Bytes(buffer.data(), buffer.data() + buffer.size());
 }
 
-Bytes bytesOf(const ByteArray& array)
+Bytes packetBytesOf(const ByteArray& array)
 {
     return Bytes(array.getData(), array.getData() + array.length());
 }
@@ -60,10 +60,10 @@ TEST(PacketBuffer, ConsumeAndTakeFromTheFront)
 
     buffer.consume(3);
     EXPECT_EQ(contentsOf(buffer), (Bytes { 3, 4, 5, 6, 7, 8, 9 }));
-    EXPECT_EQ(bytesOf(*buffer.take(4)), (Bytes { 3, 4, 5, 6 }));
+    EXPECT_EQ(packetBytesOf(*buffer.take(4)), (Bytes { 3, 4, 5, 6 }));
     EXPECT_EQ(buffer.take(0)->length(), 0);
     EXPECT_EQ(contentsOf(buffer), (Bytes { 7, 8, 9 }));
-    EXPECT_EQ(bytesOf(buffer.getBytes()), (Bytes { 7, 8, 9 }));
+    EXPECT_EQ(packetBytesOf(buffer.getBytes()), (Bytes { 7, 8, 9 }));
 
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(4); }), u"size <= mBufferSize");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.take(-1); }), u"size >= 0");
@@ -86,7 +86,7 @@ TEST(PacketBuffer, AppendsAndTheirChecks)
     EXPECT_EQ(contentsOf(buffer), (Bytes { 'a', 'b', 'c', 'b', 'c', 'a', 'b', 'c', 'b', 'c' }));
     EXPECT_EQ(buffer.ensure(5000), 10);
     EXPECT_EQ(buffer.capacity(), 5120);
-    EXPECT_EQ(bytesOf(*buffer.toByteArray()), contentsOf(buffer));
+    EXPECT_EQ(packetBytesOf(*buffer.toByteArray()), contentsOf(buffer));
 
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.append(nullptr); }), u"inBytes != NULL");
     EXPECT_EQ(thrownMessage<FatalError>([&] { buffer.appendSlice(&abc, -1, 1); }), u"offset >= 0");

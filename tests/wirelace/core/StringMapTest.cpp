@@ -12,7 +12,7 @@ using namespace wirelace;
 
 namespace {
 
-ByteArray bytesOf(std::initializer_list<uint8_t> bytes)
+ByteArray mapBytesOf(std::initializer_list<uint8_t> bytes)
 {
     return ByteArray(bytes.begin(), static_cast<int32_t>(bytes.size()), true);
 }
@@ -23,7 +23,7 @@ TEST(StringMap, SerializedBytesAndRoundTrip)
 {
     StringMap map;
     map.put(u"a", u"x");
-    map.putCopy(u"B", bytesOf({ 1, 2 }));
+    map.putCopy(u"B", mapBytesOf({ 1, 2 }));
     // Upper-case names sort before lower-case ones: plain code-unit order.
     EXPECT_EQ(map.toByteArray().toHexString(),
               u"0002000000024200"
@@ -37,7 +37,7 @@ TEST(StringMap, SerializedBytesAndRoundTrip)
     std::unique_ptr<ByteArray> bytes(map.serializeToNewArray());
     const StringMap back(*bytes);
     ASSERT_EQ(back.size(), 5);
-    EXPECT_EQ(*back.getByteArray(u"B"), bytesOf({ 1, 2 }));
+    EXPECT_EQ(*back.getByteArray(u"B"), mapBytesOf({ 1, 2 }));
     EXPECT_EQ(*back.getByteArray(u"a"), ByteArray(std::u16string(u"x")));
     EXPECT_EQ(*back.getByteArray(u"\u4E2D\u6587"), ByteArray(std::u16string(u"\u6570\u636E")));
     EXPECT_EQ(back.getByteArray(u"empty")->length(), 0);
@@ -59,8 +59,8 @@ TEST(StringMap, ValuesReadAsTextByTheZeroByteRule)
     const Case cases[] = {
         { "text put as text", ByteArray(std::u16string(u"xy")), u"xy" },
         { "narrow bytes, no zero byte", ByteArray(std::string("abc")), u"abc" },
-        { "UTF-16 ends at its first NUL", bytesOf({ 'a', 0, 0, 0, 'b', 0 }), u"a" },
-        { "an odd last byte pairs with a NUL", bytesOf({ 'a', 0, 'b' }), u"ab" },
+        { "UTF-16 ends at its first NUL", mapBytesOf({ 'a', 0, 0, 0, 'b', 0 }), u"a" },
+        { "an odd last byte pairs with a NUL", mapBytesOf({ 'a', 0, 'b' }), u"ab" },
         { "empty", ByteArray(0), u"" },
     };
     for (const Case& c : cases) {
@@ -143,9 +143,9 @@ TEST(StringMap, MoreEntriesThanTheCountHoldsRefuseToSerialize)
 
 TEST(StringMap, MalformedBytesAreSerializationErrors)
 {
-    const ByteArray negativeNameLength = bytesOf({ 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00 });
-    const ByteArray nameBeyondEnd = bytesOf({ 0x00, 0x01, 0x00, 0x00, 0x10, 0x00, 0x41, 0x00 });
-    const ByteArray missingValue = bytesOf({ 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x41, 0x00 });
+    const ByteArray negativeNameLength = mapBytesOf({ 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0x00 });
+    const ByteArray nameBeyondEnd = mapBytesOf({ 0x00, 0x01, 0x00, 0x00, 0x10, 0x00, 0x41, 0x00 });
+    const ByteArray missingValue = mapBytesOf({ 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x41, 0x00 });
     for (const ByteArray* bytes : { &negativeNameLength, &nameBeyondEnd, &missingValue }) {
         EXPECT_THROW(StringMap map(*bytes), FSSerializationException);
     }

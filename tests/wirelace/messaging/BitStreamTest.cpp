@@ -23,7 +23,7 @@ std::u16string finishedHex(FSBitOutputStream& out)
     return out.toByteArray().toHexString();
 }
 
-ByteArray bytesOf(std::vector<uint8_t> bytes)
+ByteArray bitBytesOf(std::vector<uint8_t> bytes)
 {
     return ByteArray(bytes.data(), static_cast<int32_t>(bytes.size()), true);
 }
@@ -89,7 +89,7 @@ TEST(BitOutputStream, ByteArraysAlignAndTheirBytesStandAsTheyAre)
 {
     FSBitOutputStream out;
     out.writeBits(3, 0b101);
-    out.writeByteArray(bytesOf({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }), 8);
+    out.writeByteArray(bitBytesOf({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }), 8);
     EXPECT_EQ(finishedHex(out),
               u"A00000018001020304050607"
               u"08090A0B0C");
@@ -173,10 +173,10 @@ TEST(BitStreams, EveryTypeRoundTripsAtOddOffsets)
     out.writeINT64(-5, 64);
     out.writeUINT64(0xFEDCBA9876543210ull);
     out.writeFloat(-1.5f);
-    out.writeByteArray(bytesOf({ 0x00, 0x1F, 0x10 }), 5);
+    out.writeByteArray(bitBytesOf({ 0x00, 0x1F, 0x10 }), 5);
     out.writeBool(false);
     out.writeDouble(3.25);
-    out.writeByteArray(bytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }), 8);
+    out.writeByteArray(bitBytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }), 8);
     out.writeStringList(list);
     out.writeUINT8(3, 2);
     const ByteArray bytes = out.toByteArray();
@@ -191,12 +191,12 @@ TEST(BitStreams, EveryTypeRoundTripsAtOddOffsets)
     EXPECT_EQ(static_cast<uint64_t>(in.readINT64()), 0xFEDCBA9876543210ull);
     EXPECT_EQ(in.readFloat(), -1.5f);
     std::unique_ptr<ByteArray> fiveBit(in.readNewByteArray(5));
-    EXPECT_EQ(*fiveBit, bytesOf({ 0x00, 0x1F, 0x10 }));
+    EXPECT_EQ(*fiveBit, bitBytesOf({ 0x00, 0x1F, 0x10 }));
     EXPECT_FALSE(in.readBool());
     EXPECT_EQ(in.readDouble(), 3.25);
     ByteArray eightBit(0);
     in.readByteArray(eightBit, 8);
-    EXPECT_EQ(eightBit, bytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }));
+    EXPECT_EQ(eightBit, bitBytesOf({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7 }));
     std::vector<std::u16string> readList;
     in.readStringList(readList);
     EXPECT_EQ(readList, list);
@@ -220,7 +220,7 @@ TEST(BitInputStream, SignedReadersDoNotSignExtendAndBoolsNeedZeroOne)
 
 TEST(BitInputStream, ReadsStopAtTheEndOfTheSource)
 {
-    const ByteArray one = bytesOf({ 0xAB });
+    const ByteArray one = bitBytesOf({ 0xAB });
     FSBitInputStream whole(&one);
     EXPECT_EQ(whole.readBits(8), 0xABu);
     EXPECT_EQ(serializationError([&] { whole.readBits(1); }), u"attempt to read more bytes than available");
@@ -257,7 +257,7 @@ TEST(BitInputStream, BadLengthsAreSerializationErrors)
         std::vector<uint8_t> bytes = { static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
                                        static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length) };
         bytes.insert(bytes.end(), tail.begin(), tail.end());
-        return bytesOf(bytes);
+        return bitBytesOf(bytes);
     };
     const ByteArray negative = withLength(-1, { 1, 2, 3 });
     const ByteArray tooLong = withLength(9, { 1, 2, 3 }); // 9 bytes, or 27 bits at 3 bits per byte

@@ -13,9 +13,9 @@ namespace {
 namespace vk = platform::vk;
 using Lines = std::vector<std::string>;
 
-class Recorder : public MacroCommand {
+class MacroRecorder : public MacroCommand {
  public:
-  explicit Recorder(std::string name) : MacroCommand(std::move(name)) {}
+  explicit MacroRecorder(std::string name) : MacroCommand(std::move(name)) {}
   void execute(std::string argument) override { arguments.push_back(std::move(argument)); }
   Lines arguments;
 };
@@ -158,7 +158,7 @@ TEST_F(MacroKeysTest, BackslashPWaitsOneSecondAndEachPauseResumesInTurn) {
 }
 
 TEST_F(MacroKeysTest, BracedCommandsRunByNameWithTheRestAsArgument) {
-  Recorder set("MacroSetTest");
+  MacroRecorder set("MacroSetTest");
   play("kept", "{macrosettest}2");
   play("kept", "{MACROSETTEST} with blank");
   EXPECT_EQ(set.arguments, (Lines{"2", " with blank"}));

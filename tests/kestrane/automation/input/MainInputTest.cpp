@@ -16,9 +16,9 @@ namespace {
 namespace vk = platform::vk;
 using Lines = std::vector<std::string>;
 
-class Recorder : public MacroCommand {
+class InputRecorder : public MacroCommand {
  public:
-  explicit Recorder(std::string name) : MacroCommand(std::move(name)) {}
+  explicit InputRecorder(std::string name) : MacroCommand(std::move(name)) {}
   void execute(std::string) override { ++calls; }
   int calls = 0;
 };
@@ -208,7 +208,7 @@ TEST_F(MainInputTest, EscStopsWhatRunsAndWithShiftPlaysItsMacroInstead) {
   EXPECT_EQ(links->events, (Lines{"scroll to end", "abort capture"}));
 
   // Shift-Esc plays its macro ("{PauseScript}" by default) after the same clean-up.
-  Recorder pause("PauseScript");
+  InputRecorder pause("PauseScript");
   type("more");
   EXPECT_TRUE(press(vk::kEscape, false, false, false, true));
   EXPECT_EQ(pause.calls, 1);

@@ -72,7 +72,7 @@ Log read(const std::vector<std::string>& chunks, bool markup = false) {
   return events.finished();
 }
 
-const std::string kEsc =
+const std::string kReaderEsc =
     "\x1C"
     "BV";
 
@@ -94,22 +94,25 @@ TEST(ReceivedDataReader, FramesTextEscapesAndBothPhases) {
       {"a markup line in two chunks is read once", {"<a>one", " two</a>\n"}, true, {"M:<a>one two</a>"}},
       {"empty markup lines are lines", {"\n\r\n"}, true, {"M:", "M:"}},
       {"an escape mid-line: the text before it joins the next line",
-       {"ab" + kEsc + "q tail\ncd\n"},
+       {"ab" + kReaderEsc + "q tail\ncd\n"},
        true,
        {"E:q", "M:abcd"}},
       {"an escape with no line end yet cuts what has arrived",
-       {"ab" + kEsc + "q tail", "cd\n"},
+       {"ab" + kReaderEsc + "q tail", "cd\n"},
        true,
        {"E:q", "M:abcd"}},
-      {"a marker waits for its letter", {"ab" + kEsc, "q\ncd\n"}, true, {"E:q", "M:abcd"}},
-      {"a marker that ends its line takes the LF as its letter", {"ab" + kEsc + "\ncd\n"}, true, {"E:LF", "M:abcd"}},
-      {"'B' switches to markup", {"banner\n" + kEsc + "B\n<b>x</b>\n"}, false, {"L:banner", "E:B", "M:<b>x</b>"}},
+      {"a marker waits for its letter", {"ab" + kReaderEsc, "q\ncd\n"}, true, {"E:q", "M:abcd"}},
+      {"a marker that ends its line takes the LF as its letter",
+       {"ab" + kReaderEsc + "\ncd\n"},
+       true,
+       {"E:LF", "M:abcd"}},
+      {"'B' switches to markup", {"banner\n" + kReaderEsc + "B\n<b>x</b>\n"}, false, {"L:banner", "E:B", "M:<b>x</b>"}},
       {"a mode tag of another id turns plain again",
        {"<mode id=\"PLAIN\"/>\nplain <now>\n"},
        true,
        {"M:<mode id=\"PLAIN\"/>", "L:plain <now>"}},
       {"an escape cut out of two text pieces may complete the mode text",
-       {"<mode id=\"" + kEsc + "w\n" + "GAME\"/>\n"},
+       {"<mode id=\"" + kReaderEsc + "w\n" + "GAME\"/>\n"},
        false,
        {"E:w", "M:<mode id=\"GAME\"/>"}},
       {"0x1C without BV is text",
@@ -126,14 +129,14 @@ TEST(ReceivedDataReader, FramesTextEscapesAndBothPhases) {
 const std::string kSession =
     "Welcome to the harbour.\r\n"
     "a <b> c\r\n" +
-    kEsc + "w\n" +
+    kReaderEsc + "w\n" +
     "Some text <mode id=\"GAME\"/><prompt time=\"1\">&gt;</prompt>\r\n"
     "<pushStream id=\"x\"/>text<popStream/>\n" +
-    kEsc + "q\n" +
+    kReaderEsc + "q\n" +
     "\r\n"
     "<mode id=\"PLAIN\"/>\n"
     "back to plain\r\n" +
-    kEsc + "B\n" + "<b>x</b>\n";
+    kReaderEsc + "B\n" + "<b>x</b>\n";
 
 TEST(ReceivedDataReader, TheResultDoesNotDependOnWhereTheBytesAreCut) {
   const Log whole = read({kSession});
@@ -143,7 +146,7 @@ TEST(ReceivedDataReader, TheResultDoesNotDependOnWhereTheBytesAreCut) {
                  "E:q", "M:", "M:<mode id=\"PLAIN\"/>", "L:back to plain", "E:B", "M:<b>x</b>"}));
   // Right after an escape's letter the escape is acted on at once (a prompt must not wait for
   // the next bytes), so its line end, when it comes later, ends an empty line.
-  auto afterLetter = [](std::size_t cut) { return cut >= 4 && kSession.compare(cut - 4, 3, kEsc) == 0; };
+  auto afterLetter = [](std::size_t cut) { return cut >= 4 && kSession.compare(cut - 4, 3, kReaderEsc) == 0; };
   for (std::size_t cut = 1; cut < kSession.size(); ++cut) {
     if (afterLetter(cut)) continue;
     EXPECT_EQ(read({kSession.substr(0, cut), kSession.substr(cut)}), whole) << "cut at " << cut;
@@ -189,7 +192,7 @@ TEST(ReceivedDataReader, ALineThatNeverEndsIsDroppedAtTheLimitAndReadingGoesOn) 
   ReceivedDataReader escapes;
   escapes.setMarkupMode(true);
   LoggingEvents escapeEvents(escapes);
-  const std::string piece = std::string(1024 * 1024, 'y') + kEsc + "q\n";
+  const std::string piece = std::string(1024 * 1024, 'y') + kReaderEsc + "q\n";
   for (int i = 0; i < 5; ++i) escapes.feed(piece, escapeEvents);
   escapes.feed("rest\nnext\n", escapeEvents);
   const Log escapeLog = escapeEvents.finished();
@@ -213,7 +216,7 @@ TEST(ReceivedDataReader, ALongLineReadAByteAtATimeIsScannedOnce) {
     std::size_t length;
   } cases[] = {
       {"a markup line", true, "", body.size()},
-      {"a markup line after an escape", true, "cut" + kEsc + "q", body.size() + 3},
+      {"a markup line after an escape", true, "cut" + kReaderEsc + "q", body.size() + 3},
       {"a plain line", false, "", body.size()},
   };
   for (const Case& c : cases) {
