@@ -120,11 +120,10 @@ void Logging::write(std::string_view text) {
 
 bool Logging::open(bool ask) {
   if (isOpen()) return true;
-  if (!settingsArrived()) return false;
   if (ask) {
     if (!chooseFile()) return false;
   } else {
-    if (failed_) return false;
+    if (failed_ || !settingsArrived()) return false;
     if (fileName_.empty()) {
       fileName_ = defaultFileName();
       storeSetting(fileName_);
@@ -153,6 +152,9 @@ bool Logging::open(bool ask) {
 }
 
 bool Logging::chooseFile() {
+  // The dialog opens in the logs folder unless the player chose another place this run.
+  std::error_code ignored;
+  std::filesystem::create_directories(logsFolder(), ignored);
   const std::string current = fileName_.empty() ? defaultFileName() : fileName_;
   const std::size_t slash = current.find_last_of('/');
   platform::OpenFileRequest request;
@@ -162,6 +164,9 @@ bool Logging::chooseFile() {
   request.filters = {{"Text Files (*.txt)", "*.txt"}, {"Log Files (*.log)", "*.log"}, {"All Files (*.*)", "*"}};
   request.defaultExtension = "txt";
   request.fileMustExist = false;
+  request.saving = true;
+  // An existing file is never written over: the log goes to a numbered name beside it.
+  request.askBeforeReplacing = false;
   std::optional<std::string> chosen = platform::Services::instance().fileDialogs().openFile(request);
   if (!chosen || chosen->empty()) return false;
   fileName_ = *chosen;

@@ -101,6 +101,8 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   ASSERT_EQ(dialogs->shown().size(), 1u);
   const platform::OpenFileRequest& asked = dialogs->shown()[0];
   EXPECT_EQ(asked.title, "Log File");
+  EXPECT_TRUE(asked.saving) << "a dialog with a field for the name";
+  EXPECT_FALSE(asked.askBeforeReplacing) << "the log never writes over a file";
   EXPECT_FALSE(asked.fileMustExist);
   EXPECT_EQ(asked.folder, logFolder().string());
   EXPECT_EQ(asked.fileName, "Tali");
@@ -128,6 +130,16 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   EXPECT_FALSE(Logging::instance().isOpen());
   EXPECT_FALSE(fs::exists(logFolder() / "Tali(2)"));
   EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, WithoutTheServersSettingsThePlayersLogStillStarts) {
+  ServerInterface::instance().setCharacterName("");
+  dialogs->answerNext((logFolder() / "Log").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  EXPECT_EQ(dialogs->shown().at(0).fileName, "Log");
+  EXPECT_TRUE(fs::is_directory(logFolder())) << "made for the dialog to open in";
+  windowLogHooks().writeLog("demo\r\n");
+  EXPECT_EQ(readText(logFolder() / "Log"), "demo\r\n");
 }
 
 TEST_F(LoggingTest, AServerNameThatReachesOutOfTheFolderStaysInIt) {
