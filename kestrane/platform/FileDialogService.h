@@ -21,6 +21,8 @@ struct OpenFileRequest {
   bool fileMustExist = true;
   // A save dialog, which asks before it lets an existing file be chosen.
   bool saving = false;
+  // A save dialog of a caller that never writes over a file (it writes beside it) does not ask.
+  bool askBeforeReplacing = true;
 };
 
 class FileDialogService {

@@ -6,7 +6,6 @@
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -34,7 +33,7 @@ void CommandDatabase::apply(TeskDomNode* list) {
     }
     child = next;
   }
-  platform::Services::instance().debugOutput().write(std::to_string(inserted) + " inserted\n");
+  debugMessage(std::to_string(inserted) + " inserted", true);
 }
 
 void CommandDatabase::clear() {

@@ -6,12 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/commands/CommandLinks.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/platform/AtomicFile.h"
+#include "kestrane/platform/FolderBound.h"
 
 namespace kestrane {
 namespace {
@@ -33,6 +35,11 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 // settings folder, else from the settings folder. A failure is silent: the server then sends the
 // whole list.
 void copyDefaultCache(const std::string& name) {
+  // The name comes from the server: one that would leave those folders is refused.
+  if (!platform::staysInsideFolder(name)) {
+    debugMessage("default command list refused, not a folder of the settings: [" + name + "]", true);
+    return;
+  }
   CommandDatabase& database = CommandDatabase::instance();
   const std::string& target = database.cachePath();
   std::error_code ec;

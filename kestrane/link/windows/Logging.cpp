@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/LogFileNames.h"
+#include "kestrane/platform/FolderBound.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -22,17 +24,6 @@ constexpr std::string_view kSetting = "logFile";
 std::string settingValue() {
   const Settings* settings = Settings::existing();
   return settings != nullptr ? settings->getMisc(std::string(kSetting)) : std::string();
-}
-
-std::string acceptedFileName(std::string name) {
-  // The setting travels with the server's copy of the settings: a name that reaches into hidden
-  // files or folders (a shell's start-up file, a desktop's autostart folder) is not taken from
-  // it. The user can still choose such a file for the run.
-  for (const auto& part : std::filesystem::path(name)) {
-    const std::string text = part.string();
-    if (!text.empty() && text[0] == '.') return {};
-  }
-  return name;
 }
 
 bool settingsArrived() {
@@ -54,22 +45,46 @@ class Busy {
 
 }  // namespace
 
-Logging::Logging() : fileName_(acceptedFileName(settingValue())) {}
+Logging::Logging() : setting_(settingValue()), fileName_(pathOfSetting(setting_).value_or(std::string())) {}
 
 // Writes are not buffered: closing here loses nothing and keeps no descriptor past the store.
 Logging::~Logging() { close(); }
 
+std::string Logging::logsFolder() { return platform::Services::instance().userFolders().dataFolder() + "logs/"; }
+
 std::string Logging::defaultFileName() {
-  const std::string folder = platform::Services::instance().userFolders().dataFolder() + "logs/";
-  return folder + safeLogFileName(ServerInterface::instance().characterName());
+  return logsFolder() + safeLogFileName(ServerInterface::instance().characterName());
+}
+
+std::optional<std::string> Logging::pathOfSetting(const std::string& value) {
+  if (value.empty()) return std::string();
+  // The setting travels with the server's copy of the settings: it names a file in the logs
+  // folder only, never a hidden one, and never one elsewhere (a shell's start-up file, a
+  // desktop's autostart folder). The player can still choose such a file in the dialog.
+  if (!platform::staysInsideFolder(value, true)) {
+    debugMessage("log file refused, not a name in the logs folder: [" + value + "]", true);
+    return std::nullopt;
+  }
+  return logsFolder() + value;
+}
+
+void Logging::storeSetting(const std::string& path) {
+  const std::string folder = logsFolder();
+  if (path.compare(0, folder.size(), folder) != 0) return;  // the player's own place: this run only
+  const std::string value = path.substr(folder.size());
+  if (!platform::staysInsideFolder(value, true) || !settingsArrived()) return;
+  setting_ = value;
+  if (Settings* settings = Settings::instance()) settings->setMisc(std::string(kSetting), value);
 }
 
 void Logging::settingsChanged(std::uint32_t /*flags*/) {
-  std::string name = settingValue();
-  if (name == fileName_) return;  // the name this run uses, chosen by the user or not
-  name = acceptedFileName(std::move(name));
-  if (isOpen() && name != fileName_) close();
-  fileName_ = std::move(name);
+  std::string value = settingValue();
+  if (value == setting_) return;  // the name this run uses, chosen by the user or not
+  setting_ = value;
+  std::optional<std::string> path = pathOfSetting(value);
+  if (!path) return;
+  if (isOpen() && *path != fileName_) close();
+  fileName_ = std::move(*path);
 }
 
 bool Logging::startLog(bool ask) {
@@ -81,9 +96,8 @@ bool Logging::startLog(bool ask) {
 void Logging::stopLog() { close(); }
 
 void Logging::write(std::string_view text) {
-  if (busy_) return;
+  if (busy_ || !isOpen()) return;
   Busy busy(busy_);
-  if (!isOpen() && (failed_ || !open(false))) return;
   const char* at = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -106,19 +120,19 @@ void Logging::write(std::string_view text) {
 
 bool Logging::open(bool ask) {
   if (isOpen()) return true;
-  if (!ask && failed_) return false;
-  if (!settingsArrived()) return false;
   if (ask) {
     if (!chooseFile()) return false;
-  } else if (fileName_.empty()) {
-    fileName_ = defaultFileName();
-    if (Settings* settings = Settings::instance()) settings->setMisc(std::string(kSetting), fileName_);
+  } else {
+    if (failed_ || !settingsArrived()) return false;
+    if (fileName_.empty()) {
+      fileName_ = defaultFileName();
+      storeSetting(fileName_);
+    }
   }
   std::string path = fileName_;
-  if (path == defaultFileName()) {
-    std::error_code ignored;
+  std::error_code ignored;
+  if (path.compare(0, logsFolder().size(), logsFolder()) == 0)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  }
   for (int counter = 1; counter <= kNamesTried; ++counter) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file >= 0) {
@@ -138,6 +152,9 @@ bool Logging::open(bool ask) {
 }
 
 bool Logging::chooseFile() {
+  // The dialog opens in the logs folder unless the player chose another place this run.
+  std::error_code ignored;
+  std::filesystem::create_directories(logsFolder(), ignored);
   const std::string current = fileName_.empty() ? defaultFileName() : fileName_;
   const std::size_t slash = current.find_last_of('/');
   platform::OpenFileRequest request;
@@ -147,10 +164,13 @@ bool Logging::chooseFile() {
   request.filters = {{"Text Files (*.txt)", "*.txt"}, {"Log Files (*.log)", "*.log"}, {"All Files (*.*)", "*"}};
   request.defaultExtension = "txt";
   request.fileMustExist = false;
+  request.saving = true;
+  // An existing file is never written over: the log goes to a numbered name beside it.
+  request.askBeforeReplacing = false;
   std::optional<std::string> chosen = platform::Services::instance().fileDialogs().openFile(request);
   if (!chosen || chosen->empty()) return false;
   fileName_ = *chosen;
-  if (Settings* settings = Settings::instance()) settings->setMisc(std::string(kSetting), fileName_);
+  storeSetting(fileName_);
   return true;
 }
 

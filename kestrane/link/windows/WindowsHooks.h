@@ -50,7 +50,10 @@ class WindowLogHooks {
   virtual bool windowLogsWritten() { return false; }
   // Opens the window log file (asking for its name when needed); false when it cannot.
   virtual bool startLog() { return true; }
-  // Appends text to the window log file, opening it on first use.
+  // Whether the log file is open: until the player starts it, a window whose settings say it is
+  // logged writes nothing, and its log box shows that.
+  virtual bool logOpen() { return true; }
+  // Appends text to the window log file while it is open.
   virtual void writeLog(const std::string& /*text*/) {}
   // No window logs any more.
   virtual void closeLog() {}

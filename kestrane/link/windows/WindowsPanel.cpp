@@ -185,7 +185,7 @@ void WindowsPanel::updateRowChecks(ContentWindow* window) {
   if (row == nullptr) return;
   FrameWindows& windows = frameWindows();
   windows.setChecked(rowsWindow_, row->shown, window->isVisibleSetting());
-  windows.setChecked(rowsWindow_, row->logged, window->isLogging());
+  windows.setChecked(rowsWindow_, row->logged, window->isLogging() && windowLogHooks().logOpen());
   windows.setChecked(rowsWindow_, row->detached, window->isDetached());
 }
 
@@ -230,6 +230,10 @@ void WindowsPanel::onCheckBox(int controlId, bool checked) {
         on = false;
       }
       if (window->canLog()) window->setLogging(on);
+      // The windows whose settings had them logged write into the log just started as well.
+      if (on) {
+        for (const Row& other : rows_) updateRowChecks(other.window);
+      }
     }
   } else if (controlId == row->detached) {
     window->setDetached(checked);

@@ -22,7 +22,8 @@ wxString wildcardOf(const OpenFileRequest& request) {
 
 std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& request) {
   const wxString wildcard = wildcardOf(request);
-  long style = request.saving ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+  long style = request.saving ? wxFD_SAVE : wxFD_OPEN;
+  if (request.saving && request.askBeforeReplacing) style |= wxFD_OVERWRITE_PROMPT;
   if (request.fileMustExist && !request.saving) style |= wxFD_FILE_MUST_EXIST;
   wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
                       wxString::FromUTF8(request.fileName), wildcard, style);

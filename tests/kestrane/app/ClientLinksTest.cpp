@@ -6,6 +6,7 @@
 // server's dialogs count down on the server's clock, open the portal's pages, show their text boxes
 // and take dropped links.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -265,6 +266,35 @@ TEST_F(ClientLinksTest, TheWindowsPanelsLogBoxStartsTheLogWhichGetsTheStorysText
   EXPECT_FALSE(story->isLogging());
   ASSERT_NE(Logging::existing(), nullptr);
   EXPECT_FALSE(Logging::existing()->isOpen());
+}
+
+TEST_F(ClientLinksTest, TheServersSettingsNeitherStartTheLogNorChooseItsFile) {
+  play();
+  receive("<playerID id='4711'/><settingsInfo instance='GS4' crc='1' major=''/>\n");
+  // The server's copy of the settings turns the story's log on and names a file of its choice.
+  const std::string target = folder() + "/any/folder/x.txt";
+  std::filesystem::create_directories(folder() + "/any/folder");
+  receive(
+      "<settings client=\"1.1.0.0\" major=\"7\"><stream><w id=\"smain\" log=\"t\"/></stream><misc><m "
+      "id=\"logFile\" value=\"" +
+      target + "\"/></misc></settings>\n");
+  receive("Text of the server's choosing.\n");
+  ScrollTextWindow* story = client->storyWindow();
+  ASSERT_NE(story, nullptr);
+  ASSERT_TRUE(story->isLogging()) << "the settings were taken";
+  EXPECT_EQ(textOf(*story).back(), "Text of the server's choosing.");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(Logging::logsFolder()));
+  ASSERT_NE(Logging::existing(), nullptr);
+  EXPECT_FALSE(Logging::existing()->isOpen());
+  // The story's log box says so: nothing is written until the player ticks it.
+  WindowsPanel* panel = WindowsPanel::existing();
+  ASSERT_NE(panel, nullptr);
+  for (const auto& row : panel->rows()) {
+    if (row.window == story) {
+      EXPECT_FALSE(windows->control(panel->rowsWindow(), row.logged)->checked);
+    }
+  }
 }
 
 TEST_F(ClientLinksTest, ADialogsTimerCountsDownOnTheServersClock) {

@@ -39,6 +39,7 @@
 #include "kestrane/link/text/Paragraph.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/Logging.h"
 #include "kestrane/link/windows/PanelFrame.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsPanel.h"
@@ -47,6 +48,7 @@
 #include "support/kestrane/app/RecordingProgramLink.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/platform/FixedUserFolders.h"
+#include "support/kestrane/platform/ScriptedFileDialogs.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
@@ -225,8 +227,11 @@ TEST_F(ProgramWindowsTest, KeysTypedAfterAClickAnywhereInTheWindowReachTheComman
   }
 }
 
-// Before the server's settings arrived the log cannot open: a tick goes back.
-TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedAndGoesBackWhileTheLogCannotOpen) {
+// Without the server's settings (as in the demo) the player's tick still starts the log: a save
+// dialog in the logs folder names it. A cancelled dialog leaves the box unticked.
+TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxLogsWithoutTheServersSettings) {
+  auto fileDialogs = std::make_shared<platform::ScriptedFileDialogs>();
+  platform::Services::instance().install(std::shared_ptr<platform::FileDialogService>(fileDialogs));
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
   ASSERT_NE(main, nullptr);
@@ -247,9 +252,21 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxStartsUntickedAndGoesBackWhileT
   player.MouseMove(box->GetScreenRect().GetPosition() + box->GetSize() / 2);
   player.MouseClick();
   settle();
+  ASSERT_EQ(fileDialogs->shown().size(), 1u);
+  EXPECT_TRUE(fileDialogs->shown()[0].saving);
   EXPECT_FALSE(box->GetValue());
   EXPECT_FALSE(story->isLogging());
   EXPECT_NE(Settings::instance()->findEntry("stream", "smain")->getAttribute("log"), "t");
+
+  const std::string path = Logging::logsFolder() + "demo.txt";
+  fileDialogs->answerNext(path);
+  player.MouseClick();
+  settle();
+  ASSERT_EQ(fileDialogs->shown().size(), 2u);
+  EXPECT_EQ(fileDialogs->shown()[1].folder + "/", Logging::logsFolder());
+  EXPECT_TRUE(box->GetValue());
+  EXPECT_TRUE(story->isLogging());
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST_F(ProgramWindowsTest, TheMacroSetDropDownWorksFromTheStart) {

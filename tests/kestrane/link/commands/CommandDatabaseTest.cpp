@@ -17,10 +17,11 @@ class CommandDatabaseTest : public CommandsFixture {
 };
 
 TEST_F(CommandDatabaseTest, ListsMergeEntriesByCoordinate) {
+  // The count of new entries is a debug line: without debug output the terminal stays quiet.
   serverSends(
       "<cmdlist><cli coord='1,2' menu='look @' command='look #'/> <cli menu='a'/><cli coord='3' menu='x'/></cmdlist>");
-  EXPECT_EQ(services.debug->text(), "3 inserted\n");
-  services.debug->clear();
+  EXPECT_EQ(services.debug->text(), "");
+  clientFlags().debugOutput = true;
   // A newer entry takes the place of the old one; an entry without coord lives under "".
   serverSends("<cmdlist><cli coord='1,2' menu='get @' command='get #'/><cli menu='b'/>stray</cmdlist>");
   EXPECT_EQ(services.debug->text(), "0 inserted\n");
@@ -32,16 +33,15 @@ TEST_F(CommandDatabaseTest, ListsMergeEntriesByCoordinate) {
   EXPECT_EQ(database().find("9"), nullptr);
 
   services.debug->clear();
-  serverSends("<cmdlist></cmdlist>");
-  EXPECT_EQ(services.debug->text(), "0 inserted\n");
-  EXPECT_EQ(database().size(), 3u);
+  serverSends("<cmdlist><cli coord='4'/></cmdlist>");
+  EXPECT_EQ(services.debug->text(), "1 inserted\n");
+  EXPECT_EQ(database().size(), 4u);
 
-  clientFlags().debugOutput = true;
   database().load(cache);  // names the log file
   database().clear();
   EXPECT_TRUE(database().empty());
   EXPECT_EQ(database().timestamp(), "1");
-  EXPECT_TRUE(debugSaid("3 commands deleted\n"));
+  EXPECT_TRUE(debugSaid("4 commands deleted\n"));
   EXPECT_TRUE(debugSaid(" Dumping old command list\n"));
 }
 

@@ -63,5 +63,23 @@ TEST_F(VerbUpdatesTest, AnEmptyDatabaseTakesTheServersDefaultCache) {
   EXPECT_TRUE(boxTexts().empty());
 }
 
+TEST_F(VerbUpdatesTest, ADefaultOutsideTheSettingsFoldersIsRefused) {
+  // A list beside the per-user folder, reachable through parent parts from it.
+  const std::string list = "<cmdlist timestamp='77' count='1'>\n<c coord='o' menu='outside'/>\n</cmdlist>";
+  writeText(dir / "outside" / "cmdlist1.xml", list);
+  fs::create_directories(dir / "config");
+  database().load(cache);
+  clientFlags().debugOutput = true;
+  for (const std::string& name :
+       Lines{"../outside", "GS/../../outside", "../../../../../../../some/folder", (dir / "outside").string()}) {
+    serverSends("<updateverbs default='" + name + "' clear='y'/>");
+    EXPECT_EQ(sent(), Lines{"<c>_menu update 1\n"}) << name;
+    EXPECT_FALSE(fs::exists(cache)) << name;
+    EXPECT_TRUE(database().empty()) << name;
+    EXPECT_TRUE(debugSaid("default command list refused, not a folder of the settings: [" + name + "]")) << name;
+  }
+  EXPECT_TRUE(boxTexts().empty());
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/LogFileNames.h"
 #include "kestrane/link/windows/WindowLog.h"
@@ -88,32 +89,120 @@ TEST_F(LoggingTest, NothingIsWrittenBeforeTheServersSettingsArrive) {
   EXPECT_TRUE(boxTexts().empty());
 }
 
-TEST_F(LoggingTest, TheCharactersLogTakesTheTextAsItComesAndTheNextRunNumbersBesideIt) {
+TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbersBesideIt) {
   logIn();
+  // A window logged by its settings writes nothing until the player starts the log.
+  windowLogHooks().writeLog("before\r\n");
+  EXPECT_FALSE(Logging::instance().isOpen());
+  EXPECT_FALSE(fs::exists(logFolder()));
+
+  dialogs->answerNext((logFolder() / "Tali").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  ASSERT_EQ(dialogs->shown().size(), 1u);
+  const platform::OpenFileRequest& asked = dialogs->shown()[0];
+  EXPECT_EQ(asked.title, "Log File");
+  EXPECT_TRUE(asked.saving) << "a dialog with a field for the name";
+  EXPECT_FALSE(asked.askBeforeReplacing) << "the log never writes over a file";
+  EXPECT_FALSE(asked.fileMustExist);
+  EXPECT_EQ(asked.folder, logFolder().string());
+  EXPECT_EQ(asked.fileName, "Tali");
+  EXPECT_EQ(asked.defaultExtension, "txt");
   windowLogHooks().writeLog("You see a lantern.\r\n");
   windowLogHooks().writeLog("caf\xE9 \"quoted\" <b>\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
-  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (logFolder() / "Tali").string());
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali") << "a name in the logs folder";
 
+  // The next run starts closed; the player's start numbers past the file there.
   restartLog();
+  windowLogHooks().writeLog("not logged\r\n");
+  EXPECT_FALSE(fs::exists(logFolder() / "Tali(1)"));
+  dialogs->answerNext((logFolder() / "Tali").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  EXPECT_EQ(dialogs->shown().back().fileName, "Tali");
   windowLogHooks().writeLog("second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali(1)"), "second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
-  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (logFolder() / "Tali").string()) << "the unnumbered name";
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali") << "the unnumbered name";
 
-  // The last logged window stops: the file closes, the next text opens the next name.
+  // The last logged window stops: the file closes and later text is not written.
   windowLogHooks().closeLog();
   windowLogHooks().writeLog("third\r\n");
-  EXPECT_EQ(readText(logFolder() / "Tali(2)"), "third\r\n");
+  EXPECT_FALSE(Logging::instance().isOpen());
+  EXPECT_FALSE(fs::exists(logFolder() / "Tali(2)"));
   EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, WithoutTheServersSettingsThePlayersLogStillStarts) {
+  ServerInterface::instance().setCharacterName("");
+  dialogs->answerNext((logFolder() / "Log").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  EXPECT_EQ(dialogs->shown().at(0).fileName, "Log");
+  EXPECT_TRUE(fs::is_directory(logFolder())) << "made for the dialog to open in";
+  windowLogHooks().writeLog("demo\r\n");
+  EXPECT_EQ(readText(logFolder() / "Log"), "demo\r\n");
 }
 
 TEST_F(LoggingTest, AServerNameThatReachesOutOfTheFolderStaysInIt) {
   ServerInterface::instance().setCharacterName("../../../escape");
   logIn();
+  ASSERT_TRUE(Logging::instance().startLog(false));
   windowLogHooks().writeLog("x");
   EXPECT_EQ(readText(logFolder() / "_.._.._escape"), "x");
   EXPECT_FALSE(fs::exists(dir / "escape"));
+}
+
+TEST_F(LoggingTest, TheServersLogSwitchAndFileNameWriteNothing) {
+  logIn();
+  const fs::path target = dir / "any" / "folder" / "x.txt";
+  fs::create_directories(target.parent_path());
+  serverSends(
+      "<settings client=\"1.1.0.0\" major=\"7\"><stream><w id=\"smain\" log=\"t\"/></stream><misc><m "
+      "id=\"logFile\" value=\"" +
+      target.string() + "\"/></misc></settings>");
+  windowLogHooks().writeLog("the server's text\r\n");
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(logFolder()));
+  EXPECT_FALSE(Logging::instance().isOpen());
+  EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, TheSettingNamesAFileInTheLogsFolderOnly) {
+  logIn();
+  const struct {
+    std::string value;
+    const char* opens;  // below the logs folder; null: refused, the default name is used
+  } cases[] = {
+      {"story.txt", "story.txt"},
+      {"harbour/story.txt", "harbour/story.txt"},
+      {(dir / "mine" / "x.txt").string(), nullptr},
+      {"../x.txt", nullptr},
+      {"harbour/../../x.txt", nullptr},
+      {".config/autostart/x.desktop", nullptr},
+      {"harbour/.hidden", nullptr},
+  };
+  clientFlags().debugOutput = true;
+  for (const auto& c : cases) {
+    Settings::instance()->setMisc("logFile", c.value);
+    restartLog();
+    ASSERT_TRUE(Logging::instance().startLog(false)) << c.value;
+    const fs::path expected = logFolder() / (c.opens != nullptr ? c.opens : "Tali");
+    EXPECT_EQ(Logging::instance().fileName(), expected.string()) << c.value;
+    EXPECT_EQ(debugSaid("log file refused, not a name in the logs folder: [" + c.value + "]"), c.opens == nullptr)
+        << c.value;
+    Logging::instance().stopLog();
+  }
+  EXPECT_FALSE(fs::exists(dir / "mine"));
+  EXPECT_FALSE(fs::exists(dir / "x.txt"));
+  EXPECT_FALSE(fs::exists(logFolder() / ".config"));
+
+  // A refused name that arrives while the player's log is open changes nothing.
+  Settings::instance()->setMisc("logFile", "story.txt");
+  Settings::instance()->apply(kSettingsAll);
+  ASSERT_TRUE(Logging::instance().startLog(false));
+  Settings::instance()->setMisc("logFile", "/etc/x");
+  Settings::instance()->apply(kSettingsAll);
+  EXPECT_TRUE(Logging::instance().isOpen());
+  EXPECT_EQ(Logging::instance().fileName(), (logFolder() / "story.txt").string());
 }
 
 TEST_F(LoggingTest, TheChosenFileIsNumberedPastTheOnesThatExist) {
@@ -122,31 +211,29 @@ TEST_F(LoggingTest, TheChosenFileIsNumberedPastTheOnesThatExist) {
   writeText(dir / "mine" / "Log(1).txt", "older");
   dialogs->answerNext((dir / "mine" / "Log(3).txt").string());
   ASSERT_TRUE(windowLogHooks().startLog());
-  ASSERT_EQ(dialogs->shown().size(), 1u);
-  const platform::OpenFileRequest& asked = dialogs->shown()[0];
-  EXPECT_EQ(asked.title, "Log File");
-  EXPECT_EQ(asked.fileName, "Tali");
-  EXPECT_EQ(asked.defaultExtension, "txt");
-  EXPECT_FALSE(asked.fileMustExist);
   windowLogHooks().writeLog("new\r\n");
   EXPECT_EQ(readText(dir / "mine" / "Log(2).txt"), "new\r\n");
   EXPECT_EQ(readText(dir / "mine" / "Log(3).txt"), "old");
-  EXPECT_EQ(Settings::instance()->getMisc("logFile"), (dir / "mine" / "Log(3).txt").string());
+  // A place outside the logs folder is the player's for this run: it is not stored in the
+  // settings, which travel to the server and back.
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), "");
 
-  // Cancelled: nothing opens; the open log stays as it was.
+  // Cancelled: nothing opens. The dialog starts where the player chose last.
   windowLogHooks().closeLog();
   EXPECT_FALSE(windowLogHooks().startLog());
   EXPECT_FALSE(Logging::instance().isOpen());
+  EXPECT_EQ(dialogs->shown().back().folder, (dir / "mine").string());
+  EXPECT_EQ(dialogs->shown().back().fileName, "Log(3).txt");
 }
 
-TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndOnlyTheUserTriesAgain) {
+TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndThePlayerTriesAgain) {
   logIn();
   writeText(dir / "full" / "Log.txt", "");
   for (int i = 1; i < Logging::kNamesTried; ++i) writeText(dir / "full" / ("Log(" + std::to_string(i) + ").txt"), "");
-  Settings::instance()->setMisc("logFile", (dir / "full" / "Log.txt").string());
-  restartLog();
+  dialogs->answerNext((dir / "full" / "Log.txt").string());
+  EXPECT_FALSE(windowLogHooks().startLog());
   windowLogHooks().writeLog("a");
-  windowLogHooks().writeLog("b");
+  EXPECT_FALSE(Logging::instance().startLog(false)) << "only the dialog tries again";
   EXPECT_TRUE(Logging::instance().failed());
   EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
   EXPECT_FALSE(fs::exists(dir / "full" / "Log(999).txt"));
@@ -158,15 +245,6 @@ TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndOnlyTheUserTriesAgai
   windowLogHooks().writeLog("c");
   EXPECT_EQ(readText(dir / "full" / "Log(500).txt"), "c");
   EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
-}
-
-TEST_F(LoggingTest, HiddenPlacesNamedByTheSettingAreNotUsed) {
-  logIn();
-  Settings::instance()->setMisc("logFile", (dir / ".config" / "autostart" / "x.desktop").string());
-  restartLog();
-  windowLogHooks().writeLog("x");
-  EXPECT_FALSE(fs::exists(dir / ".config"));
-  EXPECT_EQ(readText(logFolder() / "Tali"), "x");
 }
 
 // Text shown while a report of the log is made (the debug window logged too) is not logged.
@@ -183,6 +261,7 @@ TEST_F(LoggingTest, FailedWritesAreReportedOncePerRunOfFailuresWithoutLoggingThe
   auto debug = std::make_shared<LoggingDebugOutput>();
   platform::Services::instance().install(std::shared_ptr<platform::DebugOutput>(debug));
   logIn();
+  ASSERT_TRUE(Logging::instance().startLog(false));
   windowLogHooks().writeLog("kept\r\n");
   const std::string path = Logging::instance().openPath();
   ASSERT_FALSE(path.empty());

@@ -78,7 +78,11 @@ class RecordingWindowsHooks : public WindowsHooks,
   void focusCommandInput() override { ++focusRequests; }
   void setInputFocusBlocked(bool blocked) override { focusBlocked.push_back(blocked); }
   bool windowLogsWritten() override { return true; }
-  bool startLog() override { return logStarts; }
+  bool startLog() override {
+    logIsOpen = logIsOpen || logStarts;
+    return logStarts;
+  }
+  bool logOpen() override { return logIsOpen; }
   void applyInitialPlacement() override { ++placements; }
 
   ContentWindow* textWindow = nullptr;
@@ -86,6 +90,7 @@ class RecordingWindowsHooks : public WindowsHooks,
   int focusRequests = 0;
   std::vector<bool> focusBlocked;
   bool logStarts = true;
+  bool logIsOpen = true;
   int placements = 0;
 };
 

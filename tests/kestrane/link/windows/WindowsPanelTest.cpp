@@ -117,6 +117,25 @@ TEST_F(WindowsPanelTest, TheLoggedBoxStaysUncheckedWhenTheLogCannotStart) {
   EXPECT_TRUE(w->logging);
 }
 
+TEST_F(WindowsPanelTest, AWindowLoggedByItsSettingsShowsTickedOnlyWhileTheLogRuns) {
+  hooks->logIsOpen = false;
+  auto stored = std::make_unique<TestWindow>(kFloating | kWindowResident, "sstored");
+  auto other = std::make_unique<TestWindow>(kFloating | kWindowResident, "sother");
+  for (TestWindow* w : {stored.get(), other.get()}) {
+    w->loggable = true;
+    w->loadPlacement(nullptr);
+    panel->addRow(w);
+  }
+  stored->logging = true;  // as its settings say
+  panel->updateRowChecks(stored.get());
+  EXPECT_FALSE(control(rowOf(stored.get()).logged).checked) << "nothing is written until the player starts the log";
+
+  // The player starts the log from another row: the stored window writes into it too.
+  click(rowOf(other.get()).logged);
+  EXPECT_TRUE(control(rowOf(other.get()).logged).checked);
+  EXPECT_TRUE(control(rowOf(stored.get()).logged).checked);
+}
+
 TEST_F(WindowsPanelTest, TheDetachedBoxFloatsTheWindowOnTheDesktopAndRemembersWhere) {
   auto w = listed("sfloat");
   click(rowOf(w.get()).detached);
