@@ -9,15 +9,7 @@ namespace kestrane::platform {
 BoxAnswer ConsoleMessageBoxes::present(const BoxRequest& request) {
   std::string line = "[box] " + toUtf8(request.title) + ": " + toUtf8(request.text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
-  switch (request.buttons) {
-    case BoxButtons::Ok:
-      return BoxAnswer::Ok;
-    case BoxButtons::YesNo:
-      return BoxAnswer::No;
-    case BoxButtons::RetryCancel:
-      return BoxAnswer::Cancel;
-  }
-  return BoxAnswer::Ok;
+  return closeAnswer(request.buttons);
 }
 
 }  // namespace kestrane::platform

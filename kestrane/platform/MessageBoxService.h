@@ -21,25 +21,34 @@ struct BoxRequest {
   bool defaultNo = false;
 };
 
+// What the box's close button answers: OK, No, Cancel.
+BoxAnswer closeAnswer(BoxButtons buttons);
+
 class MessageBoxService {
  public:
   using BoxWatcher = std::function<void(bool boxUp)>;
 
   virtual ~MessageBoxService() = default;
 
-  // Shows the box and returns the answer; the watcher hears true before and false after.
+  // Shows the box and returns the answer; the watcher hears true before and false after. Once
+  // the program is ending, no box shows: each returns its close answer at once.
   BoxAnswer show(const BoxRequest& request);
   bool boxUp() const { return open_ > 0; }
   // Answers every box on screen as its close button would (No, Cancel), for an end the player
-  // did not ask for (the desktop ends the program): each show() then returns.
-  virtual void dismissAll() {}
+  // did not ask for (the desktop ends the program): each show() then returns. From then on the
+  // program is ending, and a box that code unwinding from these raises would hold the end back.
+  void dismissAll();
+  bool ending() const { return ending_; }
   void setBoxWatcher(BoxWatcher watcher) { watcher_ = std::move(watcher); }
 
  protected:
   virtual BoxAnswer present(const BoxRequest& request) = 0;
+  // Ends the boxes on screen, each as its close button would.
+  virtual void dismissOpen() {}
 
  private:
   int open_ = 0;
+  bool ending_ = false;
   BoxWatcher watcher_;
 };
 

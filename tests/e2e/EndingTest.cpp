@@ -44,6 +44,16 @@ TEST_F(Ending, ABoxWaitingForAnAnswerDoesNotHoldTheEndBack) {
 
 class ServerBox : public EndToEnd {};
 
+TEST_F(ServerBox, TheEndAskedForWhileARunOfBoxesShowsComesWithoutTheLaterBoxes) {
+  const int port = startServer("errorboxes.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Error", kPatience).has_value()) << serverErrors() << clientErrors();
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
 TEST_F(ServerBox, ABoxRaisedByTheServersLinesStaysInFrontWithTheKeyboard) {
   const int port = startServer("skinbox.scn");
   ASSERT_NE(port, 0) << serverErrors();

@@ -7,7 +7,25 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "kestrane/platform/BoundedFile.h"
+#include "kestrane/platform/Services.h"
+
 namespace kestrane::platform {
+namespace {
+
+// A sound or music file is named by the settings or the server: only a regular file of bounded
+// size is read, whole and without waiting, and the mixer decodes it from memory.
+std::string readSoundFile(const std::string& file, const char* what) {
+  BoundedRead read = readBoundedFile(file, SdlSounds::kMaxSoundFileBytes);
+  if (!read.ok()) {
+    Services::instance().debugOutput().write(std::string("Not playing ") + what + " [" + file + "]: " + read.refusal +
+                                             "\n");
+    return {};
+  }
+  return std::move(read.bytes);
+}
+
+}  // namespace
 
 SdlSounds::~SdlSounds() {
   if (audio_ != Audio::Open) return;
@@ -55,7 +73,9 @@ bool SdlSounds::startWave(const std::string& file) {
   std::string error;
   if (!openAudio(error)) return false;
   releaseFinished();
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  const std::string bytes = readSoundFile(file, "sound");
+  if (bytes.empty()) return false;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (chunk == nullptr) return false;
   const int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
@@ -106,7 +126,13 @@ void SdlSounds::ringBell() {
 bool SdlSounds::playMusic(const std::string& file, std::string& error) {
   if (!openAudio(error)) return false;
   stopMusic();
-  music_ = Mix_LoadMUS(file.c_str());
+  musicBytes_ = readSoundFile(file, "music");
+  if (musicBytes_.empty()) {
+    error = "not a regular file of at most " + std::to_string(kMaxSoundFileBytes) + " bytes";
+    return false;
+  }
+  // The mixer may read the piece while it plays: its bytes stay until it is freed.
+  music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
   if (music_ == nullptr) {
     error = Mix_GetError();
     return false;
@@ -125,6 +151,7 @@ void SdlSounds::stopMusic() {
   Mix_HaltMusic();
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = nullptr;
+  musicBytes_.clear();
 }
 
 bool SdlSounds::musicPlaying() const { return audio_ == Audio::Open && Mix_PlayingMusic() != 0; }

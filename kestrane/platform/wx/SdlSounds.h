@@ -4,6 +4,7 @@
 // sound on the same channels (the toolkit's beep where the theme has none). The audio
 // device opens on first use; without one (no sound card, a dummy driver) nothing plays and music
 // reports why.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class SdlSounds : public SoundService {
   static constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
   // The bell of the desktop's sound theme, looked up under each XDG data folder.
   static constexpr const char* kThemeBell = "sounds/freedesktop/stereo/bell.oga";
+  // A sound or music file larger than this is refused: far above any sound a game plays.
+  static constexpr std::size_t kMaxSoundFileBytes = 16 << 20;
 
   SdlSounds() = default;
   ~SdlSounds() override;
@@ -45,6 +48,7 @@ class SdlSounds : public SoundService {
   std::string audioError_;
   std::vector<Mix_Chunk*> channels_;
   _Mix_Music* music_ = nullptr;
+  std::string musicBytes_;
 };
 
 }  // namespace kestrane::platform

@@ -57,7 +57,7 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   return BoxAnswer::Ok;
 }
 
-void WxMessageBoxes::dismissAll() {
+void WxMessageBoxes::dismissOpen() {
   // The toolkit's own box runs its own loop: it ends on a response, as if its close button had
   // been pressed.
   for (wxWindow* box : open_) {

@@ -12,10 +12,10 @@ class WxMessageBoxes : public MessageBoxService {
  public:
   // The owner is looked up at each box: the main window changes over the run.
   explicit WxMessageBoxes(std::function<wxWindow*()> owner = {}) : owner_(std::move(owner)) {}
-  void dismissAll() override;
 
  protected:
   BoxAnswer present(const BoxRequest& request) override;
+  void dismissOpen() override;
 
  private:
   std::function<wxWindow*()> owner_;

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kestrane/platform/ConsoleMessageBoxes.h"
 #include "kestrane/platform/Services.h"
@@ -36,6 +39,26 @@ TEST(MessageBoxService, StaysCountedWhenABoxThrows) {
   } boxes;
   EXPECT_THROW(boxes.show({}), std::runtime_error);
   EXPECT_FALSE(boxes.boxUp());
+}
+
+TEST(MessageBoxService, OnceDismissedForTheEndEveryLaterBoxReturnsItsCloseAnswerAtOnce) {
+  ScriptedMessageBoxes boxes;
+  int watched = 0;
+  boxes.setBoxWatcher([&](bool) { ++watched; });
+  // The desktop asks the program to end while the first of a run of boxes is up.
+  boxes.onShow([&](const BoxRequest&) { boxes.dismissAll(); });
+  EXPECT_FALSE(boxes.ending());
+  boxes.show({"Error", "first", BoxIcon::Error, BoxButtons::Ok});
+  EXPECT_TRUE(boxes.ending());
+  const std::pair<BoxButtons, BoxAnswer> later[] = {{BoxButtons::Ok, BoxAnswer::Ok},
+                                                    {BoxButtons::YesNo, BoxAnswer::No},
+                                                    {BoxButtons::RetryCancel, BoxAnswer::Cancel}};
+  for (const auto& [buttons, answer] : later) {
+    EXPECT_EQ(boxes.show({"Error", "later", BoxIcon::Error, buttons}), answer);
+    EXPECT_FALSE(boxes.boxUp());
+  }
+  ASSERT_EQ(boxes.shown().size(), 1u) << "a box raised after the end was asked for was shown";
+  EXPECT_EQ(watched, 2);
 }
 
 TEST(MessageBoxService, ConsoleBoxesAnswerWithoutChangingAnything) {
