@@ -6,7 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -23,28 +23,23 @@ namespace {
 // Larger pictures are refused: their pixels alone would take hundreds of megabytes.
 constexpr int kMaxPictureSide = 16384;
 
-wxBitmapType bitmapType(MapPictureFormat format) {
+PictureKind pictureKindOf(MapPictureFormat format) {
   switch (format) {
     case MapPictureFormat::Jpeg:
-      return wxBITMAP_TYPE_JPEG;
+      return PictureKind::Jpeg;
     case MapPictureFormat::Gif:
-      return wxBITMAP_TYPE_GIF;
+      return PictureKind::Gif;
     case MapPictureFormat::Png:
-      return wxBITMAP_TYPE_PNG;
+      return PictureKind::Png;
     case MapPictureFormat::Bmp:
-      return wxBITMAP_TYPE_BMP;
+      return PictureKind::Bmp;
   }
-  return wxBITMAP_TYPE_ANY;
+  return PictureKind::Png;
 }
 
 wxImage decode(const std::string& bytes, MapPictureFormat format) {
-  wxImage image;
-  if (bytes.empty()) return image;
-  wxMemoryInputStream in(bytes.data(), bytes.size());
-  wxLogNull quiet;
-  if (!image.LoadFile(in, bitmapType(format))) return wxImage();
-  if (image.GetWidth() > kMaxPictureSide || image.GetHeight() > kMaxPictureSide) return wxImage();
-  return image;
+  return decodeWxPicture(bytes, PictureLimits{kMaxPictureSide, std::int64_t{kMaxPictureSide} * kMaxPictureSide},
+                         pictureKindOf(format));
 }
 
 // Our drag cursors: four arrows, with a grip in the middle while the map is held.
@@ -322,10 +317,7 @@ class WxMapPanel : public platform::SurfaceWindow {
   std::string tip_;
 };
 
-WxMapWindows::WxMapWindows() {
-  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr || wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
-    wxInitAllImageHandlers();
-}
+WxMapWindows::WxMapWindows() { prepareWxPictureDecoding(); }
 
 WxMapWindows::~WxMapWindows() {
   for (auto& [id, panel] : panels_) panel->forget();

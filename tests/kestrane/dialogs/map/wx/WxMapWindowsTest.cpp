@@ -13,6 +13,7 @@
 
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/dialogs/map/wx/WxMapWindows.h"
+#include "support/kestrane/core/ui/PictureBytes.h"
 
 namespace kestrane {
 namespace {
@@ -98,6 +99,32 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
   icon.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
   EXPECT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
   EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
+}
+
+// Hostile headers from the portal are refused before a decoder sees them: the toolkit's decoders
+// meet such sizes with an assertion, which fails this test.
+TEST_F(WxMapWindowsTest, PicturesAndIconsWithHostileHeadersAreRefusedBeforeDecoding) {
+  const wxImage shown = halves(60, 40);
+  ASSERT_EQ(windows.setMapPicture(map, encode(shown, wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{60, 40}));
+  const struct {
+    const char* what;
+    std::string bytes;
+    MapPictureFormat format;
+  } cases[] = {
+      {"bmp -5 x -2147483647", test::bmpBytes(-5, -2147483647), MapPictureFormat::Bmp},
+      {"bmp RLE8 30000 x 30000", test::bmpBytes(30000, 30000, 8, 1), MapPictureFormat::Bmp},
+      {"gif 30000 x 30000", test::gifBytes(30000, 30000, {{30000, 30000}}), MapPictureFormat::Gif},
+      {"gif with an empty frame", test::gifBytes(2, 2, {{0, 0}}), MapPictureFormat::Gif},
+      {"png claiming 20000 a side", test::pngHeaderBytes(20000, 2), MapPictureFormat::Png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(windows.setMapPicture(map, c.bytes, c.format), std::nullopt);
+    EXPECT_FALSE(windows.setMapIcon(map, c.bytes, c.format));
+  }
+  // A small picture of such a kind still shows.
+  EXPECT_EQ(windows.setMapPicture(map, encode(shown, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp), (MapSize{60, 40}));
+  EXPECT_EQ(windows.setMapPicture(map, test::gifBytes(2, 2, {{2, 2}}), MapPictureFormat::Gif), (MapSize{2, 2}));
 }
 
 TEST_F(WxMapWindowsTest, ABandIsResampledFromItsTilesPartOfThePicture) {
