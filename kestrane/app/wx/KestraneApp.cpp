@@ -13,6 +13,7 @@
 #include "kestrane/app/wx/ProgramServices.h"
 #include "kestrane/app/wx/ProgramWindows.h"
 #include "kestrane/app/wx/SignalWatcher.h"
+#include "kestrane/app/wx/ToolkitAssertions.h"
 #include "kestrane/app/wx/WindowReport.h"
 #include "kestrane/app/wx/WxMainWindow.h"
 #include "kestrane/core/messages/MessageBoxes.h"
@@ -28,6 +29,7 @@ KestraneApp::~KestraneApp() = default;
 bool KestraneApp::OnInit() {
   SetAppName("kestrane");
   SetAppDisplayName("Kestrane");
+  assertions_ = std::make_unique<ToolkitAssertionLog>();
   // No window of ours handles idle or update-UI events: sent to every window after every turn of
   // the event loop, they would make an idle client with thousands of windows busy.
   wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);

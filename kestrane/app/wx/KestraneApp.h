@@ -11,6 +11,7 @@ namespace kestrane {
 class ProgramServices;
 class ProgramWindows;
 class SignalWatcher;
+class ToolkitAssertionLog;
 
 class KestraneApp : public wxApp {
  public:
@@ -24,6 +25,8 @@ class KestraneApp : public wxApp {
 
  private:
   std::string commandLine_;
+  // Lives as long as the application object, so that the toolkit's ending is covered too.
+  std::unique_ptr<ToolkitAssertionLog> assertions_;
   std::unique_ptr<ProgramServices> services_;
   std::unique_ptr<ProgramWindows> windows_;
   std::unique_ptr<SignalWatcher> signals_;

@@ -4,17 +4,11 @@
 
 #include "kestrane/core/messages/Reports.h"
 #include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 
 namespace kestrane {
 namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // strtoul in base 16 with a 32-bit result: blanks, a sign, an optional "0x", the leading hex
 // digits; saturates at 0xFFFFFFFF; a minus negates modulo 2^32.
@@ -24,13 +18,13 @@ std::uint32_t hexValue(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-      hexDigit(text[i + 2]) >= 0) {
+      hexDigitValue(text[i + 2]) >= 0) {
     i += 2;
   }
   std::uint64_t value = 0;
   bool overflow = false;
-  for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-    value = value * 16 + static_cast<std::uint64_t>(hexDigit(text[i]));
+  for (; i < text.size() && hexDigitValue(text[i]) >= 0; ++i) {
+    value = value * 16 + static_cast<std::uint64_t>(hexDigitValue(text[i]));
     if (value > 0xFFFFFFFFu) {
       overflow = true;
       value = 0xFFFFFFFFu;

@@ -52,6 +52,13 @@ std::int32_t stringToLong(std::string_view text) { return stringToInt(text); }
 std::string toUpperCase(std::string_view text) { return platform::toUpperBytes(text); }
 std::string toLowerCase(std::string_view text) { return platform::toLowerBytes(text); }
 
+int hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string out(text);
   if (out.empty() || from.empty()) return out;

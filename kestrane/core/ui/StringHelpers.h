@@ -16,6 +16,8 @@ std::string ulongToString(std::uint32_t value, int radix = 10);
 std::int32_t stringToInt(std::string_view text);
 std::int32_t stringValueToInt(std::string_view text);
 std::int32_t stringToLong(std::string_view text);
+// The value of a hexadecimal digit, -1 for any other character.
+int hexDigitValue(char c);
 
 // By the Windows-1252 table.
 std::string toUpperCase(std::string_view text);

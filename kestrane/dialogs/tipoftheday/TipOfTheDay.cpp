@@ -11,7 +11,6 @@
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/platform/TextCase.h"
 
 namespace kestrane {
 namespace {
@@ -20,24 +19,6 @@ constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
 constexpr int kSmallest = 100;
 constexpr int kLargest = 3000;
-// The game's own domain, beside the portal's host.
-constexpr const char* kGameDomain = "kestrane.example";
-
-// The host of an address written with or without a scheme.
-std::string hostOf(const std::string& address) {
-  std::string rest = address;
-  if (const std::size_t scheme = rest.find("://"); scheme != std::string::npos) rest = rest.substr(scheme + 3);
-  return rest.substr(0, rest.find('/'));
-}
-
-std::string withoutPort(const std::string& host) {
-  const std::size_t colon = host.rfind(':');
-  if (colon == std::string::npos) return host;
-  for (std::size_t i = colon + 1; i < host.size(); ++i) {
-    if (host[i] < '0' || host[i] > '9') return host;
-  }
-  return host.substr(0, colon);
-}
 
 // The address the element's children spell, "num" children standing for numberText.
 std::string addressOf(const TeskDomNode& element, const std::string& numberText) {
@@ -56,25 +37,6 @@ TeskDomNode* todEntry() { return Settings::instance()->findEntry("options", "tod
 void report(const std::string& text) { ServerInterface::instance().reportError(text); }
 
 }  // namespace
-
-std::vector<std::string> tipDomains() { return {withoutPort(hostOf(portalOrigin())), kGameDomain}; }
-
-bool isTipHost(const std::string& host, const std::vector<std::string>& domains) {
-  const std::string name = platform::toUpperBytes(withoutPort(host));
-  if (name.empty()) return false;
-  // Anything but a plain host name ("@", "?", "#", "\\") would let a browser read another host.
-  for (char c : name) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.')) return false;
-  }
-  for (const std::string& domain : domains) {
-    const std::string wanted = platform::toUpperBytes(domain);
-    if (wanted.empty()) continue;
-    if (name == wanted) return true;
-    if (name.size() > wanted.size() + 1 && name.ends_with(wanted) && name[name.size() - wanted.size() - 1] == '.')
-      return true;
-  }
-  return false;
-}
 
 TipOfTheDay::TipOfTheDay() = default;
 
@@ -107,6 +69,10 @@ void TipOfTheDay::handleTipInfo(TeskDomNode& element) {
   const std::vector<std::string> domains = tipDomains();
   if (!isTipHost(text.substr(0, text.find('/')), domains)) {
     report("tip of the day not from " + domains[0] + " or " + domains[1] + ": " + element.getMarkup());
+    return;
+  }
+  if (!isTipPage(text, domains)) {
+    report("tip of the day leads off " + domains[0] + " and " + domains[1] + ": " + element.getMarkup());
     return;
   }
   if (num == nullptr) {
@@ -153,7 +119,7 @@ void TipOfTheDay::showTip() {
   ++current_;
   if (current_ > last_) current_ = 1;
   // The number must not carry the address off the game's domains either.
-  if (!isTipHost(hostOf(address), tipDomains())) return;
+  if (!isTipPage(address, tipDomains())) return;
   tipWindows().showPage(address);
   if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
 }

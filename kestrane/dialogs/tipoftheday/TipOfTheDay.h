@@ -2,12 +2,12 @@
 // The tip of the day: the server's "tipInfo" names a numbered series of pages on the game's
 // portal; unless the player turned tips off (the "options" entry "tod"), a modeless dialog shows
 // tip 1, "Next Tip" goes through the series and wraps after the last, and closing the dialog
-// stores "Show tips at startup". Only pages on the game's own domains are shown.
+// stores "Show tips at startup". Only pages on the game's own domains are shown, never a redirect.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/dialogs/tipoftheday/TipPages.h"
 #include "kestrane/dialogs/tipoftheday/TipWindows.h"
 #include "kestrane/platform/Singleton.h"
 
@@ -15,13 +15,6 @@ namespace kestrane {
 
 class SkinElement;
 class TeskDomNode;
-
-// The domains a tip page may come from: the portal's host, and the game's own domain.
-std::vector<std::string> tipDomains();
-// True when the host (an optional ":" port after it is ignored) is a plain host name (letters,
-// digits, "-" and ".") that is one of the domains or a
-// sub-domain of one: equal, or ending in "." + the domain (letter case ignored).
-bool isTipHost(const std::string& host, const std::vector<std::string>& domains);
 
 class TipOfTheDay : private TipDialogEvents, public Singleton<TipOfTheDay> {
  public:

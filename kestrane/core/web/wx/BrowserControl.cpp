@@ -7,6 +7,7 @@
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/platform/DownloadService.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane {
 
@@ -17,10 +18,17 @@ BrowserControl::BrowserControl(wxWindow* parent, wxWindowID id, const wxPoint& p
   if (useWebView && webViewAvailable()) {
     webView_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
                               wxWebViewBackendDefault, wxBORDER_NONE);
-    if (webView_ != nullptr)
+    if (webView_ != nullptr) {
       sizer->Add(webView_, 1, wxEXPAND);
-    else
+      webView_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
+        const std::string url = platform::fromWx(event.GetURL());
+        if (allowed(url)) return;
+        debugMessage("refused to go to page: " + url, true);
+        event.Veto();
+      });
+    } else {
       debugMessage("web view could not be made; pages open in the browser", true);
+    }
   }
   if (webView_ == nullptr) {
     notice_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(kInTheBrowser));
@@ -32,7 +40,7 @@ BrowserControl::BrowserControl(wxWindow* parent, wxWindowID id, const wxPoint& p
 bool BrowserControl::webViewAvailable() { return wxWebView::IsBackendAvailable(wxWebViewBackendDefault); }
 
 bool BrowserControl::navigate(const std::string& url) {
-  if (!platform::isWebAddress(url) || url.find('\0') != std::string::npos) {
+  if (!platform::isWebAddress(url) || url.find('\0') != std::string::npos || !allowed(url)) {
     debugMessage("refused to show page: " + url, true);
     return false;
   }

@@ -2,9 +2,11 @@
 // A web page inside a dialog (the tip of the day, dialogs that show portal pages): a panel that
 // holds the toolkit's web view (WebKitGTK). Where no web view can be had (the backend is missing
 // or fails to start), the panel says so and every page it is asked to show opens in the player's
-// browser instead. Only http and https pages are shown.
+// browser instead. Only http and https pages are shown, and of those only what the owner's filter
+// allows, whether asked for or reached from a page (a link, a redirect, a script).
 #include <wx/panel.h>
 
+#include <functional>
 #include <string>
 
 class wxWebView;
@@ -27,13 +29,20 @@ class BrowserControl : public wxPanel {
   // Shows the page (or hands it to the browser); false for an address that is not http or https,
   // or when the browser refused it.
   bool navigate(const std::string& url);
+  // Every address the control is asked to show, and every one its web view would go to, passes
+  // the filter first; one that does not is refused with a debug line.
+  void setNavigationFilter(std::function<bool(const std::string&)> allowed) { allowed_ = std::move(allowed); }
+
   // The page asked for last (empty before the first).
   const std::string& currentUrl() const { return url_; }
   // The web view, null where pages open in the browser.
   wxWebView* webView() const { return webView_; }
 
  private:
+  bool allowed(const std::string& url) const { return !allowed_ || allowed_(url); }
+
   wxWebView* webView_ = nullptr;
+  std::function<bool(const std::string&)> allowed_;
   wxStaticText* notice_ = nullptr;
   std::string url_;
 };

@@ -7,8 +7,6 @@
 #include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/valtext.h>
@@ -16,6 +14,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -27,23 +26,23 @@ namespace {
 
 constexpr long kSurfaceStyle = wxBORDER_NONE | wxCLIP_CHILDREN;
 
-wxBitmapType bitmapTypeOf(PictureFormat format) {
+PictureKind pictureKindOf(PictureFormat format) {
   switch (format) {
     case PictureFormat::Bmp:
-      return wxBITMAP_TYPE_BMP;
+      return PictureKind::Bmp;
     case PictureFormat::Jpeg:
-      return wxBITMAP_TYPE_JPEG;
+      return PictureKind::Jpeg;
     case PictureFormat::Gif:
-      return wxBITMAP_TYPE_GIF;
+      return PictureKind::Gif;
   }
-  return wxBITMAP_TYPE_ANY;
+  return PictureKind::Bmp;
 }
 
 }  // namespace
 
 WxDialogWindows::WxDialogWindows() : replaced_(skin::installLightWindows(this)) {
   // The pictures of the server's dialogs.
-  if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr) wxInitAllImageHandlers();
+  prepareWxPictureDecoding();
 }
 
 WxDialogWindows::~WxDialogWindows() {
@@ -447,12 +446,9 @@ int WxDialogWindows::textHeight(const skin::Font& font) const {
 bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, PictureFormat format) {
   Record* r = find(window);
   if (r == nullptr || r->dying || r->edit) return false;
-  wxImage image;
-  {
-    wxLogNull quiet;  // a broken picture is the caller's to report
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    if (!image.LoadFile(stream, bitmapTypeOf(format)) || !image.IsOk()) return false;
-  }
+  // A broken or oversized picture is the caller's to report.
+  wxImage image = decodeWxPicture(bytes, PictureLimits{}, pictureKindOf(format));
+  if (!image.IsOk()) return false;
   // Magenta is the pictures' transparent colour.
   image.SetMaskColour(255, 0, 255);
   r->picture = image;

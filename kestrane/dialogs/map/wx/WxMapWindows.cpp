@@ -6,7 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -23,28 +24,18 @@ namespace {
 // Larger pictures are refused: their pixels alone would take hundreds of megabytes.
 constexpr int kMaxPictureSide = 16384;
 
-wxBitmapType bitmapType(MapPictureFormat format) {
+PictureKind pictureKindOf(MapPictureFormat format) {
   switch (format) {
     case MapPictureFormat::Jpeg:
-      return wxBITMAP_TYPE_JPEG;
+      return PictureKind::Jpeg;
     case MapPictureFormat::Gif:
-      return wxBITMAP_TYPE_GIF;
+      return PictureKind::Gif;
     case MapPictureFormat::Png:
-      return wxBITMAP_TYPE_PNG;
+      return PictureKind::Png;
     case MapPictureFormat::Bmp:
-      return wxBITMAP_TYPE_BMP;
+      return PictureKind::Bmp;
   }
-  return wxBITMAP_TYPE_ANY;
-}
-
-wxImage decode(const std::string& bytes, MapPictureFormat format) {
-  wxImage image;
-  if (bytes.empty()) return image;
-  wxMemoryInputStream in(bytes.data(), bytes.size());
-  wxLogNull quiet;
-  if (!image.LoadFile(in, bitmapType(format))) return wxImage();
-  if (image.GetWidth() > kMaxPictureSide || image.GetHeight() > kMaxPictureSide) return wxImage();
-  return image;
+  return PictureKind::Png;
 }
 
 // Our drag cursors: four arrows, with a grip in the middle while the map is held.
@@ -120,21 +111,21 @@ class WxMapPanel : public platform::SurfaceWindow {
 
   void forget() { events_ = nullptr; }
 
-  bool setPicture(wxImage picture) {
-    if (!picture.IsOk()) return false;
+  // Shared with every map showing the same picture: only read.
+  bool setPicture(std::shared_ptr<const wxImage> picture) {
+    if (!picture) return false;
     picture_ = std::move(picture);
-    if (!picture_.HasAlpha() && picture_.HasMask()) picture_.InitAlpha();
     clearTiles();
     Refresh(false);
     return true;
   }
 
-  bool setIcon(wxImage icon) {
+  bool setIcon(std::shared_ptr<const wxImage> icon) {
     iconBitmap_ = wxBitmap();
     iconZoom_ = -1;
     icon_ = std::move(icon);
     Refresh(false);
-    return icon_.IsOk();
+    return icon_ != nullptr;
   }
 
   void clearTiles() {
@@ -143,11 +134,11 @@ class WxMapPanel : public platform::SurfaceWindow {
   }
 
   void makeTileBand(int tile, const TilePlan& plan, int band) {
-    if (!picture_.IsOk() || tile < 0 || tile >= kMapTiles) return;
+    if (!picture_ || tile < 0 || tile >= kMapTiles) return;
     std::vector<wxBitmap>& bands = tiles_[tile];
     if (band == 0) bands.clear();
     if (band != static_cast<int>(bands.size())) return;
-    bands.emplace_back(WxMapWindows::resampleBand(picture_, plan, band));
+    bands.emplace_back(WxMapWindows::resampleBand(*picture_, plan, band));
     if (tile == 0) tileSize_ = wxSize(plan.target.width, plan.target.height);
     bandRows_ = plan.bandRows;
   }
@@ -177,7 +168,7 @@ class WxMapPanel : public platform::SurfaceWindow {
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(box);
-    if (!picture_.IsOk()) return;
+    if (!picture_) return;
     if (view_.tilesReady && !tiles_[0].empty())
       drawTiles(dc, box);
     else
@@ -191,18 +182,18 @@ class WxMapPanel : public platform::SurfaceWindow {
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0 || box.IsEmpty()) return;
     if (!scaled_.IsOk() || scaledBox_ != box || scaledSize_ != size) {
-      const double sx = static_cast<double>(picture_.GetWidth()) / size.x;
-      const double sy = static_cast<double>(picture_.GetHeight()) / size.y;
-      const int x0 = std::clamp(static_cast<int>(std::floor(box.x * sx)), 0, picture_.GetWidth() - 1);
-      const int y0 = std::clamp(static_cast<int>(std::floor(box.y * sy)), 0, picture_.GetHeight() - 1);
-      const int x1 = std::clamp(static_cast<int>(std::ceil(box.GetRight() + 1) * sx), x0 + 1, picture_.GetWidth());
-      const int y1 = std::clamp(static_cast<int>(std::ceil(box.GetBottom() + 1) * sy), y0 + 1, picture_.GetHeight());
+      const double sx = static_cast<double>(picture_->GetWidth()) / size.x;
+      const double sy = static_cast<double>(picture_->GetHeight()) / size.y;
+      const int x0 = std::clamp(static_cast<int>(std::floor(box.x * sx)), 0, picture_->GetWidth() - 1);
+      const int y0 = std::clamp(static_cast<int>(std::floor(box.y * sy)), 0, picture_->GetHeight() - 1);
+      const int x1 = std::clamp(static_cast<int>(std::ceil(box.GetRight() + 1) * sx), x0 + 1, picture_->GetWidth());
+      const int y1 = std::clamp(static_cast<int>(std::ceil(box.GetBottom() + 1) * sy), y0 + 1, picture_->GetHeight());
       const int tx0 = static_cast<int>(std::lround(x0 / sx));
       const int ty0 = static_cast<int>(std::lround(y0 / sy));
       const int tw = std::max(1, static_cast<int>(std::lround(x1 / sx)) - tx0);
       const int th = std::max(1, static_cast<int>(std::lround(y1 / sy)) - ty0);
       const bool shrinking = tw * 2 < x1 - x0 || th * 2 < y1 - y0;
-      wxImage part = picture_.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
+      wxImage part = picture_->GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
       part.Rescale(tw, th, shrinking ? wxIMAGE_QUALITY_NORMAL : wxIMAGE_QUALITY_BILINEAR);
       scaled_ = wxBitmap(part);
       scaledAt_ = wxPoint(tx0, ty0);
@@ -227,17 +218,17 @@ class WxMapPanel : public platform::SurfaceWindow {
   }
 
   void drawIcon(wxDC& dc) {
-    if (!icon_.IsOk() || !view_.icon) return;
+    if (!icon_ || !view_.icon) return;
     const int zoom = view_.zoom;
-    const int w = static_cast<int>(zoomed(icon_.GetWidth(), zoom));
-    const int h = static_cast<int>(zoomed(icon_.GetHeight(), zoom));
+    const int w = static_cast<int>(zoomed(icon_->GetWidth(), zoom));
+    const int h = static_cast<int>(zoomed(icon_->GetHeight(), zoom));
     if (w <= 0 || h <= 0) return;
     if (iconZoom_ != zoom || !iconBitmap_.IsOk()) {
-      iconBitmap_ = wxBitmap(icon_.Scale(w, h, wxIMAGE_QUALITY_BILINEAR));
+      iconBitmap_ = wxBitmap(icon_->Scale(w, h, wxIMAGE_QUALITY_BILINEAR));
       iconZoom_ = zoom;
     }
-    const int x = static_cast<int>(zoomed(view_.icon->x - icon_.GetWidth() / 2, zoom));
-    const int y = static_cast<int>(zoomed(view_.icon->y - icon_.GetHeight() / 2, zoom));
+    const int x = static_cast<int>(zoomed(view_.icon->x - icon_->GetWidth() / 2, zoom));
+    const int y = static_cast<int>(zoomed(view_.icon->y - icon_->GetHeight() / 2, zoom));
     dc.DrawBitmap(iconBitmap_, x, y, true);
   }
 
@@ -306,8 +297,8 @@ class WxMapPanel : public platform::SurfaceWindow {
   WxMapWindows& owner_;
   std::weak_ptr<int> alive_;
   MapWindowEvents* events_;
-  wxImage picture_;
-  wxImage icon_;
+  std::shared_ptr<const wxImage> picture_;
+  std::shared_ptr<const wxImage> icon_;
   wxBitmap iconBitmap_;
   int iconZoom_ = -1;
   wxImage debug_;
@@ -322,10 +313,7 @@ class WxMapPanel : public platform::SurfaceWindow {
   std::string tip_;
 };
 
-WxMapWindows::WxMapWindows() {
-  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr || wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
-    wxInitAllImageHandlers();
-}
+WxMapWindows::WxMapWindows(std::int64_t pixelBudget) : pixelBudget_(pixelBudget) { prepareWxPictureDecoding(); }
 
 WxMapWindows::~WxMapWindows() {
   for (auto& [id, panel] : panels_) panel->forget();
@@ -347,9 +335,9 @@ WindowId WxMapWindows::createMap(WindowId parent, MapWindowEvents* events) {
 std::optional<MapSize> WxMapWindows::setMapPicture(WindowId window, const std::string& bytes, MapPictureFormat format) {
   WxMapPanel* p = panel(window);
   if (p == nullptr) return std::nullopt;
-  wxImage image = decode(bytes, format);
-  if (!image.IsOk()) return std::nullopt;
-  const MapSize size{image.GetWidth(), image.GetHeight()};
+  std::shared_ptr<const wxImage> image = sharedPicture(bytes, format, false);
+  if (!image) return std::nullopt;
+  const MapSize size{image->GetWidth(), image->GetHeight()};
   p->setPicture(std::move(image));
   return size;
 }
@@ -357,16 +345,55 @@ std::optional<MapSize> WxMapWindows::setMapPicture(WindowId window, const std::s
 bool WxMapWindows::setMapIcon(WindowId window, const std::string& bytes, MapPictureFormat format) {
   WxMapPanel* p = panel(window);
   if (p == nullptr) return false;
-  wxImage image = decode(bytes, format);
-  if (image.IsOk() && !image.HasAlpha()) {
-    // A palette's first colour is transparent, else magenta.
-    unsigned char r = 255;
-    unsigned char g = 0;
-    unsigned char b = 255;
-    if (image.HasPalette() && image.GetPalette().GetColoursCount() > 0) image.GetPalette().GetRGB(0, &r, &g, &b);
-    if (!image.HasMask()) image.SetMaskColour(r, g, b);
+  return p->setIcon(sharedPicture(bytes, format, true));
+}
+
+std::int64_t WxMapWindows::pixelsHeld() {
+  std::int64_t held = 0;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.image.expired()) {
+      it = pictures_.erase(it);
+    } else {
+      held += it->second.pixels;
+      ++it;
+    }
   }
-  return p->setIcon(std::move(image));
+  return held;
+}
+
+std::shared_ptr<const wxImage> WxMapWindows::sharedPicture(const std::string& bytes, MapPictureFormat format,
+                                                           bool icon) {
+  const std::int64_t held = pixelsHeld();
+  std::string key = std::string(icon ? "icon " : "picture ") + std::to_string(static_cast<int>(format)) + " " + bytes;
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.image.lock();
+  constexpr std::int64_t kMostPixels = std::int64_t{kMaxPictureSide} * kMaxPictureSide;
+  const std::int64_t room = std::max<std::int64_t>(0, pixelBudget_ - held);
+  std::string refusal;
+  wxImage image = decodeWxPicture(bytes, PictureLimits{kMaxPictureSide, std::min(kMostPixels, room)},
+                                  pictureKindOf(format), &refusal);
+  if (!image.IsOk()) {
+    debugMessage("Map picture refused: " + refusal +
+                 (room < kMostPixels ? " (maps hold " + std::to_string(held) + " of their budget of " +
+                                           std::to_string(pixelBudget_) + " pixels)"
+                                     : ""));
+    return nullptr;
+  }
+  if (icon) {
+    if (!image.HasAlpha() && !image.HasMask()) {
+      // A palette's first colour is transparent, else magenta.
+      unsigned char r = 255;
+      unsigned char g = 0;
+      unsigned char b = 255;
+      if (image.HasPalette() && image.GetPalette().GetColoursCount() > 0) image.GetPalette().GetRGB(0, &r, &g, &b);
+      image.SetMaskColour(r, g, b);
+    }
+  } else if (!image.HasAlpha() && image.HasMask()) {
+    image.InitAlpha();
+  }
+  const std::int64_t pixels = std::int64_t{image.GetWidth()} * image.GetHeight();
+  auto shared = std::make_shared<const wxImage>(std::move(image));
+  pictures_[std::move(key)] = SharedPicture{shared, pixels};
+  return shared;
 }
 
 void WxMapWindows::clearTiles(WindowId window) {

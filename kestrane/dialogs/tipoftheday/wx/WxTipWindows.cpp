@@ -5,11 +5,13 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
+#include <string>
 #include <utility>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/core/web/wx/BrowserControl.h"
+#include "kestrane/dialogs/tipoftheday/TipPages.h"
 
 namespace kestrane {
 namespace {
@@ -27,6 +29,8 @@ class TipDialog : public wxDialog {
         events_(events),
         slot_(slot) {
     browser = new BrowserControl(this, kBrowserId);
+    // Neither a link nor a redirect of a tip page takes the view off the game's domains.
+    browser->setNavigationFilter([](const std::string& url) { return tipNavigationAllowed(url, tipDomains()); });
     showTips = new wxCheckBox(this, kShowTipsId, "Show tips at startup");
     showTips->SetValue(true);
     auto* next = new wxButton(this, kNextTipId, "Next Tip");

@@ -5,18 +5,17 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/image.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/popupwin.h>
 #include <wx/toplevel.h>
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
-
+#include <cstdint>
 #include <utility>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {
@@ -116,7 +115,7 @@ ZoomWindow* zoomWindowOf(WindowId id) { return dynamic_cast<ZoomWindow*>(windowO
 
 WxPictureWindows::WxPictureWindows() {
   // The handlers are set up here, on the UI thread, before the worker reads with them.
-  if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr) wxInitAllImageHandlers();
+  prepareWxPictureDecoding();
   worker_ = std::thread([this] { work(); });
 }
 
@@ -131,14 +130,9 @@ WxPictureWindows::~WxPictureWindows() {
 }
 
 std::shared_ptr<DecodedPicture> WxPictureWindows::decodeNow(const std::string& bytes) {
-  if (bytes.empty()) return nullptr;
-  // A broken picture is reported by its reader, not in a box.
-  wxLogNull quiet;
-  wxMemoryInputStream stream(bytes.data(), bytes.size());
-  wxImage image;
-  if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk()) return nullptr;
-  if (image.GetWidth() <= 0 || image.GetHeight() <= 0 || image.GetWidth() > kMaxSide || image.GetHeight() > kMaxSide)
-    return nullptr;
+  // A broken or oversized picture is reported by its reader, not in a box.
+  wxImage image = decodeWxPicture(bytes, PictureLimits{kMaxSide, std::int64_t{kMaxSide} * kMaxSide});
+  if (!image.IsOk()) return nullptr;
   return std::make_shared<WxDecodedPicture>(std::move(image));
 }
 

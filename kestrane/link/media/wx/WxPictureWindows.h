@@ -1,8 +1,9 @@
 #pragma once
-// Pictures on wx: bytes decode on a worker thread of their own (wxImage; JPEG, PNG, GIF and the
-// other formats wx reads), so a burst of pictures never holds the text up, and the result comes
-// back on the UI thread; the thumbnail is a plain window in the text, the pop-up a window of its
-// own over the program's windows; both draw the picture (the pop-up stretched over itself).
+// Pictures on wx: bytes decode on a worker thread of their own (JPEG, PNG, GIF and BMP, each only
+// when its header claims a size within bounds), so a burst of pictures never holds the text up,
+// and the result comes back on the UI thread; the thumbnail is a plain window in the text, the
+// pop-up a window of its own over the program's windows; both draw the picture (the pop-up
+// stretched over itself).
 #include <condition_variable>
 #include <deque>
 #include <memory>

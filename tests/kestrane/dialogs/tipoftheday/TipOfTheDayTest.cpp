@@ -119,6 +119,11 @@ TEST_F(TipOfTheDayTest, AnAddressOffTheGamesDomainsOrMalformedIsReportedAndOpens
            Case{"<tipInfo max='3'>evil.net@kestrane.example/tip<num/>.htm</tipInfo>", "_error tip of the day not from"},
            Case{"<tipInfo max='3'>kestrane.example<num/>.evil.net/tip</tipInfo>", "_error tip of the day not from"},
            Case{"<tipInfo max='3'>kestrane.example<num/></tipInfo>", "_error no slash found in"},
+           Case{"<tipInfo max='3' width='400' height='300'>127.0.0.1:4936/bounce/redirect.asp?URL=http%3A%2F%2F"
+                "other.host%2Fpage<num/></tipInfo>",
+                "_error tip of the day leads off"},
+           Case{"<tipInfo max='3'>kestrane.example/tip<num/>.htm?next=//other.host/</tipInfo>",
+                "_error tip of the day leads off"},
            Case{"<tipInfo max='3'>kestrane.example/tip.htm</tipInfo>", "_error missing <num/> in"},
            Case{"<tipInfo>kestrane.example/tip<num/>.htm</tipInfo>", "_error missing max in"},
        }) {
@@ -149,6 +154,49 @@ TEST_F(TipOfTheDayTest, TheHostMatchesADomainWhollyOrAsASubDomain) {
   EXPECT_FALSE(isTipHost(".kestrane.example", domains));
   EXPECT_FALSE(isTipHost("a.kestrane.example#", domains));
   EXPECT_FALSE(isTipHost("", domains));
+}
+
+// What the tip's web view may show or go to: the game's domains, never the portal's redirect page
+// or an address that carries another one, however it is encoded.
+TEST(TipPages, OnlyPagesOnTheGamesDomainsThatLeadNowhereElse) {
+  const std::vector<std::string> domains{"kestrane.example", "127.0.0.1"};
+  const struct {
+    const char* address;
+    bool page;
+  } cases[] = {
+      {"http://tips.kestrane.example/tod/tip1.htm", true},
+      {"https://127.0.0.1:4936/tips/1/page.htm?lang=en#top", true},
+      {"kestrane.example/tip1.htm", true},
+      {"HTTPS://Kestrane.Example", true},
+      {"http://kestrane.example/redirection-tips/1.htm", true},
+      // Another host, or another scheme.
+      {"http://other.host/page", false},
+      {"http://evilkestrane.example/tip1.htm", false},
+      {"http://other.host\\@kestrane.example/", false},
+      {"ftp://kestrane.example/tip1.htm", false},
+      {"javascript:alert(1)//kestrane.example/", false},
+      {"file:///etc/passwd", false},
+      // The portal's redirect page, however written.
+      {"http://127.0.0.1:4936/bounce/redirect.asp?URL=http%3A%2F%2Fother.host%2Fpage", false},
+      {"http://127.0.0.1:4936/bounce/redirect.asp", false},
+      {"http://127.0.0.1:4936/Bounce/tip.htm", false},
+      {"http://127.0.0.1:4936/tips/REDIRECT.php", false},
+      {"http://127.0.0.1:4936/tips/%72edirect.asp", false},
+      // Another address in the query, the fragment or the path.
+      {"http://kestrane.example/tip.htm?to=http%253A%252F%252Fother.host", false},
+      {"http://kestrane.example/tip.htm?to=%2F%2Fother.host", false},
+      {"http://kestrane.example/tip.htm?to=%5C%5Cother.host", false},
+      {"http://kestrane.example/tip.htm#https:other.host", false},
+      {"http://kestrane.example/go/https://other.host/", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isTipPage(c.address, domains), c.page) << c.address;
+    EXPECT_EQ(tipNavigationAllowed(c.address, domains), c.page) << c.address;
+  }
+  // The web view starts on a blank page, which is no tip page.
+  EXPECT_TRUE(tipNavigationAllowed("about:blank", domains));
+  EXPECT_FALSE(isTipPage("about:blank", domains));
+  EXPECT_FALSE(tipNavigationAllowed("about:srcdoc", domains));
 }
 
 TEST_F(TipOfTheDayTest, ShowTipsAtStartupIsStoredOnCloseAndTipsOffOpenNothing) {

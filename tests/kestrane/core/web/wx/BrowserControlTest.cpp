@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/platform/LoopbackHttpServer.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
@@ -52,11 +53,65 @@ TEST_F(BrowserControlTest, TheWebViewShowsAPageFromTheWeb) {
   EXPECT_TRUE(services.webPages->opened.empty()) << "shown in place, not in the browser";
 }
 
+// A page the filter allows may not take the view elsewhere: its redirect to another host is
+// vetoed before the request, while the allowed page shows.
+TEST_F(BrowserControlTest, TheFilterVetoesEveryNavigationItRefuses) {
+  if (!BrowserControl::webViewAvailable()) GTEST_SKIP() << "no web view on this system";
+  clientFlags().debugOutput = true;
+  // The same loopback server under another host name: "localhost" is not "127.0.0.1".
+  const std::string elsewhere = "http://localhost:" + std::to_string(server.port()) + "/elsewhere.html";
+  server.serve("/tip.html",
+               "<html><head><title>Tip</title><meta http-equiv='refresh' content='0;url=" + elsewhere +
+                   "'></head><body>Look north.</body></html>",
+               "text/html");
+  server.serve("/elsewhere.html", "<html><head><title>Elsewhere</title></head></html>", "text/html");
+  platform::LoopbackHttpServer::Answer redirect;
+  redirect.status = 302;
+  redirect.headers = {"Location: " + elsewhere};
+  server.serve("/bounce.html", redirect);
+  auto* browser = new BrowserControl(frame, wxID_ANY);
+  ASSERT_NE(browser->webView(), nullptr);
+  browser->setNavigationFilter(
+      [](const std::string& url) { return url == "about:blank" || url.rfind("http://127.0.0.1:", 0) == 0; });
+  frame->Show();
+  int loaded = 0;
+  browser->webView()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& event) {
+    ++loaded;
+    event.Skip();
+  });
+  auto settle = [&](int want) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (loaded < want && std::chrono::steady_clock::now() < end) {
+      wxYield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Time for a refresh or a redirect to be tried.
+    for (int i = 0; i < 100; ++i) {
+      wxYield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  ASSERT_TRUE(browser->navigate(server.url("/tip.html")));
+  settle(1);
+  EXPECT_EQ(browser->webView()->GetCurrentTitle(), "Tip");
+  ASSERT_TRUE(browser->navigate(server.url("/bounce.html")));
+  settle(2);
+  EXPECT_EQ(server.requestsFor("/elsewhere.html"), 0u);
+  EXPECT_NE(services.debug->text().find("refused to go to page: " + elsewhere), std::string::npos)
+      << services.debug->text();
+  // Asked for directly, it is refused as well.
+  EXPECT_FALSE(browser->navigate(elsewhere));
+}
+
 TEST_F(BrowserControlTest, WithoutAWebViewPagesOpenInTheBrowser) {
   auto* browser = new BrowserControl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, false);
   EXPECT_EQ(browser->webView(), nullptr);
   EXPECT_TRUE(browser->navigate("https://portal.example/tips/1"));
   EXPECT_EQ(services.webPages->opened, std::vector<std::string>{"https://portal.example/tips/1"});
+  // What the filter refuses goes to no browser either.
+  browser->setNavigationFilter([](const std::string& url) { return url.find("/tips/") != std::string::npos; });
+  EXPECT_FALSE(browser->navigate("https://portal.example/bounce/redirect.asp"));
+  EXPECT_EQ(services.webPages->opened.size(), 1u);
 }
 
 TEST_F(BrowserControlTest, OnlyWebAddressesAreShown) {

@@ -28,6 +28,7 @@
 #include "kestrane/skin/SkinFile.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/ui/PictureBytes.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
@@ -200,6 +201,29 @@ TEST_F(WxDialogWindowsTest, TheViewDrawsItsLightControlsAtTheirPlaces) {
   EXPECT_EQ(pixel({180, 115}), kBlue);
   windows.lower(over);
   EXPECT_EQ(pixel({180, 115}), kRed);
+}
+
+// A dialog's image with a hostile header is refused before a decoder sees it (the toolkit's
+// decoders meet such sizes with an assertion, which fails this test); the control keeps none.
+TEST_F(WxDialogWindowsTest, AnImageWithAHostileHeaderIsRefusedBeforeDecoding) {
+  const WindowId image = control(viewId, {10, 10, 50, 40}, "", "image");
+  const struct {
+    const char* what;
+    std::string bytes;
+    PictureFormat format;
+  } cases[] = {
+      {"bmp -5 x -2147483647", bmpBytes(-5, -2147483647), PictureFormat::Bmp},
+      {"bmp RLE8 30000 x 30000", bmpBytes(30000, 30000, 8, 1), PictureFormat::Bmp},
+      {"gif 30000 x 30000", gifBytes(30000, 30000, {{30000, 30000}}), PictureFormat::Gif},
+      {"a gif sent as a bmp", gifBytes(2, 2, {{2, 2}}), PictureFormat::Bmp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(windows.setPicture(image, c.bytes, c.format));
+    EXPECT_EQ(windows.pictureOf(image), nullptr);
+  }
+  EXPECT_TRUE(windows.setPicture(image, bmpBytes(2, 2), PictureFormat::Bmp));
+  EXPECT_NE(windows.pictureOf(image), nullptr);
 }
 
 TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {

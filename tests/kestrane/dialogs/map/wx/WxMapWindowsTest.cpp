@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/dialogs/map/wx/WxMapWindows.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/core/ui/PictureBytes.h"
 
 namespace kestrane {
 namespace {
@@ -98,6 +101,74 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
   icon.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
   EXPECT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
   EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
+}
+
+// Hostile headers from the portal are refused before a decoder sees them: the toolkit's decoders
+// meet such sizes with an assertion, which fails this test.
+TEST_F(WxMapWindowsTest, PicturesAndIconsWithHostileHeadersAreRefusedBeforeDecoding) {
+  const wxImage shown = halves(60, 40);
+  ASSERT_EQ(windows.setMapPicture(map, encode(shown, wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{60, 40}));
+  const struct {
+    const char* what;
+    std::string bytes;
+    MapPictureFormat format;
+  } cases[] = {
+      {"bmp -5 x -2147483647", test::bmpBytes(-5, -2147483647), MapPictureFormat::Bmp},
+      {"bmp RLE8 30000 x 30000", test::bmpBytes(30000, 30000, 8, 1), MapPictureFormat::Bmp},
+      {"gif 30000 x 30000", test::gifBytes(30000, 30000, {{30000, 30000}}), MapPictureFormat::Gif},
+      {"gif with an empty frame", test::gifBytes(2, 2, {{0, 0}}), MapPictureFormat::Gif},
+      {"png claiming 20000 a side", test::pngHeaderBytes(20000, 2), MapPictureFormat::Png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(windows.setMapPicture(map, c.bytes, c.format), std::nullopt);
+    EXPECT_FALSE(windows.setMapIcon(map, c.bytes, c.format));
+  }
+  // A small picture of such a kind still shows.
+  EXPECT_EQ(windows.setMapPicture(map, encode(shown, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp), (MapSize{60, 40}));
+  EXPECT_EQ(windows.setMapPicture(map, test::gifBytes(2, 2, {{2, 2}}), MapPictureFormat::Gif), (MapSize{2, 2}));
+}
+
+// Maps showing the same picture share one decoded copy, and all maps together hold at most their
+// budget of pixels: a picture beyond it is refused with a debug line until a map lets go of one.
+TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) {
+  test::ClientTestServices services;
+  clientFlags().debugOutput = true;
+  WxMapWindows side(5000);
+  NoEvents events;
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "maps", wxPoint(0, 0), wxSize(200, 100));
+  const WindowId a = side.createMap(idOf(frame), &events);
+  const WindowId b = side.createMap(idOf(frame), &events);
+  const WindowId c = side.createMap(idOf(frame), &events);
+  const std::string big = encode(halves(60, 40), wxBITMAP_TYPE_PNG);  // 2400 pixels
+  const std::string icon = encode(halves(10, 10), wxBITMAP_TYPE_BMP);
+
+  EXPECT_EQ(side.setMapPicture(a, big, MapPictureFormat::Png), (MapSize{60, 40}));
+  EXPECT_EQ(side.setMapPicture(b, big, MapPictureFormat::Png), (MapSize{60, 40}));
+  EXPECT_TRUE(side.setMapIcon(a, icon, MapPictureFormat::Bmp));
+  EXPECT_TRUE(side.setMapIcon(b, icon, MapPictureFormat::Bmp));
+  EXPECT_EQ(side.pixelsHeld(), 2500) << "each picture once";
+  EXPECT_EQ(side.setMapPicture(c, big, MapPictureFormat::Png), (MapSize{60, 40})) << "a shared one costs nothing";
+
+  // Another picture: 2400 + 100 + 2000 fit, a further 1600 do not.
+  EXPECT_EQ(side.setMapPicture(b, encode(halves(50, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{50, 40}));
+  EXPECT_EQ(side.pixelsHeld(), 4500);
+  const std::string more = encode(halves(40, 40), wxBITMAP_TYPE_PNG);
+  EXPECT_EQ(side.setMapPicture(c, more, MapPictureFormat::Png), std::nullopt);
+  EXPECT_NE(services.debug->text().find("Map picture refused: a PNG picture of 40 x 40 has 1600 pixels, above 500 "
+                                        "(maps hold 4500 of their budget of 5000 pixels)"),
+            std::string::npos)
+      << services.debug->text();
+
+  // Once no map shows the first picture, its pixels are free again.
+  delete windowOf(a);
+  EXPECT_EQ(side.pixelsHeld(), 4500) << "the third map still shows it";
+  delete windowOf(c);
+  EXPECT_EQ(side.pixelsHeld(), 2100);
+  const WindowId d = side.createMap(idOf(frame), &events);
+  EXPECT_EQ(side.setMapPicture(d, more, MapPictureFormat::Png), (MapSize{40, 40}));
+  EXPECT_EQ(side.pixelsHeld(), 3700);
+  frame->Destroy();
 }
 
 TEST_F(WxMapWindowsTest, ABandIsResampledFromItsTilesPartOfThePicture) {

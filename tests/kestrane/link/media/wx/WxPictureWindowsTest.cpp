@@ -18,6 +18,7 @@
 #include <string>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "support/kestrane/core/ui/PictureBytes.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
@@ -76,6 +77,19 @@ class WxPictureWindowsTest : public ::testing::Test {
   wxFrame* top = nullptr;
   wxPanel* textArea = nullptr;
 };
+
+// The story's pictures pass the same gate as the maps' and the dialogs': a hostile header never
+// reaches a decoder (whose assertion would fail this test), a sound picture of each kind decodes.
+TEST_F(WxPictureWindowsTest, PicturesWithHostileHeadersAreRefusedBeforeDecoding) {
+  for (const std::string& bytes :
+       {bmpBytes(-5, -2147483647), bmpBytes(30000, 30000, 8, 1), gifBytes(30000, 30000, {{30000, 30000}}),
+        gifBytes(2, 2, {{2, 2}, {0, 3}}), pngHeaderBytes(9000, 1)}) {
+    EXPECT_EQ(WxPictureWindows::decodeNow(bytes), nullptr);
+  }
+  EXPECT_NE(WxPictureWindows::decodeNow(bmpBytes(2, 2)), nullptr);
+  EXPECT_NE(WxPictureWindows::decodeNow(gifBytes(2, 2, {{2, 2}})), nullptr);
+  EXPECT_NE(picture(3, 2, *wxRED), nullptr);
+}
 
 TEST_F(WxPictureWindowsTest, TheZoomOfAThumbnailInASmallTextAreaShowsWholeOverTheWindows) {
   const WindowId thumb = windows.createThumbnail(idOf(textArea), picture(40, 30, *wxGREEN), nullptr);

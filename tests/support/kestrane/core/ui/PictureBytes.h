@@ -1,0 +1,90 @@
+#pragma once
+// Picture files made byte by byte, with whatever size their header should claim: a hostile
+// server's picture bombs, and small valid pictures beside them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrane::test {
+
+inline void putLe(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+inline void putBe(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * (count - 1 - i))) & 0xFF);
+}
+
+// A BMP with a 40-byte header claiming width x height (negative height: top-down); compression 1
+// is RLE8. Rows of zero bytes follow, whatever the header claims (a few of them).
+inline std::string bmpBytes(std::int32_t width, std::int32_t height, int bitsPerPixel = 24, int compression = 0,
+                            std::size_t pixelBytes = 64) {
+  const std::size_t palette = bitsPerPixel <= 8 ? 4u << bitsPerPixel : 0;
+  std::string bytes(14 + 40 + palette + pixelBytes, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  putLe(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+  putLe(bytes, 10, static_cast<std::uint32_t>(14 + 40 + palette), 4);
+  putLe(bytes, 14, 40, 4);
+  putLe(bytes, 18, static_cast<std::uint32_t>(width), 4);
+  putLe(bytes, 22, static_cast<std::uint32_t>(height), 4);
+  putLe(bytes, 26, 1, 2);
+  putLe(bytes, 28, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  putLe(bytes, 30, static_cast<std::uint32_t>(compression), 4);
+  return bytes;
+}
+
+struct GifFrame {
+  int width = 1;
+  int height = 1;
+};
+
+// A GIF of a logical screen and frames of their sizes, each with one code of data; extensions
+// between the frames when asked.
+inline std::string gifBytes(int screenWidth, int screenHeight, const std::vector<GifFrame>& frames,
+                            bool extensions = false) {
+  std::string bytes = "GIF89a";
+  bytes.resize(13, '\0');
+  putLe(bytes, 6, static_cast<std::uint32_t>(screenWidth), 2);
+  putLe(bytes, 8, static_cast<std::uint32_t>(screenHeight), 2);
+  bytes[10] = static_cast<char>(0x80);  // a global table of two colours
+  bytes += std::string("\0\0\0\xff\xff\xff", 6);
+  for (const GifFrame& frame : frames) {
+    if (extensions) bytes += std::string("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+    std::string descriptor(10, '\0');
+    descriptor[0] = 0x2C;
+    putLe(descriptor, 5, static_cast<std::uint32_t>(frame.width), 2);
+    putLe(descriptor, 7, static_cast<std::uint32_t>(frame.height), 2);
+    bytes += descriptor;
+    bytes += std::string("\x02\x02\x4c\x01\x00", 5);
+  }
+  bytes += '\x3b';
+  return bytes;
+}
+
+// The signature and header chunk of a PNG claiming width x height (no picture data).
+inline std::string pngHeaderBytes(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  bytes.resize(33, '\0');
+  putBe(bytes, 16, width, 4);
+  putBe(bytes, 20, height, 4);
+  bytes[24] = 8;  // bit depth
+  bytes[25] = 2;  // colour type: RGB
+  return bytes;
+}
+
+// The start of a JPEG up to its frame header claiming width x height, after an application
+// segment and fill bytes.
+inline std::string jpegHeaderBytes(std::uint16_t width, std::uint16_t height, unsigned frameMarker = 0xC0) {
+  std::string bytes("\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xff", 10);
+  std::string frame(11, '\0');
+  frame[0] = static_cast<char>(frameMarker);
+  putBe(frame, 1, 11, 2);
+  frame[3] = 8;
+  putBe(frame, 4, height, 2);
+  putBe(frame, 6, width, 2);
+  frame[8] = 1;
+  return bytes + frame;
+}
+
+}  // namespace kestrane::test
