@@ -22,6 +22,13 @@ std::string xdgFolder(const char* variable, const char* fallbackUnderHome) {
 
 }  // namespace
 
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  std::string folder = home != nullptr ? home : "";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 std::string XdgUserFolders::configFolder() const { return xdgFolder("XDG_CONFIG_HOME", ".config/"); }
 
 std::string XdgUserFolders::dataFolder() const { return xdgFolder("XDG_DATA_HOME", ".local/share/"); }

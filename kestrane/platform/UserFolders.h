@@ -17,6 +17,10 @@ class UserFolders {
 // XDG: $XDG_CONFIG_HOME/kestrane/ when that variable holds an absolute path, else
 // $HOME/.config/kestrane/; $XDG_DATA_HOME/kestrane/ likewise, else $HOME/.local/share/kestrane/
 // (below the current folder when HOME is unset too).
+// The user's home folder ($HOME, with no "/" at its end), or "" when HOME is unset: where a file
+// dialog starts when nothing else names a folder.
+std::string homeFolder();
+
 class XdgUserFolders : public UserFolders {
  public:
   std::string configFolder() const override;

@@ -6,6 +6,7 @@
 #include "kestrane/dialogs/skinned/SkinnedPopup.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCodec.h"
+#include "kestrane/platform/UserFolders.h"
 
 namespace kestrane {
 namespace {
@@ -35,7 +36,8 @@ void SettingsFileField::setPath(const std::string& path) const {
 
 bool SettingsFileField::browse(platform::OpenFileRequest request, const std::string& defaultName) const {
   const std::filesystem::path current(path());
-  request.folder = current.parent_path().string();
+  // A bare name would start the dialog in the working folder, wherever the program was started.
+  request.folder = current.parent_path().is_absolute() ? current.parent_path().string() : platform::homeFolder();
   request.fileName = current.has_filename() ? current.filename().string() : defaultName;
   const std::optional<std::string> chosen = platform::Services::instance().fileDialogs().openFile(request);
   if (!chosen) return false;

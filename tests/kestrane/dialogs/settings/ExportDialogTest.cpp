@@ -8,6 +8,7 @@
 #include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/dialogs/settings/SettingsHelpPages.h"
 #include "kestrane/platform/TextCodec.h"
+#include "kestrane/platform/UserFolders.h"
 #include "tests/kestrane/dialogs/settings/SettingsDialogsFixture.h"
 
 namespace kestrane::test {
@@ -107,6 +108,8 @@ TEST_F(ExportDialogTest, BrowseStartsAtTheTypedFileAndTheChosenPathReplacesIt) {
   const platform::OpenFileRequest& first = files->shown()[0];
   EXPECT_EQ(first.title, "Save Export File As");
   EXPECT_EQ(first.fileName, "Kestrane.xml");
+  EXPECT_EQ(first.folder, platform::homeFolder());  // not the folder the program was started in
+  EXPECT_FALSE(first.folder.empty());
   EXPECT_EQ(first.defaultExtension, "xml");
   ASSERT_EQ(first.filters.size(), 1u);
   EXPECT_EQ(first.filters[0].label, "XML (*.xml)");
