@@ -79,7 +79,9 @@ bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool)
   nameField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerNameEditBox"), this);
   popup_.lookFrom("InnerNameEditBox", nameField_);
   editor_ = windows.createEditor(popup_.window(), editorRect(popup_), this);
-  popup_.lookFrom("ScriptEditBox", editor_);
+  // Scripts line up in a fixed-pitch face, light grey (11.25 points, 15 pixels at 96 per inch);
+  // the desktop's font matching gives its monospace font for the face.
+  popup_.lookFrom("ScriptEditBox", editor_, skin::Font{.face = "Courier New", .size = 15}, 0xC8C8C8);
   if (script_) {
     oldName_ = script_->name();
     windows.setText(nameField_, script_->name());

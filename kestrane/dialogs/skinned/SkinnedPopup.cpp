@@ -86,10 +86,18 @@ void SkinnedPopup::lookFrom(std::string_view name, skin::WindowId control) const
   if (element == nullptr) return;
   skin::Font font;
   element->getFont(font);
+  lookFrom(name, control, font, element->textColor());
+}
+
+void SkinnedPopup::lookFrom(std::string_view name, skin::WindowId control, const skin::Font& font,
+                            ColorRef text) const {
+  if (form_ == nullptr || control == 0) return;
+  SkinElement* element = form_->findChild(name, false);
+  if (element == nullptr) return;
   ColorRef background = element->backgroundColor();
   // A transparent object lies on the field drawn behind it: a dark field, as the skin draws it.
   if (background == kNoColor) background = 0x171310;
-  popupWindows().setLook(control, font, element->textColor(), background);
+  popupWindows().setLook(control, font, text, background);
 }
 
 EdgeRect SkinnedPopup::lineRectIn(std::string_view name) const {

@@ -41,6 +41,8 @@ class SkinnedPopup {
   void setText(std::string_view name, std::string_view text) const;
   // The object's font and colours on a control of the window side.
   void lookFrom(std::string_view name, skin::WindowId control) const;
+  // The same with a font and text colour of the dialog's own, on the object's background.
+  void lookFrom(std::string_view name, skin::WindowId control, const skin::Font& font, ColorRef text) const;
   // A control over the named object, one text line high and centred in it vertically.
   EdgeRect lineRectIn(std::string_view name) const;
 

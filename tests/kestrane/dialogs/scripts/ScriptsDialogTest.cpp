@@ -83,6 +83,10 @@ TEST_F(ScriptsDialogTest, AScriptCreatedInTheEditorIsStoredOnOkayAndRunsByThePre
   EXPECT_EQ(popups->text(dialog().prefixField()), ".");
   click(dialog().popup(), "ScriptAdd");
   EXPECT_EQ(popups->find(editor().popup().window())->title, "Create Script");
+  // The script's text in a fixed-pitch face, light grey, whatever the skin's object says.
+  EXPECT_EQ(popups->looks[editor().editor()].font.face, "Courier New");
+  EXPECT_EQ(popups->looks[editor().editor()].font.size, 15);
+  EXPECT_EQ(popups->looks[editor().editor()].text, 0xC8C8C8u);
   EXPECT_TRUE(dialog().busy());
   create("my hunt %1", "waves twice", "put wave\nput bow\n");
   EXPECT_EQ(AddScript::existing(), nullptr);

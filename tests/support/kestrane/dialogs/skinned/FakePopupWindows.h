@@ -27,6 +27,12 @@ class FakePopupWindows : public PopupWindows {
     bool shown = true;
     PopupPointer pointer = PopupPointer::Arrow;
   };
+  // The font and colours a control was given.
+  struct Look {
+    skin::Font font;
+    ColorRef text = 0;
+    ColorRef background = 0;
+  };
 
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
     mainWindow = {100, 100, 1100, 800};
@@ -35,6 +41,9 @@ class FakePopupWindows : public PopupWindows {
   }
   void enableMainWindow(bool enabled) override { mainEnabled = enabled; }
   void activateMainWindow() override { focused = 0; }
+  void setLook(skin::WindowId control, const skin::Font& font, ColorRef text, ColorRef background) override {
+    if (windows.count(control) != 0) looks[control] = {font, text, background};
+  }
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool,
                            PopupWindowEvents* events) override {
@@ -177,6 +186,7 @@ class FakePopupWindows : public PopupWindows {
   }
 
   std::map<skin::WindowId, Window> windows;
+  std::map<skin::WindowId, Look> looks;
   skin::WindowId focused = 0;
   bool mainEnabled = true;
   // Where the pointer is on the screen.
