@@ -271,9 +271,21 @@ struct Control {
   std::vector<std::string> clickSends;  // what the click itself sends
   std::string afterClick;               // a key the player presses to close what the click opened
   std::string story;                    // the scenario's story block
+  // The window the click opens, with an object of it: the key that closes it waits for it (on a
+  // busy machine it comes late, and a key pressed before it went to the main window instead).
+  std::string opens;
+  std::string opensWith;
 };
 
 void PrintTo(const Control& control, std::ostream* out) { *out << control.name; }
+
+// The Options button drops the options panel, which Escape closes.
+Control options() {
+  Control control("Options", {}, "Escape");
+  control.opens = "Options";
+  control.opensWith = "soundToggle";
+  return control;
+}
 
 class KeysAfterAClick : public WalkThrough, public ::testing::WithParamInterface<Control> {
  protected:
@@ -325,7 +337,13 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
   const auto point = where(*windows, control.name);
   ASSERT_TRUE(point.has_value()) << "the " << control.name << " is not shown:\n" << windows->text();
   click(point->first, point->second);
+  if (!control.opens.empty()) {
+    ASSERT_TRUE(whenShown(control.opens, control.opensWith).has_value()) << clientErrors();
+  }
   if (!control.afterClick.empty()) press(control.afterClick);
+  if (!control.opens.empty()) {
+    ASSERT_TRUE(gone(control.opens)) << clientErrors();
+  }
   const auto after = report();
   const ReportedWindow* focus = after ? after->focus() : nullptr;
   type("harbour\n");
@@ -343,9 +361,9 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
 INSTANTIATE_TEST_SUITE_P(Controls, KeysAfterAClick,
                          ::testing::Values(Control("story text"), Control("story link", {"look"}, {}, "links"),
                                            Control("story scroll bar"), Control("compass", {"N"}),
-                                           Control("chat/command switch", {}, "Escape"),
-                                           Control("Options", {}, "Escape"), Control("macro set box", {}, "Escape"),
-                                           Control("left panel toggle"), Control("right panel toggle")),
+                                           Control("chat/command switch", {}, "Escape"), options(),
+                                           Control("macro set box", {}, "Escape"), Control("left panel toggle"),
+                                           Control("right panel toggle")),
                          [](const ::testing::TestParamInfo<Control>& info) {
                            std::string name;
                            bool upper = true;
