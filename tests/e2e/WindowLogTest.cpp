@@ -4,8 +4,6 @@
 // writes nothing.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -16,12 +14,6 @@ namespace {
 
 class WindowLog : public EndToEnd {
  protected:
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::string logsFolder() const { return folder() + "/data/kestrane/logs"; }
 
   // The story's log box: the check box on the row of the "Windows" panel whose label reads
@@ -80,7 +72,7 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   press("Return");
   const auto main = x.waitForWindow("Log Written", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  EXPECT_NE(read(file).find("The lamp swings as the ship rolls.\r\n"), std::string::npos) << read(file);
+  EXPECT_NE(fileText(file).find("The lamp swings as the ship rolls.\r\n"), std::string::npos) << fileText(file);
 
   x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
