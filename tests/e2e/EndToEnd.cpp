@@ -117,6 +117,8 @@ std::string EndToEnd::switchesFor(int port) const {
   return "/GDEMO/H127.0.0.1/P" + std::to_string(port) + "/Ke2e-key-7";
 }
 
+std::string EndToEnd::fileText(const std::string& path) { return readFile(path); }
+
 std::string EndToEnd::openedPages() const { return readFile(folder_ + "/opened.txt"); }
 
 std::string EndToEnd::waitForOpenedPages(std::chrono::milliseconds patience) const {

@@ -97,6 +97,8 @@ class EndToEnd : public ::testing::Test {
   void screenshot(const std::string& name);
 
   const std::string& folder() const { return folder_; }
+  // The bytes of a file the program wrote; empty when there is none.
+  static std::string fileText(const std::string& path);
 
  private:
   std::string folder_;  // first: the desktop keeps its files there

@@ -3,7 +3,6 @@
 // variables, and the imported variable is used on the command line at once.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -13,12 +12,6 @@ namespace {
 
 class SettingsTransfer : public EndToEnd {
  protected:
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static bool waitForFile(const std::string& file) {
     const auto end = std::chrono::steady_clock::now() + kPatience;
     while (!std::filesystem::exists(file)) {
@@ -57,7 +50,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   clickObject(*exporting, "ExportDialog", "Okay");
   ASSERT_TRUE(gone("ExportDialog")) << clientErrors();
   ASSERT_TRUE(waitForFile(file)) << clientErrors();
-  std::string text = read(file);
+  std::string text = fileText(file);
   EXPECT_EQ(text.rfind("<settings client=\"", 0), 0u) << text;
   EXPECT_EQ(text.substr(text.size() - 13), "\r\n</settings>") << text;
   // The player adds a variable to the file by hand.

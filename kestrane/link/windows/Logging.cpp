@@ -79,7 +79,7 @@ void Logging::storeSetting(const std::string& path) {
 
 void Logging::settingsChanged(std::uint32_t /*flags*/) {
   std::string value = settingValue();
-  if (value == setting_) return;  // the name this run uses, chosen by the user or not
+  if (value == setting_) return;  // unchanged, or the echo of what this run stored
   setting_ = value;
   std::optional<std::string> path = pathOfSetting(value);
   if (!path) return;

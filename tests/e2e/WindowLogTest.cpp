@@ -1,0 +1,101 @@
+// The window log in the real program under the window manager: the player ticks the story's log
+// box in the "Windows" panel, names the file in the save dialog by typing, and the story's text
+// reaches it; a server's copy of the settings that turns the log on and names a file of its own
+// writes nothing.
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+class WindowLog : public EndToEnd {
+ protected:
+  std::string logsFolder() const { return folder() + "/data/kestrane/logs"; }
+
+  // The story's log box: the check box on the row of the "Windows" panel whose label reads
+  // "Story", the middle of the row's three boxes (shown, logged, floating); null when not there.
+  static const ReportedWindow* storyLogBox(const ReportedWindows& r) {
+    const ReportedWindow* label = nullptr;
+    for (const ReportedWindow& w : r.entries())
+      if (!w.object && w.shown && w.label == "Story" && w.className.find("CheckBox") == std::string::npos) label = &w;
+    if (label == nullptr) return nullptr;
+    std::vector<const ReportedWindow*> boxes;
+    for (const ReportedWindow& w : r.entries()) {
+      if (w.object || !w.shown || w.className.find("CheckBox") == std::string::npos) continue;
+      const int middle = centreY(w.rect);
+      if (middle >= label->rect.y && middle < label->rect.bottom()) boxes.push_back(&w);
+    }
+    if (boxes.size() != 3) return nullptr;
+    std::sort(boxes.begin(), boxes.end(), [](const auto* a, const auto* b) { return a->rect.x < b->rect.x; });
+    return boxes[1];
+  }
+};
+
+TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
+  const int port = startServer("windowlog.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Log Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  const auto r = reportWhen(
+      [](const ReportedWindows& now) {
+        const ReportedWindow* splash = now.window("Splash");
+        return (splash == nullptr || !splash->shown) && storyLogBox(now) != nullptr;
+      },
+      kPatience);
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* box = storyLogBox(*r);
+  ASSERT_NE(box, nullptr) << r->text();
+
+  click(centreX(box->rect), centreY(box->rect));
+  // A save dialog with a field for the name, in the logs folder (made for it).
+  const auto dialog = x.waitForWindow("Log File", kPatience);
+  ASSERT_TRUE(dialog.has_value()) << clientErrors();
+  EXPECT_TRUE(std::filesystem::is_directory(logsFolder()));
+  std::this_thread::sleep_for(1000ms);
+  screenshot("window-log-save-dialog");
+  // The name field holds the suggested name, selected: typing replaces it.
+  press("ctrl+a");
+  type("voyage.txt");
+  press("Return");
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.findWindow("Log File") && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  ASSERT_FALSE(x.findWindow("Log File").has_value()) << clientErrors();
+  const std::string file = logsFolder() + "/voyage.txt";
+  ASSERT_TRUE(std::filesystem::exists(file)) << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type("look");
+  press("Return");
+  const auto main = x.waitForWindow("Log Written", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  EXPECT_NE(fileText(file).find("The lamp swings as the ship rolls.\r\n"), std::string::npos) << fileText(file);
+
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(WindowLog, TheServersSettingsNeitherStartALogNorChooseItsFile) {
+  const std::string target = folder() + "/any/folder/x.txt";
+  std::filesystem::create_directories(folder() + "/any/folder");
+  const int port = startServer("serverlog.scn", {{"LOGFILE", target}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Settings Sent", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  // The title came after the text: the text has been shown.
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(logsFolder()));
+
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
