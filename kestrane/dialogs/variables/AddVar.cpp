@@ -39,6 +39,7 @@ bool AddVar::show(const std::string& name, const std::string& value) {
   oldName_ = name;
   if (!popup_.open("AddVar", editing_ ? "Edit Variable" : "Create Variable", false, this)) return false;
   for (const char* button : {"VarOkay", "VarCancel", "close"}) popup_.watch(*this, button);
+  popup_.setKeyButtons(*this, "VarCancel", "VarOkay");
   PopupWindows& windows = popupWindows();
   valueField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
   popup_.lookFrom("InnerEditBox", valueField_);

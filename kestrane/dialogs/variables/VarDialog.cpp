@@ -40,6 +40,7 @@ VarDialog::VarDialog() = default;
 bool VarDialog::show() {
   if (!popup_.open("VarDialog", "Variables", true, this)) return false;
   for (const char* name : kButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "VarCancel", "VarOkay");
   working_.emplace("vars", SectionWorkingCopy::Fresh::Defaults);
   rebuildIndex();
   list_ = std::make_unique<SkinList>(popup_, "VarList", "VarVScrollBar", kValueColumn,
