@@ -33,5 +33,27 @@ TEST(ShippedSkins, LoadAndBindEveryForm) {
   if (found == 0) GTEST_SKIP() << "no skins shipped yet";
 }
 
+// The compass of the default skin says where each exit goes in words a player reads at once.
+TEST(ShippedSkins, TheDefaultCompassNamesEachDirectionInFull) {
+  Engine engine;
+  auto error = engine.load((std::filesystem::path(KESTRANE_SOURCE_DIR) / "skins/tide/tide.skn").string());
+  ASSERT_FALSE(error) << error->message;
+  Object* bar = engine.bind(1, "BottomBar");
+  ASSERT_TRUE(bar);
+  const struct {
+    const char* exit;
+    const char* tip;
+  } exits[] = {
+      {"ExitN", "Go north"}, {"ExitNE", "Go northeast"}, {"ExitE", "Go east"},  {"ExitSE", "Go southeast"},
+      {"ExitS", "Go south"}, {"ExitSW", "Go southwest"}, {"ExitW", "Go west"},  {"ExitNW", "Go northwest"},
+      {"ExitUp", "Go up"},   {"ExitDown", "Go down"},    {"ExitOut", "Go out"},
+  };
+  for (const auto& e : exits) {
+    const Object* button = bar->findDescendant(e.exit);
+    ASSERT_NE(button, nullptr) << e.exit;
+    EXPECT_EQ(button->toolTip(), e.tip) << e.exit;
+  }
+}
+
 }  // namespace
 }  // namespace kestrane::skin
