@@ -15,8 +15,8 @@ namespace {
 // Where the value column starts.
 constexpr int kValueColumn = 180;
 
-const char* const kButtons[] = {"VarAdd",    "VarDelete", "VarEdit",   "VarReset", "VarOkay",
-                                "VarCancel", "VarNames",  "VarValues", "close"};
+const char* const kButtons[] = {"VarAdd",    "VarDelete", "VarEdit",   "VarReset",     "VarOkay",
+                                "VarCancel", "VarNames",  "VarValues", "VarVariables", "close"};
 
 void tellNothingSelected() { showMessage("Nothing selected", "Select one of the items in the list box first."); }
 

@@ -127,6 +127,13 @@ TEST_F(VarDialogTest, DeleteNeedsASelectionAndSortingByValueBreaksTiesByName) {
   EXPECT_FALSE(dialog().hasVariable("y"));
 }
 
+TEST_F(VarDialogTest, TheHelpButtonSaysThatItsPageIsComingSoon) {
+  VarDialog::open();
+  click(dialog().popup(), "VarVariables");
+  EXPECT_EQ(boxes(), Lines{"Coming soon!: This feature is currently not implemented."});
+  EXPECT_NE(VarDialog::existing(), nullptr);
+}
+
 TEST_F(VarDialogTest, CancelLeavesTheSettingsAsTheyWere) {
   VarDialog::open();
   create("kept", "1");
