@@ -12,25 +12,25 @@ namespace {
 TEST(ShippedSkins, LoadAndBindEveryForm) {
   std::filesystem::path skins = std::filesystem::path(KESTRANE_SOURCE_DIR) / "skins";
   int found = 0;
-  if (std::filesystem::is_directory(skins)) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(skins)) {
-      if (entry.path().extension() != ".skn") continue;
-      ++found;
-      Engine engine;
-      auto error = engine.load(entry.path().string());
-      ASSERT_FALSE(error) << error->message;
-      WindowId window = 1;
-      for (const auto& form : engine.skin()->root().children) {
-        Object* bound = engine.bind(window, form->name);
-        ASSERT_TRUE(bound) << form->name;
-        engine.resize(window, {form->rect.width * 2, form->rect.height * 2});
-        engine.resize(window, {form->rect.width, form->rect.height});
-        ++window;
-      }
-      EXPECT_TRUE(engine.skin()->defaultForm()) << entry.path();
+  ASSERT_TRUE(std::filesystem::is_directory(skins)) << skins;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(skins)) {
+    if (entry.path().extension() != ".skn") continue;
+    ++found;
+    Engine engine;
+    auto error = engine.load(entry.path().string());
+    ASSERT_FALSE(error) << error->message;
+    WindowId window = 1;
+    for (const auto& form : engine.skin()->root().children) {
+      Object* bound = engine.bind(window, form->name);
+      ASSERT_TRUE(bound) << form->name;
+      engine.resize(window, {form->rect.width * 2, form->rect.height * 2});
+      engine.resize(window, {form->rect.width, form->rect.height});
+      ++window;
     }
+    EXPECT_TRUE(engine.skin()->defaultForm()) << entry.path();
   }
-  if (found == 0) GTEST_SKIP() << "no skins shipped yet";
+  // The default skin ships with the program: finding none is a fault.
+  EXPECT_GT(found, 0) << "no skin file in " << skins;
 }
 
 // The compass of the default skin says where each exit goes in words a player reads at once.
