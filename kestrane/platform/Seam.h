@@ -1,18 +1,18 @@
 #pragma once
-// How a lower layer reaches a higher one, or a part that is not built yet: the lower layer
-// declares an interface T whose defaults do nothing (or the least that works headless), and the
-// one file that owns the higher side installs its T for as long as an Installation lives. Each
-// method belongs to one installer: a seam whose methods are served by different parts is split.
+// How a lower layer reaches a higher one: the lower layer declares an interface T whose defaults
+// do nothing (or the least that works headless), and the one file that owns the higher side
+// installs its T for as long as an Installation lives. Each method belongs to one installer: a
+// seam whose methods are served by different parts is split.
 //
 //   class LinkHooks { ... };                       // in the lower layer's header
 //   inline const Seam<LinkHooks>::Name kLinkHooksSeam{"LinkHooks", "kestrane/app/Client.cpp"};
 //   inline LinkHooks& linkHooks() { return Seam<LinkHooks>::get(); }   // for the call sites
 //   using LinkHooksInstallation = Seam<LinkHooks>::Installation;
 //
-// The Name is the seam's entry in the one SeamList; it says which file installs the seam ("not
-// built yet: ..." while the part that will is missing, or kBuiltIn where the defaults are the
-// program's own and only tests install stand-ins), so a test of the assembled program asks of
-// every seam whether the program installed it (tests/kestrane/app/wx/ProgramWindowsTest.cpp).
+// The Name is the seam's entry in the one SeamList; it says which file installs the seam (or
+// kBuiltIn where the defaults are the program's own and only tests install stand-ins), so a test
+// of the assembled program asks of every seam whether the program installed it
+// (tests/kestrane/app/wx/ProgramWindowsTest.cpp).
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -2,9 +2,9 @@
 // What the command line and its commands need of parts beside and above them: the stream
 // windows (scrolling them, their text selection, the script capture they write), the main
 // window's layout and the server's clock; and the command input dialog. One place, so that tests
-// can stand in for it and the program can wire the parts as they come (CommandLineLinksInstallation);
-// the built-in links read the server's clock and do nothing else. The real stream windows come in
-// with CommandInputInstallation (automation/hooks).
+// can stand in for it; the program installs the real links with CommandInputInstallation
+// (automation/hooks) and the dialog's opener with its windows. The built-in links, which only
+// headless tests see, read the server's clock and do nothing else.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -50,6 +50,8 @@ bool controlKeyDown() {
 }  // namespace
 
 std::string colorToString(ColorRef color) {
+  // No colour is no text: "#FFFFFF" would turn a transparent cell white where it is written back.
+  if (color == kNoColor) return {};
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
                 static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));

@@ -76,7 +76,7 @@ class Palette : public SkinEventHandler {
   bool extra3_ = false;
 };
 
-// "#RRGGBB" (upper-case hexadecimal) of a colour.
+// "#RRGGBB" (upper-case hexadecimal) of a colour; no colour (kNoColor) gives "".
 std::string colorToString(ColorRef color);
 
 }  // namespace kestrane

@@ -30,6 +30,7 @@ HelpDialog::HelpDialog() = default;
 bool HelpDialog::show() {
   if (!popup_.open("HelpDialog", "Help Dialog", true, this)) return false;
   for (const char* name : kWatched) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "HelpClose", "HelpClose");
   const EdgeRect rect = popup_.rectOf("HelpPage");
   if (SkinElement* place = popup_.find("HelpPage")) place->setVisible(false);
   page_ = std::make_unique<ScrollTextWindow>(0, "HelpDialogBox", "Help", "", rect.width(), rect.height(), "");

@@ -30,6 +30,7 @@ bool AddEditHighlight::open(HighlightsDialog* dialog, int tab, TeskDomNode* item
   tab_ = tab;
   item_ = item;
   for (const char* name : {"AddEditHighlightOkay", "AddEditHighlightCancel", "close"}) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "AddEditHighlightCancel", "AddEditHighlightOkay");
   field_ = popupWindows().createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
   popup_.lookFrom("InnerEditBox", field_);
   if (SkinElement* shown = popup_.form()->findChild("InnerEditBox", false)) shown->setText("");

@@ -128,6 +128,8 @@ void HighlightsDialog::buildListTab(int index) {
 void HighlightsDialog::showTab(int index) {
   if (index < kPresetTab || index > kIgnoreTab) return;
   current_ = index;
+  const std::string shown = tabs_[static_cast<std::size_t>(index)].prefix;
+  popup_.setKeyButtons(*this, shown + "Cancel", shown + "Okay");
   for (int t = kPresetTab; t <= kIgnoreTab; ++t) {
     const std::string prefix = tabs_[static_cast<std::size_t>(t)].prefix;
     if (SkinElement* page = popup_.form()->findChild(prefix + "Tab", false)) page->setVisible(t == index);

@@ -63,6 +63,7 @@ bool AddMacro::open(MacrosDialog* dialog, const std::string& line, bool) {
   dialog_ = dialog;
   dialog_->setBusy(true);
   for (const char* name : {"AddMacroOkay", "AddMacroCancel", "AddMacroHelp", "close"}) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "AddMacroCancel", "AddMacroOkay");
   PopupWindows& windows = popupWindows();
   actionField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
   popup_.lookFrom("InnerEditBox", actionField_);

@@ -48,6 +48,7 @@ bool MacrosDialog::open() {
   if (!popup_.open("Macros", "Macros", true, this)) return false;
   popup_.makeModal();
   for (const char* name : kButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "MacroCancel", "MacroOkay");
   activeSet_ = std::max(0, macroSetNumber(getCurrentMacroSet()));
   working_.emplace("macros", SectionWorkingCopy::Fresh::Defaults);
   load(false);

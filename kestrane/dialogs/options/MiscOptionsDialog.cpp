@@ -94,6 +94,7 @@ bool MiscOptionsDialog::open() {
   if (!popup_.open("MiscOptionsDialog", "Advanced Options", false, this)) return false;
   addElement(popup_.form());
   popup_.watch(*this, "close");
+  popup_.setKeyButtons(*this, "Cancel", "Okay");
   flagTag_ = std::make_unique<FlagTag>(*this);
   buildList();
   return true;

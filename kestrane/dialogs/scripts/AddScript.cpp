@@ -73,6 +73,7 @@ bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool)
   owner_->setBusy(true);
   for (const char* name : {"ScriptOkay", "ScriptCancel", "ScriptVar", "recordBtn", "stopBtn", "close", "scriptRefLink"})
     popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "ScriptCancel", "ScriptOkay");
   PopupWindows& windows = popupWindows();
   commentField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerCommentEditBox"), this);
   popup_.lookFrom("InnerCommentEditBox", commentField_);

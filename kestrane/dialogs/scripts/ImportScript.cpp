@@ -39,6 +39,7 @@ ImportScript::ImportScript() = default;
 bool ImportScript::show() {
   if (!popup_.open("ImportScriptDialog", "Select Type", false, this)) return false;
   for (const char* name : {"TidefallEscape", "Vantry", "Okay", "Cancel", "close"}) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "Cancel", "Okay");
   if (SkinElement* settings = popup_.form()->findChild("TidefallEscape", false)) settings->setChecked(true);
   return true;
 }

@@ -50,6 +50,7 @@ ScriptsDialog::ScriptsDialog() = default;
 bool ScriptsDialog::open() {
   if (!popup_.open("Scripts", "Scripts", true, this)) return false;
   for (const char* name : kButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "ScriptCancel", "ScriptOkay");
   working_.emplace("scripts", SectionWorkingCopy::Fresh::Empty);
   rebuildTable();
   list_ = std::make_unique<SkinList>(popup_, "ScriptList", "ScriptVScrollBar", kCommentColumn,

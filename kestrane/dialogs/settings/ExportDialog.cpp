@@ -32,6 +32,7 @@ bool ExportDialog::show() {
   if (!popup_.open("ExportDialog", "Export Settings", false, this)) return false;
   popup_.makeModal();
   for (const char* name : kExportButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "Cancel", "Okay");
   for (const SettingsGroup& group : settingsGroups()) {
     if (SkinElement* check = popup_.find(group.exportCheck)) {
       addElement(check);

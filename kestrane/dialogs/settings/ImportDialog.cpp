@@ -43,6 +43,7 @@ bool ImportDialog::show() {
   if (!popup_.open("ImportDialog", "Import Settings", false, this)) return false;
   popup_.makeModal();
   for (const char* name : kImportButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "Cancel", "Okay");
   for (std::size_t g = 0; g < kSettingsGroupCount; ++g) {
     SkinElement* box = popup_.find(settingsGroups()[g].importDropDown);
     if (box == nullptr) continue;

@@ -34,6 +34,7 @@ bool SettingsLocationDialog::show() {
   if (!popup_.open("SettingsLocationDialog", "Settings Location", false, this)) return false;
   popup_.makeModal();
   for (const char* name : kLocationButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "Cancel", "Okay");
   fillRows();
   return true;
 }

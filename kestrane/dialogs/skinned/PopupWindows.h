@@ -42,8 +42,10 @@ class PopupWindowEvents {
   virtual void onPopupFocused(skin::WindowId /*popup*/) {}
   // The pop-up and its controls lost the keyboard focus to another window.
   virtual void onPopupFocusLost(skin::WindowId /*popup*/) {}
-  // Escape went down in the pop-up or one of its controls; true when the owner took it.
+  // Escape or Enter went down in the pop-up and the control with the keyboard left it (a field's
+  // owner did not take it, no key box names it, no editor types it); true when the owner took it.
   virtual bool onPopupEscape(skin::WindowId /*popup*/) { return false; }
+  virtual bool onPopupEnter(skin::WindowId /*popup*/) { return false; }
   // The pointer moved over the pop-up (screen coordinates); leftDown while the left button is held.
   virtual void onPopupMouseMove(skin::WindowId /*popup*/, skin::Point /*screen*/, bool /*leftDown*/) {}
   // The text of a field changed by the user (typed or pasted).

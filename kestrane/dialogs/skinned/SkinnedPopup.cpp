@@ -16,7 +16,7 @@ bool SkinnedPopup::open(std::string_view formName, const std::string& title, boo
   });
   skin::WindowId made = 0;
   SkinElement* form = skin->createElementWindow(formName, at.x, at.y, [&](int left, int top, int width, int height) {
-    made = windows.makePopup(title, left, top, width, height, sizable, events);
+    made = windows.makePopup(title, left, top, width, height, sizable, this);
     return made;
   });
   if (made == 0) {
@@ -26,7 +26,14 @@ bool SkinnedPopup::open(std::string_view formName, const std::string& title, boo
   }
   form_ = form;
   window_ = made;
+  events_ = events;
   return true;
+}
+
+void SkinnedPopup::setKeyButtons(SkinEventHandler& handler, std::string cancel, std::string confirm) {
+  keyHandler_ = &handler;
+  cancelButton_ = std::move(cancel);
+  defaultButton_ = std::move(confirm);
 }
 
 void SkinnedPopup::makeModal() {
@@ -42,6 +49,7 @@ void SkinnedPopup::close() {
   windows.forget(window_);
   form_ = nullptr;
   window_ = 0;
+  events_ = nullptr;
   if (SkinForm* skin = skinForm()) skin->releaseElement(form);
   if (modal_) windows.enableMainWindow(true);
   modal_ = false;
@@ -111,6 +119,46 @@ EdgeRect SkinnedPopup::lineRectIn(std::string_view name) const {
     rect.bottom = rect.top + line;
   }
   return rect;
+}
+
+void SkinnedPopup::onPopupClose(skin::WindowId popup) {
+  if (events_ != nullptr) events_->onPopupClose(popup);
+}
+
+void SkinnedPopup::onPopupResized(skin::WindowId popup) {
+  if (events_ != nullptr) events_->onPopupResized(popup);
+}
+
+void SkinnedPopup::onPopupFocused(skin::WindowId popup) {
+  if (events_ != nullptr) events_->onPopupFocused(popup);
+}
+
+void SkinnedPopup::onPopupFocusLost(skin::WindowId popup) {
+  if (events_ != nullptr) events_->onPopupFocusLost(popup);
+}
+
+void SkinnedPopup::onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) {
+  if (events_ != nullptr) events_->onPopupMouseMove(popup, screen, leftDown);
+}
+
+// The dialog has the key first; a dialog that does not take it gets the click of its button.
+bool SkinnedPopup::onPopupEscape(skin::WindowId popup) {
+  if (events_ != nullptr && events_->onPopupEscape(popup)) return true;
+  return clickButton(cancelButton_);
+}
+
+bool SkinnedPopup::onPopupEnter(skin::WindowId popup) {
+  if (events_ != nullptr && events_->onPopupEnter(popup)) return true;
+  return clickButton(defaultButton_);
+}
+
+bool SkinnedPopup::clickButton(const std::string& name) {
+  if (form_ == nullptr || keyHandler_ == nullptr || name.empty()) return false;
+  SkinElement* button = form_->findChild(name, false);
+  if (button == nullptr || !button->visible()) return false;
+  // The click may close the dialog and this pop-up with it: nothing of this is touched after it.
+  SkinEventHandler* handler = keyHandler_;
+  return handler->onClick(button) != 0;
 }
 
 }  // namespace kestrane

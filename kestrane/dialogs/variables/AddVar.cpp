@@ -3,6 +3,7 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
+#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -39,6 +40,7 @@ bool AddVar::show(const std::string& name, const std::string& value) {
   oldName_ = name;
   if (!popup_.open("AddVar", editing_ ? "Edit Variable" : "Create Variable", false, this)) return false;
   for (const char* button : {"VarOkay", "VarCancel", "close"}) popup_.watch(*this, button);
+  popup_.setKeyButtons(*this, "VarCancel", "VarOkay");
   PopupWindows& windows = popupWindows();
   valueField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
   popup_.lookFrom("InnerEditBox", valueField_);
@@ -119,7 +121,10 @@ void AddVar::onFieldChanged(skin::WindowId field) {
   PopupWindows& windows = popupWindows();
   const std::string typed = windows.text(nameField_);
   const std::string clean = cleanVariableName(typed);
-  if (clean != typed) windows.setText(nameField_, clean);
+  if (clean == typed) return;
+  // "%" is refused with the desktop's bell; a blank becomes "_" as it is typed.
+  if (typed.find('%') != std::string::npos) platform::Services::instance().sounds().ringBell();
+  windows.setText(nameField_, clean);
 }
 
 }  // namespace kestrane

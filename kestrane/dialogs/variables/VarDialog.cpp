@@ -15,8 +15,8 @@ namespace {
 // Where the value column starts.
 constexpr int kValueColumn = 180;
 
-const char* const kButtons[] = {"VarAdd",    "VarDelete", "VarEdit",   "VarReset", "VarOkay",
-                                "VarCancel", "VarNames",  "VarValues", "close"};
+const char* const kButtons[] = {"VarAdd",    "VarDelete", "VarEdit",   "VarReset",     "VarOkay",
+                                "VarCancel", "VarNames",  "VarValues", "VarVariables", "close"};
 
 void tellNothingSelected() { showMessage("Nothing selected", "Select one of the items in the list box first."); }
 
@@ -40,6 +40,7 @@ VarDialog::VarDialog() = default;
 bool VarDialog::show() {
   if (!popup_.open("VarDialog", "Variables", true, this)) return false;
   for (const char* name : kButtons) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "VarCancel", "VarOkay");
   working_.emplace("vars", SectionWorkingCopy::Fresh::Defaults);
   rebuildIndex();
   list_ = std::make_unique<SkinList>(popup_, "VarList", "VarVScrollBar", kValueColumn,

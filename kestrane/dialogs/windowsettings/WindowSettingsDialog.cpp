@@ -107,6 +107,7 @@ bool WindowSettingsDialog::build() {
   if (!popup_.open(kFormName, "Window Settings", false, this)) return false;
   popup_.makeModal();
   for (const char* name : kWatched) popup_.watch(*this, name);
+  popup_.setKeyButtons(*this, "WSCancel", "WSOkay");
 
   if (!isStory()) {
     for (const char* name : {"PromptSytleBox", "PromptStyleLbl"}) {

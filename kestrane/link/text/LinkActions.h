@@ -1,9 +1,9 @@
 #pragma once
-// What a clicked, dragged or annotated link needs of parts that sit above the text model or are
-// not built yet: the server's object menus and command list, web pages and the annotate effect
-// (the echo of a sent command goes to the stream output). Each part installs its side when it
-// comes up; until then a link that needs one does nothing more (its command is still sent where it
-// has one).
+// What a clicked, dragged or annotated link needs of parts that sit above the text model: the
+// server's object menus and command list, web pages and the annotate effect (the echo of a sent
+// command goes to the stream output). The program installs each side (the file named with each
+// seam below); the built-in sides, which headless tests of the text model see, do nothing more
+// than send the link's command where it has one.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-// The program's vocabulary of built-in macro commands: every command whose part is built is
-// registered under its name, found in any letter case; the rest wait for their parts.
+// The program's vocabulary of built-in macro commands: each of the 40 is registered under its
+// name, found in any letter case.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -53,7 +53,7 @@ const char* const kBuiltInCommands[] = {"annotateWindow",
                                         "restart",
                                         "ChooseSkin"};
 
-TEST(BuiltInCommands, EveryBuiltCommandIsRegisteredUnderItsNameInAnyLetterCase) {
+TEST(BuiltInCommands, EveryCommandIsRegisteredUnderItsNameInAnyLetterCase) {
   ASSERT_EQ(std::size(kBuiltInCommands), 40u);
   for (const char* name : kBuiltInCommands) {
     const MacroCommand* command = MacroCommand::find(name);

@@ -27,7 +27,7 @@ class EchoProcess {
 public:
     explicit EchoProcess(std::vector<std::string> arguments)
     {
-        const std::string program = KESTRANE_BINARY_DIR "/tools/wirelace-echo/wirelace-echo";
+        const std::string program = ECHO_PROGRAM;
         arguments.insert(arguments.begin(), program);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -106,8 +106,8 @@ class EchoTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(KESTRANE_BINARY_DIR "/tools/wirelace-echo/wirelace-echo"))
-            GTEST_SKIP() << "wirelace-echo is not built";
+        // The build makes the tool with this program: a missing one is a fault, not a reason to skip.
+        ASSERT_TRUE(std::filesystem::exists(ECHO_PROGRAM)) << ECHO_PROGRAM << " is missing";
         Recorder::get().reset();
     }
 };

@@ -8,6 +8,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
@@ -75,6 +76,22 @@ class KeySink : public wxWindow {
 // in a pop-up where it was put.
 void keepFirstChildInPlace(wxWindow& parent) {
   if (parent.IsTopLevel() && parent.GetChildren().empty()) (new wxWindow(&parent, wxID_ANY))->Hide();
+}
+
+// An active pop-up in which nothing has the keyboard takes no keys at all (GTK gives the focus to
+// no child by itself): its first control that can take the keyboard gets it, or else a window that
+// only takes keys.
+void givePopupTheKeyboard(wxWindow& frame) {
+  // A pop-up hidden as its dialog closes gives the keyboard back; it takes none.
+  if (!frame.IsShown() || frame.IsBeingDeleted()) return;
+  if (wxWindow* focused = wxWindow::FindFocus(); focused != nullptr && wxGetTopLevelParent(focused) == &frame) return;
+  for (wxWindow* child : frame.GetChildren()) {
+    if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled() || !child->AcceptsFocus()) continue;
+    child->SetFocus();
+    return;
+  }
+  keepFirstChildInPlace(frame);
+  (new KeySink(&frame))->SetFocus();
 }
 
 // The lines of a ListView, drawn from its top line on.
@@ -213,12 +230,16 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
       return;
     }
     wxTheApp->CallAfter([this, alive, id] {
-      if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupFocused(id);
+      if (alive.expired()) return;
+      auto* popup = dynamic_cast<wxTopLevelWindow*>(live(id));
+      if (popup != nullptr && popup->IsActive() && eventsOf(id) != nullptr) givePopupTheKeyboard(*popup);
+      if (PopupWindowEvents* owner = eventsOf(id)) owner->onPopupFocused(id);
     });
   });
+  // Escape and Enter are answered here, before the control with the keyboard sees them, so that
+  // every kind of control leaves them to the dialog alike.
   frame->Bind(wxEVT_CHAR_HOOK, [this, alive, id](wxKeyEvent& event) {
-    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
-    if (event.GetKeyCode() != WXK_ESCAPE || owner == nullptr || !owner->onPopupEscape(id)) event.Skip();
+    if (alive.expired() || !dialogKey(id, event)) event.Skip();
   });
   frame->Bind(wxEVT_MOTION, [this, alive, id, frame](wxMouseEvent& event) {
     event.Skip();
@@ -227,6 +248,12 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
   });
   frame->Show();
   frame->Raise();
+  // Once the dialog has made its controls: the keyboard is in the dialog from the moment the window
+  // manager activates it.
+  wxTheApp->CallAfter([this, alive, id] {
+    wxWindow* popup = alive.expired() ? nullptr : live(id);
+    if (popup != nullptr && eventsOf(id) != nullptr) givePopupTheKeyboard(*popup);
+  });
   return id;
 }
 
@@ -242,24 +269,10 @@ skin::WindowId WxPopupWindows::createField(skin::WindowId popup, const EdgeRect&
     event.Skip();
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onFieldChanged(id);
   });
+  // Escape and Enter reach the owner through the pop-up's key hook (dialogKey).
   field->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
-    std::optional<FieldKey> key;
-    switch (event.GetKeyCode()) {
-      case WXK_TAB:
-        key = FieldKey::Tab;
-        break;
-      case WXK_RETURN:
-      case WXK_NUMPAD_ENTER:
-        key = FieldKey::Enter;
-        break;
-      case WXK_ESCAPE:
-        key = FieldKey::Escape;
-        break;
-      default:
-        break;
-    }
     PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
-    if (owner == nullptr || !key || !owner->onFieldKey(id, *key)) event.Skip();
+    if (event.GetKeyCode() != WXK_TAB || owner == nullptr || !owner->onFieldKey(id, FieldKey::Tab)) event.Skip();
   });
   return id;
 }
@@ -366,11 +379,31 @@ skin::WindowId WxPopupWindows::createEditor(skin::WindowId popup, const EdgeRect
     event.Skip();
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onFieldChanged(id);
   });
-  editor->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
-    PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id);
-    if (event.GetKeyCode() != WXK_ESCAPE || owner == nullptr || !owner->onFieldKey(id, FieldKey::Escape)) event.Skip();
-  });
   return id;
+}
+
+bool WxPopupWindows::dialogKey(skin::WindowId popup, const wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  const bool escape = code == WXK_ESCAPE;
+  if (!escape && code != WXK_RETURN && code != WXK_NUMPAD_ENTER) return false;
+  // Alt- or Ctrl-Enter is not a dialog's Enter (nor a key the dialog answers).
+  if (event.HasAnyModifiers()) return false;
+  wxWindow* focused = wxWindow::FindFocus();
+  auto control = focused != nullptr ? records_.find(idOf(focused)) : records_.end();
+  if (control != records_.end() && control->second.popup == popup && control->first != popup) {
+    // A key box names the key; an editor types Enter into its text.
+    if (dynamic_cast<KeyBox*>(focused) != nullptr) return false;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focused)) {
+      if (text->IsMultiLine() && !escape) return false;
+      PopupWindowEvents* owner = control->second.events;
+      if (owner != nullptr && owner->onFieldKey(control->first, escape ? FieldKey::Escape : FieldKey::Enter))
+        return true;
+    }
+  }
+  // The field's owner may have made or dropped windows: the pop-up is looked up again.
+  PopupWindowEvents* owner = eventsOf(popup);
+  if (owner == nullptr) return false;
+  return escape ? owner->onPopupEscape(popup) : owner->onPopupEnter(popup);
 }
 
 void WxPopupWindows::forget(skin::WindowId popup) {

@@ -8,6 +8,7 @@
 #include "kestrane/dialogs/skinned/PopupWindows.h"
 #include "kestrane/skin/wx/SkinPainter.h"
 
+class wxKeyEvent;
 class wxWindow;
 
 namespace kestrane {
@@ -55,6 +56,9 @@ class WxPopupWindows : public PopupWindows {
   };
   skin::WindowId track(wxWindow* window, skin::WindowId popup, PopupWindowEvents* events);
   wxWindow* live(skin::WindowId id) const;
+  // Escape or Enter in the pop-up: offered to the control with the keyboard, then to the pop-up's
+  // owner; true when one took it.
+  bool dialogKey(skin::WindowId popup, const wxKeyEvent& event);
   PopupWindowEvents* eventsOf(skin::WindowId id) const;
 
   std::unordered_map<skin::WindowId, Record> records_;

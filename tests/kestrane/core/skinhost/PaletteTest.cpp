@@ -156,6 +156,17 @@ TEST_F(PaletteTest, AnEditReachesEveryPickerAndIsSentOnceWhenCommitted) {
   EXPECT_EQ(Settings::instance()->findEntry("palette", "1")->getAttribute("color"), "#123456");
 }
 
+TEST(ColorToString, WritesRedGreenBlueInUpperCaseAndNoColourAsNoText) {
+  const struct {
+    ColorRef color;
+    const char* text;
+  } cases[] = {
+      {rgb(255, 128, 0), "#FF8000"},      {0, "#000000"}, {0xFFFFFF, "#FFFFFF"},
+      {rgb(0x0a, 0xb0, 0xc1), "#0AB0C1"}, {kNoColor, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(colorToString(c.color), c.text) << c.color;
+}
+
 TEST_F(PaletteTest, TheSharedTableGoesWithTheLastPicker) {
   {
     Picker a;

@@ -66,8 +66,13 @@ TEST_F(VarDialogTest, NamesAreCleanedAndATakenNameIsRefused) {
   VarDialog::open();
   create("", "x");
   EXPECT_EQ(boxes(), Lines{"Unable to set variable: Please enter a variable name."});
-  popups->type(editor().nameField(), "my %var");
+  // A blank becomes "_" quietly; a "%" is dropped with the bell.
+  popups->type(editor().nameField(), "my var");
   EXPECT_EQ(popups->text(editor().nameField()), "my_var");
+  EXPECT_EQ(services.sounds->events, Lines{});
+  popups->type(editor().nameField(), "my_var%");
+  EXPECT_EQ(popups->text(editor().nameField()), "my_var");
+  EXPECT_EQ(services.sounds->events, Lines{"bell"});
   click(editor().popup(), "VarOkay");
   create("my var", "again");
   EXPECT_EQ(boxes(), Lines{"Unable to set variable: The variable name you've entered is already in use. Please "
@@ -125,6 +130,13 @@ TEST_F(VarDialogTest, DeleteNeedsASelectionAndSortingByValueBreaksTiesByName) {
   click(dialog().popup(), "VarDelete");
   EXPECT_EQ(dialog().list().lines(), (Lines{"z\tsame", "x\talpha"}));
   EXPECT_FALSE(dialog().hasVariable("y"));
+}
+
+TEST_F(VarDialogTest, TheHelpButtonSaysThatItsPageIsComingSoon) {
+  VarDialog::open();
+  click(dialog().popup(), "VarVariables");
+  EXPECT_EQ(boxes(), Lines{"Coming soon!: This feature is currently not implemented."});
+  EXPECT_NE(VarDialog::existing(), nullptr);
 }
 
 TEST_F(VarDialogTest, CancelLeavesTheSettingsAsTheyWere) {
