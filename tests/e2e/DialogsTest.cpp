@@ -5,6 +5,7 @@
 // status bar and quick bar.
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "e2e/EndToEnd.h"
@@ -131,6 +132,27 @@ TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   // A line of the story (each is the crate's link) dragged onto the board's heading.
   player.drag(storyText->rect.x + 12, storyText->rect.bottom() - 40, centreX(label->rect), centreY(label->rect));
   screenshot("dialogs-board");
+  quit();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+TEST_F(Dialogs, EscapeOnTheCommandLineLeavesADialogThePlayerNeverTouched) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready"));
+  auto r = settled(600, "Tide table");
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const auto boardShown = [](const ReportedWindows& now) {
+    const ReportedWindow* board = now.window("PanelFrameDialog", "Notice Board");
+    return board != nullptr && board->shown;
+  };
+  ASSERT_TRUE(boardShown(*r)) << r->text();
+  // The board came up last, and so active; the Escapes are meant for the command line.
+  press("Escape");
+  ASSERT_TRUE(clickCommandLine());
+  press("Escape");
+  std::this_thread::sleep_for(1000ms);
+  r = report();
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  EXPECT_TRUE(boardShown(*r)) << "Escape on the command line closed the notice board";
   quit();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }

@@ -258,7 +258,7 @@ unsigned PanelFrame::sizingEdges() const {
 }
 
 void PanelFrame::onChildPress(int /*button*/) {
-  if (window() != nullptr) window()->onActivate();
+  if (window() != nullptr) window()->activateByPlayer();
 }
 
 void PanelFrame::onCloseRequest() {
@@ -309,7 +309,7 @@ PanelGroup* PanelFrame::updateDropIndicator(skin::Point screen) {
 bool PanelFrame::onCaptionPress(skin::Point screen) {
   PanelShared& s = shared();
   if (isPlaceholder() || window() == nullptr || s.dragging != nullptr || FloatFrame::dragged() != nullptr) return false;
-  window()->onActivate();
+  window()->activateByPlayer();
   FrameWindows& windows = frameWindows();
   windows.captureMouse(ownWindow_);
   s.dropIndex = indexInGroup();
