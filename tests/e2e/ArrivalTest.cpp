@@ -1,6 +1,7 @@
 // The demo world's first minutes in the real program under the window manager, started cold as a
-// new player starts it: the town's map stays through the Escapes a player presses on the command
-// line, and the Windows panel lists it, to hide it and show it again.
+// new player starts it: the left panel shows from its top, and the town's map stays through the
+// Escapes a player presses on the command line; the Windows panel lists it, to hide it and show it
+// again; the wheel over it scrolls the column first.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -10,14 +11,17 @@ namespace {
 
 class Arrival : public EndToEnd {
  protected:
-  // The demo world and the program, until the main window has its title.
-  void start() {
+  // The demo world and the program (with the demo's portal, where the map gets its picture), until
+  // the main window has its title.
+  void start(bool withPortal = false) {
     // The demo names its tip pages on the portal it is told of (the test's own, on loopback).
     ::setenv("DEMO_PORTAL_HOST", "127.0.0.1:9", 1);
     const int port = startServer("tools/game-server/demo/saltmere.scn");
     ::unsetenv("DEMO_PORTAL_HOST");
     ASSERT_NE(port, 0) << serverErrors();
-    startClient({switchesFor(port)});
+    Environment environment;
+    if (withPortal) environment.push_back({"KESTRANE_PORTAL_URL", startDemoPortal()});
+    startClient({switchesFor(port)}, environment);
     const auto window = x.waitForWindow("Saltmere Harbour", kPatience);
     ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
     main = *window;
@@ -42,6 +46,19 @@ class Arrival : public EndToEnd {
 
   unsigned long main = 0;
 };
+
+TEST_F(Arrival, TheLeftPanelStartsAtItsTop) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const auto r = mapSettled();
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  screenshot("arrival-left-panel");
+  const ReportedWindow* left = r->window("LeftPanel");
+  const ReportedWindow* windows = r->window("PanelFrameDialog", "Windows");
+  ASSERT_TRUE(left != nullptr && windows != nullptr) << r->text();
+  EXPECT_TRUE(windows->shown && windows->rect.y == left->rect.y)
+      << "the left panel (" << toString(left->rect) << ") does not start at its top: the Windows panel is at "
+      << toString(windows->rect);
+}
 
 TEST_F(Arrival, TheMapStaysThroughEscapeOnTheCommandLineAndTheWindowsPanelShowsItAgain) {
   ASSERT_NO_FATAL_FAILURE(start());
@@ -87,6 +104,47 @@ TEST_F(Arrival, TheMapStaysThroughEscapeOnTheCommandLineAndTheWindowsPanelShowsI
   map = mapPanel(*r);
   EXPECT_TRUE(map != nullptr && map->shown) << "the Windows panel's tick did not bring the map back";
   screenshot("arrival-map-back");
+}
+
+TEST_F(Arrival, TheWheelOverTheMapScrollsTheLeftColumnWhileItCanThenZoomsTheMap) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  // A window too low for the Windows panel and the map together: the column can scroll.
+  const ScreenBox work = x.workArea();
+  x.requestMaximize(main, false);
+  x.requestMoveResize(main, {work.x + 40, work.y + 30, 900, 560});
+  const auto columnOverflows = [](const ReportedWindows& now) {
+    const ReportedWindow* left = now.window("LeftPanel");
+    const ReportedWindow* map = mapPanel(now);
+    const ReportedWindow* picture = now.window("MapWindow");
+    return left != nullptr && map != nullptr && map->shown && picture != nullptr &&
+           map->rect.bottom() > left->rect.bottom() + 20;
+  };
+  auto r = reportWhen(columnOverflows, kPatience);
+  ASSERT_TRUE(r && columnOverflows(*r)) << (r ? r->text() : "") << clientErrors();
+  r = steadyReport("LeftPanel");
+  ASSERT_TRUE(r.has_value());
+  const ScreenBox column = r->window("LeftPanel")->rect;
+  const int mapWidth = r->window("MapWindow")->rect.width;
+  const ScreenBox panel = mapPanel(*r)->rect;
+  // Over the map's lower part, inside the column's view: it stays over the map as the column moves.
+  const int atX = panel.x + panel.width / 2;
+  const int atY = column.bottom() - 40;
+  const auto windowsTop = [](const ReportedWindows& now) { return now.window("PanelFrameDialog", "Windows")->rect.y; };
+  const int topBefore = windowsTop(*r);
+
+  player.click(atX, atY, 5);
+  r = reportWhen([&](const ReportedWindows& now) { return windowsTop(now) < topBefore; });
+  ASSERT_TRUE(r.has_value());
+  EXPECT_LT(windowsTop(*r), topBefore) << "the wheel over the map did not scroll the column";
+  EXPECT_EQ(r->window("MapWindow")->rect.width, mapWidth) << "the map zoomed while the column could scroll";
+
+  // At the column's end the map takes the wheel.
+  for (int notch = 0; notch < 30; ++notch) player.click(atX, atY, 5);
+  r = reportWhen([&](const ReportedWindows& now) { return now.window("MapWindow")->rect.width < mapWidth; });
+  ASSERT_TRUE(r.has_value());
+  EXPECT_LT(r->window("MapWindow")->rect.width, mapWidth) << "the map never zoomed at the column's end";
+  screenshot("arrival-wheel");
 }
 
 }  // namespace

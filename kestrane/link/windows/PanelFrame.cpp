@@ -102,8 +102,8 @@ void PanelFrame::build(bool insertAtDrop) {
   content.settingsChanged(0);
   if (!isPlaceholder() && content.isVisibleSetting()) {
     windows.show(hwnd_, true);
-    // Now that the panel has its height, all of it comes into view.
-    if (group_ != nullptr) group_->ensureVisible(this);
+    // The column keeps its place: panels coming while it fills at the start would otherwise leave
+    // it scrolled down to the last one, the first ones out of view. Exposing a panel scrolls.
     content.onActivate();
   }
   busy_ = false;
