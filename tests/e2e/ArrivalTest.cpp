@@ -1,7 +1,8 @@
 // The demo world's first minutes in the real program under the window manager, started cold as a
-// new player starts it: the left panel shows from its top, and the town's map stays through the
-// Escapes a player presses on the command line; the Windows panel lists it, to hide it and show it
-// again; the wheel over it scrolls the column first.
+// new player starts it: the tip of the day comes up in front of the maximized main window and
+// stays there while the player pages through it, the left panel shows from its top, and the
+// town's map stays through the Escapes a player presses on the command line; the Windows panel
+// lists it, to hide it and show it again; the wheel over it scrolls the column first.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -14,13 +15,15 @@ class Arrival : public EndToEnd {
   // The demo world and the program (with the demo's portal, where the map gets its picture), until
   // the main window has its title.
   void start(bool withPortal = false) {
+    const std::string portalAddress = withPortal ? startDemoPortal() : std::string();
     // The demo names its tip pages on the portal it is told of (the test's own, on loopback).
-    ::setenv("DEMO_PORTAL_HOST", "127.0.0.1:9", 1);
+    const std::string portalHost = withPortal ? portalAddress.substr(7, portalAddress.size() - 8) : "127.0.0.1:9";
+    ::setenv("DEMO_PORTAL_HOST", portalHost.c_str(), 1);
     const int port = startServer("tools/game-server/demo/saltmere.scn");
     ::unsetenv("DEMO_PORTAL_HOST");
     ASSERT_NE(port, 0) << serverErrors();
     Environment environment;
-    if (withPortal) environment.push_back({"KESTRANE_PORTAL_URL", startDemoPortal()});
+    if (withPortal) environment.push_back({"KESTRANE_PORTAL_URL", portalAddress});
     startClient({switchesFor(port)}, environment);
     const auto window = x.waitForWindow("Saltmere Harbour", kPatience);
     ASSERT_TRUE(window.has_value()) << serverErrors() << clientErrors();
@@ -46,6 +49,29 @@ class Arrival : public EndToEnd {
 
   unsigned long main = 0;
 };
+
+TEST_F(Arrival, TheTipOfTheDayComesUpInFrontOfTheMainWindowAndStaysThereWhileThePlayerPages) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  const auto tip = x.waitForWindow("Tip of the Day", kPatience);
+  ASSERT_TRUE(tip.has_value()) << clientErrors();
+  // In front once the main window has settled on the desktop (the splash gone, maximized).
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  std::this_thread::sleep_for(1000ms);
+  screenshot("arrival-tip");
+  EXPECT_TRUE(x.stackedAbove(*tip, main)) << "the tip of the day opened behind the main window";
+  for (int page = 0; page < 2; ++page) {
+    const auto r = report();
+    ASSERT_TRUE(r.has_value());
+    const ReportedWindow* next = r->window("button", "Next Tip");
+    ASSERT_NE(next, nullptr) << r->text();
+    click(centreX(next->rect), centreY(next->rect));
+    std::this_thread::sleep_for(1000ms);
+    screenshot("arrival-tip-next-" + std::to_string(page));
+    EXPECT_TRUE(x.stackedAbove(*tip, main)) << "\"Next Tip\" sent the tip behind the main window (page " << page << ")";
+  }
+  x.requestClose(*tip);
+  EXPECT_TRUE(gone("DefaultDialog")) << clientErrors();
+}
 
 TEST_F(Arrival, TheLeftPanelStartsAtItsTop) {
   ASSERT_NO_FATAL_FAILURE(start());
