@@ -16,10 +16,11 @@ namespace {
 class Dialogs : public EndToEnd {
  protected:
   // The server and the program, until the main window has the title the scenario gives it.
-  void start(const std::string& scenario, const std::string& title, const std::string& expected = {}) {
+  void start(const std::string& scenario, const std::string& title, const std::string& expected = {},
+             const Environment& environment = {}) {
     const int port = startServer(scenario, {{"EXPECTED", expected}});
     ASSERT_NE(port, 0) << serverErrors();
-    startClient({switchesFor(port)});
+    startClient({switchesFor(port)}, environment);
     ASSERT_TRUE(x.waitForWindow(title, kPatience).has_value()) << serverErrors() << clientErrors();
   }
 
@@ -104,6 +105,23 @@ TEST_F(Dialogs, TheStatusBarCountsDownAndTheQuickBarsLinkOpensThePortalsTideTabl
   EXPECT_EQ(waitForOpenedPages(), std::string(kPortal) + "tides.html\n");
   quit();
   // A "url:" command never reaches the server: it would have met the "quit" expected.
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+TEST_F(Dialogs, WithoutABrowserToStartTheTideTableLinkSaysSo) {
+  // No xdg-open anywhere on the program's PATH.
+  std::filesystem::remove(folder() + "/bin/xdg-open");
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", {}, {{"PATH", folder() + "/bin"}}));
+  const auto r = settled(600, "Tide table");
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* tides = objectWithText(*r, "text", "Tide table");
+  ASSERT_NE(tides, nullptr);
+  click(centreX(tides->rect), centreY(tides->rect));
+  const auto box = x.waitForWindow("Error", kPatience);
+  ASSERT_TRUE(box.has_value()) << "nothing told the player that no browser could be started\n" << clientErrors();
+  screenshot("dialogs-no-browser");
+  x.requestClose(*box);
+  quit();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 

@@ -5,8 +5,8 @@
 #include <wx/webview.h>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/platform/DownloadService.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
@@ -41,7 +41,7 @@ bool BrowserControl::navigate(const std::string& url) {
     webView_->LoadURL(wxString::FromUTF8(url));
     return true;
   }
-  return platform::Services::instance().webPages().open(url);
+  return openInBrowser(url);
 }
 
 }  // namespace kestrane
