@@ -125,6 +125,24 @@ TEST_F(Dialogs, WithoutABrowserToStartTheTideTableLinkSaysSo) {
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
+TEST_F(Dialogs, OnceTheVisitHasEndedTheCountdownStandsStill) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready"));
+  ASSERT_TRUE(settled(600, "Tide table").has_value()) << clientErrors();
+  quit();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  // The program stays open; the countdown shows what it showed when the connection went.
+  const auto shown = [&]() -> long long {
+    const auto r = report();
+    return r ? shownNumber(r->object("rtnum")) : -1;
+  };
+  std::this_thread::sleep_for(1500ms);
+  const long long atEnd = shown();
+  ASSERT_GT(atEnd, 0) << clientErrors();
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(shown(), atEnd) << "the countdown ran on after the visit ended";
+  ASSERT_TRUE(client->running()) << clientErrors();
+}
+
 TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", "expect <c>_drag #7 board"));
   const auto r = settled(600, "Tide table");
