@@ -18,6 +18,7 @@
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/commands/CommandsInstallation.h"
@@ -129,8 +130,7 @@ void Client::buildBottomBar() {
 }
 
 void Client::askForPortal() {
-  if (askYesNo(kMissingSwitchesTitle, kMissingSwitchesQuestion))
-    platform::Services::instance().webPages().open(makePortalUrl(""));
+  if (askYesNo(kMissingSwitchesTitle, kMissingSwitchesQuestion)) openInBrowser(makePortalUrl(""));
   shutdownApplication(0, false);
 }
 

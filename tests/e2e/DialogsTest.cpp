@@ -5,6 +5,7 @@
 // status bar and quick bar.
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "e2e/EndToEnd.h"
@@ -15,10 +16,11 @@ namespace {
 class Dialogs : public EndToEnd {
  protected:
   // The server and the program, until the main window has the title the scenario gives it.
-  void start(const std::string& scenario, const std::string& title, const std::string& expected = {}) {
+  void start(const std::string& scenario, const std::string& title, const std::string& expected = {},
+             const Environment& environment = {}) {
     const int port = startServer(scenario, {{"EXPECTED", expected}});
     ASSERT_NE(port, 0) << serverErrors();
-    startClient({switchesFor(port)});
+    startClient({switchesFor(port)}, environment);
     ASSERT_TRUE(x.waitForWindow(title, kPatience).has_value()) << serverErrors() << clientErrors();
   }
 
@@ -106,6 +108,41 @@ TEST_F(Dialogs, TheStatusBarCountsDownAndTheQuickBarsLinkOpensThePortalsTideTabl
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
+TEST_F(Dialogs, WithoutABrowserToStartTheTideTableLinkSaysSo) {
+  // No xdg-open anywhere on the program's PATH.
+  std::filesystem::remove(folder() + "/bin/xdg-open");
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", {}, {{"PATH", folder() + "/bin"}}));
+  const auto r = settled(600, "Tide table");
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* tides = objectWithText(*r, "text", "Tide table");
+  ASSERT_NE(tides, nullptr);
+  click(centreX(tides->rect), centreY(tides->rect));
+  const auto box = x.waitForWindow("Error", kPatience);
+  ASSERT_TRUE(box.has_value()) << "nothing told the player that no browser could be started\n" << clientErrors();
+  screenshot("dialogs-no-browser");
+  x.requestClose(*box);
+  quit();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+TEST_F(Dialogs, OnceTheVisitHasEndedTheCountdownStandsStill) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready"));
+  ASSERT_TRUE(settled(600, "Tide table").has_value()) << clientErrors();
+  quit();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  // The program stays open; the countdown shows what it showed when the connection went.
+  const auto shown = [&]() -> long long {
+    const auto r = report();
+    return r ? shownNumber(r->object("rtnum")) : -1;
+  };
+  std::this_thread::sleep_for(1500ms);
+  const long long atEnd = shown();
+  ASSERT_GT(atEnd, 0) << clientErrors();
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(shown(), atEnd) << "the countdown ran on after the visit ended";
+  ASSERT_TRUE(client->running()) << clientErrors();
+}
+
 TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", "expect <c>_drag #7 board"));
   const auto r = settled(600, "Tide table");
@@ -131,6 +168,27 @@ TEST_F(Dialogs, TheNoticeBoardShowsItsTextAndTakesALinkDraggedOntoIt) {
   // A line of the story (each is the crate's link) dragged onto the board's heading.
   player.drag(storyText->rect.x + 12, storyText->rect.bottom() - 40, centreX(label->rect), centreY(label->rect));
   screenshot("dialogs-board");
+  quit();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+TEST_F(Dialogs, EscapeOnTheCommandLineLeavesADialogThePlayerNeverTouched) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready"));
+  auto r = settled(600, "Tide table");
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const auto boardShown = [](const ReportedWindows& now) {
+    const ReportedWindow* board = now.window("PanelFrameDialog", "Notice Board");
+    return board != nullptr && board->shown;
+  };
+  ASSERT_TRUE(boardShown(*r)) << r->text();
+  // The board came up last, and so active; the Escapes are meant for the command line.
+  press("Escape");
+  ASSERT_TRUE(clickCommandLine());
+  press("Escape");
+  std::this_thread::sleep_for(1000ms);
+  r = report();
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  EXPECT_TRUE(boardShown(*r)) << "Escape on the command line closed the notice board";
   quit();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }

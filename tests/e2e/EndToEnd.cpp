@@ -41,6 +41,7 @@ EndToEnd::EndToEnd(ScreenSize screen)
 EndToEnd::~EndToEnd() {
   client.reset();
   server.reset();
+  portal.reset();
   // The desktop goes after the members that hold its display open (declared after it).
   std::error_code ec;
   if (!HasFailure()) std::filesystem::remove_all(folder_, ec);
@@ -86,6 +87,22 @@ int EndToEnd::freePort() {
     port = ntohs(address.sin_port);
   ::close(fd);
   return port;
+}
+
+std::string EndToEnd::startDemoPortal() {
+  const int port = freePort();
+  ChildProcess::Options options;
+  options.arguments = {"-m",
+                       "http.server",
+                       std::to_string(port),
+                       "--bind",
+                       "127.0.0.1",
+                       "--directory",
+                       std::string(KESTRANE_SOURCE_DIR) + "/tools/game-server/demo/portal"};
+  options.outputFile = folder_ + "/portal.log";
+  options.errorFile = folder_ + "/portal.err";
+  portal = std::make_unique<ChildProcess>("/usr/bin/python3", options);
+  return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
 
 std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {

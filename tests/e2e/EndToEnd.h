@@ -47,6 +47,9 @@ class EndToEnd : public ::testing::Test {
                   int port = 0);
   // A loopback port that nothing listens on now.
   static int freePort();
+  // The demo world's portal folder (its map, pictures and tune) served on a free loopback port;
+  // its address.
+  std::string startDemoPortal();
   // The exit status of the game server (0: every expectation met), none when it still runs.
   std::optional<int> serverStatus(std::chrono::milliseconds patience = kPatience);
   std::string serverErrors() const;
@@ -109,6 +112,7 @@ class EndToEnd : public ::testing::Test {
   Player player;
   std::unique_ptr<ChildProcess> server;
   std::unique_ptr<ChildProcess> client;
+  std::unique_ptr<ChildProcess> portal;
 };
 
 // The centre of a box, for clicks.

@@ -14,23 +14,6 @@ namespace {
 
 class Map : public EndToEnd {
  protected:
-  // The demo's portal folder served on a free loopback port; its address.
-  std::string startPortal() {
-    const int port = freePort();
-    ChildProcess::Options options;
-    options.arguments = {"-m",
-                         "http.server",
-                         std::to_string(port),
-                         "--bind",
-                         "127.0.0.1",
-                         "--directory",
-                         std::string(KESTRANE_SOURCE_DIR) + "/tools/game-server/demo/portal"};
-    options.outputFile = folder() + "/portal.log";
-    options.errorFile = folder() + "/portal.err";
-    portalServer = std::make_unique<ChildProcess>("/usr/bin/python3", options);
-    return "http://127.0.0.1:" + std::to_string(port) + "/";
-  }
-
   // The map window once its picture shows (the loading form is gone), with the dialog's view it is
   // seen through; none when that does not happen in time.
   struct Seen {
@@ -59,12 +42,10 @@ class Map : public EndToEnd {
     std::ifstream in(folder() + "/portal.err");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  std::unique_ptr<ChildProcess> portalServer;
 };
 
 TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
-  const std::string portalAddress = startPortal();
+  const std::string portalAddress = startDemoPortal();
   const int port = startServer("tools/game-server/demo/saltmere.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});

@@ -51,7 +51,7 @@ bool MainInput::keyDown(const platform::KeyStroke& stroke) {
 }
 
 void MainInput::escapePressed() {
-  if (ContentWindow* active = ContentWindow::activeWindow()) active->onEscape();
+  if (ContentWindow* active = ContentWindow::escapeTarget()) active->onEscape();
   commandLineLinks().scrollAllStreamWindowsToEnd();
   ServerInterface::instance().abortSend();
   commandLineLinks().abortScriptCapture();

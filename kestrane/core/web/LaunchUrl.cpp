@@ -3,8 +3,8 @@
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCase.h"
 
 namespace kestrane {
@@ -24,10 +24,10 @@ std::string redirectUrlFor(const std::string& url) {
   return address;
 }
 
-bool launchUrl(const std::string& url) { return platform::Services::instance().webPages().open(redirectUrlFor(url)); }
+bool launchUrl(const std::string& url) { return openInBrowser(redirectUrlFor(url)); }
 
 TeskDomNode* LaunchURLHandler::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
-  platform::Services::instance().webPages().open(makePortalUrl(element->getAttribute("src")));
+  openInBrowser(makePortalUrl(element->getAttribute("src")));
   if (element->getAttribute("close") == "True") {
     // Ending at once must not lose what still waits to be written: the queued commands go now,
     // the settings and "quit" in the shut-down.

@@ -1,15 +1,14 @@
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 
 #include "kestrane/core/messages/ClientFlags.h"
-#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/commands/ServerMenu.h"
 #include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/windows/WindowsHooks.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
@@ -26,9 +25,7 @@ void DialogLinks::requestServerMenu(const std::string& exist, const std::string&
 std::string DialogLinks::portalUrl(const std::string& path) { return makePortalUrl(path); }
 
 // The browser opens only http and https addresses; anything else is refused there.
-void DialogLinks::openWebPage(const std::string& url) {
-  if (!platform::Services::instance().webPages().open(url)) debugMessage("Cannot open " + url, true);
-}
+void DialogLinks::openWebPage(const std::string& url) { openInBrowser(url); }
 
 // Through the quick-button strip once the program made it, which hides the bar shown before.
 void DialogLinks::showQuickBar(DynamicDialog& dialog) {

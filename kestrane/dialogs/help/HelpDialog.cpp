@@ -3,10 +3,10 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/media/MediaSwitches.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -84,7 +84,7 @@ void HelpDialog::layoutPage() {
 
 void HelpDialog::openPortalPage(const std::string& path) {
   const std::string url = makePortalUrl(path);
-  platform::Services::instance().webPages().open(url);
+  openInBrowser(url);
 }
 
 int HelpDialog::onClick(SkinElement* element) {

@@ -4,8 +4,8 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/dialogs/macros/MacrosDialog.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -150,7 +150,7 @@ int AddMacro::onClick(SkinElement* element) {
   } else if (name == "AddMacroCancel" || name == "close") {
     close();
   } else if (name == "AddMacroHelp") {
-    platform::Services::instance().webPages().open(makePortalUrl("/pnx/macros/macrohelp.htm"));
+    openInBrowser(makePortalUrl("/pnx/macros/macrohelp.htm"));
   } else {
     return 0;
   }

@@ -13,6 +13,7 @@
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/dialogs/map/MapURLReader.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -392,6 +393,9 @@ void MapControl::onRightUp(skin::Point screen) {
 void MapControl::onWheel(int delta) {
   const auto held = holdDialog();
   if (held == nullptr && owner_.dialog != nullptr) return;
+  // In a panel column the wheel scrolls the column as over the rest of it; the map zooms once the
+  // column can go no further that way (and wherever the map floats).
+  if (owner_.dialog != nullptr && PanelGroup::scrollColumnOf(*owner_.dialog, delta)) return;
   const std::optional<int> next = wheelZoom(zoom_, zoomStep_, delta);
   if (!next || *next < 1 || *next > maximumZoom_) return;
   zoom_ = *next;

@@ -9,6 +9,7 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/ui/StringHelpers.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/ScriptsDialog.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
@@ -171,7 +172,7 @@ int AddScript::onClick(SkinElement* element) {
   } else if (name == "ScriptVar") {
     VarDialog::open();
   } else if (name == "scriptRefLink") {
-    platform::Services::instance().webPages().open(makePortalUrl(kScriptReferencePath));
+    openInBrowser(makePortalUrl(kScriptReferencePath));
   } else {
     return 0;
   }

@@ -9,11 +9,11 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/AddScript.h"
 #include "kestrane/dialogs/scripts/ImportScript.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -296,7 +296,7 @@ int ScriptsDialog::onClick(SkinElement* element) {
   } else if (name == "ScriptComments") {
     sortBy(false);
   } else if (name == "scriptRefLink") {
-    platform::Services::instance().webPages().open(makePortalUrl(kScriptReferencePath));
+    openInBrowser(makePortalUrl(kScriptReferencePath));
   } else {
     return 0;
   }

@@ -15,15 +15,23 @@ void ServerClock::set(std::int32_t seconds) {
   seconds_ = seconds;
   tickAtSet_ = tickNow();
   isSet_ = true;
+  stopped_ = false;
+}
+
+void ServerClock::stop() {
+  if (!isSet_ || stopped_) return;
+  seconds_ = static_cast<std::int32_t>(now());
+  stopped_ = true;
 }
 
 std::int64_t ServerClock::now() const {
   if (!isSet_) return -1;
+  if (stopped_) return seconds_;
   return seconds_ + (tickNow() - tickAtSet_) / 1000;
 }
 
 std::int64_t ServerClock::msToNextSecond() const {
-  if (!isSet_) return 1000;
+  if (!isSet_ || stopped_) return 1000;
   return 1000 - (tickNow() - tickAtSet_) % 1000;
 }
 

@@ -9,6 +9,7 @@
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/ui/RestartClient.h"
+#include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/platform/Services.h"
@@ -146,7 +147,10 @@ void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) 
             debugMessage("connection established", true);
             break;
           case EventClosed:
-            if (connection == connection_) connection_ = nullptr;
+            if (connection == connection_) {
+              connection_ = nullptr;
+              ServerClock::instance().stop();
+            }
             if (quitSent_)
               showMainWindowNotice("Not connected.  You will need to login again to continue playing.");
             else

@@ -16,6 +16,8 @@
 namespace kestrane {
 namespace {
 
+constexpr const char* kNotSentNotice = "*** Not sent: not connected to the game ***";
+
 // The whole command, any case: the server ends the session on it.
 bool isQuitCommand(const std::string& text) {
   if (text.size() < 3 || text.size() > 4) return false;
@@ -62,9 +64,11 @@ void ServerInterface::writeCommand(const std::string& text, bool echo) {
     return;
   }
   if (echo) {
-    // Offline, the command is read as if the server had sent it.
+    // Offline, the command is read as if the server had sent it; the player is told it went
+    // nowhere, as an echo alone reads like a command sent.
     processLine(text, true);
     echoCommand(text);
+    streamOutput().appendTextToWindow(kNotSentNotice, "smain", true);
     return;
   }
   showPopupMessage("Unable to process request because connection is down.", "Error");

@@ -104,11 +104,18 @@ void ContentWindow::onActivate() {
       if (SkinElement* form = previous->frame_->getSkinForm()) form->setState("Deactivate");
     }
     s.active = this;
+    s.activeByPlayer = false;
     onActivated();
   }
   if (s.active != nullptr && s.active->frame_) {
     if (SkinElement* form = s.active->frame_->getSkinForm()) form->setState("Activate");
   }
+}
+
+void ContentWindow::activateByPlayer() {
+  onActivate();
+  auto& s = state();
+  if (s.active == this) s.activeByPlayer = true;
 }
 
 void ContentWindow::expose(int percent) {
@@ -343,6 +350,8 @@ ContentWindow* ContentWindow::activeWindow() {
   ContentWindow* active = contentState().active;
   return active != nullptr && active->isVisibleSetting() ? active : nullptr;
 }
+
+ContentWindow* ContentWindow::escapeTarget() { return state().activeByPlayer ? activeWindow() : nullptr; }
 
 ContentWindow* ContentWindow::find(std::string_view section, std::string_view name) {
   for (ContentWindow* w : contentState().live) {

@@ -65,6 +65,9 @@ class ContentWindow : public SettingUser, public MenuCallbackInterface {
   virtual void onShow(bool /*shown*/) {}
   // Makes this the active window; its frame shows "Activate" (the previous one "Deactivate").
   virtual void onActivate();
+  // The same, as the player's doing (a press on the window or its frame): only then does Escape
+  // on the command line reach it.
+  void activateByPlayer();
   // Called when this window became the active one.
   virtual void onActivated() {}
   // Escape was pressed while this window was active.
@@ -128,6 +131,10 @@ class ContentWindow : public SettingUser, public MenuCallbackInterface {
   // --- the client-wide state of content windows
   // The active window while it is shown, else null.
   static ContentWindow* activeWindow();
+  // The window that Escape on the command line is for: the active one when the player made it
+  // active, else null (a window that only came up active must not vanish on a key meant for the
+  // command line).
+  static ContentWindow* escapeTarget();
   // The live window of that section and name, or null.
   static ContentWindow* find(std::string_view section, std::string_view name);
   // The story window "smain", or null.

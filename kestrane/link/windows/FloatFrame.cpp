@@ -392,7 +392,7 @@ unsigned FloatFrame::sizingEdges() const {
 }
 
 void FloatFrame::onActivated() {
-  if (window() != nullptr) window()->onActivate();
+  if (window() != nullptr) window()->activateByPlayer();
 }
 
 void FloatFrame::onChildPress(int /*button*/) {

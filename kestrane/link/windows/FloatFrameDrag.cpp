@@ -26,7 +26,7 @@ bool FloatFrame::onCaptionPress(skin::Point screen) {
   // frame has it.
   const bool focusInside = windows.focusInside(hwnd_);
   if (!focusInside) commandInputHooks().focusCommandInput();
-  content->onActivate();
+  content->activateByPlayer();
   windows.raise(hwnd_);
   if (focusInside) commandInputHooks().setInputFocusBlocked(true);
   // A maximized frame stays where it is; a detached one moves on the desktop, nothing more.

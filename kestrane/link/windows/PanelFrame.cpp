@@ -102,8 +102,8 @@ void PanelFrame::build(bool insertAtDrop) {
   content.settingsChanged(0);
   if (!isPlaceholder() && content.isVisibleSetting()) {
     windows.show(hwnd_, true);
-    // Now that the panel has its height, all of it comes into view.
-    if (group_ != nullptr) group_->ensureVisible(this);
+    // The column keeps its place: panels coming while it fills at the start would otherwise leave
+    // it scrolled down to the last one, the first ones out of view. Exposing a panel scrolls.
     content.onActivate();
   }
   busy_ = false;
@@ -258,7 +258,7 @@ unsigned PanelFrame::sizingEdges() const {
 }
 
 void PanelFrame::onChildPress(int /*button*/) {
-  if (window() != nullptr) window()->onActivate();
+  if (window() != nullptr) window()->activateByPlayer();
 }
 
 void PanelFrame::onCloseRequest() {
@@ -309,7 +309,7 @@ PanelGroup* PanelFrame::updateDropIndicator(skin::Point screen) {
 bool PanelFrame::onCaptionPress(skin::Point screen) {
   PanelShared& s = shared();
   if (isPlaceholder() || window() == nullptr || s.dragging != nullptr || FloatFrame::dragged() != nullptr) return false;
-  window()->onActivate();
+  window()->activateByPlayer();
   FrameWindows& windows = frameWindows();
   windows.captureMouse(ownWindow_);
   s.dropIndex = indexInGroup();

@@ -159,9 +159,19 @@ int PanelGroup::onScroll(SkinElement* element, skin::ScrollCode code, int trackP
   return 1;
 }
 
-void PanelGroup::onWheel(int delta) {
+void PanelGroup::onWheel(int delta) { scrollByWheel(delta); }
+
+bool PanelGroup::scrollByWheel(int delta) {
   const ScrollBarState bar{0, rangeMaximum_, visibleHeight_, scrollPosition_, 0};
+  const int before = scrollPosition_;
   setScrollPos(wheelScrollPosition(bar, delta, 1, kLineStep));
+  return scrollPosition_ != before;
+}
+
+bool PanelGroup::scrollColumnOf(const ContentWindow& window, int delta) {
+  const auto* panel = dynamic_cast<const PanelFrame*>(window.frame());
+  PanelGroup* group = panel != nullptr ? panel->group() : nullptr;
+  return group != nullptr && group->isOpen() && !group->isHidden() && group->scrollByWheel(delta);
 }
 
 void PanelGroup::recordPanel(PanelFrame* frame) {
@@ -212,7 +222,6 @@ void PanelGroup::addPanel(PanelFrame* frame) {
   placeByOrder(frame);
   updateScrollRange();
   relayout();
-  if (shown(frame)) ensureVisible(frame);
 }
 
 void PanelGroup::removePanel(PanelFrame* frame, bool relayoutAfter) {

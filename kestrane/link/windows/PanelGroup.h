@@ -14,6 +14,7 @@
 
 namespace kestrane {
 
+class ContentWindow;
 class PanelFrame;
 class SkinElement;
 class TeskDomNode;
@@ -61,6 +62,11 @@ class PanelGroup : public SkinEventHandler, public SettingUser, public FrameWind
   int onClick(SkinElement* element) override;
   int onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) override;
   void onWheel(int delta) override;
+  // A turn of the wheel (120 a notch, positive away from the user); false when the column cannot
+  // go further that way and stayed where it was.
+  bool scrollByWheel(int delta);
+  // The same for the column a window sits in as a panel; false when it sits in none.
+  static bool scrollColumnOf(const ContentWindow& window, int delta);
   void onWindowGone() override { window_ = 0; }
 
   // --- the panels

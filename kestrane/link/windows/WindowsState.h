@@ -30,6 +30,8 @@ class ContextMenuTarget : public MenuCallbackInterface {
 
 struct ContentWindowState {
   ContentWindow* active = nullptr;
+  // The active window became so by the player's press on it, not by the program placing it.
+  bool activeByPlayer = false;
   bool setupDone = false;
   std::optional<std::int64_t> startDay;
   std::vector<ContentWindow*> live;

@@ -224,6 +224,17 @@ std::optional<unsigned long> XWindows::activeWindow() {
   return static_cast<unsigned long>(active[0]);
 }
 
+bool XWindows::stackedAbove(unsigned long upper, unsigned long lower) {
+  if (display_ == nullptr) return false;
+  // Bottom to top.
+  const std::vector<long> order =
+      longsOf(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  const auto at = [&](unsigned long window) {
+    return std::find(order.begin(), order.end(), static_cast<long>(window));
+  };
+  return at(upper) != order.end() && at(lower) != order.end() && at(upper) > at(lower);
+}
+
 std::optional<std::string> XWindows::selectionText(const std::string& selection, std::chrono::milliseconds patience) {
   if (display_ == nullptr) return std::nullopt;
   const Atom which = XInternAtom(display_, selection.c_str(), False);

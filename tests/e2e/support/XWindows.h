@@ -59,6 +59,9 @@ class XWindows {
   bool maximized(unsigned long window);
   // The window the manager made active (_NET_ACTIVE_WINDOW); none when none is.
   std::optional<unsigned long> activeWindow();
+  // Whether the manager stacks upper above lower (_NET_CLIENT_LIST_STACKING); false when either
+  // is not among its windows.
+  bool stackedAbove(unsigned long upper, unsigned long lower);
 
   // The text a selection ("CLIPBOARD", "PRIMARY") holds as UTF-8; none when nobody owns it or
   // the owner does not answer in time.

@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+
+#include "support/kestrane/platform/StandInOpener.h"
 
 namespace kestrane::platform {
 namespace {
@@ -21,36 +18,11 @@ namespace fs = std::filesystem;
 
 class DesktopFiles : public ::testing::Test {
  protected:
-  DesktopFiles() : folder_(fs::temp_directory_path() / ("kestrane-desktop-" + std::to_string(::getpid()))) {
-    fs::create_directories(folder_);
-    const fs::path opener = folder_ / "xdg-open";
-    // One line per argument, then a line "end" once all are written.
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record()
-                          << ".part\"\necho end >> \"" << record() << ".part\"\nmv \"" << record() << ".part\" \""
-                          << record() << "\"\n";
-    fs::permissions(opener, fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    ::setenv("PATH", (folder_.string() + ":" + savedPath_).c_str(), 1);
-  }
-  ~DesktopFiles() override {
-    ::setenv("PATH", savedPath_.c_str(), 1);
-    fs::remove_all(folder_);
-  }
-
-  std::string record() const { return (folder_ / "opened").string(); }
-  // What the opener wrote, once it has (it runs on its own); empty when it never did.
-  std::string opened() const {
-    for (int i = 0; i < 500 && !fs::exists(record()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(record());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  DesktopFiles() { opener_.install(); }
+  std::string opened() const { return opener_.opened(); }
 
  private:
-  fs::path folder_;
-  std::string savedPath_;
+  StandInOpener opener_{"kestrane-desktop", StandInOpener::Path::First};
 };
 
 TEST_F(DesktopFiles, ThePathIsOneArgumentAndNothingInItRuns) {

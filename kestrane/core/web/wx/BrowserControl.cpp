@@ -5,8 +5,8 @@
 #include <wx/webview.h>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/platform/DownloadService.h"
-#include "kestrane/platform/Services.h"
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane {
@@ -49,7 +49,7 @@ bool BrowserControl::navigate(const std::string& url) {
     webView_->LoadURL(wxString::FromUTF8(url));
     return true;
   }
-  return platform::Services::instance().webPages().open(url);
+  return openInBrowser(url);
 }
 
 }  // namespace kestrane

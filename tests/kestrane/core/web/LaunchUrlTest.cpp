@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 
@@ -81,6 +82,26 @@ TEST_F(LaunchUrlTest, CloseWritesWhatWaitsThenSaysQuitAndEndsTheProcess) {
   EXPECT_EQ(services.webPages->opened, std::vector<std::string>{std::string(kPortal) + "bye.html"});
   EXPECT_EQ(services.link->events, (std::vector<std::string>{"send queued", "quit"}));
   EXPECT_EQ(services.process->exitCodes(), std::vector<int>{0});
+}
+
+TEST_F(LaunchUrlTest, WhenNoBrowserCanBeStartedThePlayerIsToldWhichPageDidNotOpen) {
+  services.webPages->fails = true;
+  EXPECT_FALSE(launchUrl("www.example.com"));
+  launch({{"src", "/news/today.html"}});
+  ASSERT_EQ(services.boxes->shown().size(), 2u);
+  for (const auto& box : services.boxes->shown()) {
+    EXPECT_EQ(box.request.title, "Error");
+    EXPECT_NE(box.request.text.find("No web browser could be started"), std::string::npos) << box.request.text;
+    EXPECT_NE(box.request.text.find("xdg-open"), std::string::npos) << box.request.text;
+  }
+  EXPECT_NE(services.boxes->shown()[1].request.text.find(std::string(kPortal) + "news/today.html"), std::string::npos);
+  // An address that is no web page is refused, not reported as a missing browser.
+  services.boxes->clear();
+  EXPECT_FALSE(openInBrowser("file:///etc/passwd"));
+  EXPECT_TRUE(services.boxes->shown().empty());
+  services.webPages->fails = false;
+  EXPECT_TRUE(openInBrowser("https://a.example/"));
+  EXPECT_TRUE(services.boxes->shown().empty());
 }
 
 }  // namespace

@@ -29,6 +29,23 @@ TEST_F(DialogWindow, TheStatusBarSitsOnTheSkinsStatBar) {
   EXPECT_EQ(DynamicDialog::statusBarDialog(), nullptr);
 }
 
+TEST_F(DialogWindow, AStatusBarNarrowerThanItsControlsKeepsThemOnItsOneRow) {
+  hooks->bar = FakeFrameWindows::kMain;
+  serverLine(
+      "<openDialog id='status' location='statBar' width='544' height='20'><d><label id='a' value='Tide' width='90' "
+      "height='18'/><label id='b' value='3600' width='160' height='18'/><label id='c' value='Saltmere, the Old Quay' "
+      "width='260' height='18'/></d></openDialog>");
+  DynamicDialog* bar = manager().findDialog("status");
+  ASSERT_NE(bar, nullptr);
+  for (int width : {544, 400, 200}) {
+    bar->placeAt(FakeFrameWindows::kMain, 300, 60, width, 22);
+    const int top = rectOf(bar->findControl("a")).top;
+    for (const char* id : {"b", "c"})
+      EXPECT_EQ(rectOf(bar->findControl(id)).top, top) << id << " went below the bar's row at width " << width;
+    EXPECT_GT(rectOf(bar->findControl("c")).left, rectOf(bar->findControl("b")).left) << width;
+  }
+}
+
 TEST_F(DialogWindow, AQuickBarIsMadeInTheBarWindowAndStaysHidden) {
   serverLine(
       "<openDialog id='qb' title='Actions' location='quickBar'><d><cmdButton id='a' value='A' cmd='a' height='5'/></d></openDialog>");

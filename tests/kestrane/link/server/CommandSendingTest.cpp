@@ -112,11 +112,12 @@ TEST_F(CommandSendingTest, TheEchoContinuesThePromptsLineInTheCommandPreset) {
 TEST_F(CommandSendingTest, OfflineACommandIsReadLocallyOrRefused) {
   server().setLineWriter(nullptr);
   StreamTagStandIns streams(*output, "zzPush", "zzPop");
-  // Echoed: read as if the server had sent it, then echoed.
+  // Echoed: read as if the server had sent it, echoed, and said not to have gone out.
   server().sendCommand("<zzPush id=\"x\"/>hello", true, true);
   EXPECT_EQ(
       output->take(),
-      (Lines{"[sx] hello\n", "[smain] &gt;<preset id=\"command\">&lt;zzPush id=&quot;x&quot;/&gt;hello</preset>\n"}));
+      (Lines{"[sx] hello\n", "[smain] &gt;<preset id=\"command\">&lt;zzPush id=&quot;x&quot;/&gt;hello</preset>\n",
+             "[smain] *** Not sent: not connected to the game ***\n"}));
   // Not echoed: refused with a box, never dropped silently.
   server().pump();
   server().sendCommand("look", false, true);

@@ -9,6 +9,7 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/link/server/ServerClock.h"
 #include "support/kestrane/link/server/LoopbackPeer.h"
 #include "tests/kestrane/link/server/LinkFixture.h"
 
@@ -125,10 +126,31 @@ TEST_F(ServerConnectionTest, AfterQuitTheEndIsANoticeInTheMainWindow) {
   EXPECT_EQ(output->lines("smain"),
             (Lines{"*** Send aborted ***", "", "*",
                    "* Not connected.  You will need to login again to continue playing.", "*"}));
-  // Commands now meet a connection that is down.
+  // Commands now meet a connection that is down; one the player typed says it went nowhere.
   server().pump();
   server().sendCommand("look", false, true);
   EXPECT_EQ(boxes(), (Lines{popup("Unable to process request because connection is down.")}));
+  server().pump();
+  server().sendCommand("look", true, true);
+  EXPECT_EQ(output->lines("smain").back(), "*** Not sent: not connected to the game ***");
+}
+
+TEST_F(ServerConnectionTest, TheServersClockStandsStillOnceTheConnectionIsGone) {
+  connectToPeer();
+  ServerClock::instance().set(1700000000);
+  services.clock->advance(3000);
+  EXPECT_EQ(ServerClock::instance().now(), 1700000003);
+  server().quit(false);
+  peer.closeClient();
+  ASSERT_TRUE(tickUntil([&] { return !server().isConnected(); }));
+  const std::int64_t atLoss = ServerClock::instance().now();
+  EXPECT_GE(atLoss, 1700000003);
+  services.clock->advance(60000);
+  EXPECT_EQ(ServerClock::instance().now(), atLoss) << "countdowns would run on after the game ended";
+  // A new prompt sets it going again.
+  ServerClock::instance().set(1700000100);
+  services.clock->advance(2000);
+  EXPECT_EQ(ServerClock::instance().now(), 1700000102);
 }
 
 TEST_F(ServerConnectionTest, AServerThatCannotBeReachedOffersARetryAndEndsThisClient) {
@@ -264,7 +286,8 @@ TEST_F(ServerConnectionTest, BeforeConnectingTicksOnlyDrainTheQueue) {
   EXPECT_EQ(server().queuedCommands(), 1u);
   services.clock->advance(ServerInterface::kPumpMillis);
   EXPECT_EQ(server().queuedCommands(), 0u);
-  EXPECT_EQ(output->lines("smain")[2], "<b>two</b>");
+  ASSERT_EQ(output->lines("smain").size(), 6u);
+  EXPECT_EQ(output->lines("smain")[3], "<b>two</b>");
   EXPECT_EQ(boxes(), Lines{});
 }
 

@@ -160,6 +160,25 @@ TEST_F(ContentWindowTest, HidingTheActiveWindowActivatesTheLastTextWindow) {
   EXPECT_EQ(ContentWindow::activeWindow(), text.get());
 }
 
+TEST_F(ContentWindowTest, EscapeIsForTheActiveWindowOnlyWhenThePlayerMadeItActive) {
+  auto placed = std::make_unique<TestWindow>(kFloating, "splaced");
+  auto pressed = std::make_unique<TestWindow>(kFloating, "spressed");
+  // Placing a window makes it active without the player: Escape is not for it.
+  placed->onActivate();
+  EXPECT_EQ(ContentWindow::activeWindow(), placed.get());
+  EXPECT_EQ(ContentWindow::escapeTarget(), nullptr);
+  pressed->activateByPlayer();
+  EXPECT_EQ(ContentWindow::escapeTarget(), pressed.get());
+  // The program activating another window takes Escape away from the pressed one.
+  placed->onActivate();
+  EXPECT_EQ(ContentWindow::escapeTarget(), nullptr);
+  // A press on the active window makes it the player's.
+  placed->activateByPlayer();
+  EXPECT_EQ(ContentWindow::escapeTarget(), placed.get());
+  placed.reset();
+  EXPECT_EQ(ContentWindow::escapeTarget(), nullptr);
+}
+
 TEST_F(ContentWindowTest, DestroyingTheActiveStoryWindowActivatesNothing) {
   auto text = std::make_unique<TestWindow>(kFloating, "stext");
   hooks->textWindow = text.get();

@@ -135,7 +135,7 @@ TEST_F(PanelTest, TheScrollRangeIsNeverShorterThanThePanelsPlusTwenty) {
   std::vector<std::unique_ptr<TestWindow>> many;
   for (int i = 0; i < 7; ++i) many.push_back(panel(*right, "s" + std::to_string(i)));
   EXPECT_EQ(right->totalHeight(), 7 * 105);
-  EXPECT_EQ(right->scrollPosition(), 7 * 105 - 600) << "the last panel added was scrolled into view";
+  EXPECT_EQ(right->scrollPosition(), 0) << "adding panels scrolled the column away from its top";
   EXPECT_EQ(right->scrollRangeMaximum(), 7 * 105 + 20 - 1);
   right->setScrollPos(0);
   right->layout(788, 40, 900);
@@ -154,6 +154,24 @@ TEST_F(PanelTest, TheWheelScrollsFifteenPixelsANotchAndNeverPastTheRange) {
   EXPECT_EQ(right->scrollPosition(), 7 * 105 + 20 - 600);
   group->onWheel(120 * 40);
   EXPECT_EQ(right->scrollPosition(), 0);
+}
+
+TEST_F(PanelTest, AWindowsColumnTakesTheWheelOnlyWhileItCanScrollThatWay) {
+  std::vector<std::unique_ptr<TestWindow>> many;
+  for (int i = 0; i < 7; ++i) many.push_back(panel(*right, "s" + std::to_string(i)));
+  // At the top the column cannot go up: what the window holds may take the turn (a map zooms).
+  EXPECT_FALSE(PanelGroup::scrollColumnOf(*many[3], 120));
+  EXPECT_TRUE(PanelGroup::scrollColumnOf(*many[3], -120));
+  EXPECT_EQ(right->scrollPosition(), 15);
+  while (PanelGroup::scrollColumnOf(*many[3], -120)) {
+  }
+  EXPECT_EQ(right->scrollPosition(), 7 * 105 + 20 - 600);
+  EXPECT_TRUE(PanelGroup::scrollColumnOf(*many[3], 120));
+  // A closed column scrolls nothing; a window in no column has none to scroll.
+  right->setOpenState(false, true);
+  EXPECT_FALSE(PanelGroup::scrollColumnOf(*many[3], 120));
+  auto floating = std::make_unique<TestWindow>(kFloating, "sfloat");
+  EXPECT_FALSE(PanelGroup::scrollColumnOf(*floating, -120));
 }
 
 TEST_F(PanelTest, ExposingAPanelOpensItScrollsItIntoViewAndOpensItsGroup) {
