@@ -108,6 +108,7 @@ TEST_P(Flooded, TheSplashGoesAfterItsTimeAndTheEndComesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Server, Flooded,
                          ::testing::Values(Flood{"StreamWindows", streamWindows(2000)},
+                                           Flood{"TensOfThousandsOfStreamWindows", streamWindows(20000)},
                                            Flood{"DialogOfLabels", dialogOfLabels(2000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
