@@ -31,7 +31,7 @@ class StreamRegistry : public Singleton<StreamRegistry> {
  public:
   // The most windows the server may have open at once, far beyond what any game uses: each is a
   // window on the desktop, and a server sending thousands would stall the program.
-  static constexpr std::size_t kMaxServerWindows = 500;
+  static constexpr std::size_t kMaxServerWindows = 200;
 
   static StreamRegistry& instance();
   ~StreamRegistry();
