@@ -9,86 +9,86 @@
 namespace kestrane::skin {
 namespace {
 
-bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The byte offset after `count` characters from `from` (the end when there are fewer).
-std::size_t forwardFrom(std::string_view text, std::size_t from, std::size_t count) {
+std::size_t utf8Forward(std::string_view text, std::size_t from, std::size_t count) {
   std::size_t at = from;
   for (std::size_t n = 0; n < count && at < text.size(); ++n) {
     ++at;
-    while (at < text.size() && continuesCharacter(text[at])) ++at;
+    while (at < text.size() && isUtf8Continuation(text[at])) ++at;
   }
   return at;
 }
 
 // The byte offset of the character `count` characters before the end (0 when there are fewer).
-std::size_t backFromEnd(std::string_view text, std::size_t count) {
+std::size_t utf8BackFromEnd(std::string_view text, std::size_t count) {
   std::size_t at = text.size();
   for (std::size_t n = 0; n < count && at > 0; ++n) {
     --at;
-    while (at > 0 && continuesCharacter(text[at])) --at;
+    while (at > 0 && isUtf8Continuation(text[at])) --at;
   }
   return at;
 }
 
-std::size_t characterCount(std::string_view text) {
+std::size_t utf8CharacterCount(std::string_view text) {
   return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return !continuesCharacter(c); }));
+      std::count_if(text.begin(), text.end(), [](char c) { return !isUtf8Continuation(c); }));
 }
 
-enum class Keep { Start, Middle, End };
+enum class KeptPart { Start, Middle, End };
 
 // At most `count` characters of the text: its start, middle or end.
-std::string_view part(std::string_view text, std::size_t count, Keep keep) {
+std::string_view visibleStretch(std::string_view text, std::size_t count, KeptPart keep) {
   if (text.size() <= count) return text;
   switch (keep) {
-    case Keep::End:
-      return text.substr(backFromEnd(text, count));
-    case Keep::Middle: {
-      const std::size_t total = characterCount(text);
+    case KeptPart::End:
+      return text.substr(utf8BackFromEnd(text, count));
+    case KeptPart::Middle: {
+      const std::size_t total = utf8CharacterCount(text);
       if (total <= count) return text;
-      const std::size_t start = forwardFrom(text, 0, (total - count) / 2);
-      return text.substr(start, forwardFrom(text, start, count) - start);
+      const std::size_t start = utf8Forward(text, 0, (total - count) / 2);
+      return text.substr(start, utf8Forward(text, start, count) - start);
     }
-    case Keep::Start:
+    case KeptPart::Start:
       break;
   }
-  return text.substr(0, forwardFrom(text, 0, count));
+  return text.substr(0, utf8Forward(text, 0, count));
 }
 
-Keep keepOf(int justification, int endFlag, int middleFlag) {
-  if (justification == endFlag) return Keep::End;
-  if (justification == middleFlag) return Keep::Middle;
-  return Keep::Start;
+KeptPart keptPartOf(int justification, int endFlag, int middleFlag) {
+  if (justification == endFlag) return KeptPart::End;
+  if (justification == middleFlag) return KeptPart::Middle;
+  return KeptPart::Start;
 }
 
-std::size_t wholeLines(const TextBox& box) {
+std::size_t boxLines(const TextBox& box) {
   return static_cast<std::size_t>(std::min(std::floor(box.height / std::max(box.lineHeight, 1.0)), 1e6)) + 2;
 }
 
-std::size_t charactersPerLine(const TextBox& box) { return static_cast<std::size_t>(std::min(box.width, 1e6)) + 1; }
+std::size_t boxCharactersPerLine(const TextBox& box) { return static_cast<std::size_t>(std::min(box.width, 1e6)) + 1; }
 
 }  // namespace
 
 std::string cutToBytes(std::string text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   std::size_t at = maxBytes;
-  while (at > 0 && continuesCharacter(text[at])) --at;
+  while (at > 0 && isUtf8Continuation(text[at])) --at;
   text.resize(at);
   return text;
 }
 
 std::size_t visibleCharacterBound(const TextBox& box) {
   if (!(box.width > 0) || !(box.height > 0)) return 0;
-  return wholeLines(box) * (charactersPerLine(box) + 1);
+  return boxLines(box) * (boxCharactersPerLine(box) + 1);
 }
 
 std::string visibleText(std::string_view text, const TextBox& box, int justification) {
   const std::size_t bound = visibleCharacterBound(box);
   // Fewer bytes than the bound: fewer characters too.
   if (text.size() <= bound) return std::string(text);
-  const Keep vertical = keepOf(justification & justify::kVerticalMask, justify::kBottom, justify::kMiddle);
-  if ((justification & justify::kWrap) != 0) return std::string(part(text, bound, vertical));
+  const KeptPart vertical = keptPartOf(justification & justify::kVerticalMask, justify::kBottom, justify::kMiddle);
+  if ((justification & justify::kWrap) != 0) return std::string(visibleStretch(text, bound, vertical));
 
   // Unwrapped, every line break starts a line: the lines that show, at their own places.
   std::vector<std::string_view> lines;
@@ -98,20 +98,20 @@ std::string visibleText(std::string_view text, const TextBox& box, int justifica
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  std::size_t kept = std::min(lines.size(), wholeLines(box));
+  std::size_t kept = std::min(lines.size(), boxLines(box));
   std::size_t first = 0;
-  if (vertical == Keep::End) {
+  if (vertical == KeptPart::End) {
     first = lines.size() - kept;
-  } else if (vertical == Keep::Middle) {
+  } else if (vertical == KeptPart::Middle) {
     // As many dropped above as below, so the middle lines keep their places.
     if ((lines.size() - kept) % 2 != 0) ++kept;
     first = (lines.size() - kept) / 2;
   }
-  const Keep horizontal = keepOf(justification & justify::kHorizontalMask, justify::kRight, justify::kCenter);
+  const KeptPart horizontal = keptPartOf(justification & justify::kHorizontalMask, justify::kRight, justify::kCenter);
   std::string shown;
   for (std::size_t i = first; i < first + kept; ++i) {
     if (i != first) shown += '\n';
-    shown += part(lines[i], charactersPerLine(box), horizontal);
+    shown += visibleStretch(lines[i], boxCharactersPerLine(box), horizontal);
   }
   return shown;
 }
