@@ -215,6 +215,9 @@ void Client::tearDown() {
   layout_.setCommandInputLayout(nullptr);
   MainInput::destroyInstance();
   QuickButton::destroyInstance();
+  // Hidden once, the float area lets its frames go without the toolkit re-placing the rest each
+  // time one goes.
+  if (const WindowId area = frameWindows().floatArea(); area != 0) frameWindows().show(area, false);
   FloatFrame::deleteAll();
   deleteAllStreamWindows();
   story_ = nullptr;

@@ -1,6 +1,7 @@
 #include "kestrane/skin/Object.h"
 
 #include "kestrane/skin/Instance.h"
+#include "kestrane/skin/TextBound.h"
 
 namespace kestrane::skin {
 
@@ -104,6 +105,8 @@ void Object::applyState(std::string_view name) {
 }
 
 void Object::setText(std::string text) {
+  // What no screen can show is not kept, so nothing measures it on every repaint.
+  text = cutToBytes(std::move(text), kMaxObjectTextBytes);
   if (text == text_) return;
   text_ = std::move(text);
   redraw();

@@ -118,7 +118,10 @@ TEST_P(Flooded, TheSplashGoesAfterItsTimeAndTheEndComesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Server, Flooded,
                          ::testing::Values(Flood{"StreamWindows", streamWindows(2000)},
-                                           Flood{"DialogOfLabels", dialogOfLabels(2000)}),
+                                           Flood{"TensOfThousandsOfStreamWindows", streamWindows(20000)},
+                                           Flood{"DialogOfLabels", dialogOfLabels(2000)},
+                                           Flood{"WindowWithAHugeTitle", "send <streamWindow id='big' title='" +
+                                                                             std::string(3'500'000, 'w') + "'/>\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

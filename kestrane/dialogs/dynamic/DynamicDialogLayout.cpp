@@ -121,13 +121,17 @@ void DynamicDialog::updateScrollBars() {
   if (isQuickBar()) return;
   needVerticalBar_ = needHorizontalBar_ = false;
   verticalPosition_ = horizontalPosition_ = 0;
-  removeControl(verticalBar_);
-  removeControl(horizontalBar_);
-  if (corner_) {
+  auto dropCorner = [this] {
+    if (!corner_) return;
     std::unique_ptr<DynamicControl> corner = std::move(corner_);
     releaseControl(*corner);
+  };
+  if (clientWindow_ == 0) {
+    removeControl(verticalBar_);
+    removeControl(horizontalBar_);
+    dropCorner();
+    return;
   }
-  if (clientWindow_ == 0) return;
   DialogWindows& windows = dialogWindows();
   const EdgeRect client = clientRect();
   const EdgeRect extent = controlsExtent();
@@ -135,64 +139,85 @@ void DynamicDialog::updateScrollBars() {
   const int outerWidth = outer.width();
   const int outerHeight = outer.height();
 
-  // One own bar, at an edge of the outer window (it does not scroll with the client window).
-  auto makeBar = [&](bool horizontal, int min, int max) -> DynamicControl* {
-    auto bar = std::make_unique<DynamicControl>();
-    bar->type = horizontal ? "hScrollBar" : "vScrollBar";
-    bar->id = id_ + (horizontal ? "_HSB" : "_VSB");
-    bar->value = bar->valueCopy = "0";
-    bar->min = numberText(min);
-    bar->max = numberText(max);
-    bar->dialog = this;
+  // One own bar, at an edge of the outer window (it does not scroll with the client window). It is
+  // made once and kept while the dialog needs it: every layout moves and re-ranges it, as a flood
+  // of zooms would otherwise leave a pile of windows waiting to be destroyed.
+  auto placeBar = [&](DynamicControl*& bar, bool horizontal, int min, int max) {
     const EdgeRect rect = horizontal ? EdgeRect{0, outerHeight - kScrollBarSize, outerWidth, outerHeight}
                                      : EdgeRect{outerWidth - kScrollBarSize, 0, outerWidth, outerHeight};
-    bar->left = numberText(rect.left);
-    bar->top = numberText(rect.top);
-    bar->width = numberText(rect.width());
-    bar->height = numberText(rect.height());
-    bar->window = windows.createSurface(outerWindow_, rect, this);
-    windows.show(bar->window, true);
-    setScrollRange(*bar, "Scrollbar");
-    bar->scroll.page = horizontal ? outerWidth : outerHeight;
-    registerWindow(bar->window, *bar);
-    DynamicControl& made = appendControl(std::move(bar));
-    skinControl(made);
-    applyScrollState(made);
-    return &made;
+    const bool made = bar == nullptr;
+    auto fresh = made ? std::make_unique<DynamicControl>() : nullptr;
+    DynamicControl& b = made ? *fresh : *bar;
+    b.type = horizontal ? "hScrollBar" : "vScrollBar";
+    b.id = id_ + (horizontal ? "_HSB" : "_VSB");
+    b.value = b.valueCopy = "0";
+    b.min = numberText(min);
+    b.max = numberText(max);
+    b.dialog = this;
+    b.left = numberText(rect.left);
+    b.top = numberText(rect.top);
+    b.width = numberText(rect.width());
+    b.height = numberText(rect.height());
+    if (made) {
+      b.window = windows.createSurface(outerWindow_, rect, this);
+      windows.show(b.window, true);
+    } else {
+      windows.setRect(b.window, rect);
+    }
+    setScrollRange(b, "Scrollbar");
+    b.scroll.page = horizontal ? outerWidth : outerHeight;
+    if (made) {
+      registerWindow(b.window, b);
+      bar = &appendControl(std::move(fresh));
+      skinControl(*bar);
+    }
+    applyScrollState(*bar);
   };
 
   if (extent.bottom > client.height()) {
     needVerticalBar_ = true;
-    verticalBar_ = makeBar(false, extent.top, extent.bottom);
+    placeBar(verticalBar_, false, extent.top, extent.bottom);
+  } else {
+    removeControl(verticalBar_);
   }
   if (extent.right > client.width()) {
     needHorizontalBar_ = true;
-    horizontalBar_ = makeBar(true, extent.left, extent.right);
+    placeBar(horizontalBar_, true, extent.left, extent.right);
+  } else {
+    removeControl(horizontalBar_);
   }
-  if (verticalBar_ != nullptr && horizontalBar_ != nullptr) {
-    for (DynamicControl* bar : {verticalBar_, horizontalBar_}) {
-      bar->scroll.maximum += kScrollBarSize;
-      bar->max = numberText(bar->scroll.maximum);
-      applyScrollState(*bar);
-    }
-    setSize(horizontalBar_->window, std::max(outerWidth - kScrollBarSize, 0), kScrollBarSize);
-    setSize(verticalBar_->window, kScrollBarSize, std::max(outerHeight - kScrollBarSize, 0));
-    corner_ = std::make_unique<DynamicControl>();
-    DynamicControl& corner = *corner_;
-    corner.type = "image";
-    corner.id = id_ + "_SBC";
-    corner.skin = "scrollCorner";
-    corner.dialog = this;
-    corner.left = numberText(outerWidth - kScrollBarSize);
-    corner.top = numberText(outerHeight - kScrollBarSize);
-    corner.width = corner.height = numberText(kScrollBarSize);
-    const int left = outerWidth - kScrollBarSize;
-    const int top = outerHeight - kScrollBarSize;
-    corner.window = windows.createSurface(outerWindow_, {left, top, left + kScrollBarSize, top + kScrollBarSize}, this);
-    windows.show(corner.window, true);
-    registerWindow(corner.window, corner);
-    skinControl(corner);
+  if (verticalBar_ == nullptr || horizontalBar_ == nullptr) {
+    dropCorner();
+    return;
   }
+  for (DynamicControl* bar : {verticalBar_, horizontalBar_}) {
+    bar->scroll.maximum += kScrollBarSize;
+    bar->max = numberText(bar->scroll.maximum);
+    applyScrollState(*bar);
+  }
+  setSize(horizontalBar_->window, std::max(outerWidth - kScrollBarSize, 0), kScrollBarSize);
+  setSize(verticalBar_->window, kScrollBarSize, std::max(outerHeight - kScrollBarSize, 0));
+  const int left = outerWidth - kScrollBarSize;
+  const int top = outerHeight - kScrollBarSize;
+  const EdgeRect cornerRect{left, top, left + kScrollBarSize, top + kScrollBarSize};
+  const bool made = !corner_;
+  if (made) corner_ = std::make_unique<DynamicControl>();
+  DynamicControl& corner = *corner_;
+  corner.type = "image";
+  corner.id = id_ + "_SBC";
+  corner.skin = "scrollCorner";
+  corner.dialog = this;
+  corner.left = numberText(left);
+  corner.top = numberText(top);
+  corner.width = corner.height = numberText(kScrollBarSize);
+  if (!made) {
+    windows.setRect(corner.window, cornerRect);
+    return;
+  }
+  corner.window = windows.createSurface(outerWindow_, cornerRect, this);
+  windows.show(corner.window, true);
+  registerWindow(corner.window, corner);
+  skinControl(corner);
 }
 
 }  // namespace kestrane

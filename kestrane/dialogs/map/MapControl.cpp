@@ -107,6 +107,7 @@ std::unique_ptr<DynamicDialog::EventScope> MapControl::holdDialog() {
 
 MapControl::~MapControl() {
   stopTileTimer();
+  if (zoomTimer_ != 0) platform::Services::instance().timers().stopTimer(zoomTimer_);
   mapWindows().forgetMap(window_);
   // The loading object, when it is still there, goes with the control's skin element.
 }
@@ -189,6 +190,15 @@ void MapControl::applyZoom() {
   }
   owner_.height = numberText(size->height);
   owner_.width = numberText(size->width);
+  if (zoomTimer_ != 0) return;
+  zoomTimer_ = platform::Services::instance().timers().startTimer(0, [this] { layoutForZoom(); });
+}
+
+void MapControl::layoutForZoom() {
+  platform::Services::instance().timers().stopTimer(zoomTimer_);
+  zoomTimer_ = 0;
+  const auto held = holdDialog();
+  if (held == nullptr && owner_.dialog != nullptr) return;
   if (!location_.empty()) gotoLocation(location_, true);
   if (DynamicDialog* dialog = owner_.dialog) dialog->resize(dialog->width(), dialog->height());
   debugMessage(std::to_string(zoomed(picture_.width, zoom_)) + "x" + std::to_string(zoomed(picture_.height, zoom_)),
@@ -256,6 +266,8 @@ void MapControl::decodeImage(const std::string& data, const std::string& url, co
     hasPicture_ = true;
     releaseLoading();
     if (zoom_ != 100) setZoom(zoom_, true, false);
+    // The picture is laid out as it arrives.
+    if (zoomTimer_ != 0) layoutForZoom();
     updateView();
     return;
   }

@@ -98,8 +98,10 @@ class MapControl : public DialogMap, public MenuCallbackInterface, public MapWin
  private:
   // Holds the dialog while the map acts on an event of its own (null when the dialog is closed).
   std::unique_ptr<DynamicDialog::EventScope> holdDialog();
-  // Steps 5 to 12 of a zoom change: sizes, layout, tiles.
+  // Steps 5 to 12 of a zoom change: sizes now, then layout and tiles once the zooms of this turn
+  // are in (a flood of zooms lays the dialog out once, not once each).
   void applyZoom();
+  void layoutForZoom();
   void centreOn(int x, int y);
   void scrollDialogBy(int dx, int dy);
   void restartTiles();
@@ -131,6 +133,7 @@ class MapControl : public DialogMap, public MenuCallbackInterface, public MapWin
   TileSchedule schedule_;
   bool rendered_ = false;
   platform::TimerService::TimerId tileTimer_ = 0;
+  platform::TimerService::TimerId zoomTimer_ = 0;  // a layout for the zoom is due
   int tileTimerMillis_ = 0;
   SkinElement* loading_ = nullptr;
 };

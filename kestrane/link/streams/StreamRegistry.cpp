@@ -101,6 +101,7 @@ void StreamRegistry::deleteAll() {
   }
   // Owned windows whose key another window took.
   while (!owned_.empty()) destroy(owned_.begin()->second.get());
+  refusedPushes = 0;
 }
 
 bool StreamRegistry::startScriptCapture(const std::string& path) {

@@ -29,6 +29,10 @@ class TeskDomNode;
 
 class StreamRegistry : public Singleton<StreamRegistry> {
  public:
+  // The most windows the server may have open at once, far beyond what any game uses: each is a
+  // window on the desktop, and a server sending thousands would stall the program.
+  static constexpr std::size_t kMaxServerWindows = 200;
+
   static StreamRegistry& instance();
   ~StreamRegistry();
 
@@ -60,6 +64,11 @@ class StreamRegistry : public Singleton<StreamRegistry> {
   ScrollTextWindow* currentOutput() const;
   void setCurrentOutput(ScrollTextWindow* window) { currentOutput_ = window; }
   std::vector<ScrollTextWindow*>& outputStack() { return outputStack_; }
+  // Whether a window can still be made (the server has fewer than kMaxServerWindows).
+  bool roomForWindow() const { return windows_.size() < kMaxServerWindows; }
+  // Pushes of windows refused for want of room, not yet popped: their text goes nowhere (not
+  // into the story, which a flood of them would bury).
+  int refusedPushes = 0;
 
   // --- busy flags and the deferred text
   struct DeferredText {

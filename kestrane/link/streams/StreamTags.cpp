@@ -83,6 +83,10 @@ class StreamWindowCommand : public ServerCommandHandler {
         report(element->getMarkup() + " is missing title");
         return nullptr;
       }
+      if (!StreamRegistry::instance().roomForWindow()) {
+        debugMessage("Too many windows, " + key + " not made", true);
+        return nullptr;
+      }
       auto made =
           std::make_unique<ScrollTextWindow>(readWindowFlags(element, ScrollTextWindow::kServerFlags), key, *title,
                                              subtitle.value_or(""), 300, 140, element->getAttribute("target"));
@@ -129,10 +133,23 @@ class PushStreamCommand : public ServerCommandHandler {
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
     ServerInterface::instance().flushParagraph();
     StreamRegistry& registry = StreamRegistry::instance();
+    if (registry.refusedPushes > 0) {
+      ++registry.refusedPushes;
+      return nullptr;
+    }
+    ScrollTextWindow* window = nullptr;
+    if (auto id = element->queryAttribute("id")) {
+      window = findStreamWindow("s" + *id);
+      // A window refused for want of room (or any unknown one while there is none) takes its text along.
+      if (window == nullptr && !registry.roomForWindow()) {
+        registry.refusedPushes = 1;
+        return nullptr;
+      }
+    }
     registry.outputStack().push_back(registry.currentOutput());
     auto id = requiredId(*element);
     if (!id) return nullptr;
-    if (ScrollTextWindow* window = findStreamWindow("s" + *id))
+    if (window != nullptr)
       registry.setCurrentOutput(window);
     else
       report(element->getMarkup() + " window with id=" + *id + " not found");
@@ -147,6 +164,10 @@ class PopStreamCommand : public ServerCommandHandler {
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
     ServerInterface::instance().flushParagraph();
     StreamRegistry& registry = StreamRegistry::instance();
+    if (registry.refusedPushes > 0) {
+      --registry.refusedPushes;
+      return nullptr;
+    }
     auto& stack = registry.outputStack();
     if (stack.empty()) {
       report("popStream with no push");

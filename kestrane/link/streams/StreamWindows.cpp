@@ -21,6 +21,7 @@ class RegistryOutput : public StreamOutput {
     return window != nullptr ? window->key() : "smain";
   }
   void appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete) override {
+    if (StreamRegistry::instance().refusedPushes > 0) return;
     if (ScrollTextWindow* window = StreamRegistry::instance().currentOutput())
       window->appendParagraph(std::move(paragraph), complete);
   }

@@ -1,6 +1,7 @@
 #include "kestrane/skin/wx/SkinPainter.h"
 
 #include "kestrane/skin/Instance.h"
+#include "kestrane/skin/TextBound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,8 +297,6 @@ void SkinPainter::drawArrows(wxGraphicsContext& gc, const Rect& inner, const App
 }
 
 void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appearance& look, const std::string& text) {
-  const wxString shown = wxString::FromUTF8(text);
-  if (shown.empty()) return;
   const Insets& pad = look.padding;
   const Rect inner{rect.x + pad.left, rect.y + pad.top, rect.width - pad.left - pad.right,
                    rect.height - pad.top - pad.bottom};
@@ -306,17 +305,22 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
   gc.PushState();
   gc.Clip(rect.x, rect.y, rect.width, rect.height);
   if (look.font.face == kArrowFace) {
+    const wxString shown = wxString::FromUTF8(visibleText(text, TextBox{static_cast<double>(inner.width), 1, 1}, 0));
     drawArrows(gc, inner, look, shown);
     gc.PopState();
     return;
   }
   gc.SetFont(fontOf(look.font), toWx(look.textColor));
-
-  const int justification = look.justification;
-  const std::vector<wxString> lines = layoutLines(gc, shown, inner.width, (justification & justify::kWrap) != 0);
   double lineWidth = 0, lineHeight = 0, descent = 0, leading = 0;
   gc.GetTextExtent("Ag", &lineWidth, &lineHeight, &descent, &leading);
   lineHeight = std::ceil(lineHeight);
+
+  // Only what the box can show is laid out: a text of megabytes costs what its visible part does.
+  const int justification = look.justification;
+  const wxString shown = wxString::FromUTF8(visibleText(
+      text, TextBox{static_cast<double>(inner.width), static_cast<double>(inner.height), lineHeight}, justification));
+  laidOut_ = shown.length();
+  const std::vector<wxString> lines = layoutLines(gc, shown, inner.width, (justification & justify::kWrap) != 0);
   const double total = lineHeight * static_cast<double>(lines.size());
 
   double y = inner.y;

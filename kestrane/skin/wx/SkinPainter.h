@@ -36,6 +36,8 @@ class SkinPainter {
   const wxFont& fontOf(const Font& font);
   // The picture at `path` (cached); an invalid bitmap when it cannot be read.
   const wxBitmap& imageAt(const std::string& path);
+  // How many characters the last text drawn was laid out with (what measuring it cost).
+  std::size_t lastTextLaidOut() const { return laidOut_; }
 
  private:
   void paintTree(wxGraphicsContext& gc, const Object& object, const Rect& area);
@@ -54,6 +56,7 @@ class SkinPainter {
   // Pieces scaled to the size they are shown at; scaled ahead, so their edges stay sharp.
   using PieceKey = std::tuple<std::string, int, int, int, int, int, int>;
   std::map<PieceKey, wxBitmap> pieces_;
+  std::size_t laidOut_ = 0;
 };
 
 }  // namespace kestrane::skin

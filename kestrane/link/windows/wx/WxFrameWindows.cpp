@@ -28,6 +28,23 @@ namespace kestrane {
 namespace {
 
 constexpr long kSurfaceStyle = wxBORDER_NONE | wxCLIP_CHILDREN;
+
+// The window every floating frame lives in. wx's idle pass visits each window of the program on
+// every turn of the event loop; the frames want nothing of it (they draw when painted and hear
+// input through events), so it stops here: the idle program costs as much with thousands of
+// frames as with a few.
+class FloatAreaSurface : public platform::SurfaceWindow {
+ public:
+  using SurfaceWindow::SurfaceWindow;
+
+  bool SendIdleEvents(wxIdleEvent& event) override {
+    OnInternalIdle();
+    if (wxIdleEvent::GetMode() != wxIDLE_PROCESS_ALL && !HasExtraStyle(wxWS_EX_PROCESS_IDLE)) return false;
+    event.SetEventObject(this);
+    HandleWindowEvent(event);
+    return event.MoreRequested();
+  }
+};
 // The default skin's colour behind text and content.
 wxColour ink() { return wxColour(0x10, 0x13, 0x17); }
 
@@ -89,7 +106,7 @@ WindowCursor cursorOf(PointerShape shape) {
 }  // namespace
 
 WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
-  floatArea_ = new platform::SurfaceWindow(main_, wxID_ANY, wxDefaultPosition, wxSize(1, 1), kSurfaceStyle);
+  floatArea_ = new FloatAreaSurface(main_, wxID_ANY, wxDefaultPosition, wxSize(1, 1), kSurfaceStyle);
   floatArea_->SetBackgroundColour(ink());
   Record area;
   area.window = floatArea_;

@@ -111,6 +111,39 @@ TEST_F(Map, ZoomsBelowOneOrAboveTheMaximumAreIgnored) {
   EXPECT_EQ(m->defaultZoom(), 2147483647);
 }
 
+TEST_F(Map, AFloodOfZoomsLaysTheDialogOutOnceATurnAndLeavesNoPileOfWindows) {
+  MapControl* m = openMap();
+  arrive();
+  serverLine("<mapInfo id='m' zoom='200'/>");
+  services.clock->advance(1);
+  DynamicDialog* dialog = manager().findDialog("d");
+  ASSERT_NE(dialog->verticalBar(), nullptr);
+  ASSERT_NE(dialog->horizontalBar(), nullptr);
+  const WindowId bar = dialog->verticalBar()->window;
+  const std::size_t destroyed = windows->destroyed.size();
+  debugLines();
+
+  std::string zooms;
+  for (int i = 0; i < 2000; ++i) zooms += "<mapInfo id='m' zoom='" + std::to_string(i % 2 == 0 ? 200 : 210) + "'/>";
+  serverLine(zooms);
+  EXPECT_EQ(m->zoom(), 210);
+  EXPECT_EQ(control("d", "m")->width, "1260");
+  services.clock->advance(1);
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"1260x840"});
+  EXPECT_EQ(rectOf(control("d", "m")).width(), 1260);
+  // The dialog's own bars are the same windows, only moved and re-ranged.
+  EXPECT_EQ(windows->destroyed.size(), destroyed);
+  ASSERT_NE(dialog->verticalBar(), nullptr);
+  EXPECT_EQ(dialog->verticalBar()->window, bar);
+  EXPECT_GT(dialog->verticalBar()->scroll.maximum, 840);
+
+  // The wheel's notches of one turn too.
+  for (int i = 0; i < 100; ++i) mapWindows->wheel(mapWindow(), i % 2 == 0 ? -120 : 120);
+  services.clock->advance(1);
+  EXPECT_EQ(debugLines().size(), 1u);
+  EXPECT_EQ(windows->destroyed.size(), destroyed);
+}
+
 TEST_F(Map, TheWheelStepsTheZoomAndTheMiddleButtonResetsIt) {
   MapControl* m = openMap();
   arrive();

@@ -104,6 +104,32 @@ TEST_F(StreamTagsTest, PushAndPopRedirectTheTextAndComplainWhenTheyDoNotMatch) {
   EXPECT_EQ(StreamRegistry::instance().currentOutput(), main) << "back to the window before the first push";
 }
 
+TEST_F(StreamTagsTest, WindowsBeyondTheLimitAreRefusedWithADebugLineAndTheirTextGoesNowhere) {
+  clientFlags().debugOutput = true;
+  const std::size_t room = StreamRegistry::kMaxServerWindows - StreamRegistry::instance().windows().size();
+  for (std::size_t i = 0; i + 1 < room; ++i) serverLine("<streamWindow id='w" + std::to_string(i) + "' title='W'/>");
+  serverLine("<container id='box' title='Box'/>");
+  ASSERT_NE(findStreamWindow("cbox"), nullptr);
+  services.debug->clear();
+  sentLines();
+
+  serverLine("<streamWindow id='over' title='Over'/><pushStream id='over'/>flooded<popStream/>");
+  EXPECT_EQ(findStreamWindow("sover"), nullptr);
+  EXPECT_EQ(debugText(), "Too many windows, sover not made\n");
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  // Nested pushes inside the refused one pop with it; the story gets only what was its own.
+  serverLine("<pushStream id='over'/><pushStream id='w0'/>nested<popStream/>lost<popStream/>story");
+  EXPECT_EQ(lineTexts(findStreamWindow("smain")), std::vector<std::string>{"story"});
+  EXPECT_TRUE(lineTexts(findStreamWindow("sw0")).empty());
+  EXPECT_EQ(StreamRegistry::instance().currentOutput(), findStreamWindow("smain"));
+
+  // A window that goes makes room again.
+  serverLine("<streamWindow id='over' title='Over'/>");
+  EXPECT_EQ(findStreamWindow("sover"), nullptr);
+  serverLine("<deleteContainer id='box'/><streamWindow id='over' title='Over'/>");
+  EXPECT_NE(findStreamWindow("sover"), nullptr);
+}
+
 TEST_F(StreamTagsTest, StreamTagsAppendTheirWholeElementToTheirWindow) {
   serverLine("<streamWindow id='a' title='A'/>");
   serverLine("before <stream id='a'>boxed <b>text</b></stream> after");

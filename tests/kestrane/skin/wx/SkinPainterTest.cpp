@@ -1,6 +1,7 @@
 // The wx painter draws exactly what the engine resolves: fills, borders, corners, gradients,
 // looks, texts, pictures, visibility and scroll-bar parts. Pictures are read back pixel by pixel.
 #include "kestrane/skin/Engine.h"
+#include "kestrane/skin/TextBound.h"
 #include "kestrane/skin/wx/SkinPainter.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 #include "tests/kestrane/skin/EngineFixture.h"
@@ -169,6 +170,35 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
   EXPECT_LT(single.height, 24);
   EXPECT_GT(wrapped.height, 2 * single.height);
   EXPECT_LE(wrapped.right(), 296);
+}
+
+TEST_F(SkinPainterTest, AHugeTitleIsLaidOutOnlyAsFarAsItsBoxShowsIt) {
+  Object* root =
+      bind(parseSkin(R"skn(<skin><form name="F" size="200,24" font="DejaVu Sans" font-size="16" color="#ffffff">
+      <static name="t" rect="0,0,200,24"/>
+    </form></skin>)skn"),
+           Size{200, 24});
+  ASSERT_TRUE(root);
+  Object* title = root->findDescendant("t");
+  const std::string start = "calm waters under a quiet evening sky";
+  title->setText(start);
+  const wxImage shortTitle = draw();
+  // As a server sets it: megabytes after the same start.
+  title->setText(start + std::string(3'500'000, 'w'));
+  for (const int justification :
+       {justify::kLeft, justify::kCenter | justify::kMiddle, justify::kRight, justify::kLeft | justify::kWrap}) {
+    title->setJustification(justification);
+    const wxImage huge = draw();
+    EXPECT_LE(painter.lastTextLaidOut(), visibleCharacterBound(TextBox{200, 24, 1})) << justification;
+    EXPECT_FALSE(brightBox(huge).empty()) << justification;
+  }
+  // What shows of it is what showed of its start.
+  title->setJustification(justify::kLeft);
+  const wxImage huge = draw();
+  const Rect box = brightBox(shortTitle);
+  for (int y = box.y; y < box.bottom(); ++y) {
+    for (int x = box.x; x < box.right(); ++x) ASSERT_EQ(at(huge, x, y).r, at(shortTitle, x, y).r) << x << "," << y;
+  }
 }
 
 TEST_F(SkinPainterTest, TheArrowFaceDrawsSortArrowsForTheDigitsTheClientWrites) {

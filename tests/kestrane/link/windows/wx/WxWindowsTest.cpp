@@ -1,5 +1,6 @@
 // Frames, panels and the windows panel on real windows: what wx shows and where, re-hosting on
 // the desktop, and the user's mouse driving drags, clicks and sizing through the X server.
+#include <wx/app.h>
 #include <wx/checkbox.h>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
@@ -77,6 +78,28 @@ TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatAre
   EXPECT_EQ(w->panel()->GetPosition(), wxPoint(1, 32));
   EXPECT_EQ(w->panel()->GetSize(), wxSize(300, 150));
   screenshot("floating-frame");
+}
+
+TEST_F(WxWindowsTest, TheIdlePassStopsAtTheFloatAreaWhateverTheNumberOfFrames) {
+  auto w = floating("sone", 300, 100);
+  wxWindow* frame = frameWindow(*w);
+  ASSERT_NE(frame, nullptr);
+  int areaIdles = 0;
+  int frameIdles = 0;
+  windowOf(side->floatArea())->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+    ++areaIdles;
+    event.Skip();
+  });
+  frame->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+    ++frameIdles;
+    event.Skip();
+  });
+  const wxIdleMode mode = wxIdleEvent::GetMode();
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
+  wxTheApp->ProcessIdle();
+  wxIdleEvent::SetMode(mode);
+  EXPECT_GT(areaIdles, 0);
+  EXPECT_EQ(frameIdles, 0);
 }
 
 TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
