@@ -114,7 +114,7 @@ void ContentWindow::onActivate() {
 
 void ContentWindow::activateByPlayer() {
   onActivate();
-  auto& s = state();
+  auto& s = contentState();
   if (s.active == this) s.activeByPlayer = true;
 }
 
@@ -351,7 +351,7 @@ ContentWindow* ContentWindow::activeWindow() {
   return active != nullptr && active->isVisibleSetting() ? active : nullptr;
 }
 
-ContentWindow* ContentWindow::escapeTarget() { return state().activeByPlayer ? activeWindow() : nullptr; }
+ContentWindow* ContentWindow::escapeTarget() { return contentState().activeByPlayer ? activeWindow() : nullptr; }
 
 ContentWindow* ContentWindow::find(std::string_view section, std::string_view name) {
   for (ContentWindow* w : contentState().live) {
