@@ -33,4 +33,6 @@ std::string XdgUserFolders::configFolder() const { return xdgFolder("XDG_CONFIG_
 
 std::string XdgUserFolders::dataFolder() const { return xdgFolder("XDG_DATA_HOME", ".local/share/"); }
 
+std::string xdgCacheFolder() { return xdgFolder("XDG_CACHE_HOME", ".cache/"); }
+
 }  // namespace kestrane::platform

@@ -27,4 +27,8 @@ class XdgUserFolders : public UserFolders {
   std::string dataFolder() const override;
 };
 
+// The client's cache folder by the same rules: $XDG_CACHE_HOME/kestrane/, else
+// $HOME/.cache/kestrane/. What the libraries the client loads cache for it goes there.
+std::string xdgCacheFolder();
+
 }  // namespace kestrane::platform

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "kestrane/app/LibraryFolders.h"
 #include "kestrane/app/Switches.h"
 #include "kestrane/app/wx/KestraneApp.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // The client draws nothing through OpenGL: without this GTK loads and probes the GL drivers
   // (and with them a compiler) when it opens the display, a good part of the start-up's time.
   ::setenv("GDK_GL", "disable", 0);
+  kestrane::setLibraryEnvironmentDefaults();
   wxApp::SetInstance(new kestrane::KestraneApp(kestrane::commandLineOf(argc, argv)));
   return wxEntry(argc, argv);
 }

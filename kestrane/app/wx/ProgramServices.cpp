@@ -25,6 +25,11 @@ ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std
   services.install(std::shared_ptr<platform::SoundService>(std::make_shared<platform::SdlSounds>()));
 }
 
-ProgramServices::~ProgramServices() = default;
+ProgramServices::~ProgramServices() {
+  // The audio device closes here, in the program's orderly end, while its library still stands:
+  // left to the registry, it would close in a static destructor after the program has ended.
+  platform::Services::instance().install(
+      std::shared_ptr<platform::SoundService>(std::make_shared<platform::NoSounds>()));
+}
 
 }  // namespace kestrane

@@ -2,6 +2,7 @@
 // The platform's real services for the program: wx timers (and the clock), message boxes, font,
 // file and colour dialogs, downloads and the clipboard. Boxes and dialogs belong to the main
 // window once it is shown (before that, to nobody: the portal question comes before it shows).
+// Sounds and music end with it.
 #include <functional>
 #include <memory>
 

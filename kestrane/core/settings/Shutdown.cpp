@@ -24,6 +24,8 @@ void shutdownApplication(int status, bool exitNow) {
     debugMessage(std::string("settings flush failed: ") + e.what(), true);  // the client still ends
   }
   link.quit(!exitNow);
+  // The synthesizer's thread goes quiet before anything else ends.
+  platform::Services::instance().sounds().stopMusic();
   if (exitNow) {
     platform::Services::instance().process().exit(status);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // Opening web pages in the player's browser: any address goes through the portal's redirect
 // page, and the server's "LaunchURL" tag opens a page of the portal (and may end the client).
+#include <cstdint>
 #include <string>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
@@ -15,8 +16,12 @@ std::string redirectUrlFor(const std::string& url);
 // be started.
 bool launchUrl(const std::string& url);
 
-// "LaunchURL": opens makePortalUrl("src") in the browser; with close="True" the client then ends:
-// the commands still waiting and the pending settings are written, "quit" sent, the process ends.
+// The least time between two pages the server opens; one asked for sooner is dropped.
+inline constexpr std::int64_t kLaunchUrlGapMillis = 5000;
+
+// "LaunchURL": opens makePortalUrl("src") in the browser, unless the server opened one less than
+// kLaunchUrlGapMillis before; with close="True" the client then ends: the commands still waiting
+// and the pending settings are written, "quit" sent, the process ends.
 class LaunchURLHandler : public ServerCommandHandler {
  public:
   LaunchURLHandler() : ServerCommandHandler("LaunchURL") {}

@@ -30,6 +30,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   static constexpr std::size_t kLibraryReadBytes = 8192;
   // Commands drained from the queue per tick.
   static constexpr std::size_t kQueuedPerTick = 4;
+  // While this many commands wait, a reply the server's lines make the client owe is dropped:
+  // they drain in ten ticks, so the player's next command waits a fifth of a second at most.
+  static constexpr std::size_t kQueuedBeforeRepliesDrop = 40;
 
   static ServerInterface& instance();
   // The library's connection is forgotten, not closed (the library owns it).
@@ -105,6 +108,10 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // An ordinary command, written as "<c>" + its first 1000 bytes; paced (one per tick directly,
   // the rest queued and drained four per tick).
   void sendCommand(const std::string& text, bool echo, bool activity);
+  // A reply the server asked for (a keep-alive, the skin's version), sent as sendCommand does
+  // unless kQueuedBeforeRepliesDrop commands wait: then it is dropped with a debug line, so that a
+  // server asking without end cannot hold the player's commands back behind its replies.
+  void sendOwedReply(const std::string& text, bool activity);
   // A line the user typed or user automation produced: recorded, a stored script run by the
   // script prefix when allowScript, "_cheater " before a front-end command, else sendCommand.
   void sendUserCommand(const std::string& text, bool echo, bool allowScript);

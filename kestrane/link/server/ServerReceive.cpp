@@ -48,7 +48,7 @@ void ServerInterface::escape(char letter) {
       }
       break;
     case 'w':
-      sendCommand("", false, true);
+      sendOwedReply("", true);
       break;
     case 'q':
       if (!promptShown()) {

@@ -51,7 +51,7 @@ class SkinVersionHandler : public ServerCommandHandler {
     if (SkinForm* form = skinForm()) {
       if (SkinElement* object = form->findObject("skin_version", false)) version = object->getText();
     }
-    ServerInterface::instance().sendCommand("_client skin version " + version, false, false);
+    ServerInterface::instance().sendOwedReply("_client skin version " + version, false);
     return nullptr;
   }
 };

@@ -53,6 +53,14 @@ void ServerInterface::sendCommand(const std::string& text, bool echo, bool activ
   writeCommand(text, echo);
 }
 
+void ServerInterface::sendOwedReply(const std::string& text, bool activity) {
+  if (queue_.size() >= kQueuedBeforeRepliesDrop) {
+    debugMessage("Not replying [" + text + "]: " + std::to_string(queue_.size()) + " commands wait", true);
+    return;
+  }
+  sendCommand(text, false, activity);
+}
+
 void ServerInterface::writeCommand(const std::string& text, bool echo) {
   if (isConnected()) {
     pumpEnabled_ = true;

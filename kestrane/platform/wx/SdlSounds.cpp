@@ -2,27 +2,44 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "kestrane/platform/BoundedFile.h"
+#include "kestrane/platform/MidiEvents.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane::platform {
 namespace {
 
+void refuseSound(const std::string& file, const char* what, const std::string& why) {
+  Services::instance().debugOutput().write(std::string("Not playing ") + what + " [" + file + "]: " + why + "\n");
+}
+
 // A sound or music file is named by the settings or the server: only a regular file of bounded
-// size is read, whole and without waiting, and the mixer decodes it from memory.
-std::string readSoundFile(const std::string& file, const char* what) {
+// size is read, whole and without waiting, and the mixer decodes it from memory. A debug line
+// says why a file was refused.
+BoundedRead readSoundFile(const std::string& file, const char* what) {
   BoundedRead read = readBoundedFile(file, SdlSounds::kMaxSoundFileBytes);
-  if (!read.ok()) {
-    Services::instance().debugOutput().write(std::string("Not playing ") + what + " [" + file + "]: " + read.refusal +
-                                             "\n");
-    return {};
+  if (!read.ok()) refuseSound(file, what, read.refusal);
+  return read;
+}
+
+// The synthesizer the mixer plays MIDI with writes a warning to stderr for every note it drops,
+// gigabytes of them for a dense piece: its log goes silent. It is the library the mixer loaded,
+// reached by name only if it is there; its log levels run from panic (0) to debug (4).
+void silenceSynthesizerLog() {
+  void* synthesizer = dlopen("libfluidsynth.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  if (synthesizer == nullptr) return;
+  using LogFunction = void (*)(int, const char*, void*);
+  using SetLogFunction = LogFunction (*)(int, LogFunction, void*);
+  if (auto set = reinterpret_cast<SetLogFunction>(dlsym(synthesizer, "fluid_set_log_function")); set != nullptr) {
+    for (int level = 0; level <= 4; ++level) set(level, nullptr, nullptr);
   }
-  return std::move(read.bytes);
+  dlclose(synthesizer);
 }
 
 }  // namespace
@@ -50,6 +67,7 @@ bool SdlSounds::openAudio(std::string& error) {
     } else {
       audio_ = Audio::Open;
       Mix_Init(MIX_INIT_MID);
+      silenceSynthesizerLog();
       std::error_code ec;
       if (std::getenv("SDL_SOUNDFONTS") == nullptr && std::filesystem::exists(kDefaultSoundFont, ec))
         Mix_SetSoundFonts(kDefaultSoundFont);
@@ -73,9 +91,9 @@ bool SdlSounds::startWave(const std::string& file) {
   std::string error;
   if (!openAudio(error)) return false;
   releaseFinished();
-  const std::string bytes = readSoundFile(file, "sound");
-  if (bytes.empty()) return false;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  const BoundedRead read = readSoundFile(file, "sound");
+  if (read.bytes.empty()) return false;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
   if (chunk == nullptr) return false;
   const int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
@@ -126,11 +144,18 @@ void SdlSounds::ringBell() {
 bool SdlSounds::playMusic(const std::string& file, std::string& error) {
   if (!openAudio(error)) return false;
   stopMusic();
-  musicBytes_ = readSoundFile(file, "music");
-  if (musicBytes_.empty()) {
-    error = "not a regular file of at most " + std::to_string(kMaxSoundFileBytes) + " bytes";
+  BoundedRead read = readSoundFile(file, "music");
+  if (!read.ok()) {
+    error = std::move(read.refusal);
     return false;
   }
+  // A piece beyond what the synthesizer can play in time would hold the audio, and the end, back.
+  if (std::string refusal = midiRefusal(read.bytes); !refusal.empty()) {
+    refuseSound(file, "music", refusal);
+    error = std::move(refusal);
+    return false;
+  }
+  musicBytes_ = std::move(read.bytes);
   // The mixer may read the piece while it plays: its bytes stay until it is freed.
   music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
   if (music_ == nullptr) {

@@ -44,6 +44,7 @@ TEST_F(ShutdownTest, EndingAtOnceWritesTheSettingsSendsQuitAndExits) {
   EXPECT_EQ(services.process->exitCodes(), (std::vector<int>{1}));
   EXPECT_EQ(readText(userFolder() / "GS4" / "4711.xml"), Settings::instance()->root()->getMarkup());
   EXPECT_TRUE(clientFlags().shuttingDown);
+  EXPECT_EQ(services.sounds->events, (Events{"stop music"}));
 
   // Once only; and a fatal error that follows does not end the process a second time.
   shutdownApplication(0, true);
@@ -58,6 +59,7 @@ TEST_F(ShutdownTest, AnOrderlyEndClosesTheMainWindowThroughTheProgramsHooks) {
   shutdownApplication(0, false);
   EXPECT_EQ(services.link->events, (Events{"line <stgupd>", "quit echo", "close held"}));
   EXPECT_TRUE(services.process->exitCodes().empty());
+  EXPECT_EQ(services.sounds->events, (Events{"stop music"}));
 }
 
 TEST_F(ShutdownTest, WithoutSettingsOrConnectionOnlyTheEndRemains) {

@@ -70,11 +70,30 @@ TEST_F(LaunchUrlTest, TheTagOpensAPortalPageAndStaysWithoutClose) {
     launch({{"src", "/news/today.html"}, {"close", close}});
     EXPECT_TRUE(services.link->events.empty()) << close;
     EXPECT_TRUE(services.process->exitCodes().empty()) << close;
+    services.clock->advance(kLaunchUrlGapMillis);
   }
   launch({});
   EXPECT_EQ(services.webPages->opened, (std::vector<std::string>{std::string(kPortal) + "news/today.html",
                                                                  std::string(kPortal) + "news/today.html",
                                                                  std::string(kPortal) + "news/today.html", kPortal}));
+}
+
+TEST_F(LaunchUrlTest, TheServerOpensOnePagePerFewSecondsAndThePlayersLinksAreNotCounted) {
+  for (int i = 0; i < 200; ++i) launch({{"src", "/page" + std::to_string(i) + ".html"}});
+  EXPECT_EQ(services.webPages->opened, std::vector<std::string>{std::string(kPortal) + "page0.html"});
+  services.webPages->opened.clear();
+  // The player's own links open whenever they are clicked.
+  EXPECT_TRUE(launchUrl("a.example"));
+  EXPECT_TRUE(launchUrl("b.example"));
+  EXPECT_EQ(services.webPages->opened.size(), 2u);
+  services.webPages->opened.clear();
+
+  services.clock->advance(kLaunchUrlGapMillis - 1);
+  launch({{"src", "/early.html"}});
+  services.clock->advance(1);
+  launch({{"src", "/later.html"}});
+  launch({{"src", "/sooner.html"}});
+  EXPECT_EQ(services.webPages->opened, std::vector<std::string>{std::string(kPortal) + "later.html"});
 }
 
 TEST_F(LaunchUrlTest, CloseWritesWhatWaitsThenSaysQuitAndEndsTheProcess) {

@@ -34,6 +34,25 @@ TEST_F(CommandSendingTest, OneCommandLeavesAtOnceTheRestFourPerTick) {
   EXPECT_EQ(automation->activity, 10);
 }
 
+TEST_F(CommandSendingTest, RepliesTheServerAsksForWithoutEndDoNotHoldThePlayersCommandBack) {
+  const std::string keepAlive = std::string("\x1C") + "BVw\n";
+  std::string flood;
+  for (int i = 0; i < 5000; ++i) flood += i % 2 == 0 ? keepAlive : "<getSkinVersion/>\n";
+  receiveMarkup(flood);
+  server().sendCommand("look", false, true);
+  int ticks = 0;
+  for (Lines written = sentSoFar(); written.back() != "<c>look"; written = sentSoFar()) {
+    ASSERT_LT(++ticks, 20) << server().queuedCommands() << " commands wait before the player's";
+    server().pump();
+  }
+  // The replies owed before the bound go out in the order asked, and only those.
+  const Lines written = sent();
+  EXPECT_EQ(written.size(), ServerInterface::kQueuedBeforeRepliesDrop + 2);
+  EXPECT_EQ(written[0], "<c>");
+  EXPECT_EQ(written[1].rfind("<c>_client skin version ", 0), 0u) << written[1];
+  EXPECT_TRUE(debugSaid("Not replying []: 40 commands wait"));
+}
+
 TEST_F(CommandSendingTest, EveryLineIsOneLineOnTheWire) {
   server().sendCommand(std::string(1200, 'x'), false, false);
   server().sendCommand("say one\r\ntwo\rthree", false, false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
@@ -42,6 +44,18 @@ TEST_F(IndicatorHandlerTest, AnUnknownIdIsOnlyWrittenToTheDebugLog) {
   EXPECT_NE(debugText().find("skin object [IconFLYING] not found."), std::string::npos);
   EXPECT_TRUE(boxTexts().empty());
   EXPECT_TRUE(paragraphs(story()).empty());
+}
+
+TEST_F(IndicatorHandlerTest, OnlyTheStatusIconsAreIndicatorsAndTheRestOfTheSkinStays) {
+  clientFlags().debugOutput = true;
+  for (const char* name : {"BottomBar", "CommandInputMode", "StatBar"}) {
+    SkinElement* part = skinForm()->findElement(name, false);
+    ASSERT_NE(part, nullptr) << name;
+    const bool before = part->object()->visible();
+    serverLine(std::string("<indicator id='") + name + "' visible='" + (before ? "n" : "y") + "'/>");
+    EXPECT_EQ(part->object()->visible(), before) << name;
+    EXPECT_NE(debugText().find(std::string("skin object [") + name + "] is not an indicator."), std::string::npos);
+  }
 }
 
 }  // namespace

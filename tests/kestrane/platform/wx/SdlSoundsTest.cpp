@@ -1,6 +1,7 @@
 // Sounds through the mixer on SDL's dummy audio driver: what starts on a channel, what cannot be
 // read and is dropped, and the bell ringing the desktop theme's bell sound.
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -90,6 +92,44 @@ TEST(SdlSounds, AFileThatIsNotARegularFileIsRefusedWithoutReadingOrWaiting) {
     }
   }
   std::filesystem::remove_all(folder);
+}
+
+// A MIDI file of one track whose notes all start at its first instant.
+std::string chordOf(int notes) {
+  std::string track("\x00\x90", 2);
+  for (int i = 0; i < notes; ++i) {
+    if (i > 0) track += '\0';
+    track += static_cast<char>(i % 128);
+    track += '\x40';
+  }
+  track += std::string("\x00\xFF\x2F\x00", 4);
+  const auto size = track.size();
+  return std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk", 18) + static_cast<char>(size >> 24) +
+         static_cast<char>(size >> 16) + static_cast<char>(size >> 8) + static_cast<char>(size) + track;
+}
+
+TEST(SdlSounds, ADenseMidiIsRefusedAndTheSynthesizerWritesNothingToStderr) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlSounds sounds;
+  std::string error;
+  const std::string demo = KESTRANE_SOURCE_DIR "/tools/game-server/demo/portal/pnx/DEMO-art/harbour.mid";
+  EXPECT_TRUE(sounds.playMusic(demo, error)) << error;
+
+  const std::string dense = (std::filesystem::temp_directory_path() / "dense-chord.mid").string();
+  std::ofstream(dense, std::ios::binary) << chordOf(5000);
+  error.clear();
+  EXPECT_FALSE(sounds.playMusic(dense, error));
+  EXPECT_EQ(error, "more than 2048 notes at one instant");
+  EXPECT_FALSE(sounds.musicPlaying());
+  std::filesystem::remove(dense);
+
+  // The synthesizer's own warning, as a dense piece makes it write once per dropped note.
+  using Log = int (*)(int, const char*, ...);
+  auto log = reinterpret_cast<Log>(dlsym(RTLD_DEFAULT, "fluid_log"));
+  if (log == nullptr) GTEST_SKIP() << "the mixer plays MIDI without the synthesizer";
+  testing::internal::CaptureStderr();
+  log(2, "Ringbuffer full, try increasing synth.polyphony!");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
