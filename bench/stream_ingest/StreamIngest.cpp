@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,7 +121,10 @@ double bytesPerLine(const std::string& bytes, std::size_t scrollBack, const char
 
 }  // namespace
 
-int main() {
+// bench_stream_ingest [ROUNDS]: the corpus is fed ROUNDS times at each size (25 unless given; a
+// count or two under callgrind, where two counts' difference gives the instructions a line).
+int main(int argc, char** argv) {
+  const std::size_t rounds = argc > 1 ? std::max<std::size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 25;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   kestrane::platform::Services::instance().install(
       std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
@@ -133,8 +137,8 @@ int main() {
               static_cast<double>(corpus.bytes.size()) / static_cast<double>(corpus.lines) - 2,
               automation.highlights().size());
   linesPerSecond(corpus, 10000, 1);  // warm-up
-  const double small = linesPerSecond(corpus, 10000, 25);
-  const double large = linesPerSecond(corpus, 100000, 25);
+  const double small = linesPerSecond(corpus, 10000, rounds);
+  const double large = linesPerSecond(corpus, 100000, rounds);
   std::printf("target: at least 2,000,000 lines/s at both sizes; 100,000 against 10,000: %.2f\n", large / small);
 
   std::vector<std::string> plain;
