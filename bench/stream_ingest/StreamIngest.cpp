@@ -1,14 +1,18 @@
 // From bytes received to laid-out lines in the story window, headless with the fixed-width
 // measurer: the game link's corpus handed to the link's received-data entry in reads of 8 KiB,
-// cut into lines and dispatched to the tag handlers, each paragraph rendered and laid out in its
-// window, the scroll-back trimmed. One thread: run it pinned to one core. Reports lines per second with a scroll-back
-// of 10,000 and of 100,000 lines (the targets: at least 1,000,000 a second, the same at both), and the heap bytes each
-// stored line costs (target: at most 300 for a line of about 55 characters). Report only.
+// cut into lines and dispatched to the tag handlers, each paragraph rendered, highlighted and laid
+// out in its window, the scroll-back trimmed. Automation's hooks are installed as the program
+// installs them, so every line goes through the highlight pass (with the settings' table, empty
+// here). One thread: run it pinned to one core. Reports lines per second with a scroll-back of
+// 10,000 and of 100,000 lines (the targets: at least 2,000,000 a second at both), and the heap
+// bytes each stored line costs (target: at most 150 for a line of about 55 characters, plain and
+// the corpus). Report only.
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "bench/link_ingest/LinkCorpus.h"
+#include "kestrane/automation/hooks/AutomationInstallation.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/ScrollBack.h"
@@ -116,18 +121,25 @@ double bytesPerLine(const std::string& bytes, std::size_t scrollBack, const char
 
 }  // namespace
 
-int main() {
+// bench_stream_ingest [ROUNDS]: the corpus is fed ROUNDS times at each size (25 unless given; a
+// count or two under callgrind, where two counts' difference gives the instructions a line).
+int main(int argc, char** argv) {
+  const std::size_t rounds = argc > 1 ? std::max<std::size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 25;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   kestrane::platform::Services::instance().install(
       std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
+  // As the program does: automation first, then the settings store that fills its highlight table.
+  kestrane::AutomationInstallation automation;
   kestrane::Settings::instance();
   const kestrane::bench::LinkCorpus& corpus = kestrane::bench::linkCorpus();
-  std::printf("the link's corpus: %lld lines, %.1f bytes a line on average\n", static_cast<long long>(corpus.lines),
-              static_cast<double>(corpus.bytes.size()) / static_cast<double>(corpus.lines) - 2);
+  std::printf("the link's corpus: %lld lines, %.1f bytes a line on average; %zu highlight entries\n",
+              static_cast<long long>(corpus.lines),
+              static_cast<double>(corpus.bytes.size()) / static_cast<double>(corpus.lines) - 2,
+              automation.highlights().size());
   linesPerSecond(corpus, 10000, 1);  // warm-up
-  const double small = linesPerSecond(corpus, 10000, 25);
-  const double large = linesPerSecond(corpus, 100000, 25);
-  std::printf("target: at least 1,000,000 lines/s at both sizes; 100,000 against 10,000: %.2f\n", large / small);
+  const double small = linesPerSecond(corpus, 10000, rounds);
+  const double large = linesPerSecond(corpus, 100000, rounds);
+  std::printf("target: at least 2,000,000 lines/s at both sizes; 100,000 against 10,000: %.2f\n", large / small);
 
   std::vector<std::string> plain;
   for (std::size_t i = 0; i < 8192; ++i) {
@@ -137,6 +149,6 @@ int main() {
   }
   bytesPerLine(serverBytes(plain), 100000, "plain lines of 55 characters");
   bytesPerLine(corpus.bytes, 100000, "the link's corpus");
-  std::printf("target: at most 300 bytes a stored line of about 55 characters\n");
+  std::printf("target: at most 150 bytes a stored line of about 55 characters, plain and the corpus\n");
   return 0;
 }

@@ -48,6 +48,8 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
   const long allBefore = WxTextAreaWindows::paintCount();
   const auto start = std::chrono::steady_clock::now();
   std::size_t at = 0;
+  // The story's paints before the last lines were handed to it: any paint after that shows them.
+  long paintsBeforeLast = paintsBefore;
   while (at < bytes.size()) {
     const auto tick = std::chrono::steady_clock::now();
     while (at < bytes.size() && std::chrono::steady_clock::now() - tick < halfTick) {
@@ -55,15 +57,28 @@ TEST_F(StreamPaint, HundredThousandLinesIntoAVisibleStory) {
       link.dataReceived(bytes.data() + at, size);
       at += size;
     }
+    paintsBeforeLast = storyPaints();
     streamOutput().flushDeferredText();
     wxTheApp->ProcessPendingEvents();
     wxYield();
   }
-  // Until the window has painted what came last.
-  const long paintsFed = storyPaints();
-  while (storyPaints() == paintsFed) {
+  // Until the window has painted what came last (often in the last yield already). A paint that
+  // does not come within a second is reported and forced, so the run always ends.
+  const auto fed = std::chrono::steady_clock::now();
+  const auto waitedFor = [&] { return std::chrono::steady_clock::now() - fed; };
+  while (storyPaints() == paintsBeforeLast && waitedFor() < std::chrono::seconds(1)) {
     wxTheApp->ProcessPendingEvents();
     wxYield();
+  }
+  if (storyPaints() == paintsBeforeLast) {
+    std::printf("no paint within a second of the last line: one forced, the time includes the wait\n");
+    textArea()->Refresh(false);
+    textArea()->Update();
+    while (storyPaints() == paintsBeforeLast && waitedFor() < std::chrono::seconds(3)) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+    }
+    if (storyPaints() == paintsBeforeLast) std::printf("not even a forced paint came: timed to the last line fed\n");
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long paints = storyPaints() - paintsBefore;

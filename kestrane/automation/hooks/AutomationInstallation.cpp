@@ -10,6 +10,8 @@
 namespace kestrane {
 
 bool AutomationLinkHooks::applyHighlights(const std::string& line, HighlightResult& result) {
+  // An empty table marks nothing up: the caller shows the line as it is, without the pass's copies.
+  if (highlights_.size() == 0) return false;
   highlights_.apply(line, result);
   return true;
 }

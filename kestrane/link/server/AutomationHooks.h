@@ -22,7 +22,7 @@ class AutomationHooks {
   virtual ~AutomationHooks() = default;
 
   // Highlights, names and ignores applied to one marked-up line of game text. False while there
-  // is no highlight table: the caller then shows the line as it is.
+  // is no highlight table or it has no entries: the caller then shows the line as it is.
   virtual bool applyHighlights(const std::string& /*line*/, HighlightResult& /*result*/) { return false; }
   // A line of game text rendered where the running scripts read (the main window, or a window that
   // forwards to it), after layout; also lines that ignores keep off the screen.

@@ -20,8 +20,8 @@ namespace {
 
 // A write that stalls this long closes the connection.
 constexpr std::int32_t kWriteTimeoutMillis = 600000;
-// Extra pumps of one tick while reads come back full: at most half the tick, and never more
-// than this many (a clock that stands still, as in tests, must not hold the tick for ever).
+// Extra pumps of one tick while reads bring bytes: at most half the tick, and never more than
+// this many (a clock that stands still, as in tests, must not hold the tick for ever).
 constexpr int kMaxExtraPumps = 127;
 
 // The per-server folder: the address after a kind prefix of at most three letters ("tcp:"),
@@ -90,13 +90,13 @@ void ServerInterface::stopPumpTimer() {
 }
 
 void ServerInterface::pumpLibrary() {
-  lastPumpFilled_ = false;
+  lastPumpReceived_ = false;
   WirelaceConnection* const connection = connection_;
   if (connection == nullptr || !pumpEnabled_) return;
   receivedThisPump_ = 0;
   if (api_.pumpConnection(connection) != WIRELACE_SUCCESS)
     showPopupMessage("pumping failed:" + platform::fromUtf16(api_.getLastError()), "Error");
-  lastPumpFilled_ = receivedThisPump_ >= kLibraryReadBytes;
+  lastPumpReceived_ = receivedThisPump_ > 0;
 }
 
 void ServerInterface::drainSendQueue() {
@@ -124,12 +124,13 @@ void ServerInterface::pumpTick() {
   atEntryPoint(
       "exception pumping",
       [this] {
-        // One read of the library per pump: a burst is read on within the tick while reads come
-        // back full, so that it does not trickle in at one read per tick.
+        // One read of the library per pump: a burst is read on within the tick while reads bring
+        // bytes, so that it does not trickle in at one read per tick. A short read only means the
+        // sender has not caught up yet; an empty one ends the tick's reading.
         auto& clock = platform::Services::instance().clock();
         const std::int64_t start = clock.tickMillis();
         pumpLibrary();
-        for (int extra = 0; lastPumpFilled_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
+        for (int extra = 0; lastPumpReceived_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
              ++extra)
           pumpLibrary();
         drainSendQueue();

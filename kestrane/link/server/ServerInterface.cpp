@@ -36,7 +36,7 @@ void ServerInterface::reset() {
   pumpEnabled_ = false;
   pumpBusy_ = false;
   receivedThisPump_ = 0;
-  lastPumpFilled_ = false;
+  lastPumpReceived_ = false;
   reader_.reset();
   rawWindow_.clear();
   gameMode_ = true;

@@ -54,8 +54,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void stopPumpTimer();
   // One pump step: the library's pump while connected and enabled, then the send queue.
   void pump();
-  // The timer's tick, never re-entered: the library's pump (again while the last pump filled its
-  // read, for up to half a tick), the send queue, then the deferred window text. Nothing thrown
+  // The timer's tick, never re-entered: the library's pump (again while the last pump brought
+  // bytes, for up to half a tick), the send queue, then the deferred window text. Nothing thrown
   // inside leaves it: it is shown and the tick ends.
   void pumpTick();
   void setPumpEnabled(bool enabled);
@@ -164,7 +164,7 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void tearDown() { stopPumpTimer(); }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
-  // The library's pump, once; notes whether it filled its read.
+  // The library's pump, once; notes whether it brought bytes.
   void pumpLibrary();
   void drainSendQueue();
   std::string scriptPrefix() const;
@@ -185,7 +185,7 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool pumpBusy_ = false;
   std::uint64_t pumpTimer_ = 0;
   std::size_t receivedThisPump_ = 0;
-  bool lastPumpFilled_ = false;
+  bool lastPumpReceived_ = false;
 
   ReceivedDataReader reader_;
   std::string rawWindow_;

@@ -74,6 +74,30 @@ TEST_F(AutomationInstallationTest, TheHighlightTableIsFilledAnewFromTheThreeGrou
   EXPECT_EQ(seen, (Lines{"Ann|12|-||-", "a&lt;b|3|#112233|-|-", "spam|16|-|-|x.wav"}));
 }
 
+TEST_F(AutomationInstallationTest, AnEmptyTableIsSkippedUntilTheSettingsGiveItEntriesAndAgainOnceTheyAreGone) {
+  AutomationInstallation automation;
+  AutomationHooks& hooks = automationHooks();
+  Settings* s = Settings::instance();
+  s->apply(kSettingsPalette);
+  HighlightResult result;
+  result.markedUp = "left over";
+  EXPECT_FALSE(hooks.applyHighlights("see <b>Ann</b> now", result)) << "no entries: the line shows as it is";
+  EXPECT_EQ(result.markedUp, "left over");
+
+  auto entry = TeskDomNode::createElement("h");
+  entry->setAttribute("text", "Ann");
+  entry->setAttribute("color", "#00FF00");
+  s->addToSection("names", std::move(entry));
+  s->apply(kSettingsPalette);
+  ASSERT_TRUE(hooks.applyHighlights("see <b>Ann</b> now", result));
+  EXPECT_EQ(result.markedUp, "see <b><span color='#00FF00'>Ann</span></b> now");
+  EXPECT_EQ(result.flags, 8u);
+
+  s->findSection("names")->deleteChildren();
+  s->apply(kSettingsPalette);
+  EXPECT_FALSE(hooks.applyHighlights("see <b>Ann</b> now", result));
+}
+
 TEST_F(AutomationInstallationTest, EndingTheInstallationPutsTheNoOpHooksBack) {
   {
     AutomationInstallation automation;

@@ -65,11 +65,13 @@ TEST_F(ReceivedDataTest, ALineThatNeverEndsIsReportedDroppedAndReadingGoesOn) {
   EXPECT_EQ(server().pendingBytes(), 0u);
 }
 
-// A library whose every pump reads one chunk of the given size and takes the given time.
+// A library whose pumps read one chunk of the given size each, the first reads pumps of them
+// (after that the connection is drained and a pump reads nothing), and take the given time.
 struct TimedReads {
   static inline platform::FakeClock* clock = nullptr;
   static inline std::size_t readBytes = 0;
   static inline std::int64_t pumpMillis = 0;
+  static inline int reads = 0;
   static inline int pumps = 0;
 
   static WirelaceApi api() {
@@ -79,9 +81,10 @@ struct TimedReads {
     };
     a.setConnectionWriteTimeout = [](ConnectionHandle, int32_t) { return uint32_t{WIRELACE_SUCCESS}; };
     a.pumpConnection = [](ConnectionHandle) {
-      ++pumps;
-      const std::string read(readBytes - 1, 'x');
-      ServerInterface::instance().dataReceived((read + "\n").data(), readBytes);
+      if (++pumps <= reads) {
+        const std::string read(readBytes - 1, 'x');
+        ServerInterface::instance().dataReceived((read + "\n").data(), readBytes);
+      }
       clock->advance(pumpMillis);
       return uint32_t{WIRELACE_SUCCESS};
     };
@@ -89,17 +92,21 @@ struct TimedReads {
   }
 };
 
-TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsComeBackFull) {
+TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsBringBytes) {
+  constexpr int kEndless = 1 << 20;
   struct Case {
     std::size_t readBytes;
     std::int64_t pumpMillis;
+    int reads;
     int pumps;
   } cases[] = {
       // Full reads: again until half the tick has gone (3, 6, 9, then 12 ms).
-      {ServerInterface::kLibraryReadBytes, 3, 4},
-      // A read that did not fill the library's buffer: the connection is drained.
-      {ServerInterface::kLibraryReadBytes - 1, 3, 1},
-      {100, 0, 1},
+      {ServerInterface::kLibraryReadBytes, 3, kEndless, 4},
+      // A read that did not fill the library's buffer: the sender had not caught up yet, so on.
+      {ServerInterface::kLibraryReadBytes - 1, 3, kEndless, 4},
+      // A pump that reads nothing: the connection is drained, the rest waits for the next tick.
+      {100, 0, 2, 3},
+      {ServerInterface::kLibraryReadBytes, 0, 0, 1},
   };
   TimedReads::clock = services.clock.get();
   for (const Case& c : cases) {
@@ -109,13 +116,16 @@ TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsComeBack
     server().connect("tcp:127.0.0.1:1");
     TimedReads::readBytes = c.readBytes;
     TimedReads::pumpMillis = c.pumpMillis;
+    TimedReads::reads = c.reads;
     TimedReads::pumps = 0;
     server().pumpTick();
-    EXPECT_EQ(TimedReads::pumps, c.pumps) << c.readBytes << " bytes in " << c.pumpMillis << " ms";
+    EXPECT_EQ(TimedReads::pumps, c.pumps)
+        << c.reads << " reads of " << c.readBytes << " bytes in " << c.pumpMillis << " ms";
   }
   // A clock that stands still does not hold the tick for ever.
   TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
   TimedReads::pumpMillis = 0;
+  TimedReads::reads = kEndless;
   TimedReads::pumps = 0;
   server().pumpTick();
   EXPECT_GT(TimedReads::pumps, 1);
