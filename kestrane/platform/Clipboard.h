@@ -16,6 +16,9 @@ class ClipboardService {
   // Offers the text as the primary selection, leaving the clipboard as it is; false when that
   // could not be done.
   virtual bool setPrimarySelection(std::string_view text) = 0;
+  // The primary selection's text (what is selected anywhere on the desktop), empty when there is
+  // none.
+  virtual std::string primarySelection() = 0;
 };
 
 // Without a desktop (tools, tests): a clipboard of this process only.
@@ -30,7 +33,7 @@ class MemoryClipboard : public ClipboardService {
     primary_ = std::string(text);
     return true;
   }
-  const std::string& primarySelection() const { return primary_; }
+  std::string primarySelection() override { return primary_; }
 
  private:
   std::string text_;

@@ -34,6 +34,8 @@ struct Appearance {
   int borderWidth = 1;
   int radius = 0;
   Color textColor{0, 0, 0, 255};
+  // A line under each line of text, apart from the font's own underline; none while transparent.
+  Color underlineColor = Color::none();
   Font font;
   int justification = 0;
   Insets padding;

@@ -122,6 +122,18 @@ void Object::setTextColor(Color color) {
   redraw();
 }
 
+void Object::setUnderlineColor(Color color) {
+  base_.underlineColor = color;
+  redraw();
+}
+
+void Object::restoreColors() {
+  base_.textColor = def_->appearance.textColor;
+  base_.fill = def_->appearance.fill;
+  base_.underlineColor = def_->appearance.underlineColor;
+  redraw();
+}
+
 void Object::setJustification(int value) {
   base_.justification = value;
   redraw();

@@ -70,6 +70,10 @@ class Object {
   void setTextColor(Color color);
   int justification() const { return base_.justification; }
   void setJustification(int value);
+  Color underlineColor() const { return base_.underlineColor; }
+  void setUnderlineColor(Color color);
+  // The text colour, the fill and the underline back to what the skin gives the object.
+  void restoreColors();
 
   // Background: the fill's colour (a gradient's first colour) with its alpha.
   Color backgroundColor() const { return base_.fill.from; }

@@ -1,6 +1,7 @@
 // The command line's options and the client's own commands in the real program, as a player meets
 // them: "Settings..." of the line's menu opens the "Command Input" dialog, and Ctrl-F5 restarts the
-// client, which logs in again with the key bound before the restart.
+// client, which logs in again with the key bound before the restart; a middle click pastes the
+// desktop's selection into the line, whose menu selects all, cuts and pastes.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -28,10 +29,10 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSetting
   const ReportedWindow* line = windows->window("MainInput");
   ASSERT_NE(line, nullptr) << windows->text();
 
-  // The line's own menu has the one item "Settings...".
+  // "Settings..." is the last item of the line's own menu.
   player.click(centreX(line->rect), centreY(line->rect), 3);
   std::this_thread::sleep_for(500ms);
-  press("Down");
+  press("Up");
   press("Return");
   const auto dialog = x.waitForWindow("Command Input", kPatience);
   ASSERT_TRUE(dialog.has_value()) << clientErrors();
@@ -74,6 +75,45 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSetting
   x.requestClose(*again);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(CommandLineOptions, TheMiddleButtonPastesTheSelectionAndTheMenuCutsAndPastes) {
+  const int port = startServer("cmdline-clipboard.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Clipboard Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  const auto windows = steadyReport("MainInput");
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const ReportedWindow* line = windows->window("MainInput");
+  ASSERT_NE(line, nullptr) << windows->text();
+  const int y = centreY(line->rect);
+  const int end = line->rect.right() - 20;
+
+  // A word selected with the mouse, then a middle click past the end: the word comes again there.
+  click(line->rect.x + 20, y);
+  type("wave");
+  player.drag(line->rect.x + 1, y, line->rect.x + 200, y);
+  EXPECT_EQ(x.selectionText("PRIMARY").value_or("(none)"), "wave");
+  player.click(end, y, 2);
+  type("\n");
+
+  // The menu's first usable entries: Select All on a line without selection and an empty
+  // clipboard, then Cut, then Paste.
+  type("look");
+  for (const char* entry : {"Select All", "Cut", "Paste"}) {
+    player.click(end, y, 3);
+    std::this_thread::sleep_for(500ms);
+    press("Down");
+    screenshot(std::string("line-menu-") + entry);
+    press("Return");
+    std::this_thread::sleep_for(300ms);
+    if (std::string(entry) == "Cut") {
+      EXPECT_EQ(x.selectionText("CLIPBOARD").value_or("(none)"), "look");
+    }
+  }
+  type("\n");
+  type("quit\n");
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The hands in the real program under the window manager, as a player meets them: the item held
-// in the left hand is dragged onto the right hand, and the server hears of it.
+// in the left hand is dragged onto the right hand, and the server hears of it; a clicked item
+// reads well while its menu is asked for, and a long one takes two lines.
+#include <algorithm>
+#include <thread>
+
 #include "e2e/EndToEnd.h"
 
 namespace kestrane::e2e {
@@ -19,7 +23,65 @@ class Hands : public EndToEnd {
     if (r && !shows(*r, object, text)) return std::nullopt;
     return r;
   }
+  // Whether the colour (within tolerance) comes to show in the box, or with shown false goes from
+  // it, waited for.
+  bool colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance, bool shown = true) {
+    const auto end = std::chrono::steady_clock::now() + kSettle;
+    while (x.showsColor(box, rgb, tolerance) != shown) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
+  }
 };
+
+// The default skin's colours of a link and of a selected link (its text on its background).
+constexpr unsigned long kLinkText = 0x6fc2c2;
+constexpr unsigned long kSelectedText = 0x0f1a1b;
+constexpr unsigned long kSelectedBackground = 0x74c6c6;
+
+TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
+  const int port = startServer("hands-look.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Hands Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(showing("RightHandText", "dagger").has_value()) << clientErrors();
+  const auto r = steadyReport("MainInput");
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* left = r->object("LeftHandText");
+  const ReportedWindow* right = r->object("RightHandText");
+  ASSERT_TRUE(left != nullptr && right != nullptr) << r->text();
+
+  // The long item: broken at a blank, its first words on the upper line, more on the lower one.
+  EXPECT_EQ(left->text.rfind("brass lantern", 0), 0u) << left->text;
+  EXPECT_EQ(std::count(left->text.begin(), left->text.end(), '\n'), 1) << left->text;
+  const ScreenBox upper{left->rect.x, left->rect.y, left->rect.width, left->rect.height / 2};
+  const ScreenBox lower{left->rect.x, left->rect.y + left->rect.height / 2, left->rect.width,
+                        left->rect.height - left->rect.height / 2};
+  EXPECT_TRUE(colorSoon(upper, kLinkText, 24)) << "no text on the upper line";
+  EXPECT_TRUE(colorSoon(lower, kLinkText, 24)) << "no text on the lower line";
+
+  // The dagger clicked: its menu is asked for and it shows selected, dark text on the light
+  // background of a selected link.
+  const ScreenBox dagger = right->rect;
+  EXPECT_FALSE(x.showsColor(dagger, kSelectedBackground, 3));
+  click(centreX(dagger), centreY(dagger));
+  EXPECT_TRUE(colorSoon(dagger, kSelectedBackground, 3)) << "the selected item is not on its background";
+  EXPECT_TRUE(x.showsColor(dagger, kSelectedText, 24)) << "the selected item's text does not show";
+  screenshot("hands-selected");
+
+  // The server has no menu for it: the item is a plain link again.
+  const ReportedWindow* line = r->window("MainInput");
+  ASSERT_NE(line, nullptr);
+  click(line->rect.x + 20, centreY(line->rect));
+  type("done\n");
+  EXPECT_TRUE(colorSoon(dagger, kSelectedBackground, 3, false)) << "the item stays selected after the menu went";
+  EXPECT_TRUE(x.showsColor(dagger, kLinkText, 24));
+  screenshot("hands-let-go");
+
+  type("quit\n");
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
 
 TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
   const int port = startServer("hands.scn");

@@ -101,5 +101,40 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
 
+TEST_F(Options, ThePanelKeepsTypedKeysAndTheButtonOpensItAgainAfterEscape) {
+  const int port = startServer("options-keys.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Options Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  std::this_thread::sleep_for(4500ms);
+
+  auto panel = clickUntilShown("", "Options Button", "Options", "soundToggle");
+  ASSERT_TRUE(panel.has_value()) << clientErrors();
+  // A letter and Return: the panel keeps them, stays open, and nothing goes to the game.
+  type("x\n");
+  std::this_thread::sleep_for(1000ms);
+  const auto after = report();
+  ASSERT_TRUE(after.has_value());
+  const ReportedWindow* open = after->window("Options");
+  EXPECT_TRUE(open != nullptr && open->shown) << after->text();
+  EXPECT_TRUE(after->focus() == nullptr || after->focus()->name != "MainInput") << after->text();
+
+  // Escape closes it; with the pointer still on the button, one click opens it again.
+  press("Escape");
+  ASSERT_TRUE(gone("Options")) << clientErrors();
+  const ReportedWindow* button = panel->object("Options Button");
+  ASSERT_NE(button, nullptr) << panel->text();
+  click(centreX(button->rect), centreY(button->rect));
+  EXPECT_TRUE(whenShown("Options", "soundToggle").has_value()) << "a click on the button opened nothing";
+  press("Escape");
+  ASSERT_TRUE(gone("Options")) << clientErrors();
+
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
 }  // namespace
 }  // namespace kestrane::e2e

@@ -1,5 +1,6 @@
 #include "kestrane/automation/input/MainInput.h"
 
+#include "kestrane/automation/input/CommandLineClipboard.h"
 #include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
@@ -433,12 +434,38 @@ void MainInput::stopTimer(platform::TimerService::TimerId& timer) {
 
 void MainInput::showContextMenu(int screenX, int screenY) {
   contextMenu_ = skin::Menu{};
+  const bool selection = edit_.hasSelection();
+  contextMenu_.add(kCutMenuId, "Cut", selection);
+  contextMenu_.add(kCopyMenuId, "Copy", selection);
+  contextMenu_.add(kPasteMenuId, "Paste", !platform::Services::instance().clipboard().text().empty());
+  contextMenu_.addSeparator();
+  contextMenu_.add(kSelectAllMenuId, "Select All", !edit_.text().empty());
+  contextMenu_.addSeparator();
   contextMenu_.add(kSettingsMenuId, "Settings...");
   if (SkinForm* form = skinForm()) form->trackPopupMenu(contextMenu_, screenX, screenY, &menuReceiver_);
 }
 
 void MainInput::MenuReceiver::onMenuCommand(int itemId) {
-  if (itemId == kSettingsMenuId) commandInputDialogOpener().open();
+  MainInput* input = MainInput::existing();
+  switch (itemId) {
+    case kSettingsMenuId:
+      commandInputDialogOpener().open();
+      break;
+    case kCutMenuId:
+      if (input != nullptr) cutLineSelection(*input);
+      break;
+    case kCopyMenuId:
+      if (input != nullptr) copyLineSelection(*input);
+      break;
+    case kPasteMenuId:
+      if (input != nullptr) pasteClipboard(*input);
+      break;
+    case kSelectAllMenuId:
+      if (input != nullptr) selectWholeLine(*input);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace kestrane

@@ -40,6 +40,8 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
   static constexpr std::int64_t kRestInterval = 120000;
   static constexpr std::int64_t kMacroPause = 1000;
   static constexpr int kSettingsMenuId = 46;
+  // The editing entries of the line's menu.
+  static constexpr int kCutMenuId = 47, kCopyMenuId = 48, kPasteMenuId = 49, kSelectAllMenuId = 50;
 
   // The command line, made on first use over parent (the bottom bar's element; later calls
   // ignore it). Null parent: a command line without skin (it starts in command mode).
@@ -132,6 +134,8 @@ class MainInput : public SkinEventHandler, public SettingUser, public Singleton<
   void mouseMove(int x, bool leftButtonHeld);
   void leftButtonUp();
   void rightButtonUp(skin::Point client);
+  // The middle button puts the desktop's primary selection in at x.
+  void middleButtonUp(int x);
   void showContextMenu(int screenX, int screenY);
   // Every key press, click, drag and edit change asks for a repaint; a burst costs one.
   void requestRedraw();

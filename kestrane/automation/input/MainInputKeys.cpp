@@ -2,6 +2,7 @@
 // the help balloon and rest mode; Esc stops what runs; a key bound to a macro plays it (and no
 // character follows); any other key goes to the edit control; a selection made with the mouse
 // becomes the primary selection.
+#include "kestrane/automation/input/CommandLineClipboard.h"
 #include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
@@ -85,6 +86,11 @@ void MainInput::leftButtonUp() {
   edit_.leftButtonUp();
   // What the mouse selected becomes the desktop's primary selection, for a middle click elsewhere.
   if (edit_.hasSelection()) platform::Services::instance().clipboard().setPrimarySelection(edit_.selectedText());
+}
+
+void MainInput::middleButtonUp(int x) {
+  edit_.setFocus();
+  pastePrimarySelection(*this, x);
 }
 
 void MainInput::rightButtonUp(skin::Point client) {

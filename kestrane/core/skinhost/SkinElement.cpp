@@ -239,6 +239,20 @@ void SkinElement::setBackgroundAlpha(std::uint8_t alpha) {
   }
 }
 
+void SkinElement::setUnderlineColor(ColorRef color) {
+  if (skin::Object* object = supporting(kButton | kStatic, "Failed SetUnderlineColor on skin object ")) {
+    object->setUnderlineColor(color == kNoColor ? skin::Color::none() : withRgb(skin::Color{}, color));
+    redraw();
+  }
+}
+
+void SkinElement::restoreSkinColors() {
+  if (skin::Object* object = supporting(kButton | kStatic, "Failed RestoreColors on skin object ")) {
+    object->restoreColors();
+    redraw();
+  }
+}
+
 void SkinElement::setStaticValue(int value) {
   if (skin::Object* object = supporting(kStatic, "Failed query interface SkinStatic on "))
     object->setJustification(value);

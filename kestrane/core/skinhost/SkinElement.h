@@ -87,6 +87,10 @@ class SkinElement {
   ColorRef backgroundColor() const;
   void setBackgroundColor(ColorRef color);
   void setBackgroundAlpha(std::uint8_t alpha);
+  // A line of that colour under the text; kNoColor for none.
+  void setUnderlineColor(ColorRef color);
+  // The text colour, background and underline the skin gives the object, after the setters above.
+  void restoreSkinColors();
   // The justification value (callers pass 5: centred both ways).
   void setStaticValue(int value);
   // The extent of text in the object's font; untouched without object.

@@ -105,7 +105,7 @@ class PopupWindows {
     return 0;
   }
   // A window that shows nothing and reports the keys pressed while it has the keyboard: the keys of
-  // a pop-up without a control of its own to take them.
+  // a pop-up without a control of its own to take them. No key goes further.
   virtual skin::WindowId createKeySink(skin::WindowId /*popup*/, PopupWindowEvents* /*events*/) { return 0; }
   // A list of lines drawn by the window side from the ListView it is given.
   virtual skin::WindowId createList(skin::WindowId /*popup*/, const EdgeRect& /*rect*/, PopupWindowEvents* /*events*/) {

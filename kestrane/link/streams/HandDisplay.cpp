@@ -1,6 +1,7 @@
 #include "kestrane/link/streams/HandDisplay.h"
 
-#include <optional>
+#include <iterator>
+#include <numeric>
 #include <utility>
 
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -9,6 +10,7 @@
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/PresetStyle.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/streams/HandTextLines.h"
 #include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/windows/FrameWindows.h"
 #include "kestrane/platform/Singleton.h"
@@ -29,8 +31,6 @@ class HeldItems : public Singleton<HeldItems> {
   struct Held {
     std::unique_ptr<TeskDomNode> element;  // the last element, out of its line
     std::shared_ptr<LinkData> item;        // its link, when it has "exist"
-    // The text colour the skin gave the text object, taken before the first link colour.
-    std::optional<ColorRef> skinTextColor;
   };
   static HeldItems& instance() { return obtain(); }
   std::array<Held, 3> hands;
@@ -60,6 +60,29 @@ HandDisplay* handAt(WindowId mainWindow, skin::Point screen) {
     if (p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom) return hand;
   }
   return nullptr;
+}
+
+// The held item was selected or let go: its hand shows it in the other colours.
+void repaintHand(void* hand) { static_cast<HandDisplay*>(hand)->refresh(); }
+
+// The lines of the hand's text as the text object draws them: no wider than inside its padding.
+std::string handLinesOf(SkinElement& shown, const std::string& text) {
+  int width = shown.width();
+  if (const skin::Object* object = shown.object()) {
+    const skin::Insets& padding = object->appearance().padding;
+    width -= padding.left + padding.right;
+  }
+  const HandTextLayout layout = layOutHandText(text, width, [&shown](std::string_view piece) {
+    int w = 0;
+    int h = 0;
+    shown.textExtent(piece, w, h);
+    return w;
+  });
+  // What two lines cannot hold shows whole over the hand.
+  shown.setToolTip(layout.whole ? std::string() : text);
+  if (layout.lines.empty()) return {};
+  return std::accumulate(std::next(layout.lines.begin()), layout.lines.end(), layout.lines.front(),
+                         [](std::string joined, const std::string& line) { return joined + '\n' + line; });
 }
 
 }  // namespace
@@ -185,7 +208,10 @@ TeskDomNode* HandDisplay::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
   std::unique_ptr<TeskDomNode> kept = take(element);
   HeldItems::Held& hand = held(index_);
   hand.item.reset();
-  if (kept->queryAttribute("exist")) hand.item = LinkData::create(*kept);
+  if (kept->queryAttribute("exist")) {
+    hand.item = LinkData::create(*kept);
+    hand.item->setOwner(this, &repaintHand);
+  }
   hand.element = std::move(kept);
   refresh();
   return nullptr;
@@ -208,15 +234,19 @@ std::shared_ptr<LinkData> HandDisplay::item() const {
 void HandDisplay::refresh() {
   SkinElement* shown = skinObject(name_ + "Text");
   if (shown == nullptr) return;
-  HeldItems::Held& hand = held(index_);
-  if (!hand.skinTextColor) hand.skinTextColor = shown->textColor();
-  ColorRef color = *hand.skinTextColor;
+  const HeldItems::Held& hand = held(index_);
+  shown->restoreSkinColors();
   if (hand.item && showLinksFlag()) {
+    // The whole look of the link's preset, so that its text stays readable on its background.
     const PresetStyle style = getPresetStyle(hoverLink() == hand.item ? "selectedLink" : "link");
-    if (style.color != kNoColor) color = style.color;
+    if (style.color != kNoColor) shown->setTextColor(style.color);
+    if (style.bgColor != kNoColor) {
+      shown->setBackgroundColor(style.bgColor);
+      shown->setBackgroundAlpha(0xFF);
+    }
+    shown->setUnderlineColor(style.underlineColor);
   }
-  if (color != kNoColor) shown->setTextColor(color);
-  shown->setText(text());
+  shown->setText(handLinesOf(*shown, text()));
 }
 
 bool HandDisplay::takesDrop(const LinkData& dragged) const { return tag_ != "spell" && &dragged != item().get(); }

@@ -36,14 +36,22 @@ bool WxClipboard::setPrimarySelection(std::string_view text) {
   return set;
 }
 
-std::string WxClipboard::text() {
+std::string WxClipboard::text() { return selectionText(false); }
+
+std::string WxClipboard::primarySelection() { return selectionText(true); }
+
+std::string WxClipboard::selectionText(bool primary) {
   wxClipboardLocker lock;
   if (!lock) return {};
-  wxTheClipboard->UsePrimarySelection(false);
-  if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) return {};
+  wxTheClipboard->UsePrimarySelection(primary);
+  std::string text;
   wxTextDataObject data;
-  if (!wxTheClipboard->GetData(data)) return {};
-  return fromWx(data.GetText());
+  if ((wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) &&
+      wxTheClipboard->GetData(data))
+    text = fromWx(data.GetText());
+  // The other readers and writers expect the clipboard proper.
+  wxTheClipboard->UsePrimarySelection(false);
+  return text;
 }
 
 }  // namespace kestrane::platform

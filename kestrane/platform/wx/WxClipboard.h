@@ -14,8 +14,12 @@ class WxClipboard : public ClipboardService {
   bool setText(std::string_view text) override;
   std::string text() override;
   bool setPrimarySelection(std::string_view text) override;
+  std::string primarySelection() override;
 
  private:
+  // The text of the selection in use (primary or not), empty without text.
+  static std::string selectionText(bool primary);
+
   bool offeredPrimary_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <wx/brush.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/pen.h>
 
 namespace kestrane::skin {
 
@@ -349,6 +350,12 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
         break;
     }
     gc.DrawText(line, x, y);
+    if (look.underlineColor.a != 0 && w > 0) {
+      // One pixel below the baseline, as wide as the line's text.
+      const double under = std::floor(y + lineHeight - descent) + 0.5;
+      gc.SetPen(wxPen(toWx(look.underlineColor), 1));
+      gc.StrokeLine(x, under, x + std::ceil(w), under);
+    }
     y += lineHeight;
   }
   gc.PopState();

@@ -49,6 +49,8 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     Bind(wxEVT_LEFT_DCLICK, &CommandLinePanel::onLeftDoubleClick, this);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { input_.leftButtonUp(); });
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { input_.mouseMove(e.GetX(), e.LeftIsDown()); });
+    Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
+    Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent& e) { input_.middleButtonUp(e.GetX()); });
     Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {});
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { input_.rightButtonUp({e.GetX(), e.GetY()}); });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { input_.edit().captureLost(); });

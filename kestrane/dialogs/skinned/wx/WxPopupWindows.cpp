@@ -298,7 +298,9 @@ skin::WindowId WxPopupWindows::createKeySink(skin::WindowId popup, PopupWindowEv
   auto* sink = new KeySink(parent);
   const skin::WindowId id = track(sink, popup, events);
   std::weak_ptr<int> alive = token_;
-  sink->Bind(wxEVT_KEY_DOWN, [this, alive, id](wxKeyEvent& event) {
+  // Every key ends here, before it climbs to the windows around the pop-up: the main window
+  // would hand it to the command line (and take the keyboard from the pop-up).
+  sink->Bind(wxEVT_CHAR_HOOK, [this, alive, id](wxKeyEvent& event) {
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
       owner->onKeyCaptured(id, platform::keyStrokeOf(event));
   });

@@ -371,6 +371,48 @@ TEST_F(MainInputTest, TheRightButtonOffersTheSettingsOfTheLine) {
   EXPECT_EQ(links->events, Lines{"command input dialog"});
 }
 
+TEST_F(MainInputTest, TheRightButtonCutsCopiesPastesAndSelectsAllOfTheLine) {
+  const auto menuAnswered = [&](int id) {
+    skinWindows.menuAnswers.push_back(id);
+    input().rightButtonUp({5, 5});
+  };
+  const auto offered = [&](int id) { return skinWindows.lastMenu.offers(id); };
+
+  // An empty line and an empty clipboard: only the settings are there to choose.
+  menuAnswered(0);
+  EXPECT_FALSE(offered(MainInput::kCutMenuId) || offered(MainInput::kCopyMenuId) || offered(MainInput::kPasteMenuId) ||
+               offered(MainInput::kSelectAllMenuId));
+  EXPECT_TRUE(offered(MainInput::kSettingsMenuId));
+
+  type("say hello");
+  menuAnswered(MainInput::kSelectAllMenuId);
+  EXPECT_EQ(edit().selectedText(), "say hello");
+  menuAnswered(MainInput::kCopyMenuId);
+  EXPECT_EQ(clipboard->text(), "say hello");
+  edit().moveCaret(4, true);
+  edit().moveCaret(9, false);
+  menuAnswered(MainInput::kCutMenuId);
+  EXPECT_EQ(line(), "say ");
+  EXPECT_EQ(clipboard->text(), "hello");
+  menuAnswered(MainInput::kPasteMenuId);
+  EXPECT_TRUE(offered(MainInput::kPasteMenuId));
+  EXPECT_EQ(line(), "say hello");
+  EXPECT_EQ(sent(), Lines{}) << "nothing went to the game";
+}
+
+TEST_F(MainInputTest, TheMiddleButtonPutsThePrimarySelectionInAtThePointerWithoutSendingIt) {
+  type("say  now");
+  clipboard->setPrimarySelection("one\r\ntwo");
+  clipboard->setText("clipboard");
+  input().middleButtonUp(45);  // characters are 10 pixels wide: between the two blanks
+  EXPECT_EQ(line(), "say one two now");
+  EXPECT_EQ(sent(), Lines{});
+  // Nothing selected anywhere: nothing changes.
+  clipboard->setPrimarySelection("");
+  input().middleButtonUp(0);
+  EXPECT_EQ(line(), "say one two now");
+}
+
 TEST_F(MainInputTest, RestModeKeepsTheCharacterAwakeUntilAKey) {
   input().enterRestMode();
   EXPECT_EQ(streams->shown, Lines{"[smain] [Entering rest mode - press any key to resume.]"});

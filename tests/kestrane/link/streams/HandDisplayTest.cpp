@@ -87,6 +87,56 @@ TEST_F(HandDisplayTest, TheHandsShowWhatTheServerSendsAndLinkedItemsInTheLinkCol
   EXPECT_TRUE(object("RightHandDrop")->object()->visible());
 }
 
+TEST_F(HandDisplayTest, ASelectedHeldItemTakesTheWholeSelectedLookAndLosesItWhenLetGo) {
+  SkinElement* right = object("RightHandText");
+  const ColorRef skinText = right->textColor();
+  const ColorRef skinBackground = right->backgroundColor();
+  const skin::Color noLine = skin::Color::none();
+  serverLine("<right exist='456' noun='lantern'>brass lantern</right>");
+  const PresetStyle link = getPresetStyle("link");
+  const PresetStyle selected = getPresetStyle("selectedLink");
+  ASSERT_NE(selected.bgColor, kNoColor) << "the default skin gives a selected link its background";
+  const auto line = [&] { return right->object()->underlineColor(); };
+
+  EXPECT_EQ(right->textColor(), link.color);
+  EXPECT_EQ(right->backgroundColor(), link.bgColor != kNoColor ? link.bgColor : skinBackground);
+  EXPECT_NE(line(), noLine) << "a held link is underlined";
+
+  // A click asks for its menu and selects it: the hand shows it selected at once.
+  skinHost->engine().click(*right->object());
+  ASSERT_EQ(hoverLink(), handDisplays()[1]->item());
+  EXPECT_EQ(right->textColor(), selected.color);
+  EXPECT_EQ(right->backgroundColor(), selected.bgColor);
+
+  // The menu goes: the hand shows the plain link again, whatever re-applies the settings later.
+  clearHoverLine();
+  EXPECT_EQ(right->textColor(), link.color);
+  EXPECT_EQ(right->backgroundColor(), link.bgColor != kNoColor ? link.bgColor : skinBackground);
+  handDisplays()[1]->settingsChanged(0);
+  EXPECT_EQ(right->backgroundColor(), link.bgColor != kNoColor ? link.bgColor : skinBackground);
+
+  // An item that is no link has the skin's look, without a line.
+  serverLine("<right>Empty</right>");
+  EXPECT_EQ(right->textColor(), skinText);
+  EXPECT_EQ(right->backgroundColor(), skinBackground);
+  EXPECT_EQ(line(), noLine);
+}
+
+TEST_F(HandDisplayTest, ALongItemShowsOnTwoLinesAndWholeInItsTip) {
+  serverLine("<left exist='41' noun='lantern'>brass lantern with a long coil of tarred rope</left>");
+  const std::string lines = shown("LeftHand");
+  const std::size_t end = lines.find('\n');
+  ASSERT_NE(end, std::string::npos) << lines;
+  EXPECT_EQ(lines.find('\n', end + 1), std::string::npos) << lines;
+  EXPECT_EQ(lines.substr(0, end + 1), "brass lantern\n");
+  EXPECT_EQ(object("LeftHandText")->object()->toolTip(), "brass lantern with a long coil of tarred rope");
+  EXPECT_EQ(handDisplays()[0]->text(), "brass lantern with a long coil of tarred rope");
+
+  serverLine("<left>Empty</left>");
+  EXPECT_EQ(shown("LeftHand"), "Empty");
+  EXPECT_EQ(object("LeftHandText")->object()->toolTip(), "");
+}
+
 TEST_F(HandDisplayTest, ALinkDroppedOnAHandIsSentAsADragOntoThatHandButNotOntoTheSpell) {
   serverLine("<a exist='456' noun='lantern'>lantern</a> glows.");
   const struct {
