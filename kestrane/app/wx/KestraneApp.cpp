@@ -75,6 +75,14 @@ void KestraneApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functo
   atEntryPoint(eventHandlerPlace(*handler, event), [&] { wxApp::CallEventHandler(handler, functor, event); });
 }
 
+int KestraneApp::FilterEvent(wxEvent& event) {
+  if (event.GetEventType() != wxEVT_ASYNC_METHOD_CALL) return Event_Skip;
+  // The event reaches the filter once, on its way to the handler that deferred the call, which
+  // would do just this with it.
+  atEntryPoint("deferred call", [&] { static_cast<wxAsyncMethodCallEvent&>(event).Execute(); });
+  return Event_Processed;
+}
+
 bool KestraneApp::OnExceptionInMainLoop() {
   try {
     throw;

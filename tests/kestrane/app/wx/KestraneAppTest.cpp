@@ -109,5 +109,22 @@ TEST(KestraneApp, WhatEscapesAnEventHandlerIsADebugLineAndTheNextEventIsHandled)
   }
 }
 
+TEST(KestraneApp, WhatEscapesADeferredCallIsADebugLineAndTheCallsAfterItRun) {
+  ASSERT_TRUE(wxAvailable()) << "no display (run under xvfb-run -a)";
+  ClientTestServices services;
+  clientFlags().debugOutput = true;
+  auto frame = std::make_unique<wxFrame>(nullptr, wxID_ANY, "entry points");
+  ProgramAppInPlace program;
+  // Deferred by a window and by the application object, as the program's windows do both.
+  std::string ran;
+  frame->CallAfter([] { throw std::runtime_error("broken"); });
+  frame->CallAfter([&] { ran += "window "; });
+  wxTheApp->CallAfter([] { throw 7; });
+  wxTheApp->CallAfter([&] { ran += "application"; });
+  EXPECT_NO_THROW(wxTheApp->ProcessPendingEvents());
+  EXPECT_EQ(ran, "window application");
+  EXPECT_EQ(services.debug->text(), "deferred call: broken\ndeferred call: unknown exception\n");
+}
+
 }  // namespace
 }  // namespace kestrane::test
