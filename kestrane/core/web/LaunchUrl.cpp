@@ -4,8 +4,8 @@
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/platform/DownloadService.h"
 #include "kestrane/platform/Services.h"
-#include "kestrane/platform/TextCase.h"
 
 namespace kestrane {
 namespace {
@@ -17,8 +17,7 @@ LaunchURLHandler launchUrlHandler;
 }  // namespace
 
 std::string redirectUrlFor(const std::string& url) {
-  const std::string upper = platform::toUpperBytes(url.substr(0, 8));
-  const std::string target = upper.starts_with("HTTPS://") || upper.starts_with("HTTP://") ? url : "https://" + url;
+  const std::string target = platform::isWebAddress(url) ? url : "https://" + url;
   std::string address = portalOrigin() + kRedirectPage;
   for (char c : target) address += urlEncode(c);
   return address;
