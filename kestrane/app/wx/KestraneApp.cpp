@@ -16,8 +16,10 @@
 #include "kestrane/app/wx/ToolkitAssertions.h"
 #include "kestrane/app/wx/WindowReport.h"
 #include "kestrane/app/wx/WxMainWindow.h"
+#include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/platform/wx/WxText.h"
 #include "kestrane/version.h"
 
 namespace kestrane {
@@ -55,6 +57,30 @@ int KestraneApp::OnExit() {
   windows_.reset();
   services_.reset();
   return wxApp::OnExit();
+}
+
+namespace {
+
+// "event handler (wxMouseEvent to wxWindow)": the toolkit's class names of the two.
+std::string eventHandlerPlace(const wxEvtHandler& handler, const wxEvent& event) {
+  const auto nameOf = [](const wxClassInfo* info) {
+    return info != nullptr ? platform::fromWx(info->GetClassName()) : std::string("?");
+  };
+  return "event handler (" + nameOf(event.GetClassInfo()) + " to " + nameOf(handler.GetClassInfo()) + ")";
+}
+
+}  // namespace
+
+void KestraneApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  atEntryPoint(eventHandlerPlace(*handler, event), [&] { wxApp::CallEventHandler(handler, functor, event); });
+}
+
+int KestraneApp::FilterEvent(wxEvent& event) {
+  if (event.GetEventType() != wxEVT_ASYNC_METHOD_CALL) return Event_Skip;
+  // The event reaches the filter once, on its way to the handler that deferred the call, which
+  // would do just this with it.
+  atEntryPoint("deferred call", [&] { static_cast<wxAsyncMethodCallEvent&>(event).Execute(); });
+  return Event_Processed;
 }
 
 bool KestraneApp::OnExceptionInMainLoop() {

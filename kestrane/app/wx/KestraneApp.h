@@ -20,7 +20,12 @@ class KestraneApp : public wxApp {
   ~KestraneApp() override;
   bool OnInit() override;
   int OnExit() override;
-  // An exception that reached the event loop ends the program with a message.
+  // Every event handler the toolkit calls (a table's, a bound method, a bound lambda) is an entry
+  // point: what escapes it is a debug line naming the event and the handler, and the loop goes on.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+  // A call deferred with CallAfter bypasses the handlers: it runs here, as an entry point too.
+  int FilterEvent(wxEvent& event) override;
+  // An exception that reached the event loop some other way ends the program with a message.
   bool OnExceptionInMainLoop() override;
 
  private:

@@ -27,6 +27,9 @@ enum class WindowCursor {
   SizeWestEast,
   SizeNorthWestSouthEast,
   SizeNorthEastSouthWest,
+  // Four arrows round a dot: a surface that can be dragged, and one being dragged.
+  Draggable,
+  Dragging,
 };
 
 // A side's windows share it virtually, so that an implementation of these (the wx one, the fake)

@@ -9,9 +9,9 @@
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/platform/DownloadService.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/Singleton.h"
-#include "kestrane/platform/TextCase.h"
 
 namespace kestrane {
 namespace {
@@ -41,8 +41,7 @@ class ServerPagePacing : public Singleton<ServerPagePacing> {
 }  // namespace
 
 std::string redirectUrlFor(const std::string& url) {
-  const std::string upper = platform::toUpperBytes(url.substr(0, 8));
-  const std::string target = upper.starts_with("HTTPS://") || upper.starts_with("HTTP://") ? url : "https://" + url;
+  const std::string target = platform::isWebAddress(url) ? url : "https://" + url;
   std::string address = portalOrigin() + kRedirectPage;
   for (char c : target) address += urlEncode(c);
   return address;

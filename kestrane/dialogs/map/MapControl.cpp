@@ -349,20 +349,20 @@ void MapControl::onMenuCommand(int itemId) {
   }
 }
 
-MapCursor MapControl::onPointer(skin::Point point, bool click) {
+WindowCursor MapControl::onPointer(skin::Point point, bool click) {
   const auto held = holdDialog();
-  if (held == nullptr && owner_.dialog != nullptr) return MapCursor::Arrow;
+  if (held == nullptr && owner_.dialog != nullptr) return WindowCursor::Arrow;
   if (const MapHotspot* spot = hotspotAt(hotspots_, zoom_, point.x, point.y)) {
     if (click) ServerInterface::instance().write("_map " + spot->target);
-    return MapCursor::Hand;
+    return WindowCursor::Hand;
   }
-  if (!dragAllowed_) return MapCursor::Arrow;
-  if (!click) return MapCursor::Draggable;
+  if (!dragAllowed_) return WindowCursor::Arrow;
+  if (!click) return WindowCursor::Draggable;
   MapWindows& windows = mapWindows();
   dragging_ = true;
   dragStart_ = windows.cursorPosition();
   windows.captureMouse(window_);
-  return MapCursor::Dragging;
+  return WindowCursor::Dragging;
 }
 
 void MapControl::onDragTo(skin::Point screen) {

@@ -60,7 +60,7 @@ class MapControl : public DialogMap, public MenuCallbackInterface, public MapWin
   void onMenuCommand(int itemId) override;
 
   // --- MapWindowEvents
-  MapCursor onPointer(skin::Point point, bool click) override;
+  WindowCursor onPointer(skin::Point point, bool click) override;
   void onDragTo(skin::Point screen) override;
   void onLeftUp() override;
   void onMiddleDown() override;

@@ -16,16 +16,14 @@ namespace kestrane {
 
 enum class MapPictureFormat { Jpeg, Gif, Png, Bmp };
 
-// The cursor over the map: on a hotspot, on a map that cannot be dragged, on one that can, and
-// while dragging it (the last two are our own pictures).
-enum class MapCursor { Arrow, Hand, Draggable, Dragging };
-
 // What a map window reports, in window pixels unless it says screen.
 class MapWindowEvents {
  public:
   virtual ~MapWindowEvents() = default;
-  // The pointer rests at the point, or the left button went down there (click); the cursor to show.
-  virtual MapCursor onPointer(skin::Point point, bool click) = 0;
+  // The pointer rests at the point, or the left button went down there (click); the cursor to show:
+  // Hand on a hotspot, Arrow on a map that cannot be dragged, Draggable on one that can, Dragging
+  // while it is.
+  virtual WindowCursor onPointer(skin::Point point, bool click) = 0;
   // The pointer moved while the window holds the mouse.
   virtual void onDragTo(skin::Point screen) = 0;
   virtual void onLeftUp() = 0;

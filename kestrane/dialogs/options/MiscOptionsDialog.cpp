@@ -411,12 +411,12 @@ void MiscOptionsDialog::hover(skin::Point screen) {
     element->position(form, rect);
     return strictlyInside(rect, at);
   };
-  PopupPointer pointer = PopupPointer::Arrow;
+  WindowCursor pointer = WindowCursor::Arrow;
   int row = -1;
   for (const Slot& slot : slots_) {
     if (slot.fieldShown) {
-      if (over(slot.thumb)) pointer = PopupPointer::SizeNorthSouth;
-      if (over(slot.up) || over(slot.down)) pointer = PopupPointer::Hand;
+      if (over(slot.thumb)) pointer = WindowCursor::SizeNorthSouth;
+      if (over(slot.up) || over(slot.down)) pointer = WindowCursor::Hand;
     }
     if (over(slot.catcher) && slot.catcher->getTag() != "-1") row = std::atoi(slot.catcher->getTag().c_str());
   }

@@ -12,6 +12,7 @@
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/core/ui/EdgeRect.h"
 #include "kestrane/core/ui/WindowPlacement.h"
+#include "kestrane/core/ui/WindowPrimitives.h"
 #include "kestrane/platform/KeyNames.h"
 #include "kestrane/platform/Seam.h"
 #include "kestrane/skin/Font.h"
@@ -22,9 +23,6 @@ namespace kestrane {
 
 // Keys a field hands to its owner before acting on them itself.
 enum class FieldKey { Tab, Enter, Escape };
-
-// The pointer's look over a pop-up.
-enum class PopupPointer { Arrow, Hand, SizeNorthSouth };
 
 // Keys that move a list's selection.
 enum class ListKey { Up, Down, PageUp, PageDown, Home, End };
@@ -125,7 +123,7 @@ class PopupWindows {
   // Shows (without taking the focus) or hides a control, such as one of a page not shown now.
   virtual void showControl(skin::WindowId /*control*/, bool /*shown*/) {}
   // The pointer's look over the pop-up.
-  virtual void setPointer(skin::WindowId /*popup*/, PopupPointer /*pointer*/) {}
+  virtual void setPointer(skin::WindowId /*popup*/, WindowCursor /*pointer*/) {}
   // The pop-up's window title.
   virtual void setPopupTitle(skin::WindowId /*popup*/, const std::string& /*title*/) {}
   // Gives the pop-up that client size, where it stands (its owner hears of the new size).

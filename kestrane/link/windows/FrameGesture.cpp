@@ -14,13 +14,13 @@ unsigned FrameGesture::edgesAt(skin::Size size, skin::Point p, unsigned allowed)
   return edges & allowed;
 }
 
-PointerShape FrameGesture::shapeFor(unsigned edges) {
+WindowCursor FrameGesture::shapeFor(unsigned edges) {
   const auto all = [edges](unsigned wanted) { return (edges & wanted) == wanted; };
-  if (all(kSizeLeft | kSizeTop) || all(kSizeRight | kSizeBottom)) return PointerShape::SizeNorthWestSouthEast;
-  if (all(kSizeRight | kSizeTop) || all(kSizeLeft | kSizeBottom)) return PointerShape::SizeNorthEastSouthWest;
-  if (edges & (kSizeLeft | kSizeRight)) return PointerShape::SizeWestEast;
-  if (edges & (kSizeTop | kSizeBottom)) return PointerShape::SizeNorthSouth;
-  return PointerShape::Arrow;
+  if (all(kSizeLeft | kSizeTop) || all(kSizeRight | kSizeBottom)) return WindowCursor::SizeNorthWestSouthEast;
+  if (all(kSizeRight | kSizeTop) || all(kSizeLeft | kSizeBottom)) return WindowCursor::SizeNorthEastSouthWest;
+  if (edges & (kSizeLeft | kSizeRight)) return WindowCursor::SizeWestEast;
+  if (edges & (kSizeTop | kSizeBottom)) return WindowCursor::SizeNorthSouth;
+  return WindowCursor::Arrow;
 }
 
 EdgeRect FrameGesture::sized(EdgeRect rect, unsigned edges, int dx, int dy) {

@@ -13,13 +13,11 @@
 #include <optional>
 
 #include "kestrane/core/ui/EdgeRect.h"
+#include "kestrane/core/ui/WindowPrimitives.h"
 #include "kestrane/link/windows/FrameWindows.h"
 #include "kestrane/skin/Geometry.h"
 
 namespace kestrane {
-
-// The pointer's look over a window: the arrow, or a double arrow across the edges being sized.
-enum class PointerShape { Arrow, SizeNorthWestSouthEast, SizeNorthEastSouthWest, SizeWestEast, SizeNorthSouth };
 
 // One mouse event of the window side.
 struct PointerEvent {
@@ -58,7 +56,8 @@ class GestureSide {
   virtual bool onCaption(WindowId window, skin::Point p) const = 0;
   // Every mouse event goes to the gesture while it is held, whichever window it happens over.
   virtual void holdMouse(bool hold) = 0;
-  virtual void showPointer(WindowId window, PointerShape shape) = 0;
+  // The arrow, or a double arrow across the edges being sized.
+  virtual void showPointer(WindowId window, WindowCursor shape) = 0;
 };
 
 class FrameGesture {
@@ -76,7 +75,7 @@ class FrameGesture {
   }
   // The sizing edges (SizingEdge) at p in a window of that size, of those allowed.
   static unsigned edgesAt(skin::Size size, skin::Point p, unsigned allowed);
-  static PointerShape shapeFor(unsigned edges);
+  static WindowCursor shapeFor(unsigned edges);
   // rect with those edges moved by (dx, dy), keeping the narrowest width and a pixel of height.
   static EdgeRect sized(EdgeRect rect, unsigned edges, int dx, int dy);
 

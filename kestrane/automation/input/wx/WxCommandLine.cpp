@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/caret.h>
+#include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>

@@ -1,11 +1,10 @@
 #pragma once
-// The client's window ids, points, rectangles, colours and cursors as wx has them, and back. A
+// The client's window ids, points, rectangles and colours as wx has them, and back. A
 // window's id is its address; light ids (odd, skin/wx/LightWindows.h) are no wxWindow and map to
 // none.
 #include <algorithm>
 
 #include <wx/colour.h>
-#include <wx/cursor.h>
 #include <wx/gdicmn.h>
 
 #include "kestrane/core/ui/ColorRef.h"
@@ -33,26 +32,5 @@ inline wxRect wxRectOf(const EdgeRect& r) {
 inline EdgeRect edgeRectOf(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 inline wxColour colorOf(ColorRef color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-inline wxStockCursor stockCursorOf(WindowCursor cursor) {
-  switch (cursor) {
-    case WindowCursor::Hand:
-      return wxCURSOR_HAND;
-    case WindowCursor::No:
-      return wxCURSOR_NO_ENTRY;
-    case WindowCursor::SizeNorthSouth:
-      return wxCURSOR_SIZENS;
-    case WindowCursor::SizeWestEast:
-      return wxCURSOR_SIZEWE;
-    case WindowCursor::SizeNorthWestSouthEast:
-      return wxCURSOR_SIZENWSE;
-    case WindowCursor::SizeNorthEastSouthWest:
-      return wxCURSOR_SIZENESW;
-    case WindowCursor::Arrow:
-    case WindowCursor::Default:
-      break;
-  }
-  return wxCURSOR_ARROW;
-}
 
 }  // namespace kestrane

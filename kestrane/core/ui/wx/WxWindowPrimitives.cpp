@@ -6,6 +6,7 @@
 
 #include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
 
 namespace kestrane {
@@ -73,7 +74,7 @@ void WxWindowPrimitives::refresh(WindowId window) {
 }
 
 void WxWindowPrimitives::setCursor(WindowId window, WindowCursor cursor) {
-  if (wxWindow* w = windowOf(window)) w->SetCursor(wxCursor(stockCursorOf(cursor)));
+  if (wxWindow* w = windowOf(window)) w->SetCursor(wxCursorOf(cursor));
 }
 
 void WxWindowPrimitives::setBackgroundColor(WindowId window, ColorRef color) {

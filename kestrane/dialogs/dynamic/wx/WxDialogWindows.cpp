@@ -14,6 +14,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -152,7 +153,7 @@ void WxDialogWindows::bindSurfaceEvents(wxWindow* window) {
     const WindowCursor cursor =
         events != nullptr ? events->cursorFor(id, pointOf(wxGetMousePosition())) : WindowCursor::Default;
     if (cursor == WindowCursor::Default) return event.Skip();
-    event.SetCursor(wxCursor(stockCursorOf(cursor)));
+    event.SetCursor(wxCursorOf(cursor));
   });
   window->Bind(wxEVT_KILL_FOCUS, [this, alive, id](wxFocusEvent& event) {
     event.Skip();

@@ -9,6 +9,7 @@
 
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
@@ -428,7 +429,7 @@ void WxDialogWindows::onHostCursor(WindowId hostId, wxSetCursorEvent& event) {
   if (const Record* r = find(target); cursor == WindowCursor::Default && r != nullptr && r->cursor) cursor = *r->cursor;
   // A child window with no cursor of its own shows what its parent asks for.
   if (cursor == WindowCursor::Default) return event.Skip();
-  event.SetCursor(wxCursor(stockCursorOf(cursor)));
+  event.SetCursor(wxCursorOf(cursor));
 }
 
 // --- skin::LightWindows

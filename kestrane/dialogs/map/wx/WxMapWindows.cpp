@@ -1,19 +1,17 @@
 #include "kestrane/dialogs/map/wx/WxMapWindows.h"
 
 #include <wx/bitmap.h>
-#include <wx/cursor.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -36,41 +34,6 @@ PictureKind pictureKindOf(MapPictureFormat format) {
       return PictureKind::Bmp;
   }
   return PictureKind::Png;
-}
-
-// Our drag cursors: four arrows, with a grip in the middle while the map is held.
-wxCursor makeDragCursor(bool held) {
-  constexpr int kSize = 24;
-  wxBitmap bitmap(kSize, kSize, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-    dc.Clear();
-    const wxPoint c(kSize / 2, kSize / 2);
-    auto arrows = [&](const wxColour& colour, int width) {
-      dc.SetPen(wxPen(colour, width));
-      dc.DrawLine(c.x, 2, c.x, kSize - 3);
-      dc.DrawLine(2, c.y, kSize - 3, c.y);
-      for (const auto& [tip, a, b] : std::array<std::array<wxPoint, 3>, 4>{
-               {{wxPoint(c.x, 1), wxPoint(c.x - 4, 5), wxPoint(c.x + 4, 5)},
-                {wxPoint(c.x, kSize - 2), wxPoint(c.x - 4, kSize - 6), wxPoint(c.x + 4, kSize - 6)},
-                {wxPoint(1, c.y), wxPoint(5, c.y - 4), wxPoint(5, c.y + 4)},
-                {wxPoint(kSize - 2, c.y), wxPoint(kSize - 6, c.y - 4), wxPoint(kSize - 6, c.y + 4)}}}) {
-        dc.DrawLine(tip, a);
-        dc.DrawLine(tip, b);
-      }
-    };
-    arrows(*wxWHITE, 3);
-    arrows(*wxBLACK, 1);
-    dc.SetPen(wxPen(*wxWHITE, 1));
-    dc.SetBrush(held ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
-    dc.DrawCircle(c, held ? 5 : 3);
-  }
-  wxImage image = bitmap.ConvertToImage();
-  image.SetMaskColour(255, 0, 255);
-  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, kSize / 2);
-  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, kSize / 2);
-  return wxCursor(image);
 }
 
 }  // namespace
@@ -240,28 +203,7 @@ class WxMapPanel : public platform::SurfaceWindow {
     }
   }
 
-  void setCursorFor(MapCursor cursor) {
-    switch (cursor) {
-      case MapCursor::Arrow:
-        SetCursor(wxCursor(wxCURSOR_ARROW));
-        break;
-      case MapCursor::Hand:
-        SetCursor(wxCursor(wxCURSOR_HAND));
-        break;
-      case MapCursor::Draggable:
-        SetCursor(dragCursor(false));
-        break;
-      case MapCursor::Dragging:
-        SetCursor(dragCursor(true));
-        break;
-    }
-  }
-
-  static const wxCursor& dragCursor(bool held) {
-    static const wxCursor open = makeDragCursor(false);
-    static const wxCursor grip = makeDragCursor(true);
-    return held ? grip : open;
-  }
+  void setCursorFor(WindowCursor cursor) { SetCursor(wxCursorOf(cursor)); }
 
   void onMotion(wxMouseEvent& event) {
     if (events_ == nullptr) return;

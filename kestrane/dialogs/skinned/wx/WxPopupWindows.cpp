@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/app.h>
-#include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -12,6 +11,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -422,13 +422,8 @@ void WxPopupWindows::showControl(skin::WindowId control, bool shown) {
   if (wxWindow* w = live(control)) w->Show(shown);
 }
 
-void WxPopupWindows::setPointer(skin::WindowId popup, PopupPointer pointer) {
-  wxWindow* w = live(popup);
-  if (w == nullptr) return;
-  wxStockCursor stock = wxCURSOR_ARROW;
-  if (pointer == PopupPointer::Hand) stock = wxCURSOR_HAND;
-  if (pointer == PopupPointer::SizeNorthSouth) stock = wxCURSOR_SIZENS;
-  w->SetCursor(wxCursor(stock));
+void WxPopupWindows::setPointer(skin::WindowId popup, WindowCursor pointer) {
+  if (wxWindow* w = live(popup)) w->SetCursor(wxCursorOf(pointer));
 }
 
 skin::Point WxPopupWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }

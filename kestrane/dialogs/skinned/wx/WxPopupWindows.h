@@ -35,7 +35,7 @@ class WxPopupWindows : public PopupWindows {
 
   void place(skin::WindowId control, const EdgeRect& rect) override;
   void showControl(skin::WindowId control, bool shown) override;
-  void setPointer(skin::WindowId popup, PopupPointer pointer) override;
+  void setPointer(skin::WindowId popup, WindowCursor pointer) override;
   void resizePopup(skin::WindowId popup, int width, int height) override;
   void setPopupTitle(skin::WindowId popup, const std::string& title) override;
   void focus(skin::WindowId window) override;

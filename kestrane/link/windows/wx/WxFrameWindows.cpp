@@ -87,22 +87,6 @@ PointerEvent pointerOf(const wxMouseEvent& event) {
   return pointer;
 }
 
-WindowCursor cursorOf(PointerShape shape) {
-  switch (shape) {
-    case PointerShape::SizeNorthWestSouthEast:
-      return WindowCursor::SizeNorthWestSouthEast;
-    case PointerShape::SizeNorthEastSouthWest:
-      return WindowCursor::SizeNorthEastSouthWest;
-    case PointerShape::SizeWestEast:
-      return WindowCursor::SizeWestEast;
-    case PointerShape::SizeNorthSouth:
-      return WindowCursor::SizeNorthSouth;
-    case PointerShape::Arrow:
-      break;
-  }
-  return WindowCursor::Arrow;
-}
-
 }  // namespace
 
 WxFrameWindows::WxFrameWindows(wxWindow* mainWindow) : main_(mainWindow) {
@@ -599,6 +583,6 @@ void WxFrameWindows::holdMouse(bool hold) {
     main_->ReleaseMouse();
 }
 
-void WxFrameWindows::showPointer(WindowId window, PointerShape shape) { setCursor(window, cursorOf(shape)); }
+void WxFrameWindows::showPointer(WindowId window, WindowCursor shape) { setCursor(window, shape); }
 
 }  // namespace kestrane

@@ -105,7 +105,7 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   std::optional<GestureSide::Window> window(WindowId window) const override;
   bool onCaption(WindowId window, skin::Point p) const override;
   void holdMouse(bool hold) override;
-  void showPointer(WindowId window, PointerShape shape) override;
+  void showPointer(WindowId window, WindowCursor shape) override;
 
   wxWindow* main_;
   wxWindow* floatArea_;

@@ -1,4 +1,7 @@
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -57,6 +60,51 @@ TEST_F(SkinEventTest, UnhandledClicksAreDebugLines) {
   engine().doubleClick(1, skin::button::kLeft, {405, 5});
   EXPECT_EQ(services.debug->text(),
             "unhandled click skin object name=Inner\nunhandled dblclick skin object name=Inner\n");
+}
+
+// Throws from one kind of event, as a handler with a fault would.
+struct Faulty : Recorder {
+  std::string throwOn;
+  int fault(const char* what, SkinElement* e) {
+    note(what, e);
+    if (throwOn == what) throw std::runtime_error(std::string("broken ") + what);
+    return 1;
+  }
+  int onClick(SkinElement* e) override { return fault("click", e); }
+  int onDoubleClick(SkinElement* e) override { return fault("dblclick", e); }
+  int onMouseDown(SkinElement* e, int, int, int) override { return fault("down", e); }
+  int onMouseUp(SkinElement* e, int, int, int) override { return fault("up", e); }
+};
+
+TEST_F(SkinEventTest, WhatEscapesAHandlerIsADebugLineAndTheNextEventsStillArrive) {
+  struct Case {
+    const char* throwOn;
+    const char* line;
+  };
+  for (const Case& c : {Case{"click", "SkinEventHandler::onClick: broken click\n"},
+                        Case{"down", "SkinEventHandler::onMouseDown: broken down\n"},
+                        Case{"up", "SkinEventHandler::onMouseUp: broken up\n"},
+                        Case{"dblclick", "SkinEventHandler::onDoubleClick: broken dblclick\n"}}) {
+    SCOPED_TRACE(c.throwOn);
+    services.debug->clear();
+    Recorder formHandler;
+    Faulty buttonHandler;
+    buttonHandler.throwOn = c.throwOn;
+    formHandler.addElement(main);
+    buttonHandler.addElement(main->findChild("Okay", true));
+    // A double click on the label inside the button, released there: each kind of event once.
+    engine().doubleClick(1, skin::button::kLeft, {205, 5});
+    engine().mouseUp(1, skin::button::kLeft, {205, 5});
+    EXPECT_EQ(buttonHandler.calls, (Calls{"down Okay", "dblclick Okay", "up Okay", "click Okay"}));
+    // The faulty handler had the event: it is not passed on, nor reported as unhandled.
+    EXPECT_EQ(formHandler.calls, Calls{});
+    EXPECT_EQ(services.debug->text(), c.line);
+    // The engine is not left holding a press: the next click arrives whole.
+    buttonHandler.throwOn.clear();
+    buttonHandler.calls.clear();
+    engine().click(object("Okay"));
+    EXPECT_EQ(buttonHandler.calls, (Calls{"down Okay", "up Okay", "click Okay"}));
+  }
 }
 
 TEST_F(SkinEventTest, ASecondHandlerForTheSameElementDoesNotCutTheFirstOff) {

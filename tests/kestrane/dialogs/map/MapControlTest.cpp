@@ -43,9 +43,9 @@ TEST_F(Map, AClickOnAPlaceWritesTheRawMapLineAndJustOutsideNothing) {
     serverLine("<mapInfo id='m' zoom='" + std::to_string(c.zoom) + "'/>");
     ASSERT_EQ(map()->zoom(), c.zoom);
     sent();
-    const MapCursor cursor = mapWindows->press(mapWindow(), c.point);
+    const WindowCursor cursor = mapWindows->press(mapWindow(), c.point);
     EXPECT_EQ(sent(), c.sent) << c.zoom << " " << c.point.x;
-    EXPECT_EQ(cursor, c.sent.empty() ? MapCursor::Dragging : MapCursor::Hand);
+    EXPECT_EQ(cursor, c.sent.empty() ? WindowCursor::Dragging : WindowCursor::Hand);
     mapWindows->leftUp(mapWindow());
   }
 }
@@ -53,11 +53,11 @@ TEST_F(Map, AClickOnAPlaceWritesTheRawMapLineAndJustOutsideNothing) {
 TEST_F(Map, PointerCursorsFollowHotspotsAndDrag) {
   openMap();
   arrive();
-  EXPECT_EQ(mapWindows->pointer(mapWindow(), {20, 20}), MapCursor::Hand);
-  EXPECT_EQ(mapWindows->pointer(mapWindow(), {200, 150}), MapCursor::Draggable);
+  EXPECT_EQ(mapWindows->pointer(mapWindow(), {20, 20}), WindowCursor::Hand);
+  EXPECT_EQ(mapWindows->pointer(mapWindow(), {200, 150}), WindowCursor::Draggable);
   serverLine("<mapInfo id='m' drag='false'/>");
-  EXPECT_EQ(mapWindows->pointer(mapWindow(), {200, 150}), MapCursor::Arrow);
-  EXPECT_EQ(mapWindows->press(mapWindow(), {200, 150}), MapCursor::Arrow);
+  EXPECT_EQ(mapWindows->pointer(mapWindow(), {200, 150}), WindowCursor::Arrow);
+  EXPECT_EQ(mapWindows->press(mapWindow(), {200, 150}), WindowCursor::Arrow);
   EXPECT_FALSE(map()->dragging());
   EXPECT_TRUE(sent().empty());
 }
@@ -230,7 +230,7 @@ TEST_F(Map, DraggingScrollsTheDialogAndPausesTheTiles) {
   ASSERT_NE(dialog->horizontalBar(), nullptr);
   ASSERT_NE(dialog->verticalBar(), nullptr);
   windows->setCursorPosition({500, 400});
-  EXPECT_EQ(mapWindows->press(mapWindow(), {250, 250}), MapCursor::Dragging);
+  EXPECT_EQ(mapWindows->press(mapWindow(), {250, 250}), WindowCursor::Dragging);
   EXPECT_TRUE(windows->hasCapture(mapWindow()));
   mapWindows->dragTo(mapWindow(), {460, 380});
   EXPECT_EQ(dialog->horizontalBar()->scroll.position, 40);

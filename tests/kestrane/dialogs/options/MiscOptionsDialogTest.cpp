@@ -216,9 +216,9 @@ TEST_F(MiscOptionsDialogTest, ThePointerOverARowDescribesItAndOverAThumbDragsIts
 
   const skin::Point thumb = centreOf("Thumb6");
   popups->movePointer(dialog().popup().window(), thumb);
-  EXPECT_EQ(popups->find(dialog().popup().window())->pointer, PopupPointer::SizeNorthSouth);
+  EXPECT_EQ(popups->find(dialog().popup().window())->pointer, WindowCursor::SizeNorthSouth);
   popups->movePointer(dialog().popup().window(), centreOf("UpArrow6"));
-  EXPECT_EQ(popups->find(dialog().popup().window())->pointer, PopupPointer::Hand);
+  EXPECT_EQ(popups->find(dialog().popup().window())->pointer, WindowCursor::Hand);
 
   // Pressed on the thumb, the number follows the pointer: one per pixel upwards.
   popups->cursor = thumb;

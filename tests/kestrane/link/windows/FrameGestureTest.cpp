@@ -56,6 +56,24 @@ class Owner : public FrameWindowEvents {
   FrameGesture& gesture_;
 };
 
+// The pointer shapes as the logs write them.
+const char* pointerName(WindowCursor shape) {
+  switch (shape) {
+    case WindowCursor::SizeNorthWestSouthEast:
+      return "nwse";
+    case WindowCursor::SizeNorthEastSouthWest:
+      return "nesw";
+    case WindowCursor::SizeWestEast:
+      return "we";
+    case WindowCursor::SizeNorthSouth:
+      return "ns";
+    case WindowCursor::Arrow:
+      return "arrow";
+    default:
+      return "other";
+  }
+}
+
 // The window side: the fake's windows, a caption across the top 20 pixels of every window, the
 // mouse and the pointer's shape logged.
 class Side : public GestureSide {
@@ -72,9 +90,8 @@ class Side : public GestureSide {
     if (hold != held_) log_.push_back(hold ? "hold" : "let go");
     held_ = hold;
   }
-  void showPointer(WindowId /*window*/, PointerShape shape) override {
-    static const char* const names[] = {"arrow", "nwse", "nesw", "we", "ns"};
-    log_.push_back(std::string("pointer ") + names[static_cast<int>(shape)]);
+  void showPointer(WindowId /*window*/, WindowCursor shape) override {
+    log_.push_back(std::string("pointer ") + pointerName(shape));
   }
 
  private:

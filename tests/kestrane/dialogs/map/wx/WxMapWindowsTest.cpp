@@ -39,7 +39,7 @@ wxImage halves(int width, int height) {
 
 class NoEvents : public MapWindowEvents {
  public:
-  MapCursor onPointer(skin::Point, bool) override { return MapCursor::Arrow; }
+  WindowCursor onPointer(skin::Point, bool) override { return WindowCursor::Arrow; }
   void onDragTo(skin::Point) override {}
   void onLeftUp() override {}
   void onMiddleDown() override {}

@@ -66,8 +66,8 @@ class FakeMapWindows : public MapWindows {
   skin::Point cursorPosition() const override { return dialogs_.cursorPosition(); }
 
   // --- the mouse, as the real side reports it (points in the map window)
-  MapCursor pointer(WindowId window, skin::Point point) { return maps.at(window).events->onPointer(point, false); }
-  MapCursor press(WindowId window, skin::Point point) { return maps.at(window).events->onPointer(point, true); }
+  WindowCursor pointer(WindowId window, skin::Point point) { return maps.at(window).events->onPointer(point, false); }
+  WindowCursor press(WindowId window, skin::Point point) { return maps.at(window).events->onPointer(point, true); }
   void dragTo(WindowId window, skin::Point screen) {
     dialogs_.setCursorPosition(screen);
     maps.at(window).events->onDragTo(screen);

@@ -25,7 +25,7 @@ class FakePopupWindows : public PopupWindows {
     int selectionEnd = 0;
     bool readOnly = false;
     bool shown = true;
-    PopupPointer pointer = PopupPointer::Arrow;
+    WindowCursor pointer = WindowCursor::Arrow;
   };
   // The font and colours a control was given.
   struct Look {
@@ -79,7 +79,7 @@ class FakePopupWindows : public PopupWindows {
   void showControl(skin::WindowId control, bool shown) override {
     if (Window* w = find(control)) w->shown = shown;
   }
-  void setPointer(skin::WindowId popup, PopupPointer pointer) override {
+  void setPointer(skin::WindowId popup, WindowCursor pointer) override {
     if (Window* w = find(popup)) w->pointer = pointer;
   }
   skin::Point cursorPosition() const override { return cursor; }
