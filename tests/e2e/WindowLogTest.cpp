@@ -65,8 +65,15 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   const auto end = std::chrono::steady_clock::now() + kPatience;
   while (x.findWindow("Log File") && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
   ASSERT_FALSE(x.findWindow("Log File").has_value()) << clientErrors();
+  // The client opens the file once the dialog has returned, which on a busy machine comes later.
   const std::string file = logsFolder() + "/voyage.txt";
-  ASSERT_TRUE(std::filesystem::exists(file)) << clientErrors();
+  const auto opened = std::chrono::steady_clock::now() + kPatience;
+  while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < opened)
+    std::this_thread::sleep_for(100ms);
+  std::string found;
+  for (const auto& entry : std::filesystem::directory_iterator(logsFolder()))
+    found += " " + entry.path().filename().string();
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the logs folder holds:" << found << "\n" << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   type("look");
   press("Return");
