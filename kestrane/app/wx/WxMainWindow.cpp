@@ -1,6 +1,8 @@
 #include "kestrane/app/wx/WxMainWindow.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 
 #include "kestrane/app/Client.h"
@@ -65,7 +67,19 @@ void WxMainWindow::show() { Show(); }
 
 void WxMainWindow::hide() { Hide(); }
 
-void WxMainWindow::raise() { Raise(); }
+void WxMainWindow::raise() {
+  Raise();
+  keepDialogsInFront();
+}
+
+void WxMainWindow::keepDialogsInFront() {
+  for (wxWindow* child : GetChildren()) {
+    auto* dialog = dynamic_cast<wxDialog*>(child);
+    if (dialog == nullptr || !dialog->IsShown() || dialog->IsModal()) continue;
+    // Restacked only: presenting it would take the keyboard from the command line.
+    if (GdkWindow* window = gtk_widget_get_window(dialog->GetHandle())) gdk_window_raise(window);
+  }
+}
 
 void WxMainWindow::setTitle(const std::string& title) { SetTitle(platform::toWx(title)); }
 
@@ -135,7 +149,9 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
   // Giving the line the focus brings this window forward; the splash stays in front for its time
   // (unless a box took over meanwhile).
   CallAfter([this] {
-    if (!destroying_ && client_ != nullptr && IsActive()) client_->raiseSplash();
+    if (destroying_ || client_ == nullptr || !IsActive()) return;
+    client_->raiseSplash();
+    keepDialogsInFront();
   });
 }
 
