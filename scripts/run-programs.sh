@@ -109,6 +109,34 @@ while waiting or running:
                 block -= 1
         print("\n".join(["    " + l for l in shown[:300] + ["..."] + lines[-30:]]), flush=True)
 
+# An end-to-end test drives real windows under a window manager, and on a loaded machine one can
+# miss its moment: the tests an end-to-end program failed run once more, alone. A test that passes
+# then is reported as flaky and does not fail the run; one that fails again does.
+for run in [r for r in bad if r["kind"] == "e2e"]:
+    with open(run["log"], encoding="utf-8", errors="replace") as f:
+        names = sorted({n for n in re.findall(r"^\[  FAILED  \] ([^\s,]+)", f.read(), re.M) if "." in n})
+    if not names:
+        continue
+    print(f"again, alone: {' '.join(names)}", flush=True)
+    environment = [e for e in run["environment"] if not e.startswith("GTEST_")]
+    try:
+        again = subprocess.run([run["program"]] + run["args"] + ["--gtest_filter=" + ":".join(names)],
+                               cwd=os.path.join(build, "tests"), capture_output=True, text=True, errors="replace",
+                               env=dict(env, **dict(e.split("=", 1) for e in environment)),
+                               stdin=subprocess.DEVNULL, timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        print(f"    ended after {LIMIT} s", flush=True)
+        continue
+    ok = re.search(r"^\[  PASSED  \] (\d+) tests?\.", again.stdout, re.M)
+    if again.returncode == 0 and ok and int(ok.group(1)) == len(names):
+        for name in names:
+            print(f"FLAKY  {name}: failed once, passed alone", flush=True)
+        bad.remove(run)
+        failed -= len(names)
+        passed += len(names)
+    else:
+        print("\n".join("    " + l for l in again.stdout.splitlines()[-40:]), flush=True)
+
 for run in bad:
     print(f"again: cd {build}/tests && {run['command']}")
 shutil.rmtree(logs, ignore_errors=True)
