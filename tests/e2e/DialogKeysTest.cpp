@@ -25,12 +25,7 @@ class DialogKeys : public EndToEnd {
     main = x.waitForWindow("Dialog Keys Ready", kPatience);
     ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
     ASSERT_TRUE(clickCommandLine()) << clientErrors();
-    const auto settled = reportWhen(
-        [](const ReportedWindows& r) {
-          const ReportedWindow* splash = r.window("Splash");
-          return splash == nullptr || !splash->shown;
-        },
-        kPatience);
+    const auto settled = reportWhen(splashGone, kPatience);
     ASSERT_TRUE(settled.has_value()) << clientErrors();
   }
   // Waits until the window manager has made the window of that title active and the program has

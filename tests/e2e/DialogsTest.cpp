@@ -49,12 +49,8 @@ class Dialogs : public EndToEnd {
   // The report once the splash has gone and the bars are in place (the main window settles on its
   // size meanwhile), or the last one read.
   std::optional<ReportedWindows> settled(long long most, const std::string& link) {
-    return reportWhen(
-        [&](const ReportedWindows& r) {
-          const ReportedWindow* splash = r.window("Splash");
-          return (splash == nullptr || !splash->shown) && barFaults(r, most, link).empty();
-        },
-        kPatience);
+    return reportWhen([&](const ReportedWindows& r) { return splashGone(r) && barFaults(r, most, link).empty(); },
+                      kPatience);
   }
 
   // What is wrong with the status bar and the quick bar in the report; empty when nothing is: the

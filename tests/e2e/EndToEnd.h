@@ -78,6 +78,11 @@ class EndToEnd : public ::testing::Test {
   // row (the program has finished placing it); none when that does not happen in time.
   std::optional<ReportedWindows> steadyReport(const std::string& name, std::chrono::milliseconds patience = kPatience);
 
+  // Whether the start-up splash, which lies over the main window for its first seconds, has gone.
+  static bool splashGone(const ReportedWindows& r) {
+    const ReportedWindow* splash = r.window("Splash");
+    return splash == nullptr || !splash->shown;
+  }
   // The report once the named top-level window shows with its skin object, or none.
   std::optional<ReportedWindows> whenShown(const std::string& window, const std::string& object);
   // Clicks the centre of a skin object of a window in the report (of any window when none is named).

@@ -103,10 +103,7 @@ TEST_P(Flooded, TheSplashGoesAfterItsTimeAndTheEndComesInOrder) {
   // Taking the flood in may be slow (a sanitizer build on two cores); once it is in, the program
   // answers at once.
   ASSERT_TRUE(x.waitForWindow("Flood Ready", 4 * kPatience).has_value()) << serverErrors() << clientErrors();
-  const auto gone = reportWhen([](const ReportedWindows& r) {
-    const ReportedWindow* splash = r.window("Splash");
-    return splash == nullptr || !splash->shown;
-  });
+  const auto gone = reportWhen(splashGone);
   screenshot(std::string("flooded-") + GetParam().name);
   ASSERT_TRUE(gone.has_value()) << "the program did not answer" << clientErrors();
   const ReportedWindow* splash = gone->window("Splash");

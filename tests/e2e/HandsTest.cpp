@@ -13,9 +13,8 @@ class Hands : public EndToEnd {
  protected:
   // Whether the splash has gone and the skin object shows the text.
   static bool shows(const ReportedWindows& r, const std::string& object, const std::string& text) {
-    const ReportedWindow* splash = r.window("Splash");
     const ReportedWindow* o = r.object(object);
-    return (splash == nullptr || !splash->shown) && o != nullptr && o->shown && o->text == text;
+    return splashGone(r) && o != nullptr && o->shown && o->text == text;
   }
   // The report once the object shows that text, or none.
   std::optional<ReportedWindows> showing(const std::string& object, const std::string& text) {

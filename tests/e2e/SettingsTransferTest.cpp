@@ -30,12 +30,7 @@ TEST_F(SettingsTransfer, TheExportWritesAFileThatTheImportReadsBack) {
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   // The dialogs are looked at once the splash has gone.
-  const auto settled = reportWhen(
-      [](const ReportedWindows& r) {
-        const ReportedWindow* splash = r.window("Splash");
-        return splash == nullptr || !splash->shown;
-      },
-      kPatience);
+  const auto settled = reportWhen(splashGone, kPatience);
   ASSERT_TRUE(settled.has_value()) << clientErrors();
   const ReportedWindow* splash = settled->window("Splash");
   ASSERT_TRUE(splash == nullptr || !splash->shown) << settled->text();

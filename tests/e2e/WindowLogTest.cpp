@@ -41,12 +41,8 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   startClient({switchesFor(port)});
   ASSERT_TRUE(x.waitForWindow("Log Ready", kPatience).has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  const auto r = reportWhen(
-      [](const ReportedWindows& now) {
-        const ReportedWindow* splash = now.window("Splash");
-        return (splash == nullptr || !splash->shown) && storyLogBox(now) != nullptr;
-      },
-      kPatience);
+  const auto r =
+      reportWhen([](const ReportedWindows& now) { return splashGone(now) && storyLogBox(now) != nullptr; }, kPatience);
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* box = storyLogBox(*r);
   ASSERT_NE(box, nullptr) << r->text();

@@ -34,12 +34,7 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
   // The splash lies over the story until it goes.
-  const auto r = reportWhen(
-      [](const ReportedWindows& now) {
-        const ReportedWindow* splash = now.window("Splash");
-        return splash == nullptr || !splash->shown;
-      },
-      kPatience);
+  const auto r = reportWhen(splashGone, kPatience);
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* story = r->window("FloatWin", "Story");
   ASSERT_NE(story, nullptr) << r->text();
