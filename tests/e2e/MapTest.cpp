@@ -1,10 +1,7 @@
 // The demo world's map in the real program under the window manager, as a player meets it: the
 // town's picture comes from the portal (a loopback web server over the demo's portal folder), a
 // click on a place walks there, dragging the map scrolls its dialog, and the wheel zooms it.
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 
 #include "e2e/EndToEnd.h"
@@ -14,23 +11,6 @@ namespace {
 
 class Map : public EndToEnd {
  protected:
-  // The demo's portal folder served on a free loopback port; its address.
-  std::string startPortal() {
-    const int port = freePort();
-    ChildProcess::Options options;
-    options.arguments = {"-m",
-                         "http.server",
-                         std::to_string(port),
-                         "--bind",
-                         "127.0.0.1",
-                         "--directory",
-                         std::string(KESTRANE_SOURCE_DIR) + "/tools/game-server/demo/portal"};
-    options.outputFile = folder() + "/portal.log";
-    options.errorFile = folder() + "/portal.err";
-    portalServer = std::make_unique<ChildProcess>("/usr/bin/python3", options);
-    return "http://127.0.0.1:" + std::to_string(port) + "/";
-  }
-
   // The map window once its picture shows (the loading form is gone), with the dialog's view it is
   // seen through; none when that does not happen in time.
   struct Seen {
@@ -55,16 +35,10 @@ class Map : public EndToEnd {
     if (seen && condition && !condition(*seen)) return std::nullopt;
     return seen;
   }
-  std::string portalLog() const {
-    std::ifstream in(folder() + "/portal.err");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::unique_ptr<ChildProcess> portalServer;
 };
 
 TEST_F(Map, AClickOnAPlaceWalksThereDraggingScrollsAndTheWheelZooms) {
-  const std::string portalAddress = startPortal();
+  const std::string portalAddress = startPortal("tools/game-server/demo/portal");
   const int port = startServer("tools/game-server/demo/saltmere.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
