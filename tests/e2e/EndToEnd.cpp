@@ -40,6 +40,7 @@ EndToEnd::EndToEnd(ScreenSize screen)
 
 EndToEnd::~EndToEnd() {
   client.reset();
+  portal.reset();
   server.reset();
   portal.reset();
   // The desktop goes after the members that hold its display open (declared after it).
@@ -89,7 +90,15 @@ int EndToEnd::freePort() {
   return port;
 }
 
-std::string EndToEnd::startDemoPortal() {
+std::string EndToEnd::startDemoPortal() { return startPortal("tools/game-server/demo/portal"); }
+
+std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
+  return server != nullptr ? server->waitForExit(patience) : std::nullopt;
+}
+
+std::string EndToEnd::serverErrors() const { return readFile(folder_ + "/server.err"); }
+
+std::string EndToEnd::startPortal(const std::string& served) {
   const int port = freePort();
   ChildProcess::Options options;
   options.arguments = {"-m",
@@ -98,18 +107,14 @@ std::string EndToEnd::startDemoPortal() {
                        "--bind",
                        "127.0.0.1",
                        "--directory",
-                       std::string(KESTRANE_SOURCE_DIR) + "/tools/game-server/demo/portal"};
+                       served.rfind('/', 0) == 0 ? served : std::string(KESTRANE_SOURCE_DIR) + "/" + served};
   options.outputFile = folder_ + "/portal.log";
   options.errorFile = folder_ + "/portal.err";
   portal = std::make_unique<ChildProcess>("/usr/bin/python3", options);
   return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
 
-std::optional<int> EndToEnd::serverStatus(std::chrono::milliseconds patience) {
-  return server != nullptr ? server->waitForExit(patience) : std::nullopt;
-}
-
-std::string EndToEnd::serverErrors() const { return readFile(folder_ + "/server.err"); }
+std::string EndToEnd::portalLog() const { return readFile(folder_ + "/portal.err"); }
 
 ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, const Environment& environment,
                                     const std::string& program) {

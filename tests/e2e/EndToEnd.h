@@ -54,6 +54,12 @@ class EndToEnd : public ::testing::Test {
   std::optional<int> serverStatus(std::chrono::milliseconds patience = kPatience);
   std::string serverErrors() const;
 
+  // A folder (a path from the source folder, or an absolute one) served over HTTP on a free
+  // loopback port, as the game's portal; its address, "http://127.0.0.1:PORT/".
+  std::string startPortal(const std::string& served);
+  // What the portal wrote: a line for each request.
+  std::string portalLog() const;
+
   // The program (the built one unless another is named) with these arguments (and extra
   // environment) on the test's desktop.
   ChildProcess& startClient(const std::vector<std::string>& arguments, const Environment& environment = {},
@@ -116,6 +122,7 @@ class EndToEnd : public ::testing::Test {
   XWindows x;
   Player player;
   std::unique_ptr<ChildProcess> server;
+  std::unique_ptr<ChildProcess> portal;
   std::unique_ptr<ChildProcess> client;
   std::unique_ptr<ChildProcess> portal;
 };

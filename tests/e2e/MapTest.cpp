@@ -1,10 +1,7 @@
 // The demo world's map in the real program under the window manager, as a player meets it: the
 // town's picture comes from the portal (a loopback web server over the demo's portal folder), a
 // click on a place walks there, dragging the map scrolls its dialog, and the wheel zooms it.
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 
 #include "e2e/EndToEnd.h"
@@ -37,10 +34,6 @@ class Map : public EndToEnd {
     // The last report read may not meet the condition.
     if (seen && condition && !condition(*seen)) return std::nullopt;
     return seen;
-  }
-  std::string portalLog() const {
-    std::ifstream in(folder() + "/portal.err");
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
 

@@ -83,6 +83,9 @@ class WxMapPanel : public platform::SurfaceWindow {
     return true;
   }
 
+  // What the window shows now as its picture or its icon.
+  const std::shared_ptr<const wxImage>& shown(bool icon) const { return icon ? icon_ : picture_; }
+
   bool setIcon(std::shared_ptr<const wxImage> icon) {
     iconBitmap_ = wxBitmap();
     iconZoom_ = -1;
@@ -277,7 +280,7 @@ WindowId WxMapWindows::createMap(WindowId parent, MapWindowEvents* events) {
 std::optional<MapSize> WxMapWindows::setMapPicture(WindowId window, const std::string& bytes, MapPictureFormat format) {
   WxMapPanel* p = panel(window);
   if (p == nullptr) return std::nullopt;
-  std::shared_ptr<const wxImage> image = sharedPicture(bytes, format, false);
+  std::shared_ptr<const wxImage> image = sharedPicture(bytes, format, false, p->shown(false));
   if (!image) return std::nullopt;
   const MapSize size{image->GetWidth(), image->GetHeight()};
   p->setPicture(std::move(image));
@@ -287,7 +290,7 @@ std::optional<MapSize> WxMapWindows::setMapPicture(WindowId window, const std::s
 bool WxMapWindows::setMapIcon(WindowId window, const std::string& bytes, MapPictureFormat format) {
   WxMapPanel* p = panel(window);
   if (p == nullptr) return false;
-  return p->setIcon(sharedPicture(bytes, format, true));
+  return p->setIcon(sharedPicture(bytes, format, true, p->shown(true)));
 }
 
 std::int64_t WxMapWindows::pixelsHeld() {
@@ -303,13 +306,16 @@ std::int64_t WxMapWindows::pixelsHeld() {
   return held;
 }
 
-std::shared_ptr<const wxImage> WxMapWindows::sharedPicture(const std::string& bytes, MapPictureFormat format,
-                                                           bool icon) {
+std::shared_ptr<const wxImage> WxMapWindows::sharedPicture(const std::string& bytes, MapPictureFormat format, bool icon,
+                                                           const std::shared_ptr<const wxImage>& replaced) {
   const std::int64_t held = pixelsHeld();
   std::string key = std::string(icon ? "icon " : "picture ") + std::to_string(static_cast<int>(format)) + " " + bytes;
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.image.lock();
   constexpr std::int64_t kMostPixels = std::int64_t{kMaxPictureSide} * kMaxPictureSide;
-  const std::int64_t room = std::max<std::int64_t>(0, pixelBudget_ - held);
+  // A picture that only this window shows goes as the new one comes: its pixels are free for it.
+  const std::int64_t freed =
+      replaced && replaced.use_count() == 1 ? std::int64_t{replaced->GetWidth()} * replaced->GetHeight() : 0;
+  const std::int64_t room = std::max<std::int64_t>(0, pixelBudget_ - held + freed);
   std::string refusal;
   wxImage image = decodeWxPicture(bytes, PictureLimits{kMaxPictureSide, std::min(kMostPixels, room)},
                                   pictureKindOf(format), &refusal);

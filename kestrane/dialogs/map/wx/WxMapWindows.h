@@ -55,8 +55,10 @@ class WxMapWindows : public MapWindows, public WxWindowPrimitives {
     std::int64_t pixels = 0;
   };
   // The decoded picture (or icon) of the bytes, shared with the maps already showing it, or null
-  // when it is no picture of the format or the budget has no room for it.
-  std::shared_ptr<const wxImage> sharedPicture(const std::string& bytes, MapPictureFormat format, bool icon);
+  // when it is no picture of the format or the budget has no room for it (counting as free what
+  // it replaces when no other map shows that).
+  std::shared_ptr<const wxImage> sharedPicture(const std::string& bytes, MapPictureFormat format, bool icon,
+                                               const std::shared_ptr<const wxImage>& replaced);
 
   std::unordered_map<WindowId, WxMapPanel*> panels_;
   // By role, format and bytes; an entry goes once no map holds its picture.

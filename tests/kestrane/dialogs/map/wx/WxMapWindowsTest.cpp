@@ -168,6 +168,9 @@ TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) 
   const WindowId d = side.createMap(idOf(frame), &events);
   EXPECT_EQ(side.setMapPicture(d, more, MapPictureFormat::Png), (MapSize{40, 40}));
   EXPECT_EQ(side.pixelsHeld(), 3700);
+  // A picture that only its map shows makes room for the one replacing it: 3700 - 1600 + 2800.
+  EXPECT_EQ(side.setMapPicture(d, encode(halves(70, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{70, 40}));
+  EXPECT_EQ(side.pixelsHeld(), 4900);
   frame->Destroy();
 }
 

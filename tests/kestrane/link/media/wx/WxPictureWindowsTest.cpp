@@ -89,6 +89,19 @@ TEST_F(WxPictureWindowsTest, PicturesWithHostileHeadersAreRefusedBeforeDecoding)
   EXPECT_NE(WxPictureWindows::decodeNow(bmpBytes(2, 2)), nullptr);
   EXPECT_NE(WxPictureWindows::decodeNow(gifBytes(2, 2, {{2, 2}})), nullptr);
   EXPECT_NE(picture(3, 2, *wxRED), nullptr);
+  // The toolkit's own encoders' headers read as they should (JPEG has segments before its frame).
+  for (wxBitmapType type : {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG}) {
+    wxImage image(30, 20);
+    image.SetRGB(wxRect(0, 0, 30, 20), 10, 200, 10);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(image.SaveFile(out, type));
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    const std::shared_ptr<DecodedPicture> decoded = WxPictureWindows::decodeNow(bytes);
+    ASSERT_NE(decoded, nullptr) << type;
+    EXPECT_EQ(decoded->width(), 30);
+    EXPECT_EQ(decoded->height(), 20);
+  }
 }
 
 TEST_F(WxPictureWindowsTest, TheZoomOfAThumbnailInASmallTextAreaShowsWholeOverTheWindows) {
