@@ -41,15 +41,28 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   startClient({switchesFor(port)});
   ASSERT_TRUE(x.waitForWindow("Log Ready", kPatience).has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  const auto r =
-      reportWhen([](const ReportedWindows& now) { return splashGone(now) && storyLogBox(now) != nullptr; }, kPatience);
-  ASSERT_TRUE(r.has_value()) << clientErrors();
-  const ReportedWindow* box = storyLogBox(*r);
-  ASSERT_NE(box, nullptr) << r->text();
-
-  click(centreX(box->rect), centreY(box->rect));
-  // A save dialog with a field for the name, in the logs folder (made for it).
-  const auto dialog = x.waitForWindow("Log File", kPatience);
+  // The box is clicked once it has kept its place for a few reports (the panel settles after the
+  // splash goes), and again when no dialog came: a click while the panel still moved missed it.
+  std::optional<ScreenBox> last;
+  int same = 0;
+  std::optional<unsigned long> dialog;
+  for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+    const auto r = reportWhen(
+        [&](const ReportedWindows& now) {
+          const ReportedWindow* box = splashGone(now) ? storyLogBox(now) : nullptr;
+          if (box == nullptr) return false;
+          same = last && *last == box->rect ? same + 1 : 0;
+          last = box->rect;
+          return same >= 3;
+        },
+        kPatience);
+    ASSERT_TRUE(r.has_value()) << clientErrors();
+    const ReportedWindow* box = storyLogBox(*r);
+    ASSERT_NE(box, nullptr) << r->text();
+    click(centreX(box->rect), centreY(box->rect));
+    // A save dialog with a field for the name, in the logs folder (made for it).
+    dialog = x.waitForWindow("Log File", 15s);
+  }
   ASSERT_TRUE(dialog.has_value()) << clientErrors();
   EXPECT_TRUE(std::filesystem::is_directory(logsFolder()));
   std::this_thread::sleep_for(1000ms);
