@@ -1,6 +1,5 @@
 #include "kestrane/dialogs/cmdinput/CommandInputDialog.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "kestrane/automation/input/MainInput.h"
@@ -13,32 +12,15 @@
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/ui/WindowPlacement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/dialogs/cmdinput/CIPaletteEventHandler.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
+#include "kestrane/dialogs/skinned/DialogFonts.h"
+#include "kestrane/dialogs/skinned/PickedColors.h"
+#include "kestrane/dialogs/skinned/RetiredDialogs.h"
 
 namespace kestrane {
 namespace {
 
 constexpr const char* kFormName = "CommandInputDialog";
-
-skin::Font skinFontOf(const TeskFont& font) {
-  const platform::LogicalFont& logical = font.logicalFont();
-  skin::Font out;
-  if (!logical.faceName.empty()) out.face = logical.faceName;
-  if (logical.height != 0) out.size = std::abs(logical.height);
-  out.weight = logical.weight == 0 ? 400 : logical.weight;
-  out.italic = logical.italic;
-  out.underline = logical.underline;
-  out.strikeout = logical.strikeOut;
-  return out;
-}
-
-std::string fontLabel(const TeskFont& font) {
-  std::string label = font.faceName() + ", " + std::to_string(font.pointSize()) + "pt";
-  if (font.logicalFont().weight == 700) label += ", Bold";
-  if (font.logicalFont().italic) label += ", Italic";
-  return label;
-}
 
 // The font the command line starts from when the player has none of its own.
 std::unique_ptr<TeskFont> defaultFont() {
@@ -73,20 +55,32 @@ CommandInputDialog* CommandInputDialog::instance() {
   return existing();
 }
 
-void CommandInputDialog::close() { destroyInstance(); }
+void CommandInputDialog::close() {
+  std::unique_ptr<CommandInputDialog> going = exchange(nullptr);
+  if (!going) return;
+  // Its window goes now; the dialog itself once the event that closed it has returned.
+  going->release();
+  RetiredDialogs::keepUntilNextTurn(std::shared_ptr<CommandInputDialog>(std::move(going)));
+}
 
 CommandInputDialog::CommandInputDialog(SkinElement* form, skin::WindowId window)
     : form_(form), window_(window), font_(defaultFont()) {}
 
-CommandInputDialog::~CommandInputDialog() {
+CommandInputDialog::~CommandInputDialog() { release(); }
+
+void CommandInputDialog::release() {
+  if (form_ == nullptr) return;
   palette_.reset();
   removeAllElements();
   if (SkinForm* form = skinForm()) form->releaseElement(form_);
+  form_ = nullptr;
   commandInputWindows().setMainWindowEnabled(true);
   if (MainInput* input = MainInput::existing()) input->ensureFocus(false);
 }
 
-SkinElement* CommandInputDialog::child(const char* name) const { return form_->findChild(name, false); }
+SkinElement* CommandInputDialog::child(const char* name) const {
+  return form_ != nullptr ? form_->findChild(name, false) : nullptr;
+}
 
 // A missing object is reported once, here; its stand-in is of no further use.
 void CommandInputDialog::watch(const char* name) {
@@ -101,7 +95,21 @@ void CommandInputDialog::watch(const char* name) {
 void CommandInputDialog::initControls() {
   addElement(form_);
   for (const char* name : {"close", "CIOkay", "CICancel", "CIReset", "ChangeRegular", "DropDownArrow"}) watch(name);
-  palette_ = std::make_unique<CIPaletteEventHandler>(*this);
+  // A transparent bar colour means that bar is not drawn.
+  // A pick sets the colour being edited (a colour text: "skin", "@" + palette index, "" for none).
+  auto into = [this](std::string& edited) {
+    return [this, &edited](const std::string& color) {
+      edited = color;
+      applyPreviewColors();
+    };
+  };
+  palette_ = std::make_unique<PickedColors>(
+      PickedColors::Targets{.paletteChanged = [this] { applyPreviewColors(); },
+                            .foreground = into(foreground_),
+                            .background = into(background_),
+                            .extra1 = into(roundTimeColor_),
+                            .extra2 = into(castTimeColor_),
+                            .transparentBackground = "Can't set it to use a transparent background"});
   palette_->bindSkinElements(form_, window_);
 
   MainInput* input = MainInput::existing();
@@ -124,12 +132,12 @@ void CommandInputDialog::initControls() {
 }
 
 void CommandInputDialog::showFont() {
-  const std::string label = fontLabel(*font_);
+  const std::string label = dialogFontLabel(*font_);
   if (SkinElement* name = child("RegularFontNameLbl")) {
     name->setText(label);
     name->setToolTip(label);
   }
-  if (SkinElement* preview = child("InputBox")) preview->setFont(skinFontOf(*font_));
+  if (SkinElement* preview = child("InputBox")) preview->setFont(skinFontOfTeskFont(*font_));
 }
 
 void CommandInputDialog::showHistoryChoice() {
@@ -140,9 +148,9 @@ int CommandInputDialog::onClick(SkinElement* element) {
   const std::string name = element->getName();
   if (name == "CIOkay") {
     save();
-    close();  // deletes this dialog
+    close();
   } else if (name == "CICancel" || name == "close") {
-    close();  // deletes this dialog
+    close();
   } else if (name == "ChangeRegular") {
     if (font_->choose()) showFont();
   } else if (name == "CIReset") {
@@ -185,26 +193,6 @@ void CommandInputDialog::onMenuCommand(int itemId) {
   if (itemId < 1 || itemId > kHistoryChoices) return;
   historyChoice_ = itemId - 1;
   showHistoryChoice();
-}
-
-void CommandInputDialog::setForeground(const std::string& color) {
-  foreground_ = color;
-  applyPreviewColors();
-}
-
-void CommandInputDialog::setBackground(const std::string& color) {
-  background_ = color;
-  applyPreviewColors();
-}
-
-void CommandInputDialog::setRoundTimeColor(const std::string& color) {
-  roundTimeColor_ = color;
-  applyPreviewColors();
-}
-
-void CommandInputDialog::setCastTimeColor(const std::string& color) {
-  castTimeColor_ = color;
-  applyPreviewColors();
 }
 
 void CommandInputDialog::applyPreviewColors() {

@@ -16,7 +16,7 @@
 
 namespace kestrane {
 
-class CIPaletteEventHandler;
+class PickedColors;
 class SkinElement;
 class TeskFont;
 
@@ -42,12 +42,6 @@ class CommandInputDialog : public SkinEventHandler, public MenuCallbackInterface
   // Recolours the swatches, the preview line and the bar blocks from the colours being edited.
   void applyPreviewColors();
 
-  // The colours being edited, as colour texts ("skin", "@" + palette index, "" for none).
-  void setForeground(const std::string& color);
-  void setBackground(const std::string& color);
-  void setRoundTimeColor(const std::string& color);
-  void setCastTimeColor(const std::string& color);
-
   SkinElement* form() const { return form_; }
   skin::WindowId window() const { return window_; }
   const std::string& foreground() const { return foreground_; }
@@ -60,6 +54,8 @@ class CommandInputDialog : public SkinEventHandler, public MenuCallbackInterface
 
  private:
   friend class Singleton<CommandInputDialog>;
+  // Lets go of the form, its window and the main window's hold; a second call does nothing.
+  void release();
   CommandInputDialog(SkinElement* form, skin::WindowId window);
   void initControls();
   // The label and the preview line follow the font.
@@ -77,7 +73,7 @@ class CommandInputDialog : public SkinEventHandler, public MenuCallbackInterface
   std::string roundTimeColor_;
   std::string castTimeColor_;
   skin::Menu historyMenu_;
-  std::unique_ptr<CIPaletteEventHandler> palette_;
+  std::unique_ptr<PickedColors> palette_;
   std::unique_ptr<TeskFont> font_;
   int historyChoice_ = 0;
 };

@@ -11,26 +11,22 @@
 namespace kestrane {
 namespace {
 
-const char* const kWatched[] = {"close", "HelpClose", "VersionLnk", "FAQLnk"};
+// The links act on the click only (once per click).
+void openHelpPortalPage(const std::string& path) { openInBrowser(makePortalUrl(path)); }
 
 }  // namespace
 
-HelpDialog* HelpDialog::instance() {
-  if (HelpDialog* open = existing()) return open;
-  std::unique_ptr<HelpDialog> made(new HelpDialog());
-  if (!made->show()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void HelpDialog::close() { destroyInstance(); }
-
 HelpDialog::HelpDialog() = default;
+HelpDialog::~HelpDialog() = default;
 
 bool HelpDialog::show() {
-  if (!popup_.open("HelpDialog", "Help Dialog", true, this)) return false;
-  for (const char* name : kWatched) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "HelpClose", "HelpClose");
+  const bool shown =
+      openPopup("HelpDialog", "Help Dialog", true,
+                {{"HelpClose", close},
+                 {"VersionLnk", [] { openHelpPortalPage(releaseNotesPath(MediaSwitches::instance().gameCode)); }},
+                 {"FAQLnk", [] { openHelpPortalPage(questionsPath(MediaSwitches::instance().gameCode)); }}},
+                "HelpClose", "HelpClose");
+  if (!shown) return false;
   const EdgeRect rect = popup_.rectOf("HelpPage");
   if (SkinElement* place = popup_.find("HelpPage")) place->setVisible(false);
   page_ = std::make_unique<ScrollTextWindow>(0, "HelpDialogBox", "Help", "", rect.width(), rect.height(), "");
@@ -38,11 +34,7 @@ bool HelpDialog::show() {
   return true;
 }
 
-HelpDialog::~HelpDialog() {
-  removeAllElements();
-  page_.reset();
-  popup_.closeToMainWindow();
-}
+void HelpDialog::releaseControls() { page_.reset(); }
 
 void HelpDialog::showExportHelp() { showPage(exportHelpPage()); }
 void HelpDialog::showImportHelp() { showPage(importHelpPage()); }
@@ -81,31 +73,6 @@ void HelpDialog::layoutPage() {
   // Placed again as well: a toolkit may stretch a window's only child over it on a resize.
   page_->create(popup_.window(), rect.left, rect.top);
 }
-
-void HelpDialog::openPortalPage(const std::string& path) {
-  const std::string url = makePortalUrl(path);
-  openInBrowser(url);
-}
-
-int HelpDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "HelpClose" || name == "close") {
-    close();  // deletes this dialog
-    return 1;
-  }
-  // The links act on the click only (once per click).
-  if (name == "VersionLnk") {
-    openPortalPage(releaseNotesPath(MediaSwitches::instance().gameCode));
-    return 1;
-  }
-  if (name == "FAQLnk") {
-    openPortalPage(questionsPath(MediaSwitches::instance().gameCode));
-    return 1;
-  }
-  return 0;
-}
-
-void HelpDialog::onPopupClose(skin::WindowId) { close(); }
 
 void HelpDialog::onPopupResized(skin::WindowId) { layoutPage(); }
 

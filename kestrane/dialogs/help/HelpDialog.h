@@ -7,50 +7,39 @@
 #include <memory>
 #include <string>
 
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/help/HelpPages.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
 class ScrollTextWindow;
 
-class HelpDialog : public SkinEventHandler, private PopupWindowEvents, public Singleton<HelpDialog> {
+class HelpDialog : public OneSkinnedDialog<HelpDialog> {
  public:
+  // Out of line: its members' types are complete only there.
+  ~HelpDialog() override;
   static constexpr int kAboutWidth = 600;
   static constexpr int kAboutHeight = 370;
 
-  // The open dialog, or a new one shown at once (centred on the main window); null when it cannot
-  // be shown (no skin, no window side).
-  static HelpDialog* instance();
-  static void close();
-
-  ~HelpDialog() override;
+  static void close() { closeOpen(); }
 
   void showExportHelp();
   void showImportHelp();
   void showAbout();
 
-  int onClick(SkinElement* element) override;
-
-  const SkinnedPopup& popup() const { return popup_; }
   ScrollTextWindow* pageWindow() const { return page_.get(); }
   const std::string& title() const { return title_; }
 
  private:
-  friend class Singleton<HelpDialog>;
+  friend class OneSkinnedDialog<HelpDialog>;
   HelpDialog();
   bool show();
   void showPage(const HelpPage& page);
   void layoutPage();
-  void openPortalPage(const std::string& path);
+  void releaseControls() override;
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
 
-  SkinnedPopup popup_;
   std::unique_ptr<ScrollTextWindow> page_;
   std::string title_;
 };

@@ -9,46 +9,40 @@ namespace kestrane {
 AddEditHighlight* AddEditHighlight::open(HighlightsDialog* dialog, int tab, TeskDomNode* item) {
   if (AddEditHighlight* open = existing()) return open;
   if (dialog == nullptr) return nullptr;
-  std::unique_ptr<AddEditHighlight> made(new AddEditHighlight());
-  if (!made->open(dialog, tab, item, true)) return nullptr;
-  exchange(std::move(made));
-  return existing();
+  return openOne(dialog, tab, item);
 }
-
-void AddEditHighlight::closeEditor() { destroyInstance(); }
 
 void AddEditHighlight::focusEditor() {
   if (AddEditHighlight* editor = existing()) popupWindows().focus(editor->field_);
 }
 
-AddEditHighlight::AddEditHighlight() = default;
-
-bool AddEditHighlight::open(HighlightsDialog* dialog, int tab, TeskDomNode* item, bool) {
-  if (!popup_.open("AddEditHighlight", item != nullptr ? "Edit Highlight Text" : "Add Highlight Text", false, this))
-    return false;
+bool AddEditHighlight::show(HighlightsDialog* dialog, int tab, TeskDomNode* item) {
+  setReturnsToMainWindow(false);
+  const bool shown =
+      openPopup("AddEditHighlight", item != nullptr ? "Edit Highlight Text" : "Add Highlight Text", false,
+                {{"AddEditHighlightOkay", [this] { okay(); }}, {"AddEditHighlightCancel", closeEditor}},
+                "AddEditHighlightCancel", "AddEditHighlightOkay");
+  if (!shown) return false;
   dialog_ = dialog;
   tab_ = tab;
   item_ = item;
-  for (const char* name : {"AddEditHighlightOkay", "AddEditHighlightCancel", "close"}) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "AddEditHighlightCancel", "AddEditHighlightOkay");
-  field_ = popupWindows().createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
-  popup_.lookFrom("InnerEditBox", field_);
+  field_ = fieldOver("InnerEditBox");
   if (SkinElement* shown = popup_.form()->findChild("InnerEditBox", false)) shown->setText("");
   popupWindows().setText(field_, item != nullptr ? item->getAttribute("text") : "");
   popupWindows().focus(field_);
   return true;
 }
 
-AddEditHighlight::~AddEditHighlight() {
-  removeAllElements();
+void AddEditHighlight::releaseControls() {
   HighlightsDialog* dialog = HighlightsDialog::existing();
   if (dialog != nullptr && dialog == dialog_) dialog->setEditorOpen(false);
-  popup_.close();
-  // The highlights dialog is where the user goes on.
-  if (dialog != nullptr && dialog == dialog_) popupWindows().focus(dialog->popup().window());
 }
 
-void AddEditHighlight::close() { closeEditor(); }
+void AddEditHighlight::afterPopupClosed() {
+  // The highlights dialog is where the user goes on.
+  HighlightsDialog* dialog = HighlightsDialog::existing();
+  if (dialog != nullptr && dialog == dialog_) popupWindows().focus(dialog->popup().window());
+}
 
 void AddEditHighlight::okay() {
   std::string text = popupWindows().text(field_);
@@ -56,7 +50,7 @@ void AddEditHighlight::okay() {
   HighlightsDialog* dialog = dialog_;
   const int tab = tab_;
   TeskDomNode* item = item_;
-  close();  // deletes this editor; the dialog takes clicks again
+  closeEditor();  // the dialog takes clicks again
   if (HighlightsDialog::existing() != dialog) return;
   if (item != nullptr)
     dialog->setItemText(tab, item, text);
@@ -64,31 +58,6 @@ void AddEditHighlight::okay() {
     dialog->addItem(tab, text);
 }
 
-int AddEditHighlight::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "AddEditHighlightOkay") {
-    okay();
-  } else if (name == "AddEditHighlightCancel" || name == "close") {
-    close();
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
-void AddEditHighlight::onPopupClose(skin::WindowId) { close(); }
-
-bool AddEditHighlight::onFieldKey(skin::WindowId field, FieldKey key) {
-  if (field != field_) return false;
-  if (key == FieldKey::Enter) {
-    okay();
-    return true;
-  }
-  if (key == FieldKey::Escape) {
-    close();
-    return true;
-  }
-  return false;
-}
+bool AddEditHighlight::onFieldKey(skin::WindowId field, FieldKey key) { return field == field_ && runKeyButton(key); }
 
 }  // namespace kestrane

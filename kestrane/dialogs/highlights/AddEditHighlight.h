@@ -4,47 +4,38 @@
 // At most one is open; the highlights dialog ignores its own clicks meanwhile.
 #include <memory>
 
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
 class HighlightsDialog;
 class TeskDomNode;
 
-class AddEditHighlight : public SkinEventHandler, private PopupWindowEvents, public Singleton<AddEditHighlight> {
+class AddEditHighlight : public OneSkinnedDialog<AddEditHighlight> {
  public:
   static constexpr std::size_t kMaxText = 32767;
 
   // The open editor, or a new one for the tab's entry (null: a new entry); null when none can be
   // shown.
   static AddEditHighlight* open(HighlightsDialog* dialog, int tab, TeskDomNode* item);
-  static void closeEditor();
+  static void closeEditor() { closeOpen(); }
   // Gives the open editor's field the keyboard.
   static void focusEditor();
 
-  ~AddEditHighlight() override;
-
   void okay();
 
-  int onClick(SkinElement* element) override;
-
   bool editing() const { return item_ != nullptr; }
-  const SkinnedPopup& popup() const { return popup_; }
   skin::WindowId field() const { return field_; }
 
  private:
-  friend class Singleton<AddEditHighlight>;
-  AddEditHighlight();
-  bool open(HighlightsDialog* dialog, int tab, TeskDomNode* item, bool);
-  void close();
+  friend class OneSkinnedDialog<AddEditHighlight>;
+  AddEditHighlight() = default;
+  bool show(HighlightsDialog* dialog, int tab, TeskDomNode* item);
+  void releaseControls() override;
+  void afterPopupClosed() override;
 
-  void onPopupClose(skin::WindowId popup) override;
   bool onFieldKey(skin::WindowId field, FieldKey key) override;
 
-  SkinnedPopup popup_;
   HighlightsDialog* dialog_ = nullptr;
   int tab_ = 0;
   // The entry being edited, kept from the opening: the one the user chose, whatever is selected.

@@ -1,6 +1,9 @@
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -21,28 +24,34 @@ const char* const kTabButtons[] = {"PresetTabButton", "CustomTabButton", "NamesT
 
 }  // namespace
 
-HighlightsDialog* HighlightsDialog::instance() {
-  if (HighlightsDialog* open = existing()) return open;
-  std::unique_ptr<HighlightsDialog> made(new HighlightsDialog());
-  if (!made->open()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void HighlightsDialog::closeDialog() {
-  AddEditHighlight::closeEditor();
-  destroyInstance();
-}
-
 HighlightsDialog::HighlightsDialog() = default;
+HighlightsDialog::~HighlightsDialog() = default;
 
-bool HighlightsDialog::open() {
-  if (!popup_.open("Highlights", "Text Highlights", false, this)) return false;
+bool HighlightsDialog::show() {
+  std::vector<Button> buttons = {{"PresetEntireLineChk", [this] { flipPresetEntireLine(); }},
+                                 // Read at Okay.
+                                 {"IgnoreDisableIgnoresChk", [] {}},
+                                 {"CustomSelect", [this] { selectSound(); }},
+                                 {"CustomListen",
+                                  [this] {
+                                    const std::string path = popupWindows().text(soundField_);
+                                    if (!path.empty()) playWaveFile(path);
+                                  }},
+                                 {"CustomClear", [this] { clearSound(); }}};
+  for (int t = kPresetTab; t <= kIgnoreTab; ++t) {
+    const std::string prefix = tabs_[static_cast<std::size_t>(t)].prefix;
+    buttons.push_back({kTabButtons[t], [this, t] { showTab(t); }});
+    buttons.push_back({prefix + "Okay", [this] {
+                         commit();
+                         closeDialog();
+                       }});
+    buttons.push_back({prefix + "Cancel", closeDialog});
+  }
+  if (!openPopup("Highlights", "Text Highlights", false, std::move(buttons), "PresetCancel", "PresetOkay"))
+    return false;
   popup_.makeModal();
   scratch_ = TeskDomNode::createElement("fakeSettings");
   loadSections();
-  for (const char* name : {"close", "PresetOkay", "PresetCancel", "PresetEntireLineChk"}) popup_.watch(*this, name);
-  for (const char* name : kTabButtons) popup_.watch(*this, name);
   buildPresetTab();
   for (int tab : {kCustomTab, kNamesTab, kIgnoreTab}) buildListTab(tab);
   if (SkinElement* disable = popup_.find("IgnoreDisableIgnoresChk"))
@@ -51,15 +60,13 @@ bool HighlightsDialog::open() {
   return true;
 }
 
-HighlightsDialog::~HighlightsDialog() {
+void HighlightsDialog::releaseControls() {
   // An editor still open would keep this dialog as its owner.
   AddEditHighlight::closeEditor();
-  removeAllElements();
   presetPalette_.reset();
   customPalette_.reset();
   namesPalette_.reset();
   sample_.reset();
-  popup_.closeToMainWindow();
 }
 
 void HighlightsDialog::loadSections() {
@@ -210,98 +217,68 @@ void HighlightsDialog::commit() {
   Palette::reloadColors();
 }
 
-void HighlightsDialog::close() { closeDialog(); }
+void HighlightsDialog::flipPresetEntireLine() {
+  SkinElement* check = popup_.form()->findChild("PresetEntireLineChk", false);
+  if (check == nullptr) return;
+  const int item = selectedPreset_ - 1;
+  TeskDomNode* node =
+      item >= 0 ? tabs_[kPresetTab].copy->findChildByAttribute("id", kPresetRows[static_cast<std::size_t>(item)].id)
+                : nullptr;
+  if (node == nullptr) {
+    check->setChecked(!check->isChecked());
+    return;
+  }
+  if (check->isChecked())
+    tabs_[kPresetTab].changes.setAttribute(node, "line", "y");
+  else
+    tabs_[kPresetTab].changes.removeAttribute(node, "line");
+  changePresetSelection(item);
+}
 
 int HighlightsDialog::onClick(SkinElement* element) {
   if (editorOpen_) return 1;
+  if (SkinnedDialog::onClick(element) != 0) return 1;
   const std::string name = element->getName();
-  for (int t = kPresetTab; t <= kIgnoreTab; ++t) {
-    if (name == kTabButtons[t]) {
-      showTab(t);
-      return 1;
-    }
-  }
-  if (name == "close") {
-    close();  // deletes this dialog and its working copies
-    return 1;
-  }
-  if (name == "PresetEntireLineChk") {
-    const int item = selectedPreset_ - 1;
-    TeskDomNode* node =
-        item >= 0 ? tabs_[kPresetTab].copy->findChildByAttribute("id", kPresetRows[static_cast<std::size_t>(item)].id)
-                  : nullptr;
-    if (node == nullptr) {
-      element->setChecked(!element->isChecked());
-      return 1;
-    }
-    if (element->isChecked())
-      tabs_[kPresetTab].changes.setAttribute(node, "line", "y");
-    else
-      tabs_[kPresetTab].changes.removeAttribute(node, "line");
-    changePresetSelection(item);
-    return 1;
-  }
-  if (name == "IgnoreDisableIgnoresChk") return 1;  // read at Okay
   for (std::size_t item = 0; item < kPresetRows.size(); ++item) {
     if (name == kPresetRows[item].skinObject) {
       changePresetSelection(static_cast<int>(item));
       return 1;
     }
   }
-  if (name == "CustomSelect") {
-    selectSound();
-    return 1;
-  }
-  if (name == "CustomListen") {
-    const std::string path = popupWindows().text(soundField_);
-    if (!path.empty()) playWaveFile(path);
-    return 1;
-  }
-  if (name == "CustomClear") {
-    clearSound();
-    return 1;
-  }
-  // The rest are the tabs' own: their names begin with the tab's prefix.
-  for (int t = kPresetTab; t <= kIgnoreTab; ++t) {
+  // The rest are the list tabs' own: their names begin with the tab's prefix, and only the shown
+  // tab's act.
+  for (int t = kCustomTab; t <= kIgnoreTab; ++t) {
     const std::string prefix = tabs_[static_cast<std::size_t>(t)].prefix;
     if (!name.starts_with(prefix)) continue;
-    const std::string action = name.substr(prefix.size());
-    if (action == "Okay") {
-      commit();
-      close();  // deletes this dialog
-      return 1;
-    }
-    if (action == "Cancel") {
-      close();
-      return 1;
-    }
-    if (t == kPresetTab || t != current_) return 0;
-    if (action == "Add") {
-      if (AddEditHighlight::open(this, current_, nullptr) != nullptr) editorOpen_ = true;
-    } else if (action == "Edit") {
-      editSelected();
-    } else if (action == "Delete") {
-      deleteSelected();
-    } else if (action == "Reset") {
-      resetTab();
-    } else if (action == "Length") {
-      sortTab(HighlightSort::Length);
-    } else if (action == "Content") {
-      sortTab(HighlightSort::Content);
-    } else if (action == "Color") {
-      sortTab(HighlightSort::Color);
-    } else if (action == "EntireLineChk") {
-      setFlag(element, "line");
-    } else if (action == "MatchPartialChk") {
-      setFlag(element, "word");
-    } else if (action == "IgnoreCaseChk") {
-      setFlag(element, "case");
-    } else if (action.starts_with("Slot")) {
-      selectRow(std::atoi(action.substr(4).c_str()));
-    } else {
-      return 0;
-    }
+    return t == current_ ? onListTabClick(name.substr(prefix.size()), element) : 0;
+  }
+  return 0;
+}
+
+int HighlightsDialog::onListTabClick(const std::string& action, SkinElement* element) {
+  if (action.starts_with("Slot")) {
+    selectRow(std::atoi(action.substr(4).c_str()));
     return 1;
+  }
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"Add",
+       [this] {
+         if (AddEditHighlight::open(this, current_, nullptr) != nullptr) editorOpen_ = true;
+       }},
+      {"Edit", [this] { editSelected(); }},
+      {"Delete", [this] { deleteSelected(); }},
+      {"Reset", [this] { resetTab(); }},
+      {"Length", [this] { sortTab(HighlightSort::Length); }},
+      {"Content", [this] { sortTab(HighlightSort::Content); }},
+      {"Color", [this] { sortTab(HighlightSort::Color); }},
+      {"EntireLineChk", [this, element] { setFlag(element, "line"); }},
+      {"MatchPartialChk", [this, element] { setFlag(element, "word"); }},
+      {"IgnoreCaseChk", [this, element] { setFlag(element, "case"); }}};
+  for (const auto& [suffix, run] : actions) {
+    if (action == suffix) {
+      run();
+      return 1;
+    }
   }
   return 0;
 }
@@ -313,8 +290,6 @@ int HighlightsDialog::onDoubleClick(SkinElement* element) {
   if (name.starts_with(prefix + "Slot")) editRow(std::atoi(name.substr(prefix.size() + 4).c_str()));
   return 1;
 }
-
-void HighlightsDialog::onPopupClose(skin::WindowId) { close(); }
 
 // While the editor is open, it is where the keyboard goes.
 void HighlightsDialog::onPopupFocused(skin::WindowId) {

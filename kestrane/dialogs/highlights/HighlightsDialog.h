@@ -11,13 +11,10 @@
 #include <vector>
 
 #include "kestrane/core/settings/SettingChanges.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/dialogs/highlights/HighlightItems.h"
 #include "kestrane/dialogs/highlights/PresetSamples.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
@@ -42,17 +39,11 @@ struct HighlightTab {
   int selected = 0;
 };
 
-class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, public Singleton<HighlightsDialog> {
+class HighlightsDialog : public OneSkinnedDialog<HighlightsDialog> {
  public:
-  static constexpr int kRows = 8;
-
-  // The open dialog, or a new one; null when it cannot be shown (no skin, no windows). The macro
-  // command and the options panel open it here.
-  static HighlightsDialog* instance();
-  // Closes the open dialog (and its editor), keeping nothing of its working copies.
-  static void closeDialog();
-
+  // Out of line: its members' types are complete only there.
   ~HighlightsDialog() override;
+  static constexpr int kRows = 8;
 
   void showTab(int tab);
   int currentTab() const { return current_; }
@@ -82,15 +73,18 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
   int onDoubleClick(SkinElement* element) override;
   int onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) override;
 
-  const SkinnedPopup& popup() const { return popup_; }
   skin::WindowId soundField() const { return soundField_; }
   ScrollTextWindow* sampleWindow() const { return sample_.get(); }
   const std::vector<std::string>& sampleLines() const { return sampleLines_; }
 
  private:
-  friend class Singleton<HighlightsDialog>;
+  friend class OneSkinnedDialog<HighlightsDialog>;
   HighlightsDialog();
-  bool open();
+  bool show();
+  void releaseControls() override;
+  // A click on one of the list tab's own objects (its name without the tab's prefix).
+  int onListTabClick(const std::string& action, SkinElement* element);
+  void flipPresetEntireLine();
   void loadSections();
   void buildPresetTab();
   // A preset's colour value as "#RRGGBB" ("skin": its row's own colour), empty for none.
@@ -105,6 +99,8 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
   void showScrollBar();
   void showItemColors(const TeskDomNode* item);
   void setFlag(SkinElement* check, const char* attribute);
+  // The selected entry of the shown tab; with none the player is told to select one to `verb`.
+  TeskDomNode* selectedItemOrTell(const std::string& verb);
   void deleteSelected();
   void editSelected();
   void editRow(int row);
@@ -117,13 +113,10 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
 
   // Saving and closing.
   void commit();
-  void close();
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupFocused(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
 
-  SkinnedPopup popup_;
   std::unique_ptr<TeskDomNode> scratch_;
   std::array<HighlightTab, 4> tabs_{HighlightTab{"presets", "Preset"}, HighlightTab{"strings", "Custom"},
                                     HighlightTab{"names", "Names"}, HighlightTab{"ignores", "Ignore"}};

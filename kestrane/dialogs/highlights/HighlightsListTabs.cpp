@@ -11,6 +11,7 @@
 #include "kestrane/dialogs/highlights/AddEditHighlight.h"
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
 #include "kestrane/dialogs/highlights/PaletteHandler.h"
+#include "kestrane/dialogs/skinned/ScrollSteps.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/skin/Object.h"
 
@@ -119,26 +120,7 @@ int HighlightsDialog::onScroll(SkinElement* element, skin::ScrollCode code, int 
       element->getName() != std::string(tabs_[static_cast<std::size_t>(current_)].prefix) + "VScrollBar")
     return 0;
   const int top = tabs_[static_cast<std::size_t>(current_)].top;
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      scrollTo(top - 1);
-      break;
-    case skin::ScrollCode::LineDown:
-      scrollTo(top + 1);
-      break;
-    case skin::ScrollCode::PageUp:
-      scrollTo(top - (kRows - 1));
-      break;
-    case skin::ScrollCode::PageDown:
-      scrollTo(top + (kRows - 1));
-      break;
-    case skin::ScrollCode::ThumbTrack:
-    case skin::ScrollCode::ThumbPosition:
-      scrollTo(trackPosition);
-      break;
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
+  if (const std::optional<int> next = scrolledTop(code, top, kRows - 1, trackPosition)) scrollTo(*next);
   return 1;
 }
 
@@ -193,13 +175,17 @@ void HighlightsDialog::setItemText(int index, TeskDomNode* item, const std::stri
   if (index == current_) showRows();
 }
 
-void HighlightsDialog::deleteSelected() {
-  HighlightTab& tab = tabs_[static_cast<std::size_t>(current_)];
+TeskDomNode* HighlightsDialog::selectedItemOrTell(const std::string& verb) {
+  const HighlightTab& tab = tabs_[static_cast<std::size_t>(current_)];
   TeskDomNode* item = listItemAt(tab.items, tab.selected);
-  if (item == nullptr) {
-    showMessage("Unable to delete", "First select the item to delete from the list.");
-    return;
-  }
+  if (item == nullptr) showMessage("Unable to " + verb, "First select the item to " + verb + " from the list.");
+  return item;
+}
+
+void HighlightsDialog::deleteSelected() {
+  TeskDomNode* item = selectedItemOrTell("delete");
+  if (item == nullptr) return;
+  HighlightTab& tab = tabs_[static_cast<std::size_t>(current_)];
   tab.changes.recordDelete(tab.copy, item);  // the entry is deleted on return
   tab.items.erase(tab.items.begin() + (tab.selected - 1));
   tab.selected = 0;
@@ -208,12 +194,8 @@ void HighlightsDialog::deleteSelected() {
 }
 
 void HighlightsDialog::editSelected() {
-  HighlightTab& tab = tabs_[static_cast<std::size_t>(current_)];
-  TeskDomNode* item = listItemAt(tab.items, tab.selected);
-  if (item == nullptr) {
-    showMessage("Unable to edit", "First select the item to edit from the list.");
-    return;
-  }
+  TeskDomNode* item = selectedItemOrTell("edit");
+  if (item == nullptr) return;
   if (AddEditHighlight::open(this, current_, item) != nullptr) editorOpen_ = true;
 }
 

@@ -1,7 +1,7 @@
 #include "kestrane/dialogs/highlights/PaletteHandler.h"
 
-#include "kestrane/dialogs/cmdinput/CIPaletteEventHandler.h"
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
+#include "kestrane/dialogs/skinned/PickedColors.h"
 
 namespace kestrane {
 
@@ -14,15 +14,15 @@ PaletteHandler::PaletteHandler(HighlightsDialog* dialog, std::string tabName, Sk
 void PaletteHandler::onPaletteChanged(int, const std::string&) { dialog_->refreshColors(tabName_); }
 
 void PaletteHandler::applyForeground(int index, const std::string& color) {
-  dialog_->pickColor(tabName_, "color", CIPaletteEventHandler::colorText(index, color));
+  dialog_->pickColor(tabName_, "color", PickedColors::colorText(index, color));
 }
 
 void PaletteHandler::applyBackground(int index, const std::string& color) {
-  dialog_->pickColor(tabName_, "bgcolor", CIPaletteEventHandler::colorText(index, color));
+  dialog_->pickColor(tabName_, "bgcolor", PickedColors::colorText(index, color));
 }
 
 void PaletteHandler::applyPresetColor(int index, const std::string& color) {
-  if (tabName_ == "preset") dialog_->pickColor(tabName_, "ulcolor", CIPaletteEventHandler::colorText(index, color));
+  if (tabName_ == "preset") dialog_->pickColor(tabName_, "ulcolor", PickedColors::colorText(index, color));
 }
 
 }  // namespace kestrane

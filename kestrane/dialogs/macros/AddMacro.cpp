@@ -43,30 +43,25 @@ bool isReservedMacroKey(const std::string& key) {
 AddMacro* AddMacro::open(MacrosDialog* dialog, const std::string& line) {
   if (AddMacro* open = existing()) return open;
   if (dialog == nullptr) return nullptr;
-  std::unique_ptr<AddMacro> made(new AddMacro());
-  if (!made->open(dialog, line, true)) return nullptr;
-  exchange(std::move(made));
-  return existing();
+  return openOne(dialog, line);
 }
-
-void AddMacro::closeEditor() { destroyInstance(); }
 
 void AddMacro::focusEditor() {
   if (AddMacro* editor = existing()) popupWindows().focus(editor->keyBox_);
 }
 
-AddMacro::AddMacro() = default;
-
-bool AddMacro::open(MacrosDialog* dialog, const std::string& line, bool) {
+bool AddMacro::show(MacrosDialog* dialog, const std::string& line) {
   editing_ = !line.empty();
-  if (!popup_.open("AddMacro", editing_ ? "Edit Macro" : "Create Macro", false, this)) return false;
+  const bool shown = openPopup("AddMacro", editing_ ? "Edit Macro" : "Create Macro", false,
+                               {{"AddMacroOkay", [this] { okay(); }},
+                                {"AddMacroCancel", closeEditor},
+                                {"AddMacroHelp", [] { openInBrowser(makePortalUrl("/pnx/macros/macrohelp.htm")); }}},
+                               "AddMacroCancel", "AddMacroOkay");
+  if (!shown) return false;
   dialog_ = dialog;
   dialog_->setBusy(true);
-  for (const char* name : {"AddMacroOkay", "AddMacroCancel", "AddMacroHelp", "close"}) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "AddMacroCancel", "AddMacroOkay");
   PopupWindows& windows = popupWindows();
-  actionField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
-  popup_.lookFrom("InnerEditBox", actionField_);
+  actionField_ = fieldOver("InnerEditBox");
   keyBox_ = windows.createKeyBox(popup_.window(), popup_.lineRectIn("InnerKeyEditBox"), this);
   popup_.lookFrom("InnerKeyEditBox", keyBox_);
   const std::size_t tab = line.find('\t');
@@ -81,15 +76,14 @@ bool AddMacro::open(MacrosDialog* dialog, const std::string& line, bool) {
   return true;
 }
 
-AddMacro::~AddMacro() {
-  removeAllElements();
+void AddMacro::releaseControls() {
   if (dialog_ != nullptr && MacrosDialog::existing() == dialog_) dialog_->setBusy(false);
-  popup_.closeToMainWindow();
+}
+
+void AddMacro::afterPopupClosed() {
   // The macros dialog is where the user goes on.
   if (MacrosDialog* dialog = MacrosDialog::existing()) popupWindows().focus(dialog->popup().window());
 }
-
-void AddMacro::close() { closeEditor(); }
 
 void AddMacro::capture(const platform::KeyStroke& stroke) {
   if (platform::isModifierKey(stroke.key)) return;
@@ -135,7 +129,7 @@ void AddMacro::okay() {
   MacrosDialog* dialog = dialog_;
   const std::string key = key_, oldKey = oldKey_;
   const bool editing = editing_;
-  close();  // deletes this editor; the dialog is free again
+  closeEditor();  // the dialog is free again
   if (MacrosDialog::existing() != dialog) return;
   if (editing)
     dialog->editMacro(action, key, oldKey);
@@ -143,36 +137,9 @@ void AddMacro::okay() {
     dialog->addMacro(action, key);
 }
 
-int AddMacro::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "AddMacroOkay") {
-    okay();
-  } else if (name == "AddMacroCancel" || name == "close") {
-    close();
-  } else if (name == "AddMacroHelp") {
-    openInBrowser(makePortalUrl("/pnx/macros/macrohelp.htm"));
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
 int AddMacro::onDoubleClick(SkinElement*) { return 1; }
 
-void AddMacro::onPopupClose(skin::WindowId) { close(); }
-
-bool AddMacro::onFieldKey(skin::WindowId field, FieldKey key) {
-  if (field != actionField_) return false;
-  if (key == FieldKey::Enter) {
-    okay();
-    return true;
-  }
-  if (key == FieldKey::Escape) {
-    close();
-    return true;
-  }
-  return false;
-}
+bool AddMacro::onFieldKey(skin::WindowId field, FieldKey key) { return field == actionField_ && runKeyButton(key); }
 
 void AddMacro::onKeyCaptured(skin::WindowId box, const platform::KeyStroke& stroke) {
   if (box == keyBox_) capture(stroke);

@@ -6,10 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
@@ -19,43 +16,38 @@ class MacrosDialog;
 // Space, Alt-F4, Alt-Tab, the Windows and menu keys, Caps Lock and Num Lock with any modifiers.
 bool isReservedMacroKey(const std::string& key);
 
-class AddMacro : public SkinEventHandler, private PopupWindowEvents, public Singleton<AddMacro> {
+class AddMacro : public OneSkinnedDialog<AddMacro> {
  public:
   // The open editor (the line is ignored then), or a new one for the list line (key, tab,
   // action; empty for a new binding); null when it cannot be shown.
   static AddMacro* open(MacrosDialog* dialog, const std::string& line);
-  static void closeEditor();
+  static void closeEditor() { closeOpen(); }
   static void focusEditor();
-
-  ~AddMacro() override;
 
   // A key pressed in the capture box.
   void capture(const platform::KeyStroke& stroke);
   void okay();
 
-  int onClick(SkinElement* element) override;
   int onDoubleClick(SkinElement* element) override;
 
   const std::string& key() const { return key_; }
   bool assigned() const { return assigned_; }
   bool reserved() const { return reserved_; }
   bool editing() const { return editing_; }
-  const SkinnedPopup& popup() const { return popup_; }
   skin::WindowId keyBox() const { return keyBox_; }
   skin::WindowId actionField() const { return actionField_; }
 
  private:
-  friend class Singleton<AddMacro>;
-  AddMacro();
-  bool open(MacrosDialog* dialog, const std::string& line, bool);
+  friend class OneSkinnedDialog<AddMacro>;
+  AddMacro() = default;
+  bool show(MacrosDialog* dialog, const std::string& line);
   void checkKey();
-  void close();
+  void releaseControls() override;
+  void afterPopupClosed() override;
 
-  void onPopupClose(skin::WindowId popup) override;
   bool onFieldKey(skin::WindowId field, FieldKey key) override;
   void onKeyCaptured(skin::WindowId box, const platform::KeyStroke& stroke) override;
 
-  SkinnedPopup popup_;
   MacrosDialog* dialog_ = nullptr;
   skin::WindowId keyBox_ = 0;
   skin::WindowId actionField_ = 0;

@@ -21,44 +21,40 @@ namespace {
 // Where the action column starts (96 dialog units of the list's font, about 160 pixels).
 constexpr int kActionColumn = 160;
 
-const char* const kButtons[] = {"MacroAdd",       "MacroDelete", "MacroEdit",   "MacroReset",
-                                "MacroVariables", "MacroOkay",   "MacroCancel", "MacroShortcut",
-                                "MacroContent",   "close",       "ActiveChk",   "DropDownArrow"};
-
 std::string beforeTab(const std::string& line) { return line.substr(0, line.find('\t')); }
 
 }  // namespace
 
-MacrosDialog* MacrosDialog::instance() {
-  if (MacrosDialog* open = existing()) return open;
-  std::unique_ptr<MacrosDialog> made(new MacrosDialog());
-  if (!made->open()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void MacrosDialog::closeDialog() {
-  AddMacro::closeEditor();
-  destroyInstance();
-}
-
-MacrosDialog::MacrosDialog() = default;
-
-bool MacrosDialog::open() {
-  if (!popup_.open("Macros", "Macros", true, this)) return false;
+bool MacrosDialog::show() {
+  const bool shown = openPopup("Macros", "Macros", true,
+                               {{"MacroAdd", [this] { AddMacro::open(this, ""); }},
+                                {"MacroEdit", [this] { editSelected(); }},
+                                {"MacroDelete", [this] { deleteSelected(); }},
+                                {"MacroReset", [this] { reset(); }},
+                                {"MacroVariables", [] { VarDialog::open(); }},
+                                {"MacroOkay",
+                                 [this] {
+                                   commit();
+                                   closeDialog();
+                                 }},
+                                {"MacroCancel", closeDialog},
+                                {"MacroShortcut", [this] { sortBy(true); }},
+                                {"MacroContent", [this] { sortBy(false); }},
+                                {"DropDownArrow", [this] { showSetMenu(); }},
+                                // Its mouse-down does the work.
+                                {"ActiveChk", [] {}}},
+                               "MacroCancel", "MacroOkay");
+  if (!shown) return false;
   popup_.makeModal();
-  for (const char* name : kButtons) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "MacroCancel", "MacroOkay");
   activeSet_ = std::max(0, macroSetNumber(getCurrentMacroSet()));
-  working_.emplace("macros", SectionWorkingCopy::Fresh::Defaults);
+  editSection("macros", SectionWorkingCopy::Fresh::Defaults);
   load(false);
   return true;
 }
 
-MacrosDialog::~MacrosDialog() {
-  removeAllElements();
+void MacrosDialog::releaseControls() {
+  AddMacro::closeEditor();
   list_.reset();
-  popup_.closeToMainWindow();
 }
 
 void MacrosDialog::load(bool reload) {
@@ -76,10 +72,8 @@ void MacrosDialog::load(bool reload) {
     }
   }
   if (!reload) {
-    list_ = std::make_unique<SkinList>(popup_, "MacroList", "MacrosVScrollBar", kActionColumn,
-                                       static_cast<SkinList::Listener*>(this));
-    nameField_ = popupWindows().createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
-    popup_.lookFrom("InnerEditBox", nameField_);
+    makeList("MacroList", "MacrosVScrollBar", kActionColumn, "ShortcutArrow", "ContentArrow");
+    nameField_ = fieldOver("InnerEditBox");
     if (SkinElement* shown = popup_.form()->findChild("InnerEditBox", false)) shown->setText("");
   }
   layout();
@@ -104,20 +98,10 @@ void MacrosDialog::showSet(int set) {
 }
 
 std::vector<std::string> MacrosDialog::buildLines() const {
-  std::vector<std::string> lines;
-  for (const auto& [key, element] : keyIndex_[static_cast<std::size_t>(shownSet_)]) {
-    const std::string action = element->getAttribute("action");
-    lines.push_back(sortByKey_ ? key + '\t' + action : action + '\t' + key);
-  }
-  std::sort(lines.begin(), lines.end());
-  if (!sortByKey_) {
-    for (std::string& line : lines) {
-      const std::size_t tab = line.find('\t');
-      line = line.substr(tab + 1) + '\t' + line.substr(0, tab);
-    }
-  }
-  if (descending_) std::reverse(lines.begin(), lines.end());
-  return lines;
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const auto& [key, element] : keyIndex_[static_cast<std::size_t>(shownSet_)])
+    rows.emplace_back(key, element->getAttribute("action"));
+  return sort_.lines(rows);
 }
 
 void MacrosDialog::refillList() {
@@ -151,25 +135,9 @@ void MacrosDialog::editMacro(const std::string& action, const std::string& key, 
   addMacro(action, key);
 }
 
-void MacrosDialog::sortBy(bool byKey) {
-  if (sortByKey_ == byKey) {
-    descending_ = !descending_;
-  } else {
-    sortByKey_ = byKey;
-    descending_ = false;
-  }
-  refillList();
-  const char* arrow = descending_ ? "6" : "5";
-  popup_.setText("ShortcutArrow", sortByKey_ ? arrow : "");
-  popup_.setText("ContentArrow", sortByKey_ ? "" : arrow);
-}
-
 void MacrosDialog::deleteSelected() {
-  const std::optional<std::string> line = list_ ? list_->selectedLine() : std::nullopt;
-  if (!line) {
-    showMessage("Nothing selected", "Select one of the items in the list box first.");
-    return;
-  }
+  const std::optional<std::string> line = list_->selectedLineOrTell();
+  if (!line) return;
   auto& index = keyIndex_[static_cast<std::size_t>(shownSet_)];
   auto found = index.find(beforeTab(*line));
   if (found != index.end()) {
@@ -180,11 +148,8 @@ void MacrosDialog::deleteSelected() {
 }
 
 void MacrosDialog::editSelected() {
-  const std::optional<std::string> line = list_ ? list_->selectedLine() : std::nullopt;
-  if (!line) {
-    showMessage("Nothing selected", "Select one of the items in the list box first.");
-    return;
-  }
+  const std::optional<std::string> line = list_->selectedLineOrTell();
+  if (!line) return;
   AddMacro::open(this, *line);
 }
 
@@ -226,42 +191,10 @@ void MacrosDialog::commit() {
   }
 }
 
-void MacrosDialog::close() { closeDialog(); }
-
-int MacrosDialog::onClick(SkinElement* element) {
-  if (busy_) return 1;
-  const std::string name = element->getName();
-  if (name == "MacroAdd") {
-    AddMacro::open(this, "");
-  } else if (name == "MacroEdit") {
-    editSelected();
-  } else if (name == "MacroDelete") {
-    deleteSelected();
-  } else if (name == "MacroReset") {
-    reset();
-  } else if (name == "MacroVariables") {
-    VarDialog::open();
-  } else if (name == "MacroOkay") {
-    commit();
-    close();  // deletes this dialog
-  } else if (name == "MacroCancel" || name == "close") {
-    close();  // deletes this dialog and its working copy
-  } else if (name == "MacroShortcut") {
-    sortBy(true);
-  } else if (name == "MacroContent") {
-    sortBy(false);
-  } else if (name == "DropDownArrow") {
-    showSetMenu();
-  } else {
-    return name == "ActiveChk" ? 1 : 0;
-  }
-  return 1;
-}
-
 int MacrosDialog::onDoubleClick(SkinElement*) { return 1; }
 
 int MacrosDialog::onMouseDown(SkinElement* element, int, int, int) {
-  if (busy_ || element->getName() != "ActiveChk") return 0;
+  if (busy() || element->getName() != "ActiveChk") return 0;
   if (!element->isChecked()) {
     activeSet_ = shownSet_;
     element->setChecked(true);
@@ -270,13 +203,9 @@ int MacrosDialog::onMouseDown(SkinElement* element, int, int, int) {
   return 1;
 }
 
-void MacrosDialog::onPopupClose(skin::WindowId) { close(); }
-
 void MacrosDialog::onPopupResized(skin::WindowId) { layout(); }
 
-void MacrosDialog::onPopupFocused(skin::WindowId) {
-  if (busy_) AddMacro::focusEditor();
-}
+void MacrosDialog::focusEditor() { AddMacro::focusEditor(); }
 
 void MacrosDialog::onFieldChanged(skin::WindowId field) {
   TeskDomNode* set = setNodes_[static_cast<std::size_t>(shownSet_)];
@@ -284,10 +213,6 @@ void MacrosDialog::onFieldChanged(skin::WindowId field) {
   const std::string name = popupWindows().text(nameField_);
   working_->changes().setAttribute(set, "name", name);
   setNames_[static_cast<std::size_t>(shownSet_)] = name;
-}
-
-void MacrosDialog::onLineActivated(int) {
-  if (!busy_) editSelected();
 }
 
 }  // namespace kestrane

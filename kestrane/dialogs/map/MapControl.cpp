@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicControl.h"
@@ -18,19 +18,6 @@
 
 namespace kestrane {
 namespace {
-
-// An integer from its leading decimal digits (after a sign); 0 when there are none.
-int leadingInteger(const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
-    value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), INT32_MAX + std::int64_t{1});
-  }
-  value = negative ? -value : value;
-  return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 std::string escapePathPart(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -52,9 +39,7 @@ std::string escapePathPart(const std::string& text) {
 std::string mediaType(const std::string& contentType) {
   std::string type = contentType.substr(0, contentType.find(';'));
   while (!type.empty() && type.back() == ' ') type.pop_back();
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return type;
+  return toLowerCase(type);
 }
 
 std::optional<MapPictureFormat> pictureFormat(const std::string& contentType, bool icon) {
@@ -123,8 +108,8 @@ void MapControl::apply(const MapInfo& info) {
   if (info.icon) setIcon(*info.icon);
   if (info.pos) gotoLocation(*info.pos, false);
   if (info.center) centreOnLocation_ = *info.center == "true";
-  if (info.zoom) setZoom(leadingInteger(*info.zoom), false, true);
-  if (info.zoomBy) zoomStep_ = leadingInteger(*info.zoomBy);
+  if (info.zoom) setZoom(stringToInt(*info.zoom), false, true);
+  if (info.zoomBy) zoomStep_ = stringToInt(*info.zoomBy);
   if (info.drag) dragAllowed_ = *info.drag == "true";
   if (info.debug) {
     debug_ = *info.debug == "true";
@@ -239,7 +224,7 @@ void MapControl::renderNextTile() {
     updateView();
     return;
   }
-  const MapSize control{leadingInteger(owner_.width), leadingInteger(owner_.height)};
+  const MapSize control{stringToInt(owner_.width), stringToInt(owner_.height)};
   const std::optional<TilePlan> plan = planTile(picture_, zoom_, control, step->row, step->column);
   if (!plan) {
     // Nothing to make at this size: the scaled picture stays.

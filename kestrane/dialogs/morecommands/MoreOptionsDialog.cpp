@@ -6,13 +6,12 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/skinned/RetiredDialogs.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/commands/ServerMenu.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/FrameWindows.h"
-#include "kestrane/platform/Services.h"
-#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 namespace {
@@ -21,30 +20,6 @@ namespace {
 constexpr std::uint32_t kFlags = 10;
 constexpr int kLastCategory = 2025;
 constexpr int kScrollBack = 10000;
-
-// Windows that hid themselves wait here until the call that hid them has returned. On the
-// singleton list, so that what still waits at the end goes before the windows it lives in.
-class RetiredWindows : public Singleton<RetiredWindows> {
- public:
-  static RetiredWindows& instance() { return obtain(); }
-  void add(MoreOptionsDialog* window) {
-    windows_.emplace_back(window);
-    if (timer_ == 0) timer_ = platform::Services::instance().timers().startTimer(0, [] { destroyInstance(); });
-  }
-
- private:
-  friend class Singleton<RetiredWindows>;
-  RetiredWindows() = default;
-  void tearDown() {
-    if (timer_ != 0) platform::Services::instance().timers().stopTimer(timer_);
-    timer_ = 0;
-    std::vector<std::unique_ptr<MoreOptionsDialog>> doomed = std::move(windows_);
-    windows_.clear();
-  }
-
-  std::vector<std::unique_ptr<MoreOptionsDialog>> windows_;
-  platform::TimerService::TimerId timer_ = 0;
-};
 
 }  // namespace
 
@@ -150,7 +125,7 @@ void MoreOptionsDialog::onShow(bool shown) {
   ServerMenu* menu = ServerMenu::existing();
   if (menu == nullptr || menu->moreOptions() != this) return;
   menu->forgetMoreOptions(this);
-  RetiredWindows::instance().add(this);
+  RetiredDialogs::keepUntilNextTurn(std::shared_ptr<MoreOptionsDialog>(this));
 }
 
 std::unique_ptr<MoreOptionsWindow> MoreOptionsDialogs::openMoreOptions(const std::string& objectId,

@@ -9,9 +9,9 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/skinned/ScrollSteps.h"
 #include "kestrane/link/media/MediaSwitches.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/platform/Services.h"
 #include "kestrane/skin/Object.h"
 
 namespace kestrane {
@@ -25,17 +25,6 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 
 bool strictlyInside(const EdgeRect& r, skin::Point p) {
   return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
-}
-
-// Closed dialogs wait here until the event that closed them has returned.
-struct RetiredDialogs {
-  std::vector<std::unique_ptr<MiscOptionsDialog>> dialogs;
-  platform::TimerService::TimerId timer = 0;
-};
-
-RetiredDialogs& retired() {
-  static RetiredDialogs r;
-  return r;
 }
 
 }  // namespace
@@ -53,48 +42,29 @@ class MiscOptionsDialog::FlagTag : public ServerCommandHandler {
   MiscOptionsDialog& dialog_;
 };
 
-MiscOptionsDialog* MiscOptionsDialog::instance() {
-  if (MiscOptionsDialog* open = existing()) return open;
-  std::unique_ptr<MiscOptionsDialog> made(new MiscOptionsDialog());
-  if (!made->open()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void MiscOptionsDialog::closeDialog() {
-  std::unique_ptr<MiscOptionsDialog> going = exchange(nullptr);
-  if (!going) return;
-  going->shutDown();
-  RetiredDialogs& r = retired();
-  r.dialogs.push_back(std::move(going));
-  if (r.timer != 0) return;
-  r.timer = platform::Services::instance().timers().startTimer(0, [] {
-    RetiredDialogs& waiting = retired();
-    platform::Services::instance().timers().stopTimer(waiting.timer);
-    waiting.timer = 0;
-    waiting.dialogs.clear();
-  });
-}
-
 MiscOptionsDialog::MiscOptionsDialog() = default;
+MiscOptionsDialog::~MiscOptionsDialog() = default;
 
-MiscOptionsDialog::~MiscOptionsDialog() { shutDown(); }
-
-void MiscOptionsDialog::shutDown() {
+void MiscOptionsDialog::releaseControls() {
   endDrag();
   flagTag_.reset();
-  removeAllElements();
   slots_ = {};
   description_ = nullptr;
   scrollBar_ = nullptr;
-  popup_.close();
 }
 
-bool MiscOptionsDialog::open() {
-  if (!popup_.open("MiscOptionsDialog", "Advanced Options", false, this)) return false;
+bool MiscOptionsDialog::show() {
+  setReturnsToMainWindow(false);
+  const bool shown = openPopup("MiscOptionsDialog", "Advanced Options", false,
+                               {{"Cancel", closeDialog},
+                                {"Okay",
+                                 [this] {
+                                   apply();
+                                   closeDialog();
+                                 }}},
+                               "Cancel", "Okay");
+  if (!shown) return false;
   addElement(popup_.form());
-  popup_.watch(*this, "close");
-  popup_.setKeyButtons(*this, "Cancel", "Okay");
   flagTag_ = std::make_unique<FlagTag>(*this);
   buildList();
   return true;
@@ -120,8 +90,6 @@ void MiscOptionsDialog::buildList() {
     slot.upDown = popup_.find(slotName("upDownEditBox", i));
     slot.divider = popup_.find(slotName("MiscSlot", i, "Divider"));
   }
-  popup_.watch(*this, "Okay");
-  popup_.watch(*this, "Cancel");
   description_ = popup_.find("MiscDescription");
 
   // The number fields lie over each slot's "InnerEditBox", in its text colour on black.
@@ -291,16 +259,7 @@ void MiscOptionsDialog::apply() {
 }
 
 int MiscOptionsDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "close" || name == "Cancel") {
-    closeDialog();  // freed after this event
-    return 1;
-  }
-  if (name == "Okay") {
-    apply();
-    closeDialog();
-    return 1;
-  }
+  if (SkinnedDialog::onClick(element) != 0) return 1;
   if (const int slot = slotOf(element, "UpArrow")) {
     stepNumber(slot, 1);
     return 1;
@@ -349,30 +308,10 @@ int MiscOptionsDialog::onMouseUp(SkinElement* element, int, int, int) {
 
 int MiscOptionsDialog::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
   if (element != scrollBar_) return 0;
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      scrollTo(top_ - 1);
-      break;
-    case skin::ScrollCode::LineDown:
-      scrollTo(top_ + 1);
-      break;
-    case skin::ScrollCode::PageUp:
-      scrollTo(top_ - kSlots);
-      break;
-    case skin::ScrollCode::PageDown:
-      scrollTo(top_ + kSlots);
-      break;
-    case skin::ScrollCode::ThumbTrack:
-      scrollTo(trackPosition);
-      break;
-    case skin::ScrollCode::ThumbPosition:
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
+  // The list follows the thumb while it moves; its release moves nothing more.
+  if (const std::optional<int> top = scrolledTop(code, top_, kSlots, trackPosition, false)) scrollTo(*top);
   return 1;
 }
-
-void MiscOptionsDialog::onPopupClose(skin::WindowId) { closeDialog(); }
 
 void MiscOptionsDialog::onFieldChanged(skin::WindowId field) {
   for (int slot = 1; slot <= kSlots; ++slot) {

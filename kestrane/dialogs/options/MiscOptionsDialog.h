@@ -11,27 +11,18 @@
 #include <vector>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/options/MiscOptionRows.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
 class TeskDomNode;
 
-class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, public Singleton<MiscOptionsDialog> {
+class MiscOptionsDialog : public OneSkinnedDialog<MiscOptionsDialog> {
  public:
-  static constexpr int kSlots = 8;
-
-  // The open dialog, or a new one; null when it cannot be shown (no skin, no windows).
-  static MiscOptionsDialog* instance();
-  // Closes the open dialog without applying. Safe from the dialog's own events: it takes no
-  // more events at once and is freed once the current one has returned.
-  static void closeDialog();
-
+  // Out of line: its members' types are complete only there.
   ~MiscOptionsDialog() override;
+  static constexpr int kSlots = 8;
 
   // A server row from a "flag" tag.
   void addFlag(const TeskDomNode& flag);
@@ -42,6 +33,7 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   // Selects a row (1-based; -1 none) and shows its description.
   void selectRow(int row);
 
+  // The arrows and check boxes of the slots; the rest through the dialog's button table.
   int onClick(SkinElement* element) override;
   int onDoubleClick(SkinElement* element) override;
   int onMouseDown(SkinElement* element, int button, int x, int y) override;
@@ -51,13 +43,12 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   const std::vector<MiscOptionRow>& rows() const { return rows_; }
   int top() const { return top_; }
   int selected() const { return selected_; }
-  const SkinnedPopup& popup() const { return popup_; }
   // The number field of a slot (1 to 8).
   skin::WindowId editBox(int slot) const;
   bool dragging() const { return dragRow_ > 0; }
 
  private:
-  friend class Singleton<MiscOptionsDialog>;
+  friend class OneSkinnedDialog<MiscOptionsDialog>;
   class FlagTag;
   struct Slot {
     SkinElement* label = nullptr;
@@ -74,7 +65,7 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   };
 
   MiscOptionsDialog();
-  bool open();
+  bool show();
   void buildList();
   void fillSlots();
   void updateScrollRange();
@@ -86,13 +77,11 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   void endDrag();
   void hover(skin::Point screen);
   // Everything that ties the dialog to the skin, the windows and the server goes.
-  void shutDown();
+  void releaseControls() override;
 
-  void onPopupClose(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
   void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
 
-  SkinnedPopup popup_;
   std::unique_ptr<FlagTag> flagTag_;
   std::vector<MiscOptionRow> rows_;
   std::array<Slot, kSlots> slots_{};

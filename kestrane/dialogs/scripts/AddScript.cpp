@@ -12,6 +12,7 @@
 #include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/ScriptsDialog.h"
+#include "kestrane/dialogs/variables/AddVar.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/platform/Services.h"
 
@@ -41,45 +42,36 @@ std::size_t scriptOffsetOf(const std::string& editorText, int position) {
 
 }  // namespace
 
-std::string cleanScriptName(const std::string& name) {
-  std::string clean;
-  for (char c : name) {
-    if (c == '%') continue;
-    clean += c == ' ' ? '_' : c;
-  }
-  return clean;
-}
+// Script names follow the rule of variable names: "%" marks an argument in both.
+std::string cleanScriptName(const std::string& name) { return cleanVariableName(name); }
 
 AddScript* AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script) {
   if (AddScript* open = existing()) return open;
   if (owner == nullptr) return nullptr;
-  std::unique_ptr<AddScript> made(new AddScript());
-  if (!made->open(owner, std::move(script), true)) return nullptr;
-  exchange(std::move(made));
-  return existing();
+  return openOne(owner, std::move(script));
 }
-
-void AddScript::closeEditor() { destroyInstance(); }
 
 void AddScript::focusEditor() {
   if (AddScript* editor = existing()) popupWindows().focus(editor->nameField_);
 }
 
-AddScript::AddScript() = default;
-
-bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool) {
+bool AddScript::show(ScriptsDialog* owner, std::shared_ptr<Script> script) {
   script_ = std::move(script);
-  if (!popup_.open("AddEditScript", script_ ? "Edit Script" : "Create Script", true, this)) return false;
+  setReturnsToMainWindow(false);
+  const bool shown = openPopup("AddEditScript", script_ ? "Edit Script" : "Create Script", true,
+                               {{"ScriptOkay", [this] { okay(false); }},
+                                {"ScriptCancel", closeEditor},
+                                {"ScriptVar", [] { VarDialog::open(); }},
+                                {"recordBtn", [this] { okay(true); }},
+                                {"stopBtn", [] { RecordScript::updateButtons(ScriptRecording::kStopped); }},
+                                {"scriptRefLink", [] { openInBrowser(makePortalUrl(kScriptReferencePath)); }}},
+                               "ScriptCancel", "ScriptOkay");
+  if (!shown) return false;
   owner_ = owner;
   owner_->setBusy(true);
-  for (const char* name : {"ScriptOkay", "ScriptCancel", "ScriptVar", "recordBtn", "stopBtn", "close", "scriptRefLink"})
-    popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "ScriptCancel", "ScriptOkay");
   PopupWindows& windows = popupWindows();
-  commentField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerCommentEditBox"), this);
-  popup_.lookFrom("InnerCommentEditBox", commentField_);
-  nameField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerNameEditBox"), this);
-  popup_.lookFrom("InnerNameEditBox", nameField_);
+  commentField_ = fieldOver("InnerCommentEditBox");
+  nameField_ = fieldOver("InnerNameEditBox");
   editor_ = windows.createEditor(popup_.window(), editorRect(popup_), this);
   // Scripts line up in a fixed-pitch face, light grey (11.25 points, 15 pixels at 96 per inch);
   // the desktop's font matching gives its monospace font for the face.
@@ -97,16 +89,15 @@ bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool)
   return true;
 }
 
-AddScript::~AddScript() {
+void AddScript::releaseControls() {
   if (ScriptRecording* recording = ScriptRecording::existing()) recording->removeObserver(this);
-  removeAllElements();
   if (owner_ != nullptr && ScriptsDialog::existing() == owner_) owner_->setBusy(false);
-  popup_.close();
+}
+
+void AddScript::afterPopupClosed() {
   // The scripts dialog is where the user goes on.
   if (ScriptsDialog* dialog = ScriptsDialog::existing()) popupWindows().focus(dialog->popup().window());
 }
-
-void AddScript::close() { closeEditor(); }
 
 void AddScript::showRecordingState(ScriptRecording::State state) {
   const bool recording = state != ScriptRecording::kStopped;
@@ -152,36 +143,14 @@ void AddScript::okay(bool record) {
     owner->addScript(std::move(element));
     saved = owner->script(name);
   }
-  close();  // deletes this editor; the dialog is free again
+  closeEditor();  // the dialog is free again
   if (record && saved) {
     saved->setInsertionPoint(insertAt);
     RecordScript::start(saved);
   }
 }
 
-int AddScript::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "ScriptOkay") {
-    okay(false);
-  } else if (name == "recordBtn") {
-    okay(true);
-  } else if (name == "stopBtn") {
-    RecordScript::updateButtons(ScriptRecording::kStopped);
-  } else if (name == "ScriptCancel" || name == "close") {
-    close();
-  } else if (name == "ScriptVar") {
-    VarDialog::open();
-  } else if (name == "scriptRefLink") {
-    openInBrowser(makePortalUrl(kScriptReferencePath));
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
 int AddScript::onDoubleClick(SkinElement*) { return 1; }
-
-void AddScript::onPopupClose(skin::WindowId) { close(); }
 
 void AddScript::onPopupResized(skin::WindowId) {
   PopupWindows& windows = popupWindows();
@@ -205,20 +174,11 @@ void AddScript::onFieldChanged(skin::WindowId field) {
 }
 
 bool AddScript::onFieldKey(skin::WindowId field, FieldKey key) {
-  if (key == FieldKey::Escape) {
-    close();
-    return true;
-  }
-  if (field == editor_) return false;
-  if (key == FieldKey::Enter) {
-    okay(false);
-    return true;
-  }
-  if (key == FieldKey::Tab) {
-    popupWindows().focus(field == nameField_ ? commentField_ : editor_);
-    return true;
-  }
-  return false;
+  // The editor types Enter and Tab into the script; Escape leaves from anywhere.
+  if (key == FieldKey::Escape || (field != editor_ && key == FieldKey::Enter)) return runKeyButton(key);
+  if (field == editor_ || key != FieldKey::Tab) return false;
+  popupWindows().focus(field == nameField_ ? commentField_ : editor_);
+  return true;
 }
 
 void AddScript::recordingStateChanged(ScriptRecording::State state) { showRecordingState(state); }

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "kestrane/automation/recording/ScriptRecording.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
@@ -22,46 +19,38 @@ class ScriptsDialog;
 // A script name as it is stored: blanks become "_" and "%" goes (a script's arguments are "%1" ...).
 std::string cleanScriptName(const std::string& name);
 
-class AddScript : public SkinEventHandler,
-                  private PopupWindowEvents,
-                  private ScriptRecording::Observer,
-                  public Singleton<AddScript> {
+class AddScript : public OneSkinnedDialog<AddScript>, private ScriptRecording::Observer {
  public:
   // The open editor (the script is ignored then), or a new one on the script (null: a new
   // script); null when it cannot be shown.
   static AddScript* open(ScriptsDialog* owner, std::shared_ptr<Script> script);
-  static void closeEditor();
+  static void closeEditor() { closeOpen(); }
   static void focusEditor();
-
-  ~AddScript() override;
 
   // "ScriptOkay" and, with record, "recordBtn".
   void okay(bool record);
 
-  int onClick(SkinElement* element) override;
   int onDoubleClick(SkinElement* element) override;
 
   bool editing() const { return script_ != nullptr; }
-  const SkinnedPopup& popup() const { return popup_; }
   skin::WindowId nameField() const { return nameField_; }
   skin::WindowId commentField() const { return commentField_; }
   skin::WindowId editor() const { return editor_; }
 
  private:
-  friend class Singleton<AddScript>;
-  AddScript();
-  bool open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool);
+  friend class OneSkinnedDialog<AddScript>;
+  AddScript() = default;
+  bool show(ScriptsDialog* owner, std::shared_ptr<Script> script);
   void showRecordingState(ScriptRecording::State state);
-  void close();
+  void releaseControls() override;
+  void afterPopupClosed() override;
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
   bool onFieldKey(skin::WindowId field, FieldKey key) override;
   void recordingStateChanged(ScriptRecording::State state) override;
   void recordedTextChanged(const Script& script) override;
 
-  SkinnedPopup popup_;
   ScriptsDialog* owner_ = nullptr;
   std::shared_ptr<Script> script_;
   std::string oldName_;

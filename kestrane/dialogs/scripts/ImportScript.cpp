@@ -24,47 +24,24 @@ void runImport(bool scriptFiles) {
 
 }  // namespace
 
-ImportScript* ImportScript::open() {
-  if (ImportScript* open = existing()) return open;
-  std::unique_ptr<ImportScript> made(new ImportScript());
-  if (!made->show()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void ImportScript::closeDialog() { destroyInstance(); }
-
-ImportScript::ImportScript() = default;
-
 bool ImportScript::show() {
-  if (!popup_.open("ImportScriptDialog", "Select Type", false, this)) return false;
-  for (const char* name : {"TidefallEscape", "Vantry", "Okay", "Cancel", "close"}) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "Cancel", "Okay");
+  // The two radios are watched but take their clicks themselves.
+  const bool shown = openPopup("ImportScriptDialog", "Select Type", false,
+                               {{"Okay", [this] { okay(); }}, {"Cancel", closeDialog}}, "Cancel", "Okay");
+  if (!shown) return false;
+  popup_.watch(*this, "TidefallEscape");
+  popup_.watch(*this, "Vantry");
   if (SkinElement* settings = popup_.form()->findChild("TidefallEscape", false)) settings->setChecked(true);
   return true;
 }
 
-ImportScript::~ImportScript() {
-  removeAllElements();
-  popup_.closeToMainWindow();
-}
-
-int ImportScript::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "close" || name == "Cancel") {
-    closeDialog();  // deletes this dialog
-    return 1;
-  }
-  if (name != "Okay") return 0;
+void ImportScript::okay() {
   const SkinElement* scriptFiles = popup_.form()->findChild("Vantry", false);
   const bool importScripts = scriptFiles != nullptr && scriptFiles->isChecked();
-  closeDialog();  // deletes this dialog
+  closeDialog();
   // The import's file dialog and boxes wait for the player in a loop of their own, which must not
   // run inside the click on a window that is going.
   platform::runAfterThisEvent([importScripts] { runImport(importScripts); });
-  return 1;
 }
-
-void ImportScript::onPopupClose(skin::WindowId) { closeDialog(); }
 
 }  // namespace kestrane

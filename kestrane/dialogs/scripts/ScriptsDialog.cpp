@@ -24,39 +24,40 @@ constexpr int kCommentColumn = 160;
 // What the settings make of a missing run prefix, and what an emptied box stores.
 constexpr const char* kDefaultPrefix = ".";
 
-const char* const kButtons[] = {"ScriptAdd",    "ScriptDelete", "ScriptEdit",     "ScriptReset", "ScriptOkay",
-                                "ScriptCancel", "ScriptNames",  "ScriptComments", "ScriptVar",   "ScriptImport",
-                                "ScriptRun",    "close",        "scriptRefLink"};
-
-void tellNothingSelected() { showMessage("Nothing selected", "Select one of the items in the list box first."); }
-
 }  // namespace
 
-ScriptsDialog* ScriptsDialog::instance() {
-  if (ScriptsDialog* open = existing()) return open;
-  std::unique_ptr<ScriptsDialog> made(new ScriptsDialog());
-  if (!made->open()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void ScriptsDialog::closeDialog() {
-  AddScript::closeEditor();
-  destroyInstance();
-}
-
-ScriptsDialog::ScriptsDialog() = default;
-
-bool ScriptsDialog::open() {
-  if (!popup_.open("Scripts", "Scripts", true, this)) return false;
-  for (const char* name : kButtons) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "ScriptCancel", "ScriptOkay");
-  working_.emplace("scripts", SectionWorkingCopy::Fresh::Empty);
+bool ScriptsDialog::show() {
+  const bool shown = openPopup("Scripts", "Scripts", true,
+                               {{"ScriptAdd", [this] { AddScript::open(this, nullptr); }},
+                                {"ScriptEdit", [this] { editSelected(); }},
+                                {"ScriptRun", [this] { runSelected(); }},
+                                {"ScriptDelete", [this] { deleteSelected(); }},
+                                {"ScriptReset", [this] { reset(); }},
+                                {"ScriptVar", [] { VarDialog::open(); }},
+                                {"ScriptImport",
+                                 [this] {
+                                   ImportScript::open();
+                                   applyPrefix();
+                                   closeDialog();
+                                 }},
+                                {"ScriptOkay",
+                                 [this] {
+                                   applyPrefix();
+                                   closeDialog();
+                                 }},
+                                {"ScriptCancel",
+                                 [this] {
+                                   if (cancel()) closeDialog();
+                                 }},
+                                {"ScriptNames", [this] { sortBy(true); }},
+                                {"ScriptComments", [this] { sortBy(false); }},
+                                {"scriptRefLink", [] { openInBrowser(makePortalUrl(kScriptReferencePath)); }}},
+                               "ScriptCancel", "ScriptOkay");
+  if (!shown) return false;
+  editSection("scripts", SectionWorkingCopy::Fresh::Empty);
   rebuildTable();
-  list_ = std::make_unique<SkinList>(popup_, "ScriptList", "ScriptVScrollBar", kCommentColumn,
-                                     static_cast<SkinList::Listener*>(this));
-  prefixField_ = popupWindows().createField(popup_.window(), popup_.lineRectIn("InnerRunPrefixEditBox"), this);
-  popup_.lookFrom("InnerRunPrefixEditBox", prefixField_);
+  makeList("ScriptList", "ScriptVScrollBar", kCommentColumn, "NamesArrow", "CommentsArrow");
+  prefixField_ = fieldOver("InnerRunPrefixEditBox");
   // The field shows the prefix; the object under it keeps no text of its own.
   popup_.setText("InnerRunPrefixEditBox", "");
   popupWindows().setText(prefixField_, copyNode()->getAttribute("prefix"));
@@ -66,13 +67,12 @@ bool ScriptsDialog::open() {
   return true;
 }
 
-ScriptsDialog::~ScriptsDialog() {
+void ScriptsDialog::releaseControls() {
+  AddScript::closeEditor();
   // A recording goes on after the dialog: when it stops it is stored into the settings.
   if (ScriptRecording* recording = ScriptRecording::existing()) recording->setWorkingCopy(nullptr);
-  removeAllElements();
   list_.reset();
   table_.clear();
-  popup_.closeToMainWindow();
 }
 
 void ScriptsDialog::rebuildTable() {
@@ -92,19 +92,10 @@ void ScriptsDialog::layout() {
 }
 
 std::vector<std::string> ScriptsDialog::fillScriptList() const {
-  std::vector<std::string> lines;
-  lines.reserve(table_.size());
-  for (const auto& [name, script] : table_)
-    lines.push_back(sortByName_ ? name + '\t' + script->getComment() : script->getComment() + '\t' + name);
-  std::sort(lines.begin(), lines.end());
-  if (!sortByName_) {
-    for (std::string& line : lines) {
-      const std::size_t tab = line.find('\t');
-      line = line.substr(tab + 1) + '\t' + line.substr(0, tab);
-    }
-  }
-  if (descending_) std::reverse(lines.begin(), lines.end());
-  return lines;
+  std::vector<std::pair<std::string, std::string>> rows;
+  rows.reserve(table_.size());
+  for (const auto& [name, script] : table_) rows.emplace_back(name, script->getComment());
+  return sort_.lines(rows);
 }
 
 void ScriptsDialog::refillList() {
@@ -170,24 +161,9 @@ void ScriptsDialog::storeRecordedScript(const Script& recorded) {
   addScript(std::move(element));
 }
 
-void ScriptsDialog::sortBy(bool byName) {
-  if (sortByName_ == byName) {
-    descending_ = !descending_;
-  } else {
-    sortByName_ = byName;
-    descending_ = false;
-  }
-  refillList();
-  const char* arrow = descending_ ? "6" : "5";
-  popup_.setText("NamesArrow", sortByName_ ? arrow : "");
-  popup_.setText("CommentsArrow", sortByName_ ? "" : arrow);
-}
-
 bool ScriptsDialog::selectedOrTell(std::string& name) const {
   name = selectedName();
-  if (list_ && list_->selectedLine()) return true;
-  tellNothingSelected();
-  return false;
+  return list_ && list_->selectedLineOrTell();
 }
 
 void ScriptsDialog::editSelected() {
@@ -241,7 +217,7 @@ void ScriptsDialog::applyPrefix() {
   }
   std::string prefix = prefixField_ != 0 ? popupWindows().text(prefixField_).substr(0, 1) : std::string();
   // An empty prefix would match every line; the settings read a missing one as ".".
-  if (prefix.empty()) prefix = kDefaultPrefix;
+  if (prefix.empty()) prefix = std::string(kDefaultPrefix);
   working_->changes().setAttribute(copyNode(), "prefix", prefix);
   Settings& settings = *Settings::instance();
   working_->commit();
@@ -262,66 +238,17 @@ bool ScriptsDialog::cancel() {
   return true;
 }
 
-void ScriptsDialog::close() { closeDialog(); }
-
-int ScriptsDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (busy_) {
-    AddScript::focusEditor();
-    return 1;
-  }
-  if (name == "ScriptAdd") {
-    AddScript::open(this, nullptr);
-  } else if (name == "ScriptEdit") {
-    editSelected();
-  } else if (name == "ScriptRun") {
-    runSelected();
-  } else if (name == "ScriptDelete") {
-    deleteSelected();
-  } else if (name == "ScriptReset") {
-    reset();
-  } else if (name == "ScriptVar") {
-    VarDialog::open();
-  } else if (name == "ScriptImport") {
-    ImportScript::open();
-    applyPrefix();
-    close();  // deletes this dialog
-  } else if (name == "ScriptOkay") {
-    applyPrefix();
-    close();  // deletes this dialog
-  } else if (name == "ScriptCancel" || name == "close") {
-    if (cancel()) close();  // deletes this dialog and its working copy
-  } else if (name == "ScriptNames") {
-    sortBy(true);
-  } else if (name == "ScriptComments") {
-    sortBy(false);
-  } else if (name == "scriptRefLink") {
-    openInBrowser(makePortalUrl(kScriptReferencePath));
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
 int ScriptsDialog::onDoubleClick(SkinElement*) { return 1; }
-
-void ScriptsDialog::onPopupClose(skin::WindowId) { close(); }
 
 void ScriptsDialog::onPopupResized(skin::WindowId) { layout(); }
 
-void ScriptsDialog::onPopupFocused(skin::WindowId) {
-  if (busy_) AddScript::focusEditor();
-}
+void ScriptsDialog::focusEditor() { AddScript::focusEditor(); }
 
 void ScriptsDialog::onFieldChanged(skin::WindowId field) {
   if (field != prefixField_) return;
   // The prefix is one character: what is typed after it is dropped.
   const std::string text = popupWindows().text(prefixField_);
   if (text.size() > 1) popupWindows().setText(prefixField_, text.substr(0, 1));
-}
-
-void ScriptsDialog::onLineActivated(int) {
-  if (!busy_) editSelected();
 }
 
 }  // namespace kestrane

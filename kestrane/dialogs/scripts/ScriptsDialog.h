@@ -13,12 +13,7 @@
 #include <vector>
 
 #include "kestrane/automation/recording/ScriptRecording.h"
-#include "kestrane/core/settings/SectionWorkingCopy.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinList.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedListDialog.h"
 
 namespace kestrane {
 
@@ -28,19 +23,8 @@ class TeskDomNode;
 // The page of the game portal that explains the script language.
 inline constexpr const char* kScriptReferencePath = "/gatehall/play/kestrane_scripting.asp";
 
-class ScriptsDialog : public SkinEventHandler,
-                      private PopupWindowEvents,
-                      private SkinList::Listener,
-                      private ScriptRecording::WorkingCopy,
-                      public Singleton<ScriptsDialog> {
+class ScriptsDialog : public OneSkinnedListDialog<ScriptsDialog>, private ScriptRecording::WorkingCopy {
  public:
-  // The open dialog, or a new one; null when it cannot be shown (no skin, no windows).
-  static ScriptsDialog* instance();
-  // Closes the open dialog at once, keeping nothing of its working copy.
-  static void closeDialog();
-
-  ~ScriptsDialog() override;
-
   // The list's lines in display order: name, tab, comment.
   std::vector<std::string> fillScriptList() const;
   // The name of the selected line; empty when none is selected.
@@ -58,55 +42,41 @@ class ScriptsDialog : public SkinEventHandler,
   // Writes the working copy and the run prefix back to the settings.
   void applyPrefix();
 
-  int onClick(SkinElement* element) override;
   int onDoubleClick(SkinElement* element) override;
 
-  // While the script editor is open the dialog's buttons do nothing.
-  void setBusy(bool busy) { busy_ = busy; }
-  bool busy() const { return busy_; }
   bool unsavedChanges() const { return unsaved_; }
 
-  const SkinnedPopup& popup() const { return popup_; }
-  SkinList& list() const { return *list_; }
   skin::WindowId prefixField() const { return prefixField_; }
   const TeskDomNode* workingCopy() const { return copyNode(); }
 
  private:
-  friend class Singleton<ScriptsDialog>;
-  ScriptsDialog();
-  bool open();
+  friend OneSkinnedListDialog<ScriptsDialog>;
+  ScriptsDialog() = default;
+  bool show();
+  void releaseControls() override;
   void rebuildTable();
   void layout();
-  void refillList();
-  void sortBy(bool byName);
+  void refillList() override;
   bool selectedOrTell(std::string& name) const;
-  void editSelected();
+  void editSelected() override;
+  // A click while the script editor is open brings the editor forward.
+  void focusEditor() override;
+  void onClickWhileBusy() override { focusEditor(); }
   void runSelected();
   void deleteSelected();
   void reset();
-  TeskDomNode* copyNode() const { return working_ ? working_->node() : nullptr; }
   bool cancel();
-  void close();
 
   void storeRecordedScript(const Script& script) override;
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
-  void onPopupFocused(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
-  void onLineActivated(int line) override;
 
-  SkinnedPopup popup_;
-  std::unique_ptr<SkinList> list_;
   skin::WindowId prefixField_ = 0;
-  std::optional<SectionWorkingCopy> working_;
   // The working scripts by name (exact letter case), each reading and writing its "s" element.
   std::map<std::string, std::shared_ptr<Script>> table_;
   int scrollPosition_ = 0;
-  bool busy_ = false;
   bool unsaved_ = false;
-  bool sortByName_ = true;
-  bool descending_ = false;
 };
 
 }  // namespace kestrane

@@ -12,27 +12,20 @@
 #include "kestrane/platform/AtomicFile.h"
 
 namespace kestrane {
-namespace {
-
-const char* const kExportButtons[] = {"Okay", "Cancel", "Browse", "ExportHelp", "close"};
-
-}  // namespace
-
-ExportDialog* ExportDialog::instance() {
-  if (ExportDialog* open = existing()) return open;
-  std::unique_ptr<ExportDialog> made(new ExportDialog());
-  if (!made->show()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void ExportDialog::closeDialog() { destroyInstance(); }
+namespace {}  // namespace
 
 bool ExportDialog::show() {
-  if (!popup_.open("ExportDialog", "Export Settings", false, this)) return false;
+  const bool shown = openPopup("ExportDialog", "Export Settings", false,
+                               {{"Okay",
+                                 [this] {
+                                   if (exportSettings()) closeDialog();
+                                 }},
+                                {"Cancel", closeDialog},
+                                {"Browse", [this] { browse(); }},
+                                {"ExportHelp", [] { settingsHelpPages().showExportHelp(); }}},
+                               "Cancel", "Okay");
+  if (!shown) return false;
   popup_.makeModal();
-  for (const char* name : kExportButtons) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "Cancel", "Okay");
   for (const SettingsGroup& group : settingsGroups()) {
     if (SkinElement* check = popup_.find(group.exportCheck)) {
       addElement(check);
@@ -42,11 +35,6 @@ bool ExportDialog::show() {
   field_.create(popup_, this, RememberedSettingsFiles::instance().exportPath);
   popupWindows().focus(field_.window());
   return true;
-}
-
-ExportDialog::~ExportDialog() {
-  removeAllElements();
-  popup_.closeToMainWindow();
 }
 
 bool ExportDialog::exportSettings() {
@@ -81,21 +69,10 @@ void ExportDialog::browse() {
 }
 
 int ExportDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "Okay") {
-    if (exportSettings()) closeDialog();  // deletes this dialog
-  } else if (name == "Cancel" || name == "close") {
-    closeDialog();  // deletes this dialog
-  } else if (name == "Browse") {
-    browse();
-  } else if (name == "ExportHelp") {
-    settingsHelpPages().showExportHelp();
-  }
+  SkinnedDialog::onClick(element);
   // The check boxes have flipped already: their state is read at export.
   return 1;
 }
-
-void ExportDialog::onPopupClose(skin::WindowId) { closeDialog(); }
 
 void ExportDialog::onPopupResized(skin::WindowId) { field_.layout(popup_); }
 

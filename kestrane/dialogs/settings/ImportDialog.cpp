@@ -17,8 +17,6 @@
 namespace kestrane {
 namespace {
 
-const char* const kImportButtons[] = {"Okay", "Cancel", "Browse", "ImportHelp", "close"};
-
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\n";
@@ -27,23 +25,20 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ImportDialog* ImportDialog::instance() {
-  if (ImportDialog* open = existing()) return open;
-  std::unique_ptr<ImportDialog> made(new ImportDialog());
-  if (!made->show()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void ImportDialog::closeDialog() { destroyInstance(); }
-
 ImportDialog::ImportDialog() { choices_.fill(kDontImport); }
 
 bool ImportDialog::show() {
-  if (!popup_.open("ImportDialog", "Import Settings", false, this)) return false;
+  const bool shown = openPopup("ImportDialog", "Import Settings", false,
+                               {{"Okay",
+                                 [this] {
+                                   if (doImport()) closeDialog();
+                                 }},
+                                {"Cancel", closeDialog},
+                                {"Browse", [this] { browse(); }},
+                                {"ImportHelp", [] { settingsHelpPages().showImportHelp(); }}},
+                               "Cancel", "Okay");
+  if (!shown) return false;
   popup_.makeModal();
-  for (const char* name : kImportButtons) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "Cancel", "Okay");
   for (std::size_t g = 0; g < kSettingsGroupCount; ++g) {
     SkinElement* box = popup_.find(settingsGroups()[g].importDropDown);
     if (box == nullptr) continue;
@@ -57,11 +52,6 @@ bool ImportDialog::show() {
   field_.create(popup_, this, RememberedSettingsFiles::instance().importPath);
   popupWindows().focus(field_.window());
   return true;
-}
-
-ImportDialog::~ImportDialog() {
-  removeAllElements();
-  popup_.closeToMainWindow();
 }
 
 void ImportDialog::choose(std::size_t group, ImportChoice choice) {
@@ -128,22 +118,8 @@ int ImportDialog::onClick(SkinElement* element) {
     showChoices(dropDown->second);
     return 1;
   }
-  const std::string name = element->getName();
-  if (name == "Okay") {
-    if (doImport()) closeDialog();  // deletes this dialog
-  } else if (name == "Cancel" || name == "close") {
-    closeDialog();  // deletes this dialog
-  } else if (name == "Browse") {
-    browse();
-  } else if (name == "ImportHelp") {
-    settingsHelpPages().showImportHelp();
-  } else {
-    return 0;
-  }
-  return 1;
+  return SkinnedDialog::onClick(element);
 }
-
-void ImportDialog::onPopupClose(skin::WindowId) { closeDialog(); }
 
 void ImportDialog::onPopupResized(skin::WindowId) { field_.layout(popup_); }
 

@@ -7,26 +7,14 @@
 #include <string>
 
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/dialogs/settings/SettingsFileField.h"
 #include "kestrane/dialogs/settings/SettingsGroups.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 
 namespace kestrane {
 
-class ImportDialog : public SkinEventHandler,
-                     public MenuCallbackInterface,
-                     private PopupWindowEvents,
-                     public Singleton<ImportDialog> {
+class ImportDialog : public OneSkinnedDialog<ImportDialog>, public MenuCallbackInterface {
  public:
-  // The open dialog, or a new one; null when it cannot be shown (no skin, no windows).
-  static ImportDialog* instance();
-  static void closeDialog();
-
-  ~ImportDialog() override;
-
   // Imports the named file by the chosen choices; false (the player told why, the dialog stays)
   // when the file cannot be read.
   bool doImport();
@@ -36,21 +24,18 @@ class ImportDialog : public SkinEventHandler,
   void onMenuCommand(int itemId) override;
 
   ImportChoice choice(std::size_t group) const { return choices_[group]; }
-  const SkinnedPopup& popup() const { return popup_; }
   const SettingsFileField& fileField() const { return field_; }
 
  private:
-  friend class Singleton<ImportDialog>;
+  friend class OneSkinnedDialog<ImportDialog>;
   ImportDialog();
   bool show();
   void browse();
   void showChoices(std::size_t group);
   void choose(std::size_t group, ImportChoice choice);
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
 
-  SkinnedPopup popup_;
   SettingsFileField field_;
   std::array<ImportChoice, kSettingsGroupCount> choices_;
   // The group each drop-down object (the box, its arrow, its selection) opens.

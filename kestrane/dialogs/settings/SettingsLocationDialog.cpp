@@ -8,8 +8,6 @@
 namespace kestrane {
 namespace {
 
-const char* const kLocationButtons[] = {"Okay", "Cancel", "close"};
-
 // The named object of a row; null when the row or the object is missing.
 SkinElement* inRow(const SkinnedPopup& popup, const char* row, const char* name) {
   SkinElement* element = popup.form()->findChild(row, false);
@@ -20,28 +18,19 @@ SkinElement* inRow(const SkinnedPopup& popup, const char* row, const char* name)
 
 void openSettingsLocationDialog() { SettingsLocationDialog::open(); }
 
-SettingsLocationDialog* SettingsLocationDialog::open() {
-  if (SettingsLocationDialog* open = existing()) return open;
-  std::unique_ptr<SettingsLocationDialog> made(new SettingsLocationDialog());
-  if (!made->show()) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void SettingsLocationDialog::closeDialog() { destroyInstance(); }
-
 bool SettingsLocationDialog::show() {
-  if (!popup_.open("SettingsLocationDialog", "Settings Location", false, this)) return false;
+  const bool shown = openPopup("SettingsLocationDialog", "Settings Location", false,
+                               {{"Okay",
+                                 [this] {
+                                   applyChoices();
+                                   closeDialog();
+                                 }},
+                                {"Cancel", closeDialog}},
+                               "Cancel", "Okay");
+  if (!shown) return false;
   popup_.makeModal();
-  for (const char* name : kLocationButtons) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "Cancel", "Okay");
   fillRows();
   return true;
-}
-
-SettingsLocationDialog::~SettingsLocationDialog() {
-  removeAllElements();
-  popup_.closeToMainWindow();
 }
 
 void SettingsLocationDialog::fillRows() {
@@ -72,20 +61,5 @@ void SettingsLocationDialog::applyChoices() {
     for (const char* name : group.locationSections) settings.setSectionStorage(name, server->isChecked());
   }
 }
-
-int SettingsLocationDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "Okay") {
-    applyChoices();
-    closeDialog();  // deletes this dialog
-  } else if (name == "Cancel" || name == "close") {
-    closeDialog();  // deletes this dialog
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
-void SettingsLocationDialog::onPopupClose(skin::WindowId) { closeDialog(); }
 
 }  // namespace kestrane

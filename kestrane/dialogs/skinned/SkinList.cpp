@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/dialogs/skinned/ScrollSteps.h"
 #include "kestrane/dialogs/skinned/SkinnedPopup.h"
 #include "kestrane/platform/TextCase.h"
 #include "kestrane/skin/Object.h"
@@ -56,6 +58,12 @@ void SkinList::setLines(std::vector<std::string> lines) {
 std::optional<std::string> SkinList::selectedLine() const {
   if (selected_ < 0 || selected_ >= static_cast<int>(lines_.size())) return std::nullopt;
   return lines_[static_cast<std::size_t>(selected_)];
+}
+
+std::optional<std::string> SkinList::selectedLineOrTell() const {
+  std::optional<std::string> line = selectedLine();
+  if (!line) showMessage("Nothing selected", "Select one of the items in the list box first.");
+  return line;
 }
 
 void SkinList::select(int line) {
@@ -112,26 +120,7 @@ void SkinList::show() {
 
 int SkinList::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {
   if (element != scrollBar_) return 0;
-  switch (code) {
-    case skin::ScrollCode::LineUp:
-      scrollTo(top_ - 1);
-      break;
-    case skin::ScrollCode::LineDown:
-      scrollTo(top_ + 1);
-      break;
-    case skin::ScrollCode::PageUp:
-      scrollTo(top_ - pageLines());
-      break;
-    case skin::ScrollCode::PageDown:
-      scrollTo(top_ + pageLines());
-      break;
-    case skin::ScrollCode::ThumbTrack:
-    case skin::ScrollCode::ThumbPosition:
-      scrollTo(trackPosition);
-      break;
-    case skin::ScrollCode::EndScroll:
-      break;
-  }
+  if (const std::optional<int> top = scrolledTop(code, top_, pageLines(), trackPosition)) scrollTo(*top);
   return 1;
 }
 

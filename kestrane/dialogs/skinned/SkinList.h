@@ -39,6 +39,8 @@ class SkinList : public SkinEventHandler, private PopupWindowEvents {
   // The selected line, -1 for none.
   int selection() const { return selected_; }
   std::optional<std::string> selectedLine() const;
+  // The same; with none selected the player is told to select one first.
+  std::optional<std::string> selectedLineOrTell() const;
   // Selects the line (-1 for none) and scrolls it into view.
   void select(int line);
   // Selects the first line that begins with the prefix, ignoring letter case; none when no line does.

@@ -21,15 +21,7 @@ std::string cleanVariableName(const std::string& name) {
   return clean;
 }
 
-AddVar* AddVar::open(const std::string& name, const std::string& value) {
-  if (AddVar* open = existing()) return open;
-  std::unique_ptr<AddVar> made(new AddVar());
-  if (!made->show(name, value)) return nullptr;
-  exchange(std::move(made));
-  return existing();
-}
-
-void AddVar::closeEditor() { destroyInstance(); }
+AddVar* AddVar::open(const std::string& name, const std::string& value) { return openOne(name, value); }
 
 void AddVar::focusEditor() {
   if (AddVar* editor = existing()) popupWindows().focus(editor->nameField_);
@@ -38,26 +30,24 @@ void AddVar::focusEditor() {
 bool AddVar::show(const std::string& name, const std::string& value) {
   editing_ = !name.empty();
   oldName_ = name;
-  if (!popup_.open("AddVar", editing_ ? "Edit Variable" : "Create Variable", false, this)) return false;
-  for (const char* button : {"VarOkay", "VarCancel", "close"}) popup_.watch(*this, button);
-  popup_.setKeyButtons(*this, "VarCancel", "VarOkay");
+  setReturnsToMainWindow(false);
+  if (!openPopup("AddVar", editing_ ? "Edit Variable" : "Create Variable", false,
+                 {{"VarOkay", [this] { okay(); }}, {"VarCancel", closeEditor}}, "VarCancel", "VarOkay")) {
+    return false;
+  }
   PopupWindows& windows = popupWindows();
-  valueField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerEditBox"), this);
-  popup_.lookFrom("InnerEditBox", valueField_);
-  nameField_ = windows.createField(popup_.window(), popup_.lineRectIn("InnerKeyEditBox"), this);
-  popup_.lookFrom("InnerKeyEditBox", nameField_);
+  valueField_ = fieldOver("InnerEditBox");
+  nameField_ = fieldOver("InnerKeyEditBox");
   windows.setText(nameField_, name);
   windows.setText(valueField_, value);
   windows.focus(nameField_);
-  if (VarDialog* dialog = VarDialog::existing()) dialog->setChildOpen(true);
+  if (VarDialog* dialog = VarDialog::existing()) dialog->setBusy(true);
   return true;
 }
 
-AddVar::~AddVar() {
-  removeAllElements();
-  popup_.close();
+void AddVar::afterPopupClosed() {
   if (VarDialog* dialog = VarDialog::existing()) {
-    dialog->setChildOpen(false);
+    dialog->setBusy(false);
     popupWindows().focus(dialog->popup().window());
   }
 }
@@ -79,7 +69,7 @@ void AddVar::okay() {
   }
   const std::string oldName = oldName_;
   const bool editing = editing_;
-  closeEditor();  // deletes this editor
+  closeEditor();
   if (dialog == nullptr || VarDialog::existing() != dialog) return;
   if (editing)
     dialog->renameVariable(oldName, name, value);
@@ -87,33 +77,10 @@ void AddVar::okay() {
     dialog->setVariable(name, value);
 }
 
-int AddVar::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "VarOkay") {
-    okay();
-  } else if (name == "VarCancel" || name == "close") {
-    closeEditor();
-  } else {
-    return 0;
-  }
-  return 1;
-}
-
-void AddVar::onPopupClose(skin::WindowId) { closeEditor(); }
-
 bool AddVar::onFieldKey(skin::WindowId field, FieldKey key) {
-  switch (key) {
-    case FieldKey::Tab:
-      popupWindows().focus(field == nameField_ ? valueField_ : nameField_);
-      return true;
-    case FieldKey::Enter:
-      okay();
-      return true;
-    case FieldKey::Escape:
-      closeEditor();
-      return true;
-  }
-  return false;
+  if (key != FieldKey::Tab) return runKeyButton(key);
+  popupWindows().focus(field == nameField_ ? valueField_ : nameField_);
+  return true;
 }
 
 void AddVar::onFieldChanged(skin::WindowId field) {

@@ -9,28 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/core/settings/SectionWorkingCopy.h"
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinList.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
-#include "kestrane/platform/Singleton.h"
+#include "kestrane/dialogs/skinned/SkinnedListDialog.h"
 
 namespace kestrane {
 
 class TeskDomNode;
 
-class VarDialog : public SkinEventHandler,
-                  private PopupWindowEvents,
-                  private SkinList::Listener,
-                  public Singleton<VarDialog> {
+class VarDialog : public OneSkinnedListDialog<VarDialog> {
  public:
-  // The open dialog, or a new one; null when it cannot be shown.
-  static VarDialog* open();
-  static void closeDialog();
-
-  ~VarDialog() override;
-
   // Adds a variable to the working copy (a recorded addition) and shows it.
   void setVariable(const std::string& name, const std::string& value);
   // Replaces the variable oldName by name = value.
@@ -39,36 +25,22 @@ class VarDialog : public SkinEventHandler,
   // The lines in display order: name, tab, value.
   std::vector<std::string> buildLines() const;
 
-  int onClick(SkinElement* element) override;
-
-  void setChildOpen(bool open) { childOpen_ = open; }
-  const SkinnedPopup& popup() const { return popup_; }
-  SkinList& list() const { return *list_; }
-
  private:
-  friend class Singleton<VarDialog>;
-  VarDialog();
+  friend OneSkinnedListDialog<VarDialog>;
+  VarDialog() = default;
   bool show();
+  void releaseControls() override;
+  void editSelected() override;
+  void focusEditor() override;
+  void deleteSelected();
   void rebuildIndex();
-  void refillList();
-  void sortBy(bool byName);
-  std::optional<std::string> selectedLineOrTell() const;
+  void refillList() override;
   void reset();
   void commit();
-  TeskDomNode* copyNode() const { return working_ ? working_->node() : nullptr; }
 
-  void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
-  void onPopupFocused(skin::WindowId popup) override;
-  void onLineActivated(int line) override;
 
-  SkinnedPopup popup_;
-  std::unique_ptr<SkinList> list_;
-  std::optional<SectionWorkingCopy> working_;
   std::map<std::string, TeskDomNode*> byName_;
-  bool childOpen_ = false;
-  bool sortByName_ = true;
-  bool descending_ = false;
 };
 
 }  // namespace kestrane

@@ -1,16 +1,14 @@
 #include "kestrane/dialogs/windowsettings/WindowSettingsDialog.h"
 
-#include <cstdlib>
-
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/dialogs/windowsettings/WSPaletteEventHandler.h"
+#include "kestrane/dialogs/skinned/DialogFonts.h"
+#include "kestrane/dialogs/skinned/PickedColors.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
-#include "kestrane/platform/Services.h"
 
 namespace kestrane {
 namespace {
@@ -19,54 +17,9 @@ constexpr const char* kFormName = "WindowSettings";
 constexpr const char* kPreset = "PresetStreamWindow";
 constexpr const char* kStyles[] = {"Simple", "Status", "No"};
 
-const char* const kWatched[] = {"close",
-                                "WSOkay",
-                                "WSCancel",
-                                "ChangeRegular",
-                                "ChangeColumn",
-                                "SimplePromptRadio",
-                                "StatusPromptRadio",
-                                "NoPromptRadio",
-                                "NamesFilterChk"};
-
-std::string fontLabel(const TeskFont& font) {
-  std::string label = font.faceName() + ", " + std::to_string(font.pointSize()) + "pt";
-  if (font.logicalFont().weight >= 700) label += ", Bold";
-  if (font.logicalFont().italic) label += ", Italic";
-  return label;
-}
-
-skin::Font skinFontOf(const TeskFont& font) {
-  const platform::LogicalFont& logical = font.logicalFont();
-  skin::Font out;
-  if (!logical.faceName.empty()) out.face = logical.faceName;
-  if (logical.height != 0) out.size = std::abs(logical.height);
-  out.weight = logical.weight == 0 ? 400 : logical.weight;
-  out.italic = logical.italic;
-  out.underline = logical.underline;
-  out.strikeout = logical.strikeOut;
-  return out;
-}
-
-// A dialog closed from its own handler waits here until that handler has returned.
-struct Retired {
-  std::unique_ptr<WindowSettingsDialog> dialog;
-  platform::TimerService::TimerId timer = 0;
-};
-
-Retired& retired() {
-  static Retired r;
-  return r;
-}
-
-void destroyRetired() {
-  Retired& r = retired();
-  if (r.timer != 0) platform::Services::instance().timers().stopTimer(r.timer);
-  r.timer = 0;
-  r.dialog.reset();
-}
-
 }  // namespace
+
+WindowSettingsDialog::~WindowSettingsDialog() = default;
 
 WindowSettingsDialog* WindowSettingsDialog::open(ScrollTextWindow& target) {
   cancelDialog();
@@ -76,25 +29,13 @@ WindowSettingsDialog* WindowSettingsDialog::open(ScrollTextWindow& target) {
   return existing();
 }
 
-void WindowSettingsDialog::cancelDialog() { destroyInstance(); }
+void WindowSettingsDialog::cancelDialog() { closeOpen(); }
 
 WindowSettingsDialog::WindowSettingsDialog(ScrollTextWindow& target) : target_(target) {}
 
-WindowSettingsDialog::~WindowSettingsDialog() { releaseWindows(); }
-
-void WindowSettingsDialog::releaseWindows() {
-  removeAllElements();
+void WindowSettingsDialog::releaseControls() {
   palette_.reset();
   sample_.reset();
-  popup_.closeToMainWindow();
-}
-
-void WindowSettingsDialog::closeLater() {
-  releaseWindows();
-  destroyRetired();
-  Retired& r = retired();
-  r.dialog = exchange(nullptr);
-  r.timer = platform::Services::instance().timers().startTimer(0, [] { destroyRetired(); });
 }
 
 SkinElement* WindowSettingsDialog::child(const char* name) const {
@@ -104,10 +45,29 @@ SkinElement* WindowSettingsDialog::child(const char* name) const {
 bool WindowSettingsDialog::isStory() const { return target_.key() == "smain"; }
 
 bool WindowSettingsDialog::build() {
-  if (!popup_.open(kFormName, "Window Settings", false, this)) return false;
+  // The chooser changes the sample only; the window gets the font on "WSOkay".
+  auto chooseFont = [this](bool column) {
+    if (sample_) sample_->chooseFont(column);
+    drawSample();
+  };
+  // The engine has flipped a radio before its click arrives.
+  auto sampleAgain = [this] { drawSample(); };
+  const bool shown = openPopup(kFormName, "Window Settings", false,
+                               {{"WSOkay",
+                                 [this] {
+                                   apply();
+                                   cancelDialog();
+                                 }},
+                                {"WSCancel", cancelDialog},
+                                {"ChangeRegular", [chooseFont] { chooseFont(false); }},
+                                {"ChangeColumn", [chooseFont] { chooseFont(true); }},
+                                {"SimplePromptRadio", sampleAgain},
+                                {"StatusPromptRadio", sampleAgain},
+                                {"NoPromptRadio", sampleAgain}},
+                               "WSCancel", "WSOkay");
+  if (!shown) return false;
   popup_.makeModal();
-  for (const char* name : kWatched) popup_.watch(*this, name);
-  popup_.setKeyButtons(*this, "WSCancel", "WSOkay");
+  popup_.watch(*this, "NamesFilterChk");
 
   if (!isStory()) {
     for (const char* name : {"PromptSytleBox", "PromptStyleLbl"}) {
@@ -120,7 +80,23 @@ bool WindowSettingsDialog::build() {
     if (radio != nullptr) radio->setChecked(true);
   }
 
-  palette_ = std::make_unique<WSPaletteEventHandler>(*this);
+  palette_ = std::make_unique<PickedColors>(
+      PickedColors::Targets{.paletteChanged = [this] { drawSample(); },
+                            // A window's text is never transparent: the skin's colour stands in.
+                            .foreground =
+                                [this](const std::string& color) {
+                                  foreground_ = color.empty() ? "skin" : color;
+                                  drawSample();
+                                },
+                            .background =
+                                [this](const std::string& color) {
+                                  background_ = color;
+                                  drawSample();
+                                },
+                            // It has no bars.
+                            .extra1 = nullptr,
+                            .extra2 = nullptr,
+                            .transparentBackground = "Can't set a window to use a transparent background"});
   if (SkinElement* colors = popup_.find("Palette")) palette_->bindSkinElements(colors, popup_.window());
   makeSample();
 
@@ -143,16 +119,6 @@ void WindowSettingsDialog::makeSample() {
   if (const TeskFont* font = target_.columnFont()) sample_->setColumnFont(*font);
   foreground_ = target_.foregroundSetting();
   background_ = target_.backgroundSetting();
-}
-
-void WindowSettingsDialog::setForeground(const std::string& color) {
-  foreground_ = color;
-  drawSample();
-}
-
-void WindowSettingsDialog::setBackground(const std::string& color) {
-  background_ = color;
-  drawSample();
 }
 
 std::string WindowSettingsDialog::checkedPromptStyle() const {
@@ -183,10 +149,10 @@ void WindowSettingsDialog::drawSample() {
                             std::pair{"ColumnFontNameLbl", sample_->columnFont()}}) {
     SkinElement* label = child(name);
     if (label == nullptr || font == nullptr) continue;
-    const std::string shown = fontLabel(*font);
+    const std::string shown = dialogFontLabel(*font);
     label->setText(shown);
     label->setToolTip(shown);
-    label->setFont(skinFontOf(*font));
+    label->setFont(skinFontOfTeskFont(*font));
   }
 
   sample_->clear();
@@ -205,26 +171,6 @@ void WindowSettingsDialog::drawSample() {
   const std::string style = isStory() ? checkedPromptStyle() : std::string();
   if (style == "Simple") line("<p>&gt;</p>");
   if (style == "Status") line("<p>sI&gt;</p>");
-}
-
-int WindowSettingsDialog::onClick(SkinElement* element) {
-  const std::string name = element->getName();
-  if (name == "WSOkay") {
-    apply();
-    closeLater();
-  } else if (name == "WSCancel" || name == "close") {
-    closeLater();
-  } else if (name == "ChangeRegular" || name == "ChangeColumn") {
-    // The chooser changes the sample only; the window gets the font on "WSOkay".
-    if (sample_) sample_->chooseFont(name == "ChangeColumn");
-    drawSample();
-  } else if (name == "SimplePromptRadio" || name == "StatusPromptRadio" || name == "NoPromptRadio") {
-    // The engine has flipped the radio before the click arrives.
-    drawSample();
-  } else {
-    return 0;
-  }
-  return 1;
 }
 
 int WindowSettingsDialog::onMouseUp(SkinElement*, int, int, int) { return 0; }
@@ -250,8 +196,6 @@ void WindowSettingsDialog::apply() {
     ServerInterface::instance().sendCommand("", false, true);
   }
 }
-
-void WindowSettingsDialog::onPopupClose(skin::WindowId) { closeLater(); }
 
 void WindowSettingsDialogs::windowGoing(ScrollTextWindow& window) {
   WindowSettingsDialog* open = WindowSettingsDialog::existing();

@@ -7,22 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "kestrane/core/skinhost/SkinEventHandler.h"
-#include "kestrane/dialogs/skinned/PopupWindows.h"
-#include "kestrane/dialogs/skinned/SkinnedPopup.h"
+#include "kestrane/dialogs/skinned/SkinnedDialog.h"
 #include "kestrane/link/streams/StreamHooks.h"
-#include "kestrane/platform/Singleton.h"
 
 namespace kestrane {
 
 class ScrollTextWindow;
 class TeskFont;
-class WSPaletteEventHandler;
+class PickedColors;
 
-class WindowSettingsDialog : public SkinEventHandler,
-                             private PopupWindowEvents,
-                             public Singleton<WindowSettingsDialog> {
+class WindowSettingsDialog : public OneSkinnedDialog<WindowSettingsDialog> {
  public:
+  // Out of line: its members' types are complete only there.
+  ~WindowSettingsDialog() override;
   static constexpr const char* kSampleKey = "WindowSettingsDialogSampleBox";
 
   // Opens the dialog for the window, in place of one that is open; null when it cannot be shown
@@ -31,16 +28,9 @@ class WindowSettingsDialog : public SkinEventHandler,
   // Closes the open dialog, if any, changing nothing.
   static void cancelDialog();
 
-  ~WindowSettingsDialog() override;
-
-  // "WSOkay", "WSCancel", "close", "ChangeRegular" and "ChangeColumn".
-  int onClick(SkinElement* element) override;
   // A prompt style radio: the sample follows once the radio has its new state.
   int onMouseUp(SkinElement* element, int button, int x, int y) override;
 
-  // The colour texts being chosen: "@" + palette index, or "skin".
-  void setForeground(const std::string& color);
-  void setBackground(const std::string& color);
   // Shows the chosen colours and fonts in the swatches, the labels and the sample.
   void drawSample();
 
@@ -48,31 +38,23 @@ class WindowSettingsDialog : public SkinEventHandler,
   const std::string& background() const { return background_; }
   ScrollTextWindow& target() const { return target_; }
   ScrollTextWindow* sample() const { return sample_.get(); }
-  const SkinnedPopup& popup() const { return popup_; }
   // "Simple", "Status", "No", or empty when no style radio is checked.
   std::string checkedPromptStyle() const;
 
  private:
-  friend class Singleton<WindowSettingsDialog>;
   explicit WindowSettingsDialog(ScrollTextWindow& target);
   bool build();
   void makeSample();
   void apply();
-  // Ends the dialog from inside one of its own handlers: everything is let go at once, the object
-  // itself once the handler has returned.
-  void closeLater();
-  void releaseWindows();
+  void releaseControls() override;
   bool isStory() const;
   SkinElement* child(const char* name) const;
 
-  void onPopupClose(skin::WindowId popup) override;
-
   ScrollTextWindow& target_;
-  SkinnedPopup popup_;
   std::string foreground_;
   std::string background_;
   std::unique_ptr<ScrollTextWindow> sample_;
-  std::unique_ptr<WSPaletteEventHandler> palette_;
+  std::unique_ptr<PickedColors> palette_;
 };
 
 // What the text windows' "Settings..." reach: the dialog for the window, and its end when the

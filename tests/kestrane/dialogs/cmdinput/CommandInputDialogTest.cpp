@@ -7,6 +7,7 @@
 #include "kestrane/core/skinhost/PaletteColors.h"
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/dialogs/cmdinput/CommandInputWindows.h"
+#include "kestrane/dialogs/skinned/RetiredDialogs.h"
 #include "support/kestrane/automation/input/InputFixture.h"
 #include "support/kestrane/platform/ScriptedFonts.h"
 
@@ -192,6 +193,37 @@ TEST_F(CommandInputDialogTest, TheFontLabelNamesBoldAndItalic) {
   press("CIOkay");
   EXPECT_EQ(cmdline().getAttribute("face"), "Verdana");
   EXPECT_EQ(input().font()->logicalFont().weight, 700);
+}
+
+TEST_F(CommandInputDialogTest, OkayClosesTheDialogAtOnceAndDestroysItOnlyOnTheNextTurn) {
+  press("CIOkay");
+  EXPECT_EQ(CommandInputDialog::existing(), nullptr);
+  EXPECT_TRUE(windows->mainEnabled);
+  EXPECT_TRUE(RetiredDialogs::exists());
+  services.clock->advance(1);
+  EXPECT_FALSE(RetiredDialogs::exists());
+}
+
+// The font dialog offers weights above bold (extra bold, black): they read as bold too.
+TEST_F(CommandInputDialogTest, TheFontLabelCallsEveryWeightFromBoldUpBold) {
+  const struct {
+    int weight;
+    const char* label;
+  } cases[] = {{400, "Verdana, 10pt"},
+               {600, "Verdana, 10pt"},
+               {700, "Verdana, 10pt, Bold"},
+               {800, "Verdana, 10pt, Bold"},
+               {900, "Verdana, 10pt, Bold"}};
+  for (const auto& c : cases) {
+    platform::LogicalFont font = input().font()->logicalFont();
+    font.faceName = "Verdana";
+    font.height = -(10 * 96 + 36) / 72;
+    font.weight = c.weight;
+    font.italic = false;
+    fonts->nextChoice = font;
+    press("ChangeRegular");
+    EXPECT_EQ(object("RegularFontNameLbl")->getText(), c.label) << c.weight;
+  }
 }
 
 TEST_F(CommandInputDialogTest, WithoutAWindowToShowItInThereIsNoDialog) {
