@@ -254,7 +254,11 @@ bool ScriptsDialog::cancel() {
   ScriptRecording& recording = ScriptRecording::instance();
   if (recording.state() != ScriptRecording::kStopped) {
     if (!askYesNo("Recording in progress", "Cancel script recording?")) return false;
+    // Stopping stores the recording into the working copy, which is about to be dropped: that
+    // store is no change of the player's to ask about.
+    const bool edited = unsaved_;
     RecordScript::updateButtons(ScriptRecording::kStopped);
+    unsaved_ = edited;
   }
   if (unsaved_ &&
       !askYesNo("Unsaved script changes", "You have unsaved script changes. Are you sure you want to discard them?"))
