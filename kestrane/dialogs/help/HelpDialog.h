@@ -49,6 +49,7 @@ class HelpDialog : public SkinEventHandler, private PopupWindowEvents, public Si
 
   void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
+  void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
 
   SkinnedPopup popup_;
   std::unique_ptr<ScrollTextWindow> page_;

@@ -13,6 +13,7 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/AddScript.h"
 #include "kestrane/dialogs/scripts/ImportScript.h"
+#include "kestrane/dialogs/skinned/LinkPointer.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
 
 namespace kestrane {
@@ -312,6 +313,10 @@ int ScriptsDialog::onDoubleClick(SkinElement*) { return 1; }
 void ScriptsDialog::onPopupClose(skin::WindowId) { close(); }
 
 void ScriptsDialog::onPopupResized(skin::WindowId) { layout(); }
+
+void ScriptsDialog::onPopupMouseMove(skin::WindowId, skin::Point screen, bool) {
+  pointAtLinks(popup_, screen, {"scriptRefLink"});
+}
 
 void ScriptsDialog::onPopupFocused(skin::WindowId) {
   if (busy_) AddScript::focusEditor();

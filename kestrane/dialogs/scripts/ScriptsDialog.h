@@ -93,6 +93,7 @@ class ScriptsDialog : public SkinEventHandler,
   void onPopupClose(skin::WindowId popup) override;
   void onPopupResized(skin::WindowId popup) override;
   void onPopupFocused(skin::WindowId popup) override;
+  void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
   void onFieldChanged(skin::WindowId field) override;
   void onLineActivated(int line) override;
 

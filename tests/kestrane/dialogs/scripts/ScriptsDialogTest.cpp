@@ -409,6 +409,41 @@ TEST_F(ScriptsDialogTest, RunStartsTheSelectedScriptAndTheOtherLinksOpenWhatThey
   EXPECT_NE(services.webPages->opened[0].find("gatehall/play/kestrane_scripting.asp"), std::string::npos);
 }
 
+TEST_F(ScriptsDialogTest, ThePointerIsAHandStrictlyInsideTheReferenceLinkOfBothDialogs) {
+  openDialog();
+  click(dialog().popup(), "ScriptAdd");
+  for (const SkinnedPopup* popup : {&dialog().popup(), &editor().popup()}) {
+    const EdgeRect link = popup->rectOf("scriptRefLink");
+    ASSERT_GT(link.width(), 2);
+    const struct {
+      skin::Point at;
+      WindowCursor pointer;
+    } moves[] = {{{(link.left + link.right) / 2, (link.top + link.bottom) / 2}, WindowCursor::Hand},
+                 {{link.left, link.top + 2}, WindowCursor::Arrow},
+                 {{link.left + 1, link.top + 1}, WindowCursor::Hand},
+                 {{link.right + 5, link.top + 2}, WindowCursor::Arrow}};
+    for (const auto& move : moves) {
+      popups->movePointer(popup->window(), move.at);
+      EXPECT_EQ(popups->find(popup->window())->pointer, move.pointer) << move.at.x << "," << move.at.y;
+    }
+  }
+}
+
+TEST_F(ScriptsDialogTest, TheListsScrollBarIsDisabledWhileTheListHasNothingToScroll) {
+  openDialog();
+  SkinElement* bar = dialog().popup().form()->findChild("ScriptVScrollBar", false);
+  ASSERT_TRUE(bar != nullptr && bar->hasObject());
+  EXPECT_FALSE(bar->object()->enabled()) << "empty";
+  const int page = dialog().list().pageLines();
+  for (int i = 0; i < page; ++i) create("s" + std::to_string(100 + i), "", "");
+  EXPECT_FALSE(bar->object()->enabled()) << "one page full";
+  create("one_more", "", "");
+  EXPECT_TRUE(bar->object()->enabled()) << "a line beyond the page";
+  selectLine(0);
+  click(dialog().popup(), "ScriptDelete");
+  EXPECT_FALSE(bar->object()->enabled()) << "one page again";
+}
+
 TEST_F(ScriptsDialogTest, WhileTheEditorIsOpenTheDialogsButtonsDoNothing) {
   openDialog();
   click(dialog().popup(), "ScriptAdd");
