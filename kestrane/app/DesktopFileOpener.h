@@ -1,6 +1,8 @@
 #pragma once
 // A finished script capture opens in the desktop's default application for its file.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/platform/DesktopFiles.h"
@@ -9,7 +11,9 @@ namespace kestrane {
 
 class DesktopFileOpener : public FileOpener {
  public:
-  bool openFile(const std::string& path) override { return platform::openWithDesktop(path); }
+  bool openFile(const std::string& path, std::function<void()> failedLater) override {
+    return platform::openWithDesktop(path, std::move(failedLater));
+  }
 };
 
 }  // namespace kestrane

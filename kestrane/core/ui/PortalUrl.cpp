@@ -36,13 +36,18 @@ std::string urlEncode(char c) {
   return {'%', kHex[byte >> 4], kHex[byte & 0xF]};
 }
 
-std::string makePortalUrl(std::string_view path) {
+std::string portalAddress(std::string_view path) {
   std::string url = portalBaseUrl();
   if (path.starts_with('/')) {
     for (char c : path.substr(1)) url += urlEncode(c);
   } else {
     debugMessage("No leading slash in URL: " + std::string(path), true);
   }
+  return url;
+}
+
+std::string makePortalUrl(std::string_view path) {
+  std::string url = portalAddress(path);
   debugMessage("Launching URL: " + url, true);
   return url;
 }

@@ -17,6 +17,8 @@ std::string urlEncode(char c);
 
 // The base address followed by the path after its leading "/", byte by byte through urlEncode. A
 // path without the leading "/" gives the base address alone (and a debug line).
+std::string portalAddress(std::string_view path);
+// The same, for an address about to be opened: it also writes the debug line "Launching URL: ".
 std::string makePortalUrl(std::string_view path);
 
 }  // namespace kestrane

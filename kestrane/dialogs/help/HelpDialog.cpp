@@ -5,6 +5,7 @@
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/dialogs/skinned/LinkPointer.h"
 #include "kestrane/link/media/MediaSwitches.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 
@@ -75,6 +76,10 @@ void HelpDialog::layoutPage() {
 }
 
 void HelpDialog::onPopupResized(skin::WindowId) { layoutPage(); }
+
+void HelpDialog::onPopupMouseMove(skin::WindowId, skin::Point screen, bool) {
+  pointAtLinks(popup_, screen, {"VersionLnk", "FAQLnk"});
+}
 
 void openExportHelp() {
   if (HelpDialog* dialog = HelpDialog::instance()) dialog->showExportHelp();

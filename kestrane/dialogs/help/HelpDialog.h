@@ -39,6 +39,7 @@ class HelpDialog : public OneSkinnedDialog<HelpDialog> {
   void releaseControls() override;
 
   void onPopupResized(skin::WindowId popup) override;
+  void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
 
   std::unique_ptr<ScrollTextWindow> page_;
   std::string title_;

@@ -24,9 +24,19 @@ constexpr int kScrollBack = 10000;
 }  // namespace
 
 bool MoreOptionsDialog::categoryOf(const std::string& coord, std::string& code) {
-  if (coord.size() < 4) return false;
+  // A shorter coord is a code of its own.
   code = coord.substr(0, 4);
   return std::atoi(code.c_str()) < kLastCategory;
+}
+
+std::string MoreOptionsDialog::linkText(const TeskDomNode* entry) {
+  if (entry == nullptr) return {};
+  // The link itself names the object: its text is the menu text with the object's place ("@") and
+  // the extra's ("%") left empty, the text around them kept as it is.
+  std::string text = entry->getAttribute("menu");
+  if (const std::size_t at = text.find('@'); at != std::string::npos) text.erase(at, 1);
+  if (const std::size_t percent = text.find('%'); percent != std::string::npos) text.erase(percent, 1);
+  return text;
 }
 
 MoreOptionsDialog::MoreOptionsDialog(std::string exist, std::string noun)
@@ -41,7 +51,11 @@ MoreOptionsDialog::MoreOptionsDialog(std::string exist, std::string noun)
 MoreOptionsDialog::~MoreOptionsDialog() {
   if (ServerMenu* menu = ServerMenu::existing()) menu->forgetMoreOptions(this);
   text_.reset();
-  if (SkinForm* skin = skinForm(); skin != nullptr && panel_ != nullptr) skin->destroyElement(panel_);
+  if (SkinForm* skin = skinForm()) {
+    if (tabsSkin_ != nullptr) skin->destroyElement(tabsSkin_);
+    if (panel_ != nullptr) skin->destroyElement(panel_);
+  }
+  tabsSkin_ = nullptr;
   panel_ = nullptr;
   if (container_ != 0) frameWindows().destroyWindow(container_);
   container_ = 0;
@@ -76,6 +90,7 @@ void MoreOptionsDialog::build() {
   for (const std::string& category : categories_) labels.push_back("Cat " + category);
   tabs_ = moreCommandsWindows().createTabs(container_, {0, 0, width(), height()}, labels, this);
   showCategory(0);
+  if (SkinForm* skin = skinForm(); skin != nullptr && tabs_ != 0) tabsSkin_ = skin->getElement(tabs_, "Tab");
   resize(width(), height());
 }
 
@@ -106,8 +121,8 @@ void MoreOptionsDialog::showCategory(int index) {
     const std::string coord = entry->getAttribute("coord");
     if (!categoryOf(coord, entryCode) || entryCode != code) continue;
     if (entry->getAttribute("common") == "true") continue;
-    const std::string menu = findMenuCommand(entry, noun_, "");
-    if (menu.empty() || menu == "<< not found >>") continue;
+    const std::string menu = linkText(entry);
+    if (menu.empty()) continue;
     auto link = TeskDomNode::createElement("a");
     link->setAttribute("exist", exist_);
     link->setAttribute("coord", coord);

@@ -16,6 +16,7 @@ namespace kestrane {
 
 class ScrollTextWindow;
 class SkinElement;
+class TeskDomNode;
 
 class MoreOptionsDialog : public MoreOptionsWindow, public ContentWindow, private TabEvents {
  public:
@@ -40,10 +41,13 @@ class MoreOptionsDialog : public MoreOptionsWindow, public ContentWindow, privat
   int shownCategory() const { return shownCategory_; }
   ScrollTextWindow* textWindow() const { return text_.get(); }
   WindowId tabs() const { return tabs_; }
+  SkinElement* tabsSkin() const { return tabsSkin_; }
   WindowId container() const { return container_; }
 
   // The category code of a "coord": its first four characters, when their number is below 2025.
   static bool categoryOf(const std::string& coord, std::string& code);
+  // The text of a command's link: its menu text without the object's noun; empty when it has none.
+  static std::string linkText(const TeskDomNode* entry);
 
  private:
   void build();
@@ -56,6 +60,8 @@ class MoreOptionsDialog : public MoreOptionsWindow, public ContentWindow, privat
   WindowId container_ = 0;
   WindowId tabs_ = 0;
   SkinElement* panel_ = nullptr;
+  // The skin's "Tab" form on the tab control.
+  SkinElement* tabsSkin_ = nullptr;
   std::unique_ptr<ScrollTextWindow> text_;
 };
 

@@ -242,8 +242,7 @@ void MiscOptionsDialog::apply() {
     }
     if (row.node == nullptr) continue;
     row.node->setAttribute("checked", row.checked ? "1" : "0");
-    if (row.kind == MiscRowKind::Number || row.node->queryAttribute("value"))
-      row.node->setAttribute("value", row.value);
+    row.node->setAttribute("value", row.value);
     if (row.id == "music")
       toggleMusic(!row.checked);
     else if (row.id == "sound")
@@ -292,7 +291,7 @@ int MiscOptionsDialog::onMouseDown(SkinElement* element, int, int, int) {
     setNumber(slot, dragStart_);
     dragRow_ = top_ + slot - 1;
     dragSlot_ = slot;
-    dragStartY_ = popupWindows().cursorPosition().y;
+    dragWraps_ = 0;
     return 1;
   }
   return slotOf(element, "MiscCheck") != 0 ? 1 : 0;
@@ -332,11 +331,42 @@ void MiscOptionsDialog::onPopupMouseMove(skin::WindowId, skin::Point screen, boo
     endDrag();
     return;
   }
+  followThumb(screen);
+}
+
+void MiscOptionsDialog::followThumb(skin::Point screen) {
   MiscOptionRow* row = rowInSlot(dragSlot_);
-  if (row == nullptr) return;
-  // One step per pixel the pointer moved up since the press.
-  const long long value = static_cast<long long>(dragStart_) + dragStartY_ - screen.y;
-  setNumber(dragSlot_, static_cast<int>(std::clamp<long long>(value, row->min, std::max(row->min, row->max))));
+  const Slot& slot = slots_[static_cast<std::size_t>(dragSlot_ - 1)];
+  if (row == nullptr || slot.upDown == nullptr || popup_.form() == nullptr) return;
+  PopupWindows& windows = popupWindows();
+  EdgeRect box;
+  slot.upDown->position(popup_.form(), box);
+  const long long centre = windows.clientToScreen(popup_.window(), {0, (box.top + box.bottom) / 2}).y;
+  const long long height = windows.screenHeight(popup_.window());
+  // One step per pixel of the pointer above the middle of the number's box; a whole screen's
+  // height more for each time the pointer wrapped from the top edge to the bottom one.
+  long long value = dragWraps_ * height + dragStart_ - screen.y + centre;
+  const int low = row->min;
+  const int high = std::max(row->min, row->max);
+  auto onScreen = [&](long long y) {
+    return static_cast<int>(height > 0 ? std::clamp<long long>(y, 0, height - 1) : y);
+  };
+  if (value < low) {
+    // Pinned; the pointer goes back by the excess, so that moving up raises the number at once.
+    windows.warpPointer(popup_.window(), {screen.x, onScreen(screen.y - (low - value))});
+    value = low;
+  } else if (value > high) {
+    windows.warpPointer(popup_.window(), {screen.x, onScreen(screen.y + (value - high))});
+    value = high;
+  } else if (height > 2 && screen.y <= 0) {
+    // At the screen's edge the pointer comes back at the other one, and the drag goes on.
+    ++dragWraps_;
+    windows.warpPointer(popup_.window(), {screen.x, static_cast<int>(height - 2)});
+  } else if (height > 2 && screen.y >= height - 1) {
+    --dragWraps_;
+    windows.warpPointer(popup_.window(), {screen.x, 1});
+  }
+  setNumber(dragSlot_, static_cast<int>(value));
 }
 
 void MiscOptionsDialog::hover(skin::Point screen) {

@@ -75,6 +75,8 @@ class MiscOptionsDialog : public OneSkinnedDialog<MiscOptionsDialog> {
   void setNumber(int slot, int value);
   void stepNumber(int slot, int delta);
   void endDrag();
+  // The dragged number for the pointer at that screen point.
+  void followThumb(skin::Point screen);
   void hover(skin::Point screen);
   // Everything that ties the dialog to the skin, the windows and the server goes.
   void releaseControls() override;
@@ -90,12 +92,12 @@ class MiscOptionsDialog : public OneSkinnedDialog<MiscOptionsDialog> {
   std::unique_ptr<TeskDomNode> optionsCopy_;
   int top_ = 1;
   int selected_ = -1;
-  // A thumb drag: the row (1-based, 0 when idle), its slot, its value and the pointer's height
-  // when it began.
+  // A thumb drag: the row (1-based, 0 when idle), its slot, its value when it began, and how
+  // often the pointer wrapped at the screen's top (+1) or bottom (-1) edge since.
   int dragRow_ = 0;
   int dragSlot_ = 0;
   int dragStart_ = 0;
-  int dragStartY_ = 0;
+  int dragWraps_ = 0;
 };
 
 }  // namespace kestrane

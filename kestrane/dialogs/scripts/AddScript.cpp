@@ -12,6 +12,7 @@
 #include "kestrane/core/web/BrowserOpening.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/ScriptsDialog.h"
+#include "kestrane/dialogs/skinned/LinkPointer.h"
 #include "kestrane/dialogs/variables/AddVar.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/platform/Services.h"
@@ -151,6 +152,10 @@ void AddScript::okay(bool record) {
 }
 
 int AddScript::onDoubleClick(SkinElement*) { return 1; }
+
+void AddScript::onPopupMouseMove(skin::WindowId, skin::Point screen, bool) {
+  pointAtLinks(popup_, screen, {"scriptRefLink"});
+}
 
 void AddScript::onPopupResized(skin::WindowId) {
   PopupWindows& windows = popupWindows();

@@ -46,6 +46,7 @@ class AddScript : public OneSkinnedDialog<AddScript>, private ScriptRecording::O
   void afterPopupClosed() override;
 
   void onPopupResized(skin::WindowId popup) override;
+  void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
   void onFieldChanged(skin::WindowId field) override;
   bool onFieldKey(skin::WindowId field, FieldKey key) override;
   void recordingStateChanged(ScriptRecording::State state) override;

@@ -13,6 +13,7 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/scripts/AddScript.h"
 #include "kestrane/dialogs/scripts/ImportScript.h"
+#include "kestrane/dialogs/skinned/LinkPointer.h"
 #include "kestrane/dialogs/variables/VarDialog.h"
 
 namespace kestrane {
@@ -230,7 +231,11 @@ bool ScriptsDialog::cancel() {
   ScriptRecording& recording = ScriptRecording::instance();
   if (recording.state() != ScriptRecording::kStopped) {
     if (!askYesNo("Recording in progress", "Cancel script recording?")) return false;
+    // Stopping stores the recording into the working copy, which is about to be dropped: that
+    // store is no change of the player's to ask about.
+    const bool edited = unsaved_;
     RecordScript::updateButtons(ScriptRecording::kStopped);
+    unsaved_ = edited;
   }
   if (unsaved_ &&
       !askYesNo("Unsaved script changes", "You have unsaved script changes. Are you sure you want to discard them?"))
@@ -243,6 +248,10 @@ int ScriptsDialog::onDoubleClick(SkinElement*) { return 1; }
 void ScriptsDialog::onPopupResized(skin::WindowId) { layout(); }
 
 void ScriptsDialog::focusEditor() { AddScript::focusEditor(); }
+
+void ScriptsDialog::onPopupMouseMove(skin::WindowId, skin::Point screen, bool) {
+  pointAtLinks(popup_, screen, {"scriptRefLink"});
+}
 
 void ScriptsDialog::onFieldChanged(skin::WindowId field) {
   if (field != prefixField_) return;

@@ -70,6 +70,7 @@ class ScriptsDialog : public OneSkinnedListDialog<ScriptsDialog>, private Script
   void storeRecordedScript(const Script& script) override;
 
   void onPopupResized(skin::WindowId popup) override;
+  void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
   void onFieldChanged(skin::WindowId field) override;
 
   skin::WindowId prefixField_ = 0;

@@ -85,6 +85,10 @@ class PopupWindows {
   virtual skin::Point clientToScreen(skin::WindowId /*window*/, skin::Point point) const { return point; }
   // Where the pointer is on the screen.
   virtual skin::Point cursorPosition() const { return {}; }
+  // Moves the pointer to a point of the screen (a drag that must not run out of the screen).
+  virtual void warpPointer(skin::WindowId /*popup*/, skin::Point /*screen*/) {}
+  // The height of the screen the pop-up is on; 0 when unknown.
+  virtual int screenHeight(skin::WindowId /*popup*/) const { return 0; }
 
   // A visible pop-up owned by the main window, titled, at x, y (screen) with that client size; 0
   // when none can be made. Sizable pop-ups have a sizing border.

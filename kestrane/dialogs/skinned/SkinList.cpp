@@ -109,6 +109,8 @@ void SkinList::show() {
   if (scrollBar_ != nullptr && scrollBar_->hasObject()) {
     const int count = static_cast<int>(lines_.size());
     scrollBar_->object()->setScrollState({0, std::max(0, count - 1), pageLines(), top_});
+    // A list with nothing to scroll (an empty one too) keeps its bar, disabled.
+    scrollBar_->object()->setEnabled(count > pageLines());
     scrollBar_->redraw();
   }
   if (window_ == 0) return;

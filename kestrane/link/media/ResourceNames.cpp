@@ -10,7 +10,8 @@ std::string artUrl(std::string_view name, std::string_view ending) {
   std::string path = "/pnx/" + MediaSwitches::instance().gameCode + "-art/";
   path.append(name);
   path.append(ending);
-  return makePortalUrl(path);
+  // Fetched, never opened in a browser: no launch line.
+  return portalAddress(path);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What the stream windows need of parts above them: sounds, pictures in the text, the window
 // settings dialog and the desktop's default action for a file. Each is its own seam, installed by the part that serves
 // it; until then they do nothing. (The window log is WindowLogHooks, beside the windows panel.)
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,9 @@ using StreamSettingsDialogsInstallation = Seam<StreamSettingsDialogs>::Installat
 class FileOpener {
  public:
   virtual ~FileOpener() = default;
-  // Opens a file with the desktop's default application; false when that failed.
-  virtual bool openFile(const std::string& /*path*/) { return true; }
+  // Opens a file with the desktop's default application; false when that failed at once.
+  // failedLater is called when it fails afterwards (the application found none, or it failed).
+  virtual bool openFile(const std::string& /*path*/, std::function<void()> /*failedLater*/) { return true; }
 };
 
 inline const Seam<FileOpener>::Name kFileOpenerSeam{"FileOpener", "kestrane/app/wx/ProgramWindows.cpp"};

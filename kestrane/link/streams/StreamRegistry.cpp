@@ -143,7 +143,10 @@ void appendTextToWindow(std::string_view text, std::string_view windowName, bool
     }
     r.closeCapture();
     appendTextToWindow("*** Script capture complete", "smain", true);
-    if (!fileOpener().openFile(r.capturePath_)) reportWindowsError("opening captured script");
+    // The desktop's opener may fail at once (there is none) or once it has looked for an
+    // application: either way the player hears of it.
+    const auto report = [] { reportWindowsError("opening captured script"); };
+    if (!fileOpener().openFile(r.capturePath_, report)) report();
   }
   ScrollTextWindow* window = r.find(windowName);
   if (window == nullptr) {

@@ -25,7 +25,7 @@ class TabStrip : public wxWindow {
         events_(events) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     for (const std::string& label : labels) labels_.push_back(platform::toUtf8(label));
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(); });
+    Bind(wxEVT_PAINT, &TabStrip::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { press(event.GetPosition()); });
     layoutTabs(rect.width);
   }
@@ -52,6 +52,13 @@ class TabStrip : public wxWindow {
     Refresh();
   }
 
+  // The skin's form bound to the strip paints in a handler of its own, which would hide the tabs:
+  // the strip's handler goes first again and draws the whole strip.
+  void paintBeforeTheSkin() {
+    Unbind(wxEVT_PAINT, &TabStrip::onPaint, this);
+    Bind(wxEVT_PAINT, &TabStrip::onPaint, this);
+  }
+
  private:
   void press(const wxPoint& at) {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -63,7 +70,7 @@ class TabStrip : public wxWindow {
     }
   }
 
-  void paint() {
+  void onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxColour(0x15, 0x19, 0x1e)));
     dc.Clear();
@@ -100,6 +107,7 @@ EdgeRect WxMoreCommandsWindows::placeTabs(WindowId tabs, int width, int height) 
   auto* strip = dynamic_cast<TabStrip*>(windowOf(tabs));
   if (strip == nullptr) return {0, 0, width, height};
   strip->layoutTabs(width);
+  strip->paintBeforeTheSkin();
   const int top = std::min(strip->GetSize().GetHeight(), height);
   return {0, top, width, height};
 }

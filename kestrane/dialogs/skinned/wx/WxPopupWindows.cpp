@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -427,6 +428,19 @@ void WxPopupWindows::setPointer(skin::WindowId popup, WindowCursor pointer) {
 }
 
 skin::Point WxPopupWindows::cursorPosition() const { return pointOf(wxGetMousePosition()); }
+
+void WxPopupWindows::warpPointer(skin::WindowId popup, skin::Point screen) {
+  wxWindow* w = live(popup);
+  if (w == nullptr) return;
+  const wxPoint at = w->ScreenToClient(wxPoint(screen.x, screen.y));
+  w->WarpPointer(at.x, at.y);
+}
+
+int WxPopupWindows::screenHeight(skin::WindowId popup) const {
+  wxWindow* w = live(popup);
+  const int display = w != nullptr ? wxDisplay::GetFromWindow(w) : wxNOT_FOUND;
+  return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().height;
+}
 
 void WxPopupWindows::resizePopup(skin::WindowId popup, int width, int height) {
   if (wxWindow* w = live(popup)) w->SetClientSize(width, height);

@@ -23,6 +23,8 @@ class WxPopupWindows : public PopupWindows {
   void activateMainWindow() override;
   skin::Point clientToScreen(skin::WindowId window, skin::Point point) const override;
   skin::Point cursorPosition() const override;
+  void warpPointer(skin::WindowId popup, skin::Point screen) override;
+  int screenHeight(skin::WindowId popup) const override;
 
   skin::WindowId makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
                            PopupWindowEvents* events) override;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 struct RecordingFileOpener : FileOpener {
-  bool openFile(const std::string& path) override {
+  bool openFile(const std::string& path, std::function<void()> failedLater) override {
     opened.push_back(path);
+    this->failedLater = std::move(failedLater);
     return succeeds;
   }
   Lines opened;
   bool succeeds = true;
+  std::function<void()> failedLater;
 };
 
 class FileCommandsTest : public InputFixture {
@@ -101,13 +104,22 @@ TEST_F(FileCommandsTest, ACaptureFileThatCannotBeMadeIsReportedAndNothingIsDiver
 }
 
 TEST_F(FileCommandsTest, ACaptureFileTheDesktopCannotOpenIsReported) {
-  opener->succeeds = false;
-  dialogs->answerNext(path("walk.bvl"));
-  run("{scriptCapture}");
-  appendTextToWindow("Edt:", "smain", true);
-  const Lines boxes = boxTexts();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("opening captured script"), std::string::npos) << boxes[0];
+  // The opener fails at once (none to start), or once it has run (no application for the file).
+  for (const bool atOnce : {true, false}) {
+    opener->succeeds = !atOnce;
+    opener->failedLater = nullptr;
+    dialogs->answerNext(path("walk.bvl"));
+    run("{scriptCapture}");
+    appendTextToWindow("Edt:", "smain", true);
+    if (!atOnce) {
+      EXPECT_EQ(boxTexts(), Lines{}) << "nothing to say while the opener runs";
+      ASSERT_TRUE(opener->failedLater);
+      opener->failedLater();
+    }
+    const Lines boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 1u) << atOnce;
+    EXPECT_NE(boxes[0].find("opening captured script"), std::string::npos) << boxes[0];
+  }
 }
 
 TEST_F(FileCommandsTest, UploadSendsEveryLineAsTypedWithoutItsLineEnd) {

@@ -113,5 +113,20 @@ TEST_F(HelpDialogTest, CloseButtonsAndTheWindowsCloseBehaveAlike) {
   EXPECT_NE(HelpDialog::existing(), nullptr);
 }
 
+TEST_F(HelpDialogTest, ThePointerIsAHandStrictlyInsideEitherLink) {
+  openExportHelp();
+  const SkinnedPopup& popup = dialog().popup();
+  for (const char* name : {"VersionLnk", "FAQLnk"}) {
+    const EdgeRect link = popup.rectOf(name);
+    ASSERT_GT(link.width(), 2) << name;
+    popups->movePointer(popup.window(), {(link.left + link.right) / 2, (link.top + link.bottom) / 2});
+    EXPECT_EQ(window().pointer, WindowCursor::Hand) << name;
+    popups->movePointer(popup.window(), {link.left + 2, link.bottom});
+    EXPECT_EQ(window().pointer, WindowCursor::Arrow) << name << " on its lower edge";
+  }
+  popups->movePointer(popup.window(), {1, 1});
+  EXPECT_EQ(window().pointer, WindowCursor::Arrow);
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/commands/ServerMenu.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
@@ -79,17 +80,20 @@ constexpr const char* kCommands =
     "<cli coord='0200,001' menu='push @' command='push #'/>"
     "<cli coord='0100,003' menu='tap @' command='tap #' common='false'/>"
     "<cli coord='2030,001' menu='hidden @' command='hide #'/>"
-    "<cli coord='0200,002' menu='' command='nothing #'/>";
+    "<cli coord='0200,002' menu='' command='nothing #'/>"
+    "<cli coord='12' menu='wave at @' command='wave #'/>";
 
 TEST_F(MoreOptionsDialogTest, EachCategoryIsATabAndItsCommandsAreLinksForTheObject) {
   commandList(kCommands);
   MoreOptionsDialog* window = openFromMenu("42", "lantern");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getTitle(), "More Commands");
-  EXPECT_EQ(tabs->labels, (Lines{"Cat 0100", "Cat 0200"}));
+  // A coord shorter than four characters is a category of its own.
+  EXPECT_EQ(tabs->labels, (Lines{"Cat 0100", "Cat 0200", "Cat 12"}));
   EXPECT_EQ(window->shownCategory(), 0);
-  // Common commands stay out, and so does a category from 2025 on.
-  EXPECT_EQ(links(*window), (Lines{"look at lantern", "tap lantern"}));
+  // Common commands stay out, and so does a category from 2025 on. The link is the object's, so
+  // its text leaves the noun out.
+  EXPECT_EQ(links(*window), (Lines{"look at ", "tap "}));
   // The links carry the object and the command.
   std::unique_ptr<TeskDomNode> first;
   for (std::size_t i = 0; i < window->textWindow()->view().paragraphCount() && !first; ++i) {
@@ -105,12 +109,43 @@ TEST_F(MoreOptionsDialogTest, EachCategoryIsATabAndItsCommandsAreLinksForTheObje
   // The page lies under the tabs.
   EXPECT_EQ(window->textWindow()->height(), MoreOptionsDialog::kHeight - 30);
 
+  tabs->events->onTabChosen(2);
+  EXPECT_EQ(links(*window), Lines{"wave at "});
   tabs->events->onTabChosen(1);
-  EXPECT_EQ(links(*window), Lines{"push lantern"});
+  EXPECT_EQ(links(*window), Lines{"push "});
   // The tab already shown is not listed again.
   const Paragraph* shown = window->textWindow()->view().paragraphAt(window->textWindow()->view().paragraphCount() - 1);
   tabs->events->onTabChosen(1);
   EXPECT_EQ(window->textWindow()->view().paragraphAt(window->textWindow()->view().paragraphCount() - 1), shown);
+}
+
+TEST_F(MoreOptionsDialogTest, ALinksTextIsItsMenuTextWithoutTheNounOrTheExtra) {
+  const struct {
+    const char* menu;
+    const char* text;
+  } cases[] = {
+      {"look at @", "look at "},
+      {"@ gets a shine", " gets a shine"},
+      {"push % hard at @ now", "push  hard at  now"},
+      {"wave", "wave"},
+      {"@", ""},
+  };
+  for (const auto& c : cases) {
+    auto entry = TeskDomNode::createElement("cli");
+    entry->setAttribute("menu", c.menu);
+    EXPECT_EQ(MoreOptionsDialog::linkText(entry.get()), c.text) << c.menu;
+  }
+}
+
+TEST_F(MoreOptionsDialogTest, TheSkinsTabFormIsBoundToTheTabControl) {
+  commandList(kCommands);
+  MoreOptionsDialog* window = openFromMenu("42", "lantern");
+  ASSERT_NE(window, nullptr);
+  SkinElement* skinned = window->tabsSkin();
+  ASSERT_NE(skinned, nullptr);
+  EXPECT_EQ(skinned->getName(), "Tab");
+  EXPECT_EQ(skinned->window(), window->tabs());
+  EXPECT_TRUE(skinned->hasObject());
 }
 
 TEST_F(MoreOptionsDialogTest, WithoutACommandListThereAreNoTabsAndNothingListed) {

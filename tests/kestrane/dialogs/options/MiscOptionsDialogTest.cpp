@@ -237,5 +237,66 @@ TEST_F(MiscOptionsDialogTest, ThePointerOverARowDescribesItAndOverAThumbDragsIts
   EXPECT_EQ(textOf(dialog().popup(), "MiscDescription"), "");
 }
 
+TEST_F(MiscOptionsDialogTest, ADraggedNumberIsThePointersHeightAboveItsBoxAndThePointerWrapsAtTheScreenEdges) {
+  popups->screen = 800;
+  opened();
+  EXPECT_EQ(dialog().rows()[5].value, "2000");
+  const int centre = centreOf("upDownEditBox6").y;
+  const int x = centreOf("Thumb6").x;
+  // Pressed near the thumb's top: the number is measured from the box's middle, not from the press.
+  popups->cursor = {x, centre - 8};
+  dialog().onMouseDown(part("Thumb6"), 1, 0, 0);
+  const struct {
+    int y;
+    std::string value;
+    std::vector<skin::Point> warps;  // where the pointer was sent since the last move
+  } moves[] = {
+      {centre - 8, "2008", {}},
+      {centre + 30, "1970", {}},
+      // At the top edge the pointer comes back at the bottom, a screen's height further on.
+      {0, std::to_string(2000 + centre), {{x, 798}}},
+      {798, std::to_string(2000 + 800 - 798 + centre), {}},
+      // And back over the bottom edge to the top.
+      {799, std::to_string(2000 + 800 - 799 + centre), {{x, 1}}},
+      {1, std::to_string(2000 - 1 + centre), {}},
+  };
+  for (const auto& move : moves) {
+    popups->warps.clear();
+    popups->movePointer(dialog().popup().window(), {x, move.y}, true);
+    EXPECT_EQ(field(6), move.value) << move.y;
+    EXPECT_EQ(popups->warps.size(), move.warps.size()) << move.y;
+    for (std::size_t i = 0; i < std::min(popups->warps.size(), move.warps.size()); ++i) {
+      EXPECT_EQ(popups->warps[i].x, move.warps[i].x) << move.y;
+      EXPECT_EQ(popups->warps[i].y, move.warps[i].y) << move.y;
+    }
+  }
+  // Below the smallest value the number stays at it and the pointer goes back by the excess (on a
+  // screen tall enough to go that far below the box).
+  popups->screen = 0;
+  popups->warps.clear();
+  popups->movePointer(dialog().popup().window(), {x, centre + 2100}, true);
+  EXPECT_EQ(field(6), "1");
+  ASSERT_EQ(popups->warps.size(), 1u);
+  EXPECT_EQ(popups->warps[0].y, centre + 1999);
+  dialog().onMouseUp(part("Thumb6"), 1, 0, 0);
+  EXPECT_FALSE(dialog().dragging());
+}
+
+TEST_F(MiscOptionsDialogTest, OkayWritesAValueOnEveryRowOfTheSettings) {
+  opened();
+  click(dialog().popup(), "Okay");
+  const TeskDomNode* options = Settings::instance()->findSection("options");
+  ASSERT_NE(options, nullptr);
+  int rows = 0;
+  for (const TeskDomNode* o = options->firstChild(); o != nullptr; o = o->nextSibling()) {
+    if (!o->isElement()) continue;
+    ++rows;
+    EXPECT_TRUE(o->queryAttribute("value").has_value()) << o->getMarkup();
+  }
+  EXPECT_EQ(rows, static_cast<int>(kDefaultTitles.size()));
+  EXPECT_EQ(option("sound")->getAttribute("value"), "");
+  EXPECT_EQ(option("scrollBackSize")->getAttribute("value"), "2000");
+}
+
 }  // namespace
 }  // namespace kestrane::test

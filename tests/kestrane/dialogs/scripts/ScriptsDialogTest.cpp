@@ -64,6 +64,14 @@ class ScriptsDialogTest : public PopupFixture {
     click(editor().popup(), "ScriptOkay");
   }
   void selectLine(int line) { popups->clickRow(dialog().list().window(), line); }
+  // A new empty script, the only one, recorded into from its editor.
+  void recordIntoNewScript(const std::string& name) {
+    openDialog();
+    create(name, "", "");
+    selectLine(0);
+    click(dialog().popup(), "ScriptEdit");
+    click(editor().popup(), "recordBtn");
+  }
   const TeskDomNode* stored(const std::string& name) { return Script::findStored(name); }
   std::string storedText(const std::string& name) {
     TeskDomNode* element = Script::findStored(name);
@@ -306,11 +314,7 @@ TEST_F(ScriptsDialogTest, DeletingOrResettingTheRecordedScriptDiscardsItsRecordi
       {"ScriptReset", {"Reset/Erase All: WARNING!\nAll of these custom settings will be erased!"}},
   };
   for (const Case& c : cases) {
-    openDialog();
-    create("walk", "", "");
-    selectLine(0);
-    click(dialog().popup(), "ScriptEdit");
-    click(editor().popup(), "recordBtn");
+    recordIntoNewScript("walk");
     enterLine("north");
     boxes();
     services.boxes->answerNext(BoxAnswer::Yes);
@@ -343,11 +347,7 @@ TEST_F(ScriptsDialogTest, ARecordingOutlivesTheDialogClosedByTheWindowManagerAnd
 }
 
 TEST_F(ScriptsDialogTest, CancelWhileRecordingAsksAndStopsTheRecording) {
-  openDialog();
-  create("walk", "", "");
-  selectLine(0);
-  click(dialog().popup(), "ScriptEdit");
-  click(editor().popup(), "recordBtn");
+  recordIntoNewScript("walk");
   boxes();
   services.boxes->answerNext(BoxAnswer::No);
   click(dialog().popup(), "ScriptCancel");
@@ -359,6 +359,35 @@ TEST_F(ScriptsDialogTest, CancelWhileRecordingAsksAndStopsTheRecording) {
   EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::kStopped);
   EXPECT_EQ(ScriptsDialog::existing(), nullptr);
   EXPECT_EQ(stored("walk"), nullptr);
+}
+
+TEST_F(ScriptsDialogTest, CancellingARecordingAsksAboutUnsavedChangesOnlyWhenTheDialogEditedSomething) {
+  const Lines recordingQuestion{"Recording in progress: Cancel script recording?"};
+  const std::string unsavedQuestion =
+      "Unsaved script changes: You have unsaved script changes. Are you sure you want to discard them?";
+  struct Case {
+    const char* what;
+    bool reopened;  // the recording began in an earlier opening, closed with Okay
+    Lines questions;
+  } cases[] = {
+      {"recording started from this opening's editor", false, {recordingQuestion[0], unsavedQuestion}},
+      {"recording left running by an earlier opening", true, recordingQuestion},
+  };
+  for (const Case& c : cases) {
+    recordIntoNewScript("walk");
+    if (c.reopened) {
+      click(dialog().popup(), "ScriptOkay");
+      openDialog();
+    }
+    enterLine("north");
+    boxes();
+    services.boxes->answerNext(BoxAnswer::Yes);
+    services.boxes->answerNext(BoxAnswer::Yes);
+    click(dialog().popup(), "ScriptCancel");
+    EXPECT_EQ(boxes(), c.questions) << c.what;
+    EXPECT_EQ(RecordScript::isRecording(), ScriptRecording::kStopped) << c.what;
+    EXPECT_EQ(ScriptsDialog::existing(), nullptr) << c.what;
+  }
 }
 
 TEST_F(ScriptsDialogTest, RunStartsTheSelectedScriptAndTheOtherLinksOpenWhatTheyName) {
@@ -378,6 +407,41 @@ TEST_F(ScriptsDialogTest, RunStartsTheSelectedScriptAndTheOtherLinksOpenWhatThey
   click(dialog().popup(), "scriptRefLink");
   ASSERT_EQ(services.webPages->opened.size(), 1u);
   EXPECT_NE(services.webPages->opened[0].find("gatehall/play/kestrane_scripting.asp"), std::string::npos);
+}
+
+TEST_F(ScriptsDialogTest, ThePointerIsAHandStrictlyInsideTheReferenceLinkOfBothDialogs) {
+  openDialog();
+  click(dialog().popup(), "ScriptAdd");
+  for (const SkinnedPopup* popup : {&dialog().popup(), &editor().popup()}) {
+    const EdgeRect link = popup->rectOf("scriptRefLink");
+    ASSERT_GT(link.width(), 2);
+    const struct {
+      skin::Point at;
+      WindowCursor pointer;
+    } moves[] = {{{(link.left + link.right) / 2, (link.top + link.bottom) / 2}, WindowCursor::Hand},
+                 {{link.left, link.top + 2}, WindowCursor::Arrow},
+                 {{link.left + 1, link.top + 1}, WindowCursor::Hand},
+                 {{link.right + 5, link.top + 2}, WindowCursor::Arrow}};
+    for (const auto& move : moves) {
+      popups->movePointer(popup->window(), move.at);
+      EXPECT_EQ(popups->find(popup->window())->pointer, move.pointer) << move.at.x << "," << move.at.y;
+    }
+  }
+}
+
+TEST_F(ScriptsDialogTest, TheListsScrollBarIsDisabledWhileTheListHasNothingToScroll) {
+  openDialog();
+  SkinElement* bar = dialog().popup().form()->findChild("ScriptVScrollBar", false);
+  ASSERT_TRUE(bar != nullptr && bar->hasObject());
+  EXPECT_FALSE(bar->object()->enabled()) << "empty";
+  const int page = dialog().list().pageLines();
+  for (int i = 0; i < page; ++i) create("s" + std::to_string(100 + i), "", "");
+  EXPECT_FALSE(bar->object()->enabled()) << "one page full";
+  create("one_more", "", "");
+  EXPECT_TRUE(bar->object()->enabled()) << "a line beyond the page";
+  selectLine(0);
+  click(dialog().popup(), "ScriptDelete");
+  EXPECT_FALSE(bar->object()->enabled()) << "one page again";
 }
 
 TEST_F(ScriptsDialogTest, WhileTheEditorIsOpenTheDialogsButtonsDoNothing) {

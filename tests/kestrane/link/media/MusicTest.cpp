@@ -93,5 +93,16 @@ TEST_F(MusicTest, AFailedDownloadIsLoggedAndNotRetriedForTheSameAddress) {
   EXPECT_EQ(downloads->urls.size(), 1u);
 }
 
+TEST_F(MusicTest, MusicAndPictureAddressesAreFetchedWithoutALaunchLine) {
+  story();  // the picture's window
+  MediaSwitches::instance().imagesOff = false;
+  services.debug->clear();
+  serverLine("<resource music=\"march\"/>");
+  serverLine("Gate.<resource picture=\"gate\"/>");
+  EXPECT_EQ(downloads->urls, (std::vector<std::string>{art("march.mid"), art("gate_t.jpg")}));
+  // Nothing goes to a browser, so the debug window does not say so.
+  EXPECT_EQ(debugText().find("Launching URL"), std::string::npos) << debugText();
+}
+
 }  // namespace
 }  // namespace kestrane::test

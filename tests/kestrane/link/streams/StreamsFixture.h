@@ -6,6 +6,7 @@
 // game link does it: tags to their handlers, the rest into a paragraph for the current window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,7 +86,7 @@ class RecordingStreamHooks : public StreamSounds,
   void closeLog() override { ++logCloses; }
   void insertIntoCommandLine(const std::string& text) override { commandLine += text; }
   void openSettingsDialog(ScrollTextWindow&) override { ++settingsDialogs; }
-  bool openFile(const std::string& path) override {
+  bool openFile(const std::string& path, std::function<void()>) override {
     opened.push_back(path);
     return true;
   }

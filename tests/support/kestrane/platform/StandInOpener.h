@@ -33,12 +33,13 @@ class StandInOpener {
   StandInOpener(const StandInOpener&) = delete;
   StandInOpener& operator=(const StandInOpener&) = delete;
 
-  // Puts the stand-in in place (the shell's builtins and /bin/mv only: PATH may hold nothing else).
-  void install() {
+  // Puts the stand-in in place (the shell's builtins and /bin/mv only: PATH may hold nothing else);
+  // it ends with that status (xdg-open's 3: no application for the file).
+  void install(int status = 0) {
     const std::filesystem::path opener = folder_ / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record()
                           << ".part\"\necho end >> \"" << record() << ".part\"\n/bin/mv \"" << record() << ".part\" \""
-                          << record() << "\"\n";
+                          << record() << "\"\nexit " << status << "\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   }
 

@@ -83,6 +83,11 @@ class FakePopupWindows : public PopupWindows {
     if (Window* w = find(popup)) w->pointer = pointer;
   }
   skin::Point cursorPosition() const override { return cursor; }
+  void warpPointer(skin::WindowId, skin::Point screen) override {
+    cursor = screen;
+    warps.push_back(screen);
+  }
+  int screenHeight(skin::WindowId) const override { return screen; }
   void setPopupTitle(skin::WindowId popup, const std::string& title) override {
     if (Window* w = find(popup)) w->title = title;
   }
@@ -191,6 +196,9 @@ class FakePopupWindows : public PopupWindows {
   bool mainEnabled = true;
   // Where the pointer is on the screen.
   skin::Point cursor;
+  // Where the client moved the pointer, in order; the screen's height.
+  std::vector<skin::Point> warps;
+  int screen = 0;
 
  private:
   skin::WindowId add(Window window) {
