@@ -89,6 +89,11 @@ class ScrollTextWindow : public ContentWindow,
   // to the ifClosed window, which feeds the scripts.
   void renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen = false,
                     bool forwarded = false);
+  // Continues the open line with a piece of plain text where nothing but the text changes (no
+  // markup, highlight, filter, bold, address, bell or new output format involved): the stored
+  // line grows and only its last laid-out line is laid out again. False, with nothing done, where
+  // the line must be taken back and rendered whole (renderInline).
+  bool continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded);
   // Highlights and filters applied to a piece of text (a component's): the text to show, empty
   // when it is filtered out.
   std::string highlightText(const TeskDomNode& node);

@@ -86,6 +86,10 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
   }
   bool continues = false;
   if (!(promptShown() && key() == "smain")) {
+    {
+      OwnDelivery own;
+      if (continueOpenLine(*paragraph, complete, forwarded)) return;
+    }
     if (std::unique_ptr<TeskDomNode> open = openParagraph()) {
       while (TeskDomNode* child = paragraph->firstChild()) open->appendChild(child);
       paragraph = std::move(open);

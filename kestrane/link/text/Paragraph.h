@@ -61,6 +61,10 @@ class Paragraph {
   // A paragraph of nothing but component definitions takes no line while it is empty.
   bool onlyComponents() const { return onlyComponents_; }
   bool hasElements() const { return extras_ != nullptr && !extras_->markup.empty(); }
+  // A plain "<p>" of text alone: no attributes, no markup, no spans.
+  bool isBareText() const { return kind_ == Kind::Plain && extras_ == nullptr; }
+  // Text added to a bare paragraph, with the time and style of the line it now is.
+  void extendBareText(std::string_view more, std::int64_t time, std::string_view style);
 
   std::int64_t time() const { return time_; }
   void setTime(std::int64_t epochSeconds) { time_ = epochSeconds; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
@@ -66,6 +67,56 @@ TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLine
     total += length;
   }
   EXPECT_EQ(total, pieces * piece.size()) << "no text lost";
+}
+
+TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLineAtOnce) {
+  // Each case's pieces go to one window as continuations of its open line, their text whole to
+  // another, both ten characters wide: lines, text and style come out the same, also where a
+  // piece ends a full line, a word or blanks, or the line carries a time stamp.
+  struct Case {
+    std::vector<std::string> pieces;
+    bool timeStamps;
+  };
+  const Case cases[] = {
+      {{"one two three ", "four five six seven eight ", "nine"}, false},
+      {{"abcdefghij", "klmnopqrstu", "v"}, false},
+      {{"ten chars.", " and more", "  ", " blanks   ", "end"}, false},
+      {{"a", "b", "c", " ", "d", "efghijklmnopq"}, false},
+      {{"stamped ", "words go on", " and on"}, true},
+  };
+  story();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string pieces = "p" + std::to_string(n);
+    const std::string whole = "w" + std::to_string(n++);
+    ScrollTextWindow* byPieces = serverWindow("id='" + pieces + "' title='Pieces'");
+    ScrollTextWindow* atOnce = serverWindow("id='" + whole + "' title='Whole'");
+    for (ScrollTextWindow* w : {byPieces, atOnce}) {
+      w->resizeTo(80 + w->width() - w->view().layoutWidth(), 5 * 16);
+      w->view().setShowTimeStamps(c.timeStamps);
+    }
+    serverLine("<style id='roomName'/>");
+    std::string text;
+    for (const std::string& piece : c.pieces) {
+      ServerInterface::instance().processLine("<pushStream id='" + pieces + "'/>" + piece + "<popStream/>", true);
+      text += piece;
+    }
+    ServerInterface::instance().processLine("<pushStream id='" + whole + "'/>" + text + "<popStream/>", true);
+    serverLine("<style id=''/>");
+    EXPECT_EQ(paragraphs(byPieces), paragraphs(atOnce));
+    EXPECT_EQ(lineTexts(byPieces), lineTexts(atOnce));
+    ASSERT_EQ(byPieces->view().lineCount(), atOnce->view().lineCount());
+    for (std::size_t i = 0; i < atOnce->view().lineCount(); ++i) {
+      const LayoutLine& a = byPieces->view().line(i);
+      const LayoutLine& b = atOnce->view().line(i);
+      EXPECT_EQ(std::tie(a.top, a.offset, a.length, a.left, a.height),
+                std::tie(b.top, b.offset, b.length, b.left, b.height))
+          << i;
+    }
+    EXPECT_EQ(byPieces->view().lastParagraph()->style(), "roomName");
+    EXPECT_EQ(byPieces->view().bottom(), atOnce->view().bottom());
+  }
 }
 
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
