@@ -100,6 +100,23 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
   renderInline(std::move(paragraph), complete, continues, forwarded);
 }
 
+void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complete) {
+  // Forwarding from a hidden window (and the bound of nested deliveries) go by the element.
+  const bool direct = (shown_ || ifClosed_.empty()) && StreamRegistry::instance().forwardDepth < 9;
+  if (direct) {
+    DeliveryDepth depth;
+    OwnDelivery own;
+    if (!(promptShown() && key() == "smain") && !closed_ && view_.openParagraph() != nullptr) {
+      if (continueOpenLine(markup, complete, false)) return;
+    } else if (renderTextInline(markup, complete)) {
+      return;
+    }
+  }
+  auto paragraph = TeskDomNode::createElement("p");
+  paragraph->parse(markup);
+  appendParagraph(std::move(paragraph), complete);
+}
+
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {
   if (closed_) return nullptr;
   // Continuing a line lays all of it out again: a server that never ends its lines (text pushed

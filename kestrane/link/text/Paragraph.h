@@ -37,6 +37,8 @@ class Paragraph {
   // its time (epoch seconds) and a style given to it (none when empty).
   Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
             std::string_view style);
+  // A plain "<p>" element of that content: markup and text as above, no element needed.
+  Paragraph(std::string_view markup, std::string text, std::int64_t time, std::string_view style);
   // An empty "output" element.
   Paragraph();
   ~Paragraph();

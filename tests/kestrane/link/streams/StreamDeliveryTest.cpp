@@ -119,6 +119,56 @@ TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLin
   }
 }
 
+TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
+  // Each line reaches the story twice: through the game link's dispatch, which renders a line
+  // without tags from its text, and through the element road. What is stored, logged, heard and
+  // fed to the scripts is the same, with the lines around it setting bold, style or highlights.
+  struct Case {
+    const char* before;
+    const char* line;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", "You see a quiet harbour.", ""},
+      {"", "Fish &amp; chips &lt;cheap&gt; \"today\" 'only'", ""},
+      {"", "Ring\a the bell\a twice.", ""},
+      {"", "See www.example.com or http://example.com/x today.", ""},
+      {"<pushBold/>Bold", "still bold here", "<popBold/>"},
+      {"<style id='roomName'/>", "[The Quay]", "<style id=''/>"},
+      {"", "The lantern is lit.", ""},
+      {"", "an ignored voice speaks", ""},
+      {"", "   ", ""},
+  };
+  ScrollTextWindow* main = story();
+  main->setLogging(true);
+  automation->rules = {{"lantern", 0, "#FF0000", "lamp.wav"}, {"ignored", 16, "", ""}};
+  const auto shown = [&](const Case& c, bool throughTheLink) {
+    ServerInterface& link = ServerInterface::instance();
+    automation->incoming.clear();
+    streamHooksRecord->log.clear();
+    streamHooksRecord->bells = 0;
+    streamHooksRecord->sounds.clear();
+    if (*c.before != '\0') link.processLine(c.before, true);
+    const std::size_t count = main->view().paragraphCount();
+    if (throughTheLink)
+      link.processLine(c.line, true);
+    else
+      serverLine(c.line);
+    std::vector<std::string> seen;
+    for (std::size_t i = count; i < main->view().paragraphCount(); ++i) {
+      const Paragraph* p = main->view().paragraphAt(i);
+      seen.push_back(p->name() + "|" + p->text() + "|" + p->markup() + "|" + p->style());
+    }
+    seen.push_back("log " + streamHooksRecord->log);
+    seen.push_back("bells " + std::to_string(streamHooksRecord->bells));
+    for (const std::string& s : streamHooksRecord->sounds) seen.push_back("sound " + s);
+    for (const std::string& s : automation->incoming) seen.push_back("script " + s);
+    if (*c.after != '\0') link.processLine(c.after, true);
+    return seen;
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(c, true), shown(c, false)) << c.line;
+}
+
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
   clientFlags().debugOutput = true;
   appendTextToWindow("lost", "snowhere", true);
