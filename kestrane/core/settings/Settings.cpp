@@ -63,8 +63,22 @@ TeskDomNode* Settings::findSection(const std::string& name) const { return root_
 TeskDomNode* Settings::findEntry(const std::string& section, const std::string& id) const {
   const TeskDomNode* s = findSection(section);
   if (s == nullptr) return nullptr;
+  // Every prompt looks an entry up: ids are compared where they stand in the start tag, and only
+  // an escaped one (or a tag that cannot be read, which reports itself) is copied to be read.
   for (TeskDomNode* c = s->firstChild(); c != nullptr; c = c->nextSibling()) {
-    if (c->isElement() && c->queryAttribute("id") == id) return c;
+    if (!c->isElement()) continue;
+    std::size_t start = 0;
+    std::size_t length = 0;
+    bool found = false;
+    try {
+      found = c->findAttribute("id", start, length);
+    } catch (const AttributeSyntaxError&) {
+      if (c->queryAttribute("id") == id) return c;
+      continue;
+    }
+    if (!found) continue;
+    const std::string_view value = std::string_view(c->startTag()).substr(start, length);
+    if (value.find('&') == std::string_view::npos ? value == id : TeskDomNode::unescape(value) == id) return c;
   }
   return nullptr;
 }

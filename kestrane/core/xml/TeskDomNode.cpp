@@ -22,6 +22,16 @@ char entityChar(std::string_view name) {
   return 0;
 }
 
+// An element's name as its start tag spells it (escaped), as getName finds it.
+std::string_view spelledElementName(const std::string& startTag) {
+  if (startTag.size() < 2) return {};
+  std::size_t end = 1;
+  while (end < startTag.size() && startTag[end] != ' ' && startTag[end] != '/' && startTag[end] != '>') ++end;
+  return std::string_view(startTag.data() + 1, end - 1);
+}
+
+bool endsElementName(char c) { return c == ' ' || c == '/' || c == '>'; }
+
 }  // namespace
 
 struct TeskDomNode::ParseState {
@@ -155,8 +165,15 @@ int TeskDomNode::childCount() const {
 }
 
 TeskDomNode* TeskDomNode::findChild(std::string_view name) const {
+  // Settings look sections up by name all the time: names are compared where they stand, and
+  // only an escaped one is copied to be read.
   for (TeskDomNode* c = firstChild_; c != nullptr; c = c->next_) {
-    if (c->isElement() && c->getName() == name) return c;
+    if (!c->isElement()) continue;
+    // Most names differ in their first character, which an entity cannot stand for.
+    const std::string& tag = c->startTag_;
+    if (!name.empty() && tag.size() >= 2 && tag[1] != name[0] && tag[1] != '&' && !endsElementName(tag[1])) continue;
+    const std::string_view spelled = spelledElementName(c->startTag_);
+    if (spelled.find('&') == std::string_view::npos ? spelled == name : c->getName() == name) return c;
   }
   return nullptr;
 }
@@ -179,10 +196,7 @@ bool TeskDomNode::isDescendantOf(const TeskDomNode* node) const {
 // --- names and text
 
 std::string TeskDomNode::getName() const {
-  if (startTag_.size() < 2) return {};
-  std::size_t end = startTag_.find_first_of(" />", 1);
-  if (end == std::string::npos) end = startTag_.size();
-  std::string_view name(startTag_.data() + 1, end - 1);
+  const std::string_view name = spelledElementName(startTag_);
   if (name.find('&') == std::string_view::npos) return std::string(name);
   return unescape(name);
 }

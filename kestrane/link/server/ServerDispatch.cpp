@@ -33,6 +33,12 @@ bool isStreamElement(const TeskDomNode& node) {
 void ServerInterface::processLine(const std::string& line, bool lineComplete) { processMarkup(line, lineComplete); }
 
 void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
+  // A line without tags is one run of text for the current window: no tag to hand to a handler,
+  // nothing to parse, and no tree made of it only to be written back as the same text.
+  if (!line.empty() && line.find('<') == std::string_view::npos) {
+    streamOutput().appendTextParagraph(line, lineComplete);
+    return;
+  }
   auto root = TeskDomNode::createElement("input");
   const std::string error = root->parse(line);
   if (!error.empty()) {

@@ -34,9 +34,10 @@ void ServerInterface::plainText(std::string_view text, bool complete) {
 }
 
 void ServerInterface::markupLine(std::string_view line) {
-  atEntryPoint(
+  // The box's text copies the line: it is made only when something escaped, not for every line.
+  platform::atEntryPoint(
       "exception processing a line", [&] { processMarkup(line, true); },
-      "Exception processing [" + std::string(line) + "]");
+      [line](const std::string& report) { reportWithBox(report, "Exception processing [" + std::string(line) + "]"); });
 }
 
 void ServerInterface::escape(char letter) {

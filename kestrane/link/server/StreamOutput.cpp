@@ -16,6 +16,12 @@ class DroppedOutput : public StreamOutput {
 
 }  // namespace
 
+void StreamOutput::appendTextParagraph(std::string_view markup, bool complete) {
+  auto paragraph = TeskDomNode::createElement("p");
+  paragraph->parse(markup);
+  appendParagraph(std::move(paragraph), complete);
+}
+
 void StreamOutput::appendNodeToWindow(std::unique_ptr<TeskDomNode>, bool, std::string_view, bool) {}
 
 std::unique_ptr<TeskDomNode> StreamOutput::takeOpenParagraph(std::string_view) { return nullptr; }

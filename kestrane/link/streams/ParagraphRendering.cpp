@@ -475,6 +475,83 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
 }
 
+bool ScrollTextWindow::continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded) {
+  if (piece.startTag() != "<p>") return false;
+  std::string more;
+  for (const TeskDomNode* c = piece.firstChild(); c != nullptr; c = c->nextSibling()) {
+    if (!c->isText()) return false;
+    more += c->rawText();
+  }
+  return continueOpenLine(more, complete, forwarded);
+}
+
+bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bool forwarded) {
+  const Paragraph* open = view_.openParagraph();
+  if (closed_ || open == nullptr || !open->isBareText() || open->text().size() >= kOpenLineLimit) return false;
+  RenderState& rs = renderState();
+  if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
+  if (holdsMarkup(more) || more.find('\a') != std::string::npos) return false;
+  // Neither part holds markup: the whole line's markup is its text.
+  std::string markup = open->text();
+  markup += more;
+  if (markup.empty() || (rs.scanForUrls && mayHoldAddress(markup))) return false;
+  HighlightedLine line(markup, showHighlights_);
+  if (line.flags() != 0 || !line.sound().empty() || line.markedUp != markup || line.plain != markup) return false;
+  if (filteredOut(0, namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) return false;
+  // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
+  const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
+  const std::string style = !open->style().empty()  ? open->style()
+                            : !forwardStyle.empty() ? forwardStyle
+                                                    : rs.currentStyle;
+  if (!view_.detachOpenLines()) return false;
+
+  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
+  if (promptShown() && key() == "smain") setPromptShown(false);
+  RenderingScope rendering;
+  const bool logged = logging_ && complete;
+  if (logged) windowLogHooks().writeLog(markup + "\r\n");
+  const ViewBefore before = viewBefore(*this);
+  Paragraph& added = view_.extendOpenParagraph(more, now, style);
+  view_.setOpenParagraph(complete ? nullptr : &added);
+  keepView(*this, before);
+  updateScrollBar();
+  if (!forwarded && feedsScripts()) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  return true;
+}
+
+bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
+  RenderState& rs = renderState();
+  if (rs.boldDepth > 0 || text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text)))
+    return false;
+  const std::string markup(text);
+  HighlightedLine line(markup, showHighlights_);
+  if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
+  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
+  const bool feed = feedsScripts();
+  if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
+    if (feed) automationHooks().onIncomingText(std::string(line.plain));
+    return true;
+  }
+  if (!line.sound().empty() && playSounds_) streamSounds().playWaveFile(line.sound());
+  // A line of text has no style of its own: the forwarded one or the last style tag's.
+  const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
+  const std::string& style = !forwardStyle.empty() ? forwardStyle : rs.currentStyle;
+
+  if (promptShown() && key() == "smain") setPromptShown(false);
+  renderNewOutputFormat(*this);
+
+  RenderingScope rendering;
+  const bool logged = logging_ && complete;
+  if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
+  const ViewBefore before = viewBefore(*this);
+  Paragraph& added = view_.append(line.markedUp, std::string(line.plain), now, std::string_view(style));
+  view_.setOpenParagraph(complete ? nullptr : &added);
+  keepView(*this, before);
+  updateScrollBar();
+  if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  return true;
+}
+
 bool ScrollTextWindow::feedsScripts() const {
   if (key() == "smain") return true;
   const ScrollTextWindow* w = this;

@@ -76,6 +76,9 @@ class ScrollTextWindow : public ContentWindow,
   // --- text delivery (StreamDelivery.cpp)
   // A paragraph element of the server (text runs and inline tags); complete when its line ended.
   void appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete);
+  // The same for a paragraph of text alone (markup without tags), rendered from the text where
+  // nothing needs its element.
+  void appendTextParagraph(std::string_view markup, bool complete);
   // Takes the incomplete last paragraph back out for extension; null when there is none, the
   // window is closed, or the open line already holds kOpenLineLimit characters (it counts as
   // ended then, and what follows starts a new line).
@@ -89,6 +92,16 @@ class ScrollTextWindow : public ContentWindow,
   // to the ifClosed window, which feeds the scripts.
   void renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen = false,
                     bool forwarded = false);
+  // Continues the open line with a piece of plain text where nothing but the text changes (no
+  // markup, highlight, filter, bold, address, bell or new output format involved): the stored
+  // line grows and only its last laid-out line is laid out again. False, with nothing done, where
+  // the line must be taken back and rendered whole (renderInline).
+  bool continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded);
+  bool continueOpenLine(std::string_view more, bool complete, bool forwarded);
+  // Renders a new line of text alone (markup without tags), not forwarded, as renderInline would
+  // render its "p" element. False, with nothing done, where the element is needed: bold carried
+  // over, a web address, a bell, components made by highlights.
+  bool renderTextInline(std::string_view markup, bool complete);
   // Highlights and filters applied to a piece of text (a component's): the text to show, empty
   // when it is filtered out.
   std::string highlightText(const TeskDomNode& node);

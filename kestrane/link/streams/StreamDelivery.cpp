@@ -86,6 +86,10 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
   }
   bool continues = false;
   if (!(promptShown() && key() == "smain")) {
+    {
+      OwnDelivery own;
+      if (continueOpenLine(*paragraph, complete, forwarded)) return;
+    }
     if (std::unique_ptr<TeskDomNode> open = openParagraph()) {
       while (TeskDomNode* child = paragraph->firstChild()) open->appendChild(child);
       paragraph = std::move(open);
@@ -94,6 +98,23 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
   }
   OwnDelivery own;
   renderInline(std::move(paragraph), complete, continues, forwarded);
+}
+
+void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complete) {
+  // Forwarding from a hidden window (and the bound of nested deliveries) go by the element.
+  const bool direct = (shown_ || ifClosed_.empty()) && StreamRegistry::instance().forwardDepth < 9;
+  if (direct) {
+    DeliveryDepth depth;
+    OwnDelivery own;
+    if (!(promptShown() && key() == "smain") && !closed_ && view_.openParagraph() != nullptr) {
+      if (continueOpenLine(markup, complete, false)) return;
+    } else if (renderTextInline(markup, complete)) {
+      return;
+    }
+  }
+  auto paragraph = TeskDomNode::createElement("p");
+  paragraph->parse(markup);
+  appendParagraph(std::move(paragraph), complete);
 }
 
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {

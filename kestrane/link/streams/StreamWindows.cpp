@@ -25,6 +25,11 @@ class RegistryOutput : public StreamOutput {
     if (ScrollTextWindow* window = StreamRegistry::instance().currentOutput())
       window->appendParagraph(std::move(paragraph), complete);
   }
+  void appendTextParagraph(std::string_view markup, bool complete) override {
+    if (StreamRegistry::instance().refusedPushes > 0) return;
+    if (ScrollTextWindow* window = StreamRegistry::instance().currentOutput())
+      window->appendTextParagraph(markup, complete);
+  }
   void appendTextToWindow(std::string_view text, std::string_view windowKey, bool newline) override {
     kestrane::appendTextToWindow(text, windowKey, newline);
   }

@@ -153,6 +153,19 @@ Paragraph::Paragraph(const TeskDomNode& element, std::string_view markup, std::s
   if (holdsMarkup(markup)) keepMarkup(std::string(markup));
 }
 
+Paragraph::Paragraph(std::string_view markup, std::string text, std::int64_t time, std::string_view style)
+    : text_(std::move(text)), time_(time) {
+  if (!style.empty()) style_ = internName(style);
+  if (holdsMarkup(markup)) keepMarkup(std::string(markup));
+}
+
+void Paragraph::extendBareText(std::string_view more, std::int64_t time, std::string_view style) {
+  text_ += more;
+  time_ = time;
+  style_ = style.empty() ? 0 : internName(style);
+  onlyComponents_ = false;
+}
+
 void Paragraph::readElement(const TeskDomNode& element) {
   const std::string& tag = element.startTag();
   if (tag != "<p>") {

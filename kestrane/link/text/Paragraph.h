@@ -37,6 +37,8 @@ class Paragraph {
   // its time (epoch seconds) and a style given to it (none when empty).
   Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
             std::string_view style);
+  // A plain "<p>" element of that content: markup and text as above, no element needed.
+  Paragraph(std::string_view markup, std::string text, std::int64_t time, std::string_view style);
   // An empty "output" element.
   Paragraph();
   ~Paragraph();
@@ -61,6 +63,10 @@ class Paragraph {
   // A paragraph of nothing but component definitions takes no line while it is empty.
   bool onlyComponents() const { return onlyComponents_; }
   bool hasElements() const { return extras_ != nullptr && !extras_->markup.empty(); }
+  // A plain "<p>" of text alone: no attributes, no markup, no spans.
+  bool isBareText() const { return kind_ == Kind::Plain && extras_ == nullptr; }
+  // Text added to a bare paragraph, with the time and style of the line it now is.
+  void extendBareText(std::string_view more, std::int64_t time, std::string_view style);
 
   std::int64_t time() const { return time_; }
   void setTime(std::int64_t epochSeconds) { time_ = epochSeconds; }

@@ -110,6 +110,47 @@ std::unique_ptr<TeskDomNode> TextView::takeOpenParagraph() {
   return taken;
 }
 
+bool TextView::detachOpenLines() {
+  Paragraph* open = open_;
+  if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open || !open->isBareText() ||
+      !embedded_.empty() || open->lineCount == 0 || open->squeezed)
+    return false;
+  std::int64_t removed = 0;
+  std::size_t keep = lines_.size();
+  while (keep > 0 && lines_[keep - 1].paragraph == open) removed += lines_[--keep].height;
+  if (lines_.size() - keep != open->lineCount) return false;
+  const bool atEnd = viewAtEnd();
+  const std::int64_t heightAfter = std::clamp<std::int64_t>(bottom_ - removed - offset_, 1, 1 << 30);
+  // Taking the lines out would scroll the view there: that is takeOpenParagraph's to do.
+  if (!atEnd && heightAfter <= viewPosition_) return false;
+  paragraphGoing(*open);
+  const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
+  detached_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
+  removeLinesAfter(keep);
+  host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
+                    static_cast<int>(std::clamp<std::int64_t>(stripTop + removed, 0, 1 << 30))});
+  host_.scrollStateChanged();
+  return true;
+}
+
+Paragraph& TextView::extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style) {
+  Paragraph& p = paragraphs_.back();
+  p.extendBareText(more, time, style);
+  // A time stamp at the end of the text changes with the time: then all of it is laid out again.
+  const std::size_t kept = showTimeStamps_ || detached_.empty() ? 0 : detached_.size() - 1;
+  for (std::size_t i = 0; i < kept; ++i) {
+    lines_.push_back(detached_[i]);
+    bottom_ = detached_[i].top + detached_[i].height;
+  }
+  p.lineCount = static_cast<std::uint32_t>(kept);
+  if (kept == 0)
+    layoutParagraph(p, nullptr);
+  else
+    layoutLines(p, nullptr, detached_[kept].offset);
+  detached_.clear();
+  return p;
+}
+
 void TextView::clear() {
   open_ = nullptr;
   scrolledBack_ = false;

@@ -121,6 +121,12 @@ class TextView {
   // Takes the open paragraph back out of the document, with its lines, as its element; null when
   // there is none.
   std::unique_ptr<TeskDomNode> takeOpenParagraph();
+  // Continuing the open paragraph in place, where it is bare text and no picture lies beside the
+  // lines: its lines leave the document as with takeOpenParagraph (false, with nothing changed,
+  // where that would also move the view), then extendOpenParagraph adds the text and lays out
+  // again only from its last line on, as the lines before it hold the same text as before.
+  bool detachOpenLines();
+  Paragraph& extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style);
   // Empties the document (an empty "output" node is left) and the lines.
   void clear();
   bool columnMode() const { return columnMode_; }
@@ -190,7 +196,9 @@ class TextView {
   friend class TextSelection;
   void appended(Paragraph& paragraph);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
-  void layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle);
+  // from: where in the paragraph's layout text a line starts that is laid out again with those
+  // after it (the lines before it are in place); 0 lays the paragraph out whole.
+  void layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle, std::size_t from = 0);
   void forgetSqueezed(Paragraph& paragraph);
   void appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height);
   void layoutFrom(std::size_t firstParagraph);
@@ -226,6 +234,8 @@ class TextView {
   bool scrolledBack_ = false;
   std::optional<std::uint64_t> anchorLine_;
   std::vector<EmbeddedWindow> embedded_;
+  // The open paragraph's lines between detachOpenLines and extendOpenParagraph.
+  std::vector<LayoutLine> detached_;
 };
 
 // The time of a paragraph as a time stamp shows it ("9:05 PM", local time).

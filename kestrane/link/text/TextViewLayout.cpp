@@ -36,9 +36,11 @@ void TextView::layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obsta
   ++squeezed_;
 }
 
-void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle) {
-  paragraph.lineCount = 0;
-  paragraph.firstLine = firstLineSeq_ + lines_.size();
+void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle, std::size_t from) {
+  if (from == 0) {
+    paragraph.lineCount = 0;
+    paragraph.firstLine = firstLineSeq_ + lines_.size();
+  }
   if (paragraph.isOutput()) {
     columnMode_ = paragraph.mono();
     return;
@@ -53,7 +55,7 @@ void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle)
     return;
   }
   const std::size_t n = text.size();
-  std::size_t position = 0;
+  std::size_t position = from;
   while (position < n) {
     int indent = 0;
     if (obstacle != nullptr && bottom_ >= obstacle->top && bottom_ < obstacle->top + obstacle->height) {

@@ -41,6 +41,22 @@ TEST_F(SettingsStoreTest, AFreshStoreHoldsTheDefaultSectionsEachRecordedAsAnAdd)
   EXPECT_EQ(s->getMisc("nothing", "dflt"), "dflt");
 }
 
+TEST_F(SettingsStoreTest, EntriesAreFoundByTheirIdAsItReadsUnescaped) {
+  Settings* s = Settings::instance();
+  s->setMisc("plain", "1");
+  s->setMisc("a&b", "2");
+  s->setMisc("a", "3");
+  s->setMisc("'q'", "4");
+  EXPECT_EQ(s->getMisc("plain"), "1");
+  EXPECT_EQ(s->getMisc("a&b"), "2");
+  EXPECT_EQ(s->getMisc("a"), "3");
+  EXPECT_EQ(s->getMisc("'q'"), "4");
+  EXPECT_EQ(s->getMisc("a&amp;b", "none"), "none") << "the escaped spelling is not the id";
+  EXPECT_EQ(s->getMisc("pla", "none"), "none");
+  ASSERT_NE(s->findEntry("misc", "a&b"), nullptr);
+  EXPECT_EQ(s->findEntry("misc", "a&b")->getAttribute("value"), "2");
+}
+
 TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColorOnceAndKeepsAChosenOne) {
   Settings* s = Settings::instance();
   s->changes().clear();

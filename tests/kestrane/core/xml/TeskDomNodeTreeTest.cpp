@@ -100,6 +100,31 @@ TEST(TeskDomNodeTree, Lookups) {
   EXPECT_EQ(s->findChildByAttribute("id", "9"), nullptr);
 }
 
+TEST(TeskDomNodeTree, FindChildReadsEachNameAsGetNameDoes) {
+  TeskDomNode root;
+  ASSERT_EQ(root.parse("<s>x<ab/><a&amp;b/><&lt;c k='1'/><b>t</b><a/><abc k='2'/></s>"), "");
+  const TeskDomNode* s = root.firstChild();
+  struct Case {
+    const char* name;
+    const char* found;  // the markup of the child found, or null
+  } cases[] = {{"a", "<a/>"},
+               {"ab", "<ab/>"},
+               {"a&b", "<a&amp;b/>"},
+               {"<c", "<&lt;c k='1'/>"},
+               {"abc", "<abc k='2'/>"},
+               {"b", "<b>t</b>"},
+               {"c", nullptr},
+               {"a&amp;b", nullptr},
+               {"", nullptr}};
+  for (const Case& c : cases) {
+    const TeskDomNode* child = s->findChild(c.name);
+    if (c.found == nullptr)
+      EXPECT_EQ(child, nullptr) << c.name;
+    else
+      EXPECT_EQ(child != nullptr ? child->getMarkup() : "(none)", c.found) << c.name;
+  }
+}
+
 TEST(TeskDomNodeTree, Names) {
   struct Case {
     const char* markup;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
@@ -66,6 +67,106 @@ TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLine
     total += length;
   }
   EXPECT_EQ(total, pieces * piece.size()) << "no text lost";
+}
+
+TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLineAtOnce) {
+  // Each case's pieces go to one window as continuations of its open line, their text whole to
+  // another, both ten characters wide: lines, text and style come out the same, also where a
+  // piece ends a full line, a word or blanks, or the line carries a time stamp.
+  struct Case {
+    std::vector<std::string> pieces;
+    bool timeStamps;
+  };
+  const Case cases[] = {
+      {{"one two three ", "four five six seven eight ", "nine"}, false},
+      {{"abcdefghij", "klmnopqrstu", "v"}, false},
+      {{"ten chars.", " and more", "  ", " blanks   ", "end"}, false},
+      {{"a", "b", "c", " ", "d", "efghijklmnopq"}, false},
+      {{"stamped ", "words go on", " and on"}, true},
+  };
+  story();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string pieces = "p" + std::to_string(n);
+    const std::string whole = "w" + std::to_string(n++);
+    ScrollTextWindow* byPieces = serverWindow("id='" + pieces + "' title='Pieces'");
+    ScrollTextWindow* atOnce = serverWindow("id='" + whole + "' title='Whole'");
+    for (ScrollTextWindow* w : {byPieces, atOnce}) {
+      w->resizeTo(80 + w->width() - w->view().layoutWidth(), 5 * 16);
+      w->view().setShowTimeStamps(c.timeStamps);
+    }
+    serverLine("<style id='roomName'/>");
+    std::string text;
+    for (const std::string& piece : c.pieces) {
+      ServerInterface::instance().processLine("<pushStream id='" + pieces + "'/>" + piece + "<popStream/>", true);
+      text += piece;
+    }
+    ServerInterface::instance().processLine("<pushStream id='" + whole + "'/>" + text + "<popStream/>", true);
+    serverLine("<style id=''/>");
+    EXPECT_EQ(paragraphs(byPieces), paragraphs(atOnce));
+    EXPECT_EQ(lineTexts(byPieces), lineTexts(atOnce));
+    ASSERT_EQ(byPieces->view().lineCount(), atOnce->view().lineCount());
+    for (std::size_t i = 0; i < atOnce->view().lineCount(); ++i) {
+      const LayoutLine& a = byPieces->view().line(i);
+      const LayoutLine& b = atOnce->view().line(i);
+      EXPECT_EQ(std::tie(a.top, a.offset, a.length, a.left, a.height),
+                std::tie(b.top, b.offset, b.length, b.left, b.height))
+          << i;
+    }
+    EXPECT_EQ(byPieces->view().lastParagraph()->style(), "roomName");
+    EXPECT_EQ(byPieces->view().bottom(), atOnce->view().bottom());
+  }
+}
+
+TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
+  // Each line reaches the story twice: through the game link's dispatch, which renders a line
+  // without tags from its text, and through the element road. What is stored, logged, heard and
+  // fed to the scripts is the same, with the lines around it setting bold, style or highlights.
+  struct Case {
+    const char* before;
+    const char* line;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", "You see a quiet harbour.", ""},
+      {"", "Fish &amp; chips &lt;cheap&gt; \"today\" 'only'", ""},
+      {"", "Ring\a the bell\a twice.", ""},
+      {"", "See www.example.com or http://example.com/x today.", ""},
+      {"<pushBold/>Bold", "still bold here", "<popBold/>"},
+      {"<style id='roomName'/>", "[The Quay]", "<style id=''/>"},
+      {"", "The lantern is lit.", ""},
+      {"", "an ignored voice speaks", ""},
+      {"", "   ", ""},
+  };
+  ScrollTextWindow* main = story();
+  main->setLogging(true);
+  automation->rules = {{"lantern", 0, "#FF0000", "lamp.wav"}, {"ignored", 16, "", ""}};
+  const auto shown = [&](const Case& c, bool throughTheLink) {
+    ServerInterface& link = ServerInterface::instance();
+    automation->incoming.clear();
+    streamHooksRecord->log.clear();
+    streamHooksRecord->bells = 0;
+    streamHooksRecord->sounds.clear();
+    if (*c.before != '\0') link.processLine(c.before, true);
+    const std::size_t count = main->view().paragraphCount();
+    if (throughTheLink)
+      link.processLine(c.line, true);
+    else
+      serverLine(c.line);
+    std::vector<std::string> seen;
+    for (std::size_t i = count; i < main->view().paragraphCount(); ++i) {
+      const Paragraph* p = main->view().paragraphAt(i);
+      seen.push_back(p->name() + "|" + p->text() + "|" + p->markup() + "|" + p->style());
+    }
+    seen.push_back("log " + streamHooksRecord->log);
+    seen.push_back("bells " + std::to_string(streamHooksRecord->bells));
+    for (const std::string& s : streamHooksRecord->sounds) seen.push_back("sound " + s);
+    for (const std::string& s : automation->incoming) seen.push_back("script " + s);
+    if (*c.after != '\0') link.processLine(c.after, true);
+    return seen;
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(c, true), shown(c, false)) << c.line;
 }
 
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
