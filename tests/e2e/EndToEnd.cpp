@@ -42,7 +42,6 @@ EndToEnd::~EndToEnd() {
   client.reset();
   portal.reset();
   server.reset();
-  portal.reset();
   // The desktop goes after the members that hold its display open (declared after it).
   std::error_code ec;
   if (!HasFailure()) std::filesystem::remove_all(folder_, ec);

@@ -96,9 +96,8 @@ void DynamicDialog::createProgressBar(DynamicControl& control) {
     const bool own = !control.skin.empty() && control.barColour == "skin";
     SkinElement* element = bindSkin(control, own ? std::string_view(control.skin) : "ProgressBar");
     if (!own && control.barColour != "skin") colorBar(control, control.barColour);
-    for (const char* part : {"rtbar", "rback"}) {
-      if (SkinElement* child = element->findChild(part, false)) child->setToolTip(control.tooltip);
-    }
+    // The tip belongs to the whole bar: its number lies over the fill and the track.
+    element->setToolTip(control.tooltip);
     updateProgressBar(control);
   }
   placeControl(control);
@@ -111,9 +110,8 @@ void DynamicDialog::createTimer(DynamicControl& control) {
   makeControlWindow(control, true);
   if (skinForm() != nullptr) {
     SkinElement* element = bindSkin(control, control.skin.empty() ? std::string_view("ProgressBar") : control.skin);
-    for (const char* part : {"rtbar", "rback"}) {
-      if (SkinElement* child = element->findChild(part, false)) child->setToolTip(control.tooltip);
-    }
+    // The tip belongs to the whole bar: its number lies over the fill and the track.
+    element->setToolTip(control.tooltip);
     for (const char* part : {"rtnum", "rtBarNum"}) {
       if (SkinElement* child = element->findChild(part, false)) {
         child->setStaticValue(5);

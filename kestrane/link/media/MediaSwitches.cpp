@@ -6,6 +6,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/media/MusicPlayer.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/platform/Services.h"
 
@@ -58,6 +59,8 @@ void toggleMusic(bool off) {
   say(flag, off, "Music");
   if (off) platform::Services::instance().sounds().stopMusic();
   storeOption("music", off);
+  // The server named the place's tune while music was off and will not name it again.
+  if (!off) MusicPlayer::instance().startMusic(false);
 }
 
 void toggleSound(bool off) {

@@ -30,7 +30,7 @@ void readMediaOptions();
 
 // Each does nothing when the switch already has that value; otherwise says "Music off." (or on)
 // in "smain", sets the switch and stores the option. Turning music off stops it, turning sounds
-// off silences them; turning music on starts nothing.
+// off silences them; turning music on starts the music the server last named.
 void toggleMusic(bool off);
 void toggleSound(bool off);
 void toggleImages(bool off);

@@ -82,6 +82,22 @@ TEST_F(Bars, ACountdownWithoutClockOrEndOrRangeShowsNothingNew) {
   (void)dialog;
 }
 
+TEST_F(Bars, ABarsTipShowsWhereverThePointerRestsOnIt) {
+  links->now = 1000;
+  open("d",
+       "<timer id='t' value='1030' max='60' width='200' height='18' tooltip='Until the tide'/>"
+       "<progressBar id='p' value='25' text='25/100' width='200' height='18' tooltip='Health'/>");
+  for (const auto& [id, tip] : {std::pair{"t", "Until the tide"}, std::pair{"p", "Health"}}) {
+    const skin::Object* bar = control("d", id)->skinElement->object();
+    ASSERT_NE(bar, nullptr) << id;
+    const skin::Rect r = bar->windowRect();
+    // On the fill, on the number in the middle, and on the track past the fill.
+    for (const int x : {r.x + 2, r.x + r.width / 2, r.x + r.width - 3}) {
+      EXPECT_EQ(bar->instance().toolTipAt({x, r.y + r.height / 2}), tip) << id << " at x=" << x;
+    }
+  }
+}
+
 TEST_F(Bars, BarColorsAreKeptInTheSettingsWithANumberThatReads) {
   struct Case {
     ColorRef color;

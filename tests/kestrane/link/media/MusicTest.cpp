@@ -64,6 +64,28 @@ TEST_F(MusicTest, TheTitleMusicAndMusicOff) {
   EXPECT_TRUE(played().empty()) << "a finished download plays only when music is on";
 }
 
+TEST_F(MusicTest, TurningMusicOnPlaysWhatTheServerNamedWhileItWasOff) {
+  // Nothing named yet: turning music on fetches nothing.
+  MediaSwitches::instance().musicOff = true;
+  toggleMusic(false);
+  EXPECT_TRUE(downloads->urls.empty());
+  toggleMusic(true);
+
+  // The place's tune arrives while music is off, then music goes on: it is fetched and plays.
+  serverLine("<resource music=\"harbour\"/>");
+  EXPECT_TRUE(downloads->urls.empty());
+  toggleMusic(false);
+  EXPECT_EQ(downloads->urls, std::vector<std::string>{art("harbour.mid")});
+  ASSERT_TRUE(downloads->complete(art("harbour.mid"), kMidi, "audio/midi"));
+  EXPECT_EQ(played(), std::vector<std::string>{cached("harbour")});
+
+  // Off and on again: the kept copy plays at once, with no second download.
+  toggleMusic(true);
+  toggleMusic(false);
+  EXPECT_EQ(downloads->urls.size(), 1u);
+  EXPECT_EQ(played(), (std::vector<std::string>{cached("harbour"), cached("harbour")}));
+}
+
 TEST_F(MusicTest, WhatTheServerSendsNeverWritesOutsideTheMusicFolderNorAFileThatIsNoMusic) {
   struct Case {
     const char* name;
