@@ -1,14 +1,17 @@
 #include "kestrane/platform/wx/CurlDownloads.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
-#include <mutex>
 #include <vector>
+
+#include "kestrane/platform/DebugOutput.h"
+#include "kestrane/platform/Services.h"
+#include "kestrane/platform/wx/CurlCalls.h"
 
 namespace kestrane::platform {
 
 struct CurlDownloads::Transfer {
+  explicit Transfer(const CurlCalls& calls) : curl(calls) {}
+  const CurlCalls& curl;
   RequestId id = 0;
   CURL* easy = nullptr;
   std::string data;
@@ -19,7 +22,7 @@ struct CurlDownloads::Transfer {
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (easy != nullptr) curl.easyCleanup(easy);
   }
 };
 
@@ -38,36 +41,48 @@ CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
 }  // namespace
 
 CurlDownloads::CurlDownloads(TimerService& timers, const Clock& clock, std::int64_t stallMillis)
-    : timers_(timers), clock_(clock), stallMillis_(stallMillis) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
+    : timers_(timers), clock_(clock), stallMillis_(stallMillis) {}
+
+bool CurlDownloads::ready() {
+  if (multi_ != nullptr) return true;
+  if (curl_ == nullptr) {
+    if (unavailable_) return false;
+    std::string error;
+    curl_ = curlCalls(error);
+    if (curl_ == nullptr) {
+      unavailable_ = true;
+      Services::instance().debugOutput().write("Downloads are off: " + error + "\n");
+      return false;
+    }
+  }
+  multi_ = curl_->multiInit();
+  return multi_ != nullptr;
 }
 
 CurlDownloads::~CurlDownloads() {
   if (timer_ != 0) timers_.stopTimer(timer_);
-  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+  for (auto& [id, transfer] : transfers_) curl_->multiRemoveHandle(multiOf(multi_), transfer->easy);
   transfers_.clear();
-  if (multi_ != nullptr) curl_multi_cleanup(multiOf(multi_));
+  if (multi_ != nullptr) curl_->multiCleanup(multiOf(multi_));
 }
 
 DownloadService::RequestId CurlDownloads::request(const std::string& url, Completion done) {
-  if (multi_ == nullptr || !isWebAddress(url) || url.find('\0') != std::string::npos) return 0;
-  auto transfer = std::make_unique<Transfer>();
-  transfer->easy = curl_easy_init();
+  if (!isWebAddress(url) || url.find('\0') != std::string::npos || !ready()) return 0;
+  auto transfer = std::make_unique<Transfer>(*curl_);
+  transfer->easy = curl_->easyInit();
   if (transfer->easy == nullptr) return 0;
   CURL* easy = transfer->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 20L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->data);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-  if (curl_multi_add_handle(multiOf(multi_), easy) != CURLM_OK) return 0;
+  curl_->easySetopt(easy, CURLOPT_URL, url.c_str());
+  curl_->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, 20L);
+  curl_->easySetopt(easy, CURLOPT_USERAGENT, kUserAgent);
+  curl_->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+  curl_->easySetopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+  curl_->easySetopt(easy, CURLOPT_WRITEDATA, &transfer->data);
+  curl_->easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+  if (curl_->multiAddHandle(multiOf(multi_), easy) != CURLM_OK) return 0;
   const RequestId id = nextId_++;
   transfer->id = id;
   transfer->progressTick = clock_.tickMillis();
@@ -80,7 +95,7 @@ DownloadService::RequestId CurlDownloads::request(const std::string& url, Comple
 void CurlDownloads::cancel(RequestId id) {
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  curl_multi_remove_handle(multiOf(multi_), it->second->easy);
+  curl_->multiRemoveHandle(multiOf(multi_), it->second->easy);
   transfers_.erase(it);
   stopWhenIdle();
 }
@@ -94,16 +109,16 @@ void CurlDownloads::stopWhenIdle() {
 
 void CurlDownloads::poll() {
   int running = 0;
-  curl_multi_perform(multiOf(multi_), &running);
+  curl_->multiPerform(multiOf(multi_), &running);
   // Finished transfers leave first; their callbacks may then request and cancel as they like.
   std::vector<std::pair<std::unique_ptr<Transfer>, CURLcode>> finished;
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+  while (CURLMsg* message = curl_->multiInfoRead(multiOf(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
       if (it->second->easy != message->easy_handle) continue;
       const CURLcode code = message->data.result;
-      curl_multi_remove_handle(multiOf(multi_), it->second->easy);
+      curl_->multiRemoveHandle(multiOf(multi_), it->second->easy);
       finished.emplace_back(std::move(it->second), code);
       transfers_.erase(it);
       break;
@@ -114,7 +129,7 @@ void CurlDownloads::poll() {
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     Transfer& transfer = *it->second;
     long headerBytes = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+    curl_->easyGetinfo(transfer.easy, CURLINFO_HEADER_SIZE, &headerBytes);
     const std::size_t progress = transfer.data.size() + static_cast<std::size_t>(headerBytes);
     if (progress != transfer.progress) {
       transfer.progress = progress;
@@ -126,7 +141,7 @@ void CurlDownloads::poll() {
     }
     std::snprintf(transfer.error, sizeof transfer.error, "no data for %lld ms",
                   static_cast<long long>(now - transfer.progressTick));
-    curl_multi_remove_handle(multiOf(multi_), transfer.easy);
+    curl_->multiRemoveHandle(multiOf(multi_), transfer.easy);
     finished.emplace_back(std::move(it->second), CURLE_OPERATION_TIMEDOUT);
     it = transfers_.erase(it);
   }
@@ -134,12 +149,12 @@ void CurlDownloads::poll() {
   for (auto& [transfer, code] : finished) {
     DownloadResult result;
     long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     char* type = nullptr;
-    curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &type);
+    curl_->easyGetinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &type);
     if (type != nullptr) result.contentType = type;
     if (code != CURLE_OK) {
-      result.error = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
+      result.error = transfer->error[0] != '\0' ? transfer->error : curl_->easyStrerror(code);
     } else if (status < 200 || status > 299) {
       result.error = "HTTP status " + std::to_string(status);
     } else {

@@ -4,7 +4,7 @@
 // completions arrive on the UI thread between events. Bodies are capped; only http and https are
 // fetched. Redirects are not followed and only a 2xx answer is content: anything else is an error,
 // so that an error page never reaches a caller as the thing it asked for. A transfer that receives
-// nothing for the stall time ends in an error.
+// nothing for the stall time ends in an error. libcurl itself loads with the first request.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -13,6 +13,8 @@
 #include "kestrane/platform/DownloadService.h"
 
 namespace kestrane::platform {
+
+struct CurlCalls;
 
 class CurlDownloads : public DownloadService {
  public:
@@ -33,13 +35,17 @@ class CurlDownloads : public DownloadService {
 
  private:
   struct Transfer;
+  // Loads libcurl and makes the multi handle on the first request; false when it cannot.
+  bool ready();
   void poll();
   void stopWhenIdle();
 
   TimerService& timers_;
   const Clock& clock_;
   std::int64_t stallMillis_;
-  void* multi_;  // CURLM
+  const CurlCalls* curl_ = nullptr;
+  bool unavailable_ = false;
+  void* multi_ = nullptr;  // CURLM
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
   RequestId nextId_ = 1;
   TimerService::TimerId timer_ = 0;

@@ -1,7 +1,5 @@
 #include "kestrane/platform/wx/SdlSounds.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <wx/utils.h>
 
@@ -11,6 +9,7 @@
 #include "kestrane/platform/BoundedFile.h"
 #include "kestrane/platform/MidiEvents.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/wx/SdlMixerCalls.h"
 
 namespace kestrane::platform {
 namespace {
@@ -46,32 +45,36 @@ void silenceSynthesizerLog() {
 
 SdlSounds::~SdlSounds() {
   if (audio_ != Audio::Open) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  mix_->haltChannel(-1);
+  mix_->haltMusic();
   for (Mix_Chunk* chunk : channels_)
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
-  if (music_ != nullptr) Mix_FreeMusic(music_);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (chunk != nullptr) mix_->freeChunk(chunk);
+  if (music_ != nullptr) mix_->freeMusic(music_);
+  mix_->closeAudio();
+  mix_->quit();
+  mix_->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSounds::openAudio(std::string& error) {
   if (audio_ == Audio::Closed) {
     audio_ = Audio::Failed;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      audioError_ = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-      audioError_ = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Without the mixer's library, audioError_ says which library is missing.
+    mix_ = sdlMixerCalls(audioError_);
+    if (mix_ == nullptr) {
+      audio_ = Audio::Failed;
+    } else if (mix_->initSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioError_ = mix_->getError();
+    } else if (mix_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+      audioError_ = mix_->getError();
+      mix_->quitSubSystem(SDL_INIT_AUDIO);
     } else {
       audio_ = Audio::Open;
-      Mix_Init(MIX_INIT_MID);
+      mix_->init(MIX_INIT_MID);
       silenceSynthesizerLog();
       std::error_code ec;
       if (std::getenv("SDL_SOUNDFONTS") == nullptr && std::filesystem::exists(kDefaultSoundFont, ec))
-        Mix_SetSoundFonts(kDefaultSoundFont);
-      channels_.assign(static_cast<std::size_t>(Mix_AllocateChannels(-1)), nullptr);
+        mix_->setSoundFonts(kDefaultSoundFont);
+      channels_.assign(static_cast<std::size_t>(mix_->allocateChannels(-1)), nullptr);
     }
   }
   if (audio_ == Audio::Failed) error = audioError_;
@@ -80,8 +83,8 @@ bool SdlSounds::openAudio(std::string& error) {
 
 void SdlSounds::releaseFinished() {
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    if (channels_[i] != nullptr && Mix_Playing(static_cast<int>(i)) == 0) {
-      Mix_FreeChunk(channels_[i]);
+    if (channels_[i] != nullptr && mix_->playing(static_cast<int>(i)) == 0) {
+      mix_->freeChunk(channels_[i]);
       channels_[i] = nullptr;
     }
   }
@@ -93,12 +96,12 @@ bool SdlSounds::startWave(const std::string& file) {
   releaseFinished();
   const BoundedRead read = readSoundFile(file, "sound");
   if (read.bytes.empty()) return false;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+  Mix_Chunk* chunk = mix_->loadWav(mix_->rwFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
   if (chunk == nullptr) return false;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
+  const int channel = mix_->playChannel(-1, chunk, 0);
   if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size()) {
-    if (channel >= 0) Mix_HaltChannel(channel);
-    Mix_FreeChunk(chunk);
+    if (channel >= 0) mix_->haltChannel(channel);
+    mix_->freeChunk(chunk);
     return false;
   }
   channels_[static_cast<std::size_t>(channel)] = chunk;
@@ -109,7 +112,7 @@ void SdlSounds::playWave(const std::string& file) { startWave(file); }
 
 void SdlSounds::stopWaves() {
   if (audio_ != Audio::Open) return;
-  Mix_HaltChannel(-1);
+  mix_->haltChannel(-1);
   releaseFinished();
 }
 
@@ -157,14 +160,14 @@ bool SdlSounds::playMusic(const std::string& file, std::string& error) {
   }
   musicBytes_ = std::move(read.bytes);
   // The mixer may read the piece while it plays: its bytes stay until it is freed.
-  music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
+  music_ = mix_->loadMusic(mix_->rwFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
   if (music_ == nullptr) {
-    error = Mix_GetError();
+    error = mix_->getError();
     return false;
   }
   // Once through, as the server's music is meant to play.
-  if (Mix_PlayMusic(music_, 1) != 0) {
-    error = Mix_GetError();
+  if (mix_->playMusic(music_, 1) != 0) {
+    error = mix_->getError();
     stopMusic();
     return false;
   }
@@ -173,12 +176,12 @@ bool SdlSounds::playMusic(const std::string& file, std::string& error) {
 
 void SdlSounds::stopMusic() {
   if (audio_ != Audio::Open) return;
-  Mix_HaltMusic();
-  if (music_ != nullptr) Mix_FreeMusic(music_);
+  mix_->haltMusic();
+  if (music_ != nullptr) mix_->freeMusic(music_);
   music_ = nullptr;
   musicBytes_.clear();
 }
 
-bool SdlSounds::musicPlaying() const { return audio_ == Audio::Open && Mix_PlayingMusic() != 0; }
+bool SdlSounds::musicPlaying() const { return audio_ == Audio::Open && mix_->playingMusic() != 0; }
 
 }  // namespace kestrane::platform

@@ -1,8 +1,8 @@
 #pragma once
 // Sounds and music through SDL2_mixer: wave files on the mixer's channels, MIDI through its
 // synthesizer with the system's General MIDI sound font, the bell as the desktop theme's bell
-// sound on the same channels (the toolkit's beep where the theme has none). The audio
-// device opens on first use; without one (no sound card, a dummy driver) nothing plays and music
+// sound on the same channels (the toolkit's beep where the theme has none). The mixer's library
+// loads and the audio device opens on first use; without them (no sound card, a dummy driver) nothing plays and music
 // reports why.
 #include <cstddef>
 #include <string>
@@ -14,6 +14,8 @@ struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace kestrane::platform {
+
+struct SdlMixerCalls;
 
 class SdlSounds : public SoundService {
  public:
@@ -45,6 +47,8 @@ class SdlSounds : public SoundService {
 
   enum class Audio { Closed, Open, Failed };
   Audio audio_ = Audio::Closed;
+  // The mixer's library, loaded when the audio first opens; set while audio_ is Open.
+  const SdlMixerCalls* mix_ = nullptr;
   std::string audioError_;
   std::vector<Mix_Chunk*> channels_;
   _Mix_Music* music_ = nullptr;

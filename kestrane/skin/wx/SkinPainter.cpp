@@ -66,8 +66,22 @@ std::vector<wxString> layoutLines(wxGraphicsContext& gc, const wxString& text, d
 
 }  // namespace
 
+SkinPainter::FontKey SkinPainter::keyOf(const Font& font) {
+  return {font.face, font.size, font.weight, font.italic, font.underline, font.strikeout};
+}
+
+const wxGraphicsFont& SkinPainter::graphicsFontOf(wxGraphicsContext& gc, const Font& font, Color color) {
+  ColoredFontKey key{keyOf(font), color.r, color.g, color.b, color.a};
+  auto it = graphicsFonts_.find(key);
+  if (it != graphicsFonts_.end()) return it->second;
+  // Colours come and go with the skin's states; a bound keeps a long run's cache small.
+  if (graphicsFonts_.size() >= 256) graphicsFonts_.clear();
+  ++graphicsFontsMade_;
+  return graphicsFonts_.emplace(key, gc.CreateFont(fontOf(font), toWx(color))).first->second;
+}
+
 const wxFont& SkinPainter::fontOf(const Font& font) {
-  FontKey key{font.face, font.size, font.weight, font.italic, font.underline, font.strikeout};
+  const FontKey key = keyOf(font);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   wxFontInfo info(wxSize(0, std::max(1, font.size)));
@@ -311,7 +325,7 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
     gc.PopState();
     return;
   }
-  gc.SetFont(fontOf(look.font), toWx(look.textColor));
+  gc.SetFont(graphicsFontOf(gc, look.font, look.textColor));
   double lineWidth = 0, lineHeight = 0, descent = 0, leading = 0;
   gc.GetTextExtent("Ag", &lineWidth, &lineHeight, &descent, &leading);
   lineHeight = std::ceil(lineHeight);

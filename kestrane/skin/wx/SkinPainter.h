@@ -34,6 +34,9 @@ class SkinPainter {
 
   // The wx font of a skin font (cached).
   const wxFont& fontOf(const Font& font);
+  // How many graphics fonts (a font in a colour) the painter has made: each asks the X server for
+  // the window's resolution and waits for the answer, so texts drawn again make none.
+  std::size_t graphicsFontsMade() const { return graphicsFontsMade_; }
   // The picture at `path` (cached); an invalid bitmap when it cannot be read.
   const wxBitmap& imageAt(const std::string& path);
   // How many characters the last text drawn was laid out with (what measuring it cost).
@@ -51,7 +54,14 @@ class SkinPainter {
   void drawPiece(wxGraphicsContext& gc, const std::string& path, const wxRect& from, int x, int y, int w, int h);
 
   using FontKey = std::tuple<std::string, int, int, bool, bool, bool>;
+  static FontKey keyOf(const Font& font);
+  // The font of a text in its colour, made once for every context: contexts of one renderer share it.
+  const wxGraphicsFont& graphicsFontOf(wxGraphicsContext& gc, const Font& font, Color color);
+
   std::map<FontKey, wxFont> fonts_;
+  using ColoredFontKey = std::tuple<FontKey, unsigned char, unsigned char, unsigned char, unsigned char>;
+  std::map<ColoredFontKey, wxGraphicsFont> graphicsFonts_;
+  std::size_t graphicsFontsMade_ = 0;
   std::map<std::string, wxBitmap> images_;
   // Pieces scaled to the size they are shown at; scaled ahead, so their edges stay sharp.
   using PieceKey = std::tuple<std::string, int, int, int, int, int, int>;

@@ -1,5 +1,6 @@
 #include "kestrane/skin/wx/SkinRenderer.h"
 
+#include "kestrane/platform/wx/CoveredWindows.h"
 #include "kestrane/platform/wx/WxTheme.h"
 #include "kestrane/skin/Darkness.h"
 #include "kestrane/skin/Instance.h"
@@ -121,6 +122,8 @@ class SkinRenderer::Binding : public wxEvtHandler {
       return;
     }
     wxAutoBufferedPaintDC dc(window_);
+    // The toolkit asks every window under a repainted area to paint, even those others cover.
+    if (platform::coveredWhole(window_)) return;
     dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
     dc.Clear();
     const wxRect box = window_->GetUpdateRegion().GetBox();

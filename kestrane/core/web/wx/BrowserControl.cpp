@@ -2,12 +2,11 @@
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/webview.h>
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/web/BrowserOpening.h"
+#include "kestrane/core/web/wx/WebViewModule.h"
 #include "kestrane/platform/DownloadService.h"
-#include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane {
 
@@ -16,16 +15,10 @@ BrowserControl::BrowserControl(wxWindow* parent, wxWindowID id, const wxPoint& p
     : wxPanel(parent, id, position, size) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   if (useWebView && webViewAvailable()) {
-    webView_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
-                              wxWebViewBackendDefault, wxBORDER_NONE);
+    const WebViewModuleCalls& module = *webViewModule();
+    webView_ = module.create(this, &BrowserControl::allowsNavigation, this);
     if (webView_ != nullptr) {
-      sizer->Add(webView_, 1, wxEXPAND);
-      webView_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
-        const std::string url = platform::fromWx(event.GetURL());
-        if (allowed(url)) return;
-        debugMessage("refused to go to page: " + url, true);
-        event.Veto();
-      });
+      sizer->Add(module.window(webView_), 1, wxEXPAND);
     } else {
       debugMessage("web view could not be made; pages open in the browser", true);
     }
@@ -37,7 +30,17 @@ BrowserControl::BrowserControl(wxWindow* parent, wxWindowID id, const wxPoint& p
   SetSizer(sizer);
 }
 
-bool BrowserControl::webViewAvailable() { return wxWebView::IsBackendAvailable(wxWebViewBackendDefault); }
+bool BrowserControl::webViewAvailable() {
+  const WebViewModuleCalls* module = webViewModule();
+  return module != nullptr && module->available();
+}
+
+bool BrowserControl::allowsNavigation(void* control, const char* address) {
+  const std::string url = address != nullptr ? address : "";
+  if (static_cast<BrowserControl*>(control)->allowed(url)) return true;
+  debugMessage("refused to go to page: " + url, true);
+  return false;
+}
 
 bool BrowserControl::navigate(const std::string& url) {
   if (!platform::isWebAddress(url) || url.find('\0') != std::string::npos || !allowed(url)) {
@@ -46,7 +49,7 @@ bool BrowserControl::navigate(const std::string& url) {
   }
   url_ = url;
   if (webView_ != nullptr) {
-    webView_->LoadURL(wxString::FromUTF8(url));
+    webViewModule()->load(webView_, url.c_str());
     return true;
   }
   return openInBrowser(url);

@@ -1,9 +1,9 @@
 #pragma once
 // A web page inside a dialog (the tip of the day, dialogs that show portal pages): a panel that
-// holds the toolkit's web view (WebKitGTK). Where no web view can be had (the backend is missing
-// or fails to start), the panel says so and every page it is asked to show opens in the player's
-// browser instead. Only http and https pages are shown, and of those only what the owner's filter
-// allows, whether asked for or reached from a page (a link, a redirect, a script).
+// holds the toolkit's web view (WebKitGTK), from its module, loaded with the first panel. Where no web view can be had
+// (the backend is missing or fails to start), the panel says so and every page it is asked to show opens in the
+// player's browser instead. Only http and https pages are shown, and of those only what the owner's filter allows,
+// whether asked for or reached from a page (a link, a redirect, a script).
 #include <wx/panel.h>
 
 #include <functional>
@@ -40,6 +40,8 @@ class BrowserControl : public wxPanel {
 
  private:
   bool allowed(const std::string& url) const { return !allowed_ || allowed_(url); }
+  // The web view's question for each address it would go to; control is the panel.
+  static bool allowsNavigation(void* control, const char* address);
 
   wxWebView* webView_ = nullptr;
   std::function<bool(const std::string&)> allowed_;

@@ -15,6 +15,7 @@
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/text/wx/WxTextCanvas.h"
 #include "kestrane/link/text/wx/WxTextFonts.h"
+#include "kestrane/platform/wx/CoveredWindows.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -52,7 +53,8 @@ class TextAreaPanel : public platform::SurfaceWindow {
   void forget() { events_ = nullptr; }
 
   // Repaints asked for are gathered and handed to wx once the running event has returned, and
-  // no sooner than a frame after the last paint: a burst of text paints once a frame at most.
+  // no sooner than a frame after the last paint: a burst of text paints once a frame at most, and
+  // not at all while the window is covered.
   void invalidate(const wxRect& rect) {
     pending_.Union(rect);
     if (queued_) return;
@@ -72,12 +74,15 @@ class TextAreaPanel : public platform::SurfaceWindow {
       return;
     }
     queued_ = false;
-    if (!pending_.IsEmpty()) RefreshRect(pending_, false);
+    // A covered window paints nothing; it paints what shows of it once it shows again.
+    if (!pending_.IsEmpty() && !platform::coveredWhole(this)) RefreshRect(pending_, false);
     pending_ = wxRect();
   }
 
   void onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    // The toolkit asks every window under a repainted area to paint, even those others cover.
+    if (platform::coveredWhole(this)) return;
     ++paints();
     ++paints_;
     lastPaint_ = std::chrono::steady_clock::now();

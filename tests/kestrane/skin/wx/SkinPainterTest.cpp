@@ -172,6 +172,39 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
   EXPECT_LE(wrapped.right(), 296);
 }
 
+// Making a font for a window's graphics context waits for the X server (it asks for the window's
+// resolution): texts painted again, in fonts and colours seen before, make none, and each text
+// still shows in its own colour.
+TEST_F(SkinPainterTest, TextsPaintedAgainMakeNoNewFontsAndKeepTheirColours) {
+  Object* root = bind(parseSkin(R"skn(<skin><form name="F" size="200,60" font="DejaVu Sans" font-size="20">
+      <static name="a" rect="0,0,100,60" text="##" color="#ff0000"/>
+      <static name="b" rect="100,0,100,60" text="##" color="#00ff00"/>
+    </form></skin>)skn"),
+                      Size{200, 60});
+  ASSERT_TRUE(root);
+  draw();
+  const std::size_t made = painter.graphicsFontsMade();
+  EXPECT_EQ(made, 2u) << "one font for each colour";
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_EQ(painter.graphicsFontsMade(), made);
+
+  root->findDescendant("b")->setTextColor(Color{0, 0, 255, 255});
+  const wxImage image = draw();
+  EXPECT_EQ(painter.graphicsFontsMade(), made + 1);
+  int red = 0, blue = 0, green = 0;
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const Rgb c = at(image, x, y);
+      if (c.r > 200 && c.g < 60 && c.b < 60) red += x < 100 ? 1 : -1000;
+      if (c.b > 200 && c.r < 60 && c.g < 60) blue += x >= 100 ? 1 : -1000;
+      if (c.g > 200) ++green;
+    }
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(blue, 0);
+  EXPECT_EQ(green, 0) << "the old colour is gone";
+}
+
 TEST_F(SkinPainterTest, AHugeTitleIsLaidOutOnlyAsFarAsItsBoxShowsIt) {
   Object* root =
       bind(parseSkin(R"skn(<skin><form name="F" size="200,24" font="DejaVu Sans" font-size="16" color="#ffffff">

@@ -1,0 +1,36 @@
+// The program starts without the libraries only some sessions need: the web view (and WebKit
+// under it), the sound mixer (and SDL) and libcurl load when first used. Linked, each would load,
+// with all it needs, at every start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace kestrane {
+namespace {
+
+// The libraries the program's file names for the loader to load at start (its NEEDED entries).
+std::string neededLibraries() {
+  const std::string command = std::string("readelf -d '") + KESTRANE_PROGRAM + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+  std::string needed;
+  if (!pipe) return needed;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+    const std::string text = line;
+    if (text.find("(NEEDED)") != std::string::npos) needed += text;
+  }
+  return needed;
+}
+
+TEST(LinkedLibraries, TheWebViewTheSoundMixerAndCurlAreNotLoadedAtStart) {
+  const std::string needed = neededLibraries();
+  if (needed.empty()) GTEST_SKIP() << "readelf could not read the program";
+  ASSERT_NE(needed.find("libwx_gtk3u_core"), std::string::npos) << needed;
+  for (const char* library : {"webview", "libwebkit", "libSDL2", "libcurl"})
+    EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
+}
+
+}  // namespace
+}  // namespace kestrane

@@ -1,0 +1,75 @@
+// A window counts as covered only while a shown window stacked over it, in its parent or in a
+// parent of its parent, holds all of it.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+#include "kestrane/platform/wx/CoveredWindows.h"
+#include "support/kestrane/platform/wx/WxTestApp.h"
+
+namespace kestrane::platform {
+namespace {
+
+// Until the toolkit has laid out and shown what was asked (a generous while on a busy desktop).
+void settleWindows() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < end) {
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+    wxMilliSleep(5);
+  }
+}
+
+TEST(CoveredWindows, CoveredOnlyWhileAShownWindowAboveHoldsAllOfIt) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "covers", wxPoint(0, 0), wxSize(400, 300));
+  // Made later, a window lies above those made before it.
+  auto* below = new wxWindow(frame, wxID_ANY, wxPoint(10, 10), wxSize(100, 80));
+  auto* holder = new wxWindow(frame, wxID_ANY, wxPoint(200, 10), wxSize(150, 150));
+  auto* inner = new wxWindow(holder, wxID_ANY, wxPoint(5, 5), wxSize(50, 50));
+  auto* above = new wxWindow(frame, wxID_ANY, wxPoint(5, 5), wxSize(120, 100));
+  frame->Show();
+  settleWindows();
+  EXPECT_TRUE(coveredWhole(below));
+  EXPECT_FALSE(coveredWhole(above));
+  EXPECT_FALSE(coveredWhole(inner));
+  EXPECT_FALSE(coveredWhole(frame)) << "the desktop stacks top-level windows";
+
+  struct Case {
+    const char* what;
+    wxPoint position;
+    wxSize size;
+    bool coversBelow;
+  };
+  const Case cases[] = {
+      {"the same rectangle", wxPoint(10, 10), wxSize(100, 80), true},
+      {"one pixel short on the right", wxPoint(10, 10), wxSize(99, 80), false},
+      {"one pixel short at the top", wxPoint(10, 11), wxSize(100, 79), false},
+      {"beside it", wxPoint(150, 10), wxSize(100, 80), false},
+  };
+  for (const Case& c : cases) {
+    above->SetSize(wxRect(c.position, c.size));
+    settleWindows();
+    EXPECT_EQ(coveredWhole(below), c.coversBelow) << c.what;
+  }
+
+  // Over the holder, the window covers what the holder holds too.
+  above->SetSize(wxRect(wxPoint(190, 0), wxSize(200, 200)));
+  settleWindows();
+  EXPECT_TRUE(coveredWhole(inner));
+  above->Hide();
+  settleWindows();
+  EXPECT_FALSE(coveredWhole(inner)) << "a hidden window covers nothing";
+  above->Show();
+  holder->Raise();
+  settleWindows();
+  EXPECT_FALSE(coveredWhole(inner)) << "raised above its cover";
+  frame->Destroy();
+  settleWindows();
+}
+
+}  // namespace
+}  // namespace kestrane::platform
