@@ -263,6 +263,15 @@ bool EndToEnd::clickCommandLine() {
   return true;
 }
 
+bool EndToEnd::colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance, bool shown) {
+  const auto end = std::chrono::steady_clock::now() + kSettle;
+  while (x.showsColor(box, rgb, tolerance) != shown) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
 bool EndToEnd::gone(const std::string& window) {
   const auto r = reportWhen(
       [&](const ReportedWindows& now) {

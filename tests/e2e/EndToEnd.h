@@ -103,6 +103,12 @@ class EndToEnd : public ::testing::Test {
   // Waits until no window of that name shows.
   bool gone(const std::string& window);
 
+  // Whether the colour (within tolerance) comes to show in the box, or with shown false goes from
+  // it, waited for.
+  bool colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance, bool shown = true);
+  // The default skin's colour of a link's text.
+  static constexpr unsigned long kSkinLinkText = 0x6fc2c2;
+
   // The player's hands.
   void click(int x, int y) { player.click(x, y); }
   void type(const std::string& text) { player.type(text); }

@@ -22,20 +22,9 @@ class Hands : public EndToEnd {
     if (r && !shows(*r, object, text)) return std::nullopt;
     return r;
   }
-  // Whether the colour (within tolerance) comes to show in the box, or with shown false goes from
-  // it, waited for.
-  bool colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance, bool shown = true) {
-    const auto end = std::chrono::steady_clock::now() + kSettle;
-    while (x.showsColor(box, rgb, tolerance) != shown) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(100ms);
-    }
-    return true;
-  }
 };
 
-// The default skin's colours of a link and of a selected link (its text on its background).
-constexpr unsigned long kLinkText = 0x6fc2c2;
+// The default skin's colours of a selected link (its text on its background).
 constexpr unsigned long kSelectedText = 0x0f1a1b;
 constexpr unsigned long kSelectedBackground = 0x74c6c6;
 
@@ -57,8 +46,8 @@ TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
   const ScreenBox upper{left->rect.x, left->rect.y, left->rect.width, left->rect.height / 2};
   const ScreenBox lower{left->rect.x, left->rect.y + left->rect.height / 2, left->rect.width,
                         left->rect.height - left->rect.height / 2};
-  EXPECT_TRUE(colorSoon(upper, kLinkText, 24)) << "no text on the upper line";
-  EXPECT_TRUE(colorSoon(lower, kLinkText, 24)) << "no text on the lower line";
+  EXPECT_TRUE(colorSoon(upper, kSkinLinkText, 24)) << "no text on the upper line";
+  EXPECT_TRUE(colorSoon(lower, kSkinLinkText, 24)) << "no text on the lower line";
 
   // The dagger clicked: its menu is asked for and it shows selected, dark text on the light
   // background of a selected link.
@@ -75,7 +64,7 @@ TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
   click(line->rect.x + 20, centreY(line->rect));
   type("done\n");
   EXPECT_TRUE(colorSoon(dagger, kSelectedBackground, 3, false)) << "the item stays selected after the menu went";
-  EXPECT_TRUE(x.showsColor(dagger, kLinkText, 24));
+  EXPECT_TRUE(x.showsColor(dagger, kSkinLinkText, 24));
   screenshot("hands-let-go");
 
   type("quit\n");

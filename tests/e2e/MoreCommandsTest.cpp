@@ -8,21 +8,10 @@
 namespace kestrane::e2e {
 namespace {
 
-class MoreCommands : public EndToEnd {
- protected:
-  bool colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance) {
-    const auto end = std::chrono::steady_clock::now() + kSettle;
-    while (!x.showsColor(box, rgb, tolerance)) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(100ms);
-    }
-    return true;
-  }
-};
+class MoreCommands : public EndToEnd {};
 
-// The tab strip's chosen tab, and a link of the default skin.
+// The tab strip's chosen tab in the default skin.
 constexpr unsigned long kChosenTab = 0x2a4f50;
-constexpr unsigned long kLinkText = 0x6fc2c2;
 
 TEST_F(MoreCommands, TheWindowFromAnObjectsMenuShowsItsCategoriesAsTabsOverItsLinks) {
   const int port = startServer("morecommands.scn");
@@ -61,7 +50,7 @@ TEST_F(MoreCommands, TheWindowFromAnObjectsMenuShowsItsCategoriesAsTabsOverItsLi
   EXPECT_TRUE(colorSoon(tabs->rect, kChosenTab, 6)) << shown->text();
   // Just below the tabs, the first category's command as a link.
   const ScreenBox page{tabs->rect.x, tabs->rect.y + tabs->rect.height, tabs->rect.width, 40};
-  EXPECT_TRUE(colorSoon(page, kLinkText, 24)) << shown->text();
+  EXPECT_TRUE(colorSoon(page, kSkinLinkText, 24)) << shown->text();
 
   const ReportedWindow* line = shown->window("MainInput");
   ASSERT_NE(line, nullptr) << shown->text();
