@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
@@ -192,7 +193,7 @@ void WxPopupWindows::activateMainWindow() {
 
 skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point point) const {
   wxWindow* w = windowOf(window);
-  return w != nullptr ? pointOf(w->ClientToScreen(wxPointOf(point))) : point;
+  return w != nullptr ? pointOf(screenOrigin(w) + wxPointOf(point)) : point;
 }
 
 skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,
