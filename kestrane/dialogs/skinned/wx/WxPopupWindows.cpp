@@ -185,10 +185,10 @@ void WxPopupWindows::enableMainWindow(bool enabled) {
 }
 
 void WxPopupWindows::activateMainWindow() {
-  if (wxWindow* owner = programMainWindow()) {
-    owner->Raise();
-    owner->SetFocus();
-  }
+  // Brought forward, the window gives the keyboard back to the control that had it, the command
+  // line. Focus put on the bare frame here would take that place, and until something moved it
+  // on, the keys typed after the dialog closed went nowhere.
+  if (wxWindow* owner = programMainWindow()) owner->Raise();
 }
 
 skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point point) const {
