@@ -1,7 +1,9 @@
 // The keyboard in the skinned dialogs under the window manager, as a desktop user expects it:
 // Escape does what a dialog's Cancel button does and Enter what its default button does, whatever
-// control has the keyboard.
+// control has the keyboard; once a dialog has closed, the next keys go to the command line.
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -18,8 +20,8 @@ struct Dialog {
 
 class DialogKeys : public EndToEnd {
  protected:
-  void start() {
-    const int port = startServer("dialogkeys.scn");
+  void start(const std::string& scenario = "dialogkeys.scn") {
+    const int port = startServer(scenario);
     ASSERT_NE(port, 0) << serverErrors();
     startClient({switchesFor(port)});
     main = x.waitForWindow("Dialog Keys Ready", kPatience);
@@ -103,6 +105,26 @@ TEST_F(DialogKeys, EnterDoesWhatTheDefaultButtonDoesFromTheListAndFromAField) {
   press("Return");
   ASSERT_TRUE(gone("ExportDialog")) << "the export stays open after Enter";
   EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(DialogKeys, TheKeysTypedTheMomentADialogHasClosedReachTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogkeys-typing.scn"));
+  // No click between rounds: each dialog is opened by its keys from the command line the last
+  // one handed the keyboard back to, and the command goes in as soon as the dialog has gone.
+  for (int round = 1; round <= 5; ++round) {
+    const Dialog& d = kDialogs[(round - 1) % std::size(kDialogs)];
+    press(d.keys);
+    if (!whenShown(d.window, d.object).has_value()) {
+      screenshot("dialog-typing-lost");
+      const auto now = report();
+      FAIL() << "round " << round << ": " << d.keys << " opened nothing\n" << (now ? now->text() : std::string());
+    }
+    ASSERT_TRUE(keyboardIn(d.title, d.window)) << "round " << round << " " << d.window << clientErrors();
+    press("Escape");
+    ASSERT_TRUE(gone(d.window)) << d.window << " stays open after Escape";
+    type("after" + std::to_string(round) + "\n");
+  }
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 

@@ -1,7 +1,7 @@
 // The window log in the real program under the window manager: the player ticks the story's log
 // box in the "Windows" panel, names the file in the save dialog by typing, and the story's text
 // reaches it; a server's copy of the settings that turns the log on and names a file of its own
-// writes nothing.
+// writes nothing; while the save dialog is up, the panel behind it shows no tooltips.
 #include <algorithm>
 #include <filesystem>
 #include <thread>
@@ -90,6 +90,57 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   EXPECT_NE(fileText(file).find("The lamp swings as the ship rolls.\r\n"), std::string::npos) << fileText(file);
 
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(WindowLog, ThePanelBehindTheSaveDialogShowsNoTooltips) {
+  const int port = startServer("windowlog.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Log Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  const auto r =
+      reportWhen([](const ReportedWindows& now) { return splashGone(now) && storyLogBox(now) != nullptr; }, kPatience);
+  ASSERT_TRUE(r.has_value()) << clientErrors();
+  const ReportedWindow* box = storyLogBox(*r);
+  ASSERT_NE(box, nullptr) << r->text();
+  // Rests on the log box (a nudge, so that the toolkit sees the pointer arrive there); whether a
+  // tooltip shows within the time.
+  const auto restOnBox = [&](std::chrono::milliseconds patience) {
+    player.moveTo(centreX(box->rect) - 1, centreY(box->rect));
+    player.moveTo(centreX(box->rect), centreY(box->rect));
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!x.toolTipShown() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+    return x.toolTipShown();
+  };
+  ASSERT_TRUE(restOnBox(kSettle)) << "the log box shows no tooltip";
+
+  click(centreX(box->rect), centreY(box->rect));
+  const auto dialog = x.waitForWindow("Log File", kPatience);
+  ASSERT_TRUE(dialog.has_value()) << clientErrors();
+  // The dialog moved off the panel, so that the pointer can rest on the panel behind it.
+  const ScreenBox screen = x.screen();
+  x.requestMoveResize(*dialog, {screen.width / 2, 40, screen.width / 2 - 40, screen.height - 120});
+  std::this_thread::sleep_for(1000ms);
+  ASSERT_FALSE(x.box(*dialog).contains({centreX(box->rect), centreY(box->rect), 1, 1})) << toString(x.box(*dialog));
+  EXPECT_FALSE(restOnBox(2000ms)) << "a tooltip of the panel shows over the save dialog";
+  screenshot("window-log-no-tooltip-behind-the-dialog");
+
+  press("Escape");
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.findWindow("Log File") && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  ASSERT_FALSE(x.findWindow("Log File").has_value()) << clientErrors();
+  player.moveTo(10, screen.height - 10);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(restOnBox(kSettle)) << "the log box's tooltip does not come back once the dialog has gone";
+
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type("look");
+  press("Return");
+  const auto main = x.waitForWindow("Log Written", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();

@@ -111,9 +111,11 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
   client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
   mainWindow_->setClient(client_.get());
   keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
+  modalToolTips_ = std::make_unique<platform::ModalToolTips>();
 }
 
 ProgramWindows::~ProgramWindows() {
+  modalToolTips_.reset();
   keyboardHome_.reset();
   CommandInputDialog::close();
   // The pop-ups hold skin elements and the main window's input: they go while both are there.

@@ -35,6 +35,7 @@
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/AnnotationWindows.h"
 #include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/wx/ModalToolTips.h"
 
 namespace kestrane {
 
@@ -94,6 +95,7 @@ class ProgramWindows {
   std::optional<SettingsHelpPagesInstallation> settingsHelp_;
   std::unique_ptr<Client> client_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
+  std::unique_ptr<platform::ModalToolTips> modalToolTips_;
 };
 
 }  // namespace kestrane

@@ -150,6 +150,11 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
   // (unless a box took over meanwhile).
   CallAfter([this] {
     if (destroying_ || client_ == nullptr || !IsActive()) return;
+    // Active again after a dialog closed, the window may hold the keyboard in no control at all
+    // (or in the bare frame), where keys go nowhere; the request above is dropped when the
+    // active window changed on the way. Now that it is settled, the command line takes it.
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == this) client_->focusCommandLineNow();
     client_->raiseSplash();
     keepDialogsInFront();
   });

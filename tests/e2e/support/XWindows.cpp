@@ -235,6 +235,24 @@ bool XWindows::stackedAbove(unsigned long upper, unsigned long lower) {
   return at(upper) != order.end() && at(lower) != order.end() && at(upper) > at(lower);
 }
 
+bool XWindows::toolTipShown() {
+  if (display_ == nullptr) return false;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return false;
+  const long tooltip = static_cast<long>(XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", False));
+  bool shown = false;
+  for (unsigned int i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    const std::vector<long> types = longsOf(display_, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    shown = std::find(types.begin(), types.end(), tooltip) != types.end();
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
+}
+
 std::optional<std::string> XWindows::selectionText(const std::string& selection, std::chrono::milliseconds patience) {
   if (display_ == nullptr) return std::nullopt;
   const Atom which = XInternAtom(display_, selection.c_str(), False);

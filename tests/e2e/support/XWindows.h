@@ -62,6 +62,9 @@ class XWindows {
   // Whether the manager stacks upper above lower (_NET_CLIENT_LIST_STACKING); false when either
   // is not among its windows.
   bool stackedAbove(unsigned long upper, unsigned long lower);
+  // Whether a tooltip shows: a window on screen that says it is one (_NET_WM_WINDOW_TYPE_TOOLTIP,
+  // as the toolkit's tooltips do).
+  bool toolTipShown();
 
   // The text a selection ("CLIPBOARD", "PRIMARY") holds as UTF-8; none when nobody owns it or
   // the owner does not answer in time.

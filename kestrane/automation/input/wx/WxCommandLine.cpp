@@ -21,6 +21,7 @@
 #include "kestrane/automation/input/TeskEditWindow.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -72,13 +73,14 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     editHeight_ = height;
   }
   EdgeRect rectInMainWindow() const override {
+    // Reckoned from the windows' places, so that it holds before the main window shows.
     wxWindow* main = programMainWindow();
-    wxPoint origin = ClientToScreen(wxPoint(0, 0));
-    if (main != nullptr) origin = main->ScreenToClient(origin);
+    wxPoint origin = screenOrigin(this);
+    if (main != nullptr) origin -= screenOrigin(main);
     const wxSize size = GetSize();
     return {origin.x, origin.y, origin.x + size.x, origin.y + size.y};
   }
-  skin::Point toScreen(skin::Point client) const override { return pointOf(ClientToScreen(wxPointOf(client))); }
+  skin::Point toScreen(skin::Point client) const override { return pointOf(screenOrigin(this) + wxPointOf(client)); }
   void invalidate() override { Refresh(); }
   void repaintNow() override {
     Refresh();

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
@@ -36,7 +37,7 @@ bool WxCommandInputWindows::mainWindowPlacement(ScreenRect& main, ScreenRect& wo
 skin::Point WxCommandInputWindows::clientToScreen(skin::WindowId window, skin::Point client) {
   wxWindow* w = windowOf(window);
   if (w == nullptr) return client;
-  return pointOf(w->ClientToScreen(wxPointOf(client)));
+  return pointOf(screenOrigin(w) + wxPointOf(client));
 }
 
 void WxCommandInputWindows::setMainWindowEnabled(bool enabled) {

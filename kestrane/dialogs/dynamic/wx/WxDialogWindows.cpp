@@ -14,6 +14,7 @@
 #include <wx/window.h>
 
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
@@ -326,7 +327,7 @@ EdgeRect WxDialogWindows::screenRect(WindowId window) const {
   if (r->light()) {
     const Record* host = hostOf(*r);
     if (host == nullptr) return {};
-    const wxPoint origin = host->window->ClientToScreen(originInHost(*r));
+    const wxPoint origin = screenOrigin(host->window) + originInHost(*r);
     return {origin.x, origin.y, origin.x + r->rect.width(), origin.y + r->rect.height()};
   }
   return WxWindowPrimitives::screenRect(window);

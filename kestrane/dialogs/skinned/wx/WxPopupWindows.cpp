@@ -11,6 +11,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
@@ -185,15 +186,15 @@ void WxPopupWindows::enableMainWindow(bool enabled) {
 }
 
 void WxPopupWindows::activateMainWindow() {
-  if (wxWindow* owner = programMainWindow()) {
-    owner->Raise();
-    owner->SetFocus();
-  }
+  // Brought forward, the window gives the keyboard back to the control that had it, the command
+  // line. Focus put on the bare frame here would take that place, and until something moved it
+  // on, the keys typed after the dialog closed went nowhere.
+  if (wxWindow* owner = programMainWindow()) owner->Raise();
 }
 
 skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point point) const {
   wxWindow* w = windowOf(window);
-  return w != nullptr ? pointOf(w->ClientToScreen(wxPointOf(point))) : point;
+  return w != nullptr ? pointOf(screenOrigin(w) + wxPointOf(point)) : point;
 }
 
 skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y, int width, int height, bool sizable,

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 
 namespace kestrane {
@@ -72,15 +73,15 @@ std::optional<EdgeRect> WxAnnotationWindows::screenRect(WindowId window) {
   if (window == target_ && targetGone_) return std::nullopt;
   wxRect area;
   wxWindow* host = hostOf(window, &area);
-  if (host == nullptr || !host->IsShownOnScreen()) return std::nullopt;
+  if (host == nullptr || !placeOnScreenKnown(*host)) return std::nullopt;
   if (!skin::isLightWindow(window)) area = wxRect(wxPoint(0, 0), host->GetClientSize());
-  return edgeRectOf(wxRect(host->ClientToScreen(area.GetPosition()), area.GetSize()));
+  return edgeRectOf(wxRect(screenOrigin(host) + area.GetPosition(), area.GetSize()));
 }
 
 bool WxAnnotationWindows::covered(WindowId window, skin::Point screen) {
   wxWindow* host = hostOf(window);
   if (host == nullptr) return true;
-  for (wxWindow* w = wxFindWindowAtPoint(wxPointOf(screen)); w != nullptr; w = w->GetParent()) {
+  for (wxWindow* w = programWindowAt(wxPointOf(screen)); w != nullptr; w = w->GetParent()) {
     if (w == host) return false;
   }
   return true;

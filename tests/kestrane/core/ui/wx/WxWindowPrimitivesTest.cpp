@@ -1,6 +1,6 @@
 // The window primitives on real windows under Xvfb: places on the screen asked for before the
-// program shows its main window (it lays its windows out first) agree with those asked for after,
-// and asking does not make wx complain.
+// program shows its main window (it lays its windows out first), or in the moment the toolkit
+// takes to show it, agree with those asked for after, and asking does not make wx complain.
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
@@ -62,6 +63,32 @@ TEST(WxWindowPrimitivesTest, PlacesBeforeTheMainWindowShowsAgreeWithThoseAfterAn
   {
     CapturedLog log;
     EXPECT_EQ(inPanel(), before);
+    EXPECT_EQ(log.text, "");
+  }
+  top->Destroy();
+}
+
+TEST(WxWindowPrimitivesTest, PlacesAskedWhileTheToolkitIsStillShowingTheWindowMakeWxSayNothing) {
+  if (!wxAvailable()) GTEST_SKIP() << "no display";
+  auto* top = new wxFrame(nullptr, wxID_ANY, "showing", wxPoint(150, 120), wxSize(400, 300));
+  auto* area = new wxPanel(top, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+  auto* panel = new wxPanel(area, wxID_ANY, wxPoint(30, 40), wxSize(200, 150));
+  WxWindowPrimitives primitives;
+  {
+    CapturedLog log;
+    // Shown as far as wx can tell; the window manager has not mapped it yet (no event has run).
+    // What the layout and the pointer's effects ask then.
+    top->Show();
+    const EdgeRect r = primitives.screenRect(idOf(panel));
+    primitives.screenToClient(idOf(area), {r.left, r.top});
+    programWindowAt(screenOrigin(panel) + wxPoint(10, 10));
+    EXPECT_EQ(log.text, "") << "asked while the window was being shown";
+  }
+  ASSERT_TRUE(showAndWait(top));
+  {
+    CapturedLog log;
+    EXPECT_EQ(programWindowAt(screenOrigin(panel) + wxPoint(10, 10)), panel);
+    EXPECT_EQ(programWindowAt(screenOrigin(area) + wxPoint(5, 5)), area);
     EXPECT_EQ(log.text, "");
   }
   top->Destroy();
