@@ -103,10 +103,12 @@ void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
 }
 
 void ServerInterface::flushParagraph() {
-  if (line_ == nullptr) return;
+  // Nothing gathered (every push, pop and prompt flushes): the empty element stays for what
+  // comes, in place of a new one made for it. Once the line's paragraph has been handed on at
+  // its end there is none to flush.
+  if (line_ == nullptr || line_->paragraph == nullptr || line_->paragraph->firstChild() == nullptr) return;
   StreamOutput& output = streamOutput();
   std::unique_ptr<TeskDomNode> gathered = std::exchange(line_->paragraph, TeskDomNode::createElement("p"));
-  if (gathered->firstChild() == nullptr) return;
   std::string window = output.currentWindowKey();
   output.appendParagraph(std::move(gathered), false);
   line_->fedWindows.push_back(std::move(window));

@@ -202,8 +202,7 @@ void Paragraph::readText(std::string markup) {
     text_ = std::move(markup);
     if (extras_) {
       extras_->markup.clear();
-      extras_->spans.clear();
-      extras_->links.clear();
+      extras_->found.reset();
       extras_->spansReady = true;
     }
     return;
@@ -215,8 +214,7 @@ void Paragraph::readText(std::string markup) {
 void Paragraph::keepMarkup(std::string markup) {
   Extras& e = extras();
   e.markup = std::move(markup);
-  e.spans.clear();
-  e.links.clear();
+  e.found.reset();
   e.spansReady = false;
 }
 
@@ -279,23 +277,26 @@ void Paragraph::findSpans() {
   if (extras_ == nullptr || extras_->spansReady) return;
   Extras& e = *extras_;
   e.spansReady = true;
-  e.spans.clear();
-  e.links.clear();
+  e.found.reset();
   if (e.markup.empty()) return;
   auto root = TeskDomNode::createElement("root");
   root->parse(e.markup);
-  SpanFinder(e.spans, e.links).walk(*root);
+  auto found = std::make_unique<Extras::Found>();
+  SpanFinder(found->spans, found->links).walk(*root);
+  if (!found->spans.empty() || !found->links.empty()) e.found = std::move(found);
 }
 
-const std::vector<TextSpan>& Paragraph::spans() const { return extras_ != nullptr ? extras_->spans : noSpans(); }
+const std::vector<TextSpan>& Paragraph::spans() const {
+  return extras_ != nullptr && extras_->found != nullptr ? extras_->found->spans : noSpans();
+}
 
 const std::vector<std::shared_ptr<LinkData>>& Paragraph::links() const {
-  return extras_ != nullptr ? extras_->links : noLinks();
+  return extras_ != nullptr && extras_->found != nullptr ? extras_->found->links : noLinks();
 }
 
 void Paragraph::setLinkOwner(void* owner, void (*repaint)(void*)) {
   if (extras_ == nullptr) return;
-  for (const auto& link : extras_->links) link->setOwner(owner, repaint);
+  for (const auto& link : links()) link->setOwner(owner, repaint);
 }
 
 }  // namespace kestrane

@@ -75,12 +75,11 @@ class Paragraph {
   void setStyle(std::string_view style);
   ColorRef background() const { return background_; }
 
-  // Its place in the window: the serial orders paragraphs; its lines are firstLine and on.
+  // Its place in the window: the serial orders paragraphs; its lines are firstLine and on
+  // (lineCount of them, below; the fields lie where they pack without gaps, as the scroll-back
+  // holds a hundred thousand of them).
   std::uint64_t serial = 0;
   std::uint64_t firstLine = 0;
-  std::uint32_t lineCount = 0;
-  // Its text took no line: the window is too narrow for any.
-  bool squeezed = false;
 
   // Colours and links of the content: findSpans makes them once (the links are kept with the
   // paragraph), until new content comes.
@@ -106,8 +105,13 @@ class Paragraph {
   struct Extras {
     std::string markup;    // the content, when it is more than its text
     std::string startTag;  // when the element is not a plain "<p>"
-    std::vector<TextSpan> spans;
-    std::vector<std::shared_ptr<LinkData>> links;
+    // Made when the spans are first found (a paint): a stored line that is never shown
+    // again does not carry them.
+    struct Found {
+      std::vector<TextSpan> spans;
+      std::vector<std::shared_ptr<LinkData>> links;
+    };
+    std::unique_ptr<Found> found;
     bool spansReady = false;
   };
   Extras& extras();
@@ -118,11 +122,20 @@ class Paragraph {
   std::string text_;
   std::unique_ptr<Extras> extras_;
   std::int64_t time_ = 0;
+
+ public:
+  std::uint32_t lineCount = 0;
+
+ private:
   ColorRef background_ = kNoColor;
   std::uint16_t style_ = 0;
   Kind kind_ = Kind::Plain;
   bool mono_ = false;
   bool onlyComponents_ = false;
+
+ public:
+  // Its text took no line: the window is too narrow for any.
+  bool squeezed = false;
 };
 
 // The text of markup: the tags left out, the entities read.
