@@ -26,6 +26,14 @@ void SectionWorkingCopy::reset() {
   wasReset_ = true;
 }
 
+void SectionWorkingCopy::resetRecorded() {
+  changes_.clear();
+  std::unique_ptr<TeskDomNode> fresh = makeFresh();
+  TeskDomNode* placed = fresh.get();
+  changes_.replaceChild(std::move(fresh), node_);  // the old copy is deleted on return
+  node_ = placed;
+}
+
 void SectionWorkingCopy::commit() {
   if (node_ == nullptr) return;
   // The records describe the edits since a reset only: after one, the whole section is replaced.

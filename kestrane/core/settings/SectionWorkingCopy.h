@@ -31,6 +31,9 @@ class SectionWorkingCopy {
   // Puts a fresh copy in place of this one. Its records no longer describe the copy, so a commit
   // then replaces the whole section.
   void reset();
+  // Puts a fresh copy in place of this one as a recorded replacement: the records start again
+  // from it, so a commit sends the replacement and the edits made after it.
+  void resetRecorded();
   // Hands the copy to the settings in place of their section. The caller applies the section.
   void commit();
 

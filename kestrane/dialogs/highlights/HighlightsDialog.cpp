@@ -50,8 +50,7 @@ bool HighlightsDialog::show() {
   if (!openPopup("Highlights", "Text Highlights", false, std::move(buttons), "PresetCancel", "PresetOkay"))
     return false;
   popup_.makeModal();
-  scratch_ = TeskDomNode::createElement("fakeSettings");
-  loadSections();
+  for (HighlightTab& tab : tabs_) fillItems(tab);
   buildPresetTab();
   for (int tab : {kCustomTab, kNamesTab, kIgnoreTab}) buildListTab(tab);
   if (SkinElement* disable = popup_.find("IgnoreDisableIgnoresChk"))
@@ -67,18 +66,6 @@ void HighlightsDialog::releaseControls() {
   customPalette_.reset();
   namesPalette_.reset();
   sample_.reset();
-}
-
-void HighlightsDialog::loadSections() {
-  const Settings* settings = Settings::instance();
-  for (HighlightTab& tab : tabs_) {
-    const TeskDomNode* section = settings->findSection(tab.section);
-    std::unique_ptr<TeskDomNode> copy =
-        section != nullptr ? section->clone(true) : Settings::defaultSection(tab.section);
-    if (copy == nullptr) copy = TeskDomNode::createElement(tab.section);
-    tab.copy = scratch_->appendChild(std::move(copy));
-    fillItems(tab);
-  }
 }
 
 void HighlightsDialog::fillItems(HighlightTab& tab) {
@@ -203,12 +190,11 @@ void HighlightsDialog::refreshColors(const std::string& tabName) {
 }
 
 void HighlightsDialog::commit() {
-  Settings& settings = *Settings::instance();
   HighlightTab& ignores = tabs_[kIgnoreTab];
   const SkinElement* disable = popup_.form()->findChild("IgnoreDisableIgnoresChk", false);
   ignores.changes.setAttribute(ignores.copy, "disable", disable != nullptr && disable->isChecked() ? "y" : "n");
   for (HighlightTab& tab : tabs_) {
-    settings.replaceSection(TeskDomNode::detach(tab.copy), &tab.changes);
+    tab.working.commit();
     tab.copy = nullptr;
     tab.items.clear();
     tab.selected = 0;

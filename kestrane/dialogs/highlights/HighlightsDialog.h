@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/settings/SectionWorkingCopy.h"
 #include "kestrane/core/settings/SettingChanges.h"
 #include "kestrane/core/ui/ColorRef.h"
 #include "kestrane/dialogs/highlights/HighlightItems.h"
@@ -26,13 +27,16 @@ enum HighlightTabIndex { kPresetTab = 0, kCustomTab = 1, kNamesTab = 2, kIgnoreT
 
 // One tab's working copy, its change records and its list as shown.
 struct HighlightTab {
-  HighlightTab(const char* sectionName, const char* objectPrefix) : section(sectionName), prefix(objectPrefix) {}
+  HighlightTab(const char* sectionName, const char* objectPrefix)
+      : section(sectionName), prefix(objectPrefix), working(sectionName, SectionWorkingCopy::Fresh::Defaults) {}
 
   const char* section;
   // The prefix of the tab's skin objects ("Custom" + "Slot1Lbl").
   const char* prefix;
-  TeskDomNode* copy = nullptr;
-  SettingChanges changes;
+  SectionWorkingCopy working;
+  // The working copy's section (null once committed) and its records.
+  TeskDomNode* copy = working.node();
+  SettingChanges& changes = working.changes();
   HighlightItems items;
   // 1-based: the item in the first row, and the selected item (0 none).
   int top = 1;
@@ -85,7 +89,6 @@ class HighlightsDialog : public OneSkinnedDialog<HighlightsDialog> {
   // A click on one of the list tab's own objects (its name without the tab's prefix).
   int onListTabClick(const std::string& action, SkinElement* element);
   void flipPresetEntireLine();
-  void loadSections();
   void buildPresetTab();
   // A preset's colour value as "#RRGGBB" ("skin": its row's own colour), empty for none.
   std::string presetColor(int item, const std::string& value, bool text) const;
@@ -117,7 +120,6 @@ class HighlightsDialog : public OneSkinnedDialog<HighlightsDialog> {
   void onPopupFocused(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
 
-  std::unique_ptr<TeskDomNode> scratch_;
   std::array<HighlightTab, 4> tabs_{HighlightTab{"presets", "Preset"}, HighlightTab{"strings", "Custom"},
                                     HighlightTab{"names", "Names"}, HighlightTab{"ignores", "Ignore"}};
   int current_ = kPresetTab;

@@ -215,12 +215,8 @@ void HighlightsDialog::resetTab() {
                          "the default custom highlights?"))
     return;
   HighlightTab& tab = tabs_[static_cast<std::size_t>(current_)];
-  tab.changes.clear();
-  std::unique_ptr<TeskDomNode> fresh = Settings::defaultSection(tab.section);
-  if (fresh == nullptr) fresh = TeskDomNode::createElement(tab.section);
-  TeskDomNode* placed = fresh.get();
-  tab.changes.replaceChild(std::move(fresh), tab.copy);  // the old copy is deleted on return
-  tab.copy = placed;
+  tab.working.resetRecorded();
+  tab.copy = tab.working.node();
   fillItems(tab);
   scrollTo(1);
 }
