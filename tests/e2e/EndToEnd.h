@@ -122,7 +122,6 @@ class EndToEnd : public ::testing::Test {
   XWindows x;
   Player player;
   std::unique_ptr<ChildProcess> server;
-  std::unique_ptr<ChildProcess> portal;
   std::unique_ptr<ChildProcess> client;
   std::unique_ptr<ChildProcess> portal;
 };
