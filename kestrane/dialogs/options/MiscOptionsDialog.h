@@ -54,6 +54,8 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   const SkinnedPopup& popup() const { return popup_; }
   // The number field of a slot (1 to 8).
   skin::WindowId editBox(int slot) const;
+  // What has the keyboard while no number field is being typed into.
+  skin::WindowId keySink() const { return keySink_; }
   bool dragging() const { return dragRow_ > 0; }
 
  private:
@@ -91,6 +93,7 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   void onPopupClose(skin::WindowId popup) override;
   void onFieldChanged(skin::WindowId field) override;
   void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
+  void onPopupWheel(skin::WindowId popup, int notches) override;
 
   SkinnedPopup popup_;
   std::unique_ptr<FlagTag> flagTag_;
@@ -98,6 +101,7 @@ class MiscOptionsDialog : public SkinEventHandler, private PopupWindowEvents, pu
   std::array<Slot, kSlots> slots_{};
   SkinElement* description_ = nullptr;
   SkinElement* scrollBar_ = nullptr;
+  skin::WindowId keySink_ = 0;
   std::unique_ptr<TeskDomNode> optionsCopy_;
   int top_ = 1;
   int selected_ = -1;
