@@ -139,6 +139,7 @@ class HighlightsDialog : public SkinEventHandler, private PopupWindowEvents, pub
   struct PresetSkinColors {
     ColorRef text = kNoColor;
     ColorRef background = kNoColor;
+    int width = 0;  // the row's own width, which a sample with a background does not fill
   };
   std::array<PresetSkinColors, kPresetCount> presetSkinColors_{};
   // 1-based, as the rows count.
