@@ -69,7 +69,10 @@ AddScript::AddScript() = default;
 
 bool AddScript::open(ScriptsDialog* owner, std::shared_ptr<Script> script, bool) {
   script_ = std::move(script);
-  if (!popup_.open("AddEditScript", script_ ? "Edit Script" : "Create Script", true, this)) return false;
+  const char* title = script_ ? "Edit Script" : "Create Script";
+  if (!popup_.open("AddEditScript", title, true, this)) return false;
+  // The skin draws the caption: it says what the editor does too.
+  if (SkinElement* caption = popup_.form()->findChild("Title", false)) caption->setText(title);
   owner_ = owner;
   owner_->setBusy(true);
   for (const char* name : {"ScriptOkay", "ScriptCancel", "ScriptVar", "recordBtn", "stopBtn", "close", "scriptRefLink"})
