@@ -205,6 +205,10 @@ def main():
     icon("frame-close-hot", TEXT, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5),
          polyline([(10.5, 3.5), (3.5, 10.5)], 1.5), size=14)
 
+    # The grip of a number's drag thumb: three short ridges.
+    icon("grip", MUTED, polyline([(2.5, 2.5), (7.5, 2.5)], 1.2), polyline([(2.5, 5), (7.5, 5)], 1.2),
+         polyline([(2.5, 7.5), (7.5, 7.5)], 1.2), size=10)
+
     # Panel toggles: a window with its left or right column.
     for side, x0, x1 in (("left", 2.5, 6.5), ("right", 11.5, 15.5)):
         for look, colour in (("", MUTED), ("-on", ACCENT)):

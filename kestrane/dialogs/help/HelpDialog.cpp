@@ -1,5 +1,7 @@
 #include "kestrane/dialogs/help/HelpDialog.h"
 
+#include <algorithm>
+
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/PortalUrl.h"
@@ -15,6 +17,14 @@ namespace {
 // The links act on the click only (once per click).
 void openHelpPortalPage(const std::string& path) { openInBrowser(makePortalUrl(path)); }
 
+// The page's text keeps clear of the box it lies in; its scroll bar stays at the box's right edge.
+EdgeRect helpPageArea(const EdgeRect& box) {
+  constexpr int kSide = 10;
+  constexpr int kTopAndBottom = 6;
+  return {box.left + kSide, box.top + kTopAndBottom, box.right,
+          std::max(box.top + kTopAndBottom, box.bottom - kTopAndBottom)};
+}
+
 }  // namespace
 
 HelpDialog::HelpDialog() = default;
@@ -28,7 +38,7 @@ bool HelpDialog::show() {
                  {"FAQLnk", [] { openHelpPortalPage(questionsPath(MediaSwitches::instance().gameCode)); }}},
                 "HelpClose", "HelpClose");
   if (!shown) return false;
-  const EdgeRect rect = popup_.rectOf("HelpPage");
+  const EdgeRect rect = helpPageArea(popup_.rectOf("HelpPage"));
   if (SkinElement* place = popup_.find("HelpPage")) place->setVisible(false);
   page_ = std::make_unique<ScrollTextWindow>(0, "HelpDialogBox", "Help", "", rect.width(), rect.height(), "");
   page_->create(popup_.window(), rect.left, rect.top);
@@ -52,6 +62,8 @@ void HelpDialog::showPage(const HelpPage& page) {
   page_->setFollowsOutput(false);
   title_ = page.title;
   popupWindows().setPopupTitle(popup_.window(), title_);
+  // The skin draws the caption: it reads the page's title too.
+  if (SkinElement* caption = popup_.form()->findChild("Title", false)) caption->setText(title_);
   if (page.about) {
     page_->setShowHighlights(false);
     auto output = TeskDomNode::createElement("output");
@@ -69,7 +81,7 @@ void HelpDialog::showPage(const HelpPage& page) {
 
 void HelpDialog::layoutPage() {
   if (!page_) return;
-  const EdgeRect rect = popup_.rectOf("HelpPage");
+  const EdgeRect rect = helpPageArea(popup_.rectOf("HelpPage"));
   page_->resizeTo(rect.width(), rect.height());
   // Placed again as well: a toolkit may stretch a window's only child over it on a resize.
   page_->create(popup_.window(), rect.left, rect.top);

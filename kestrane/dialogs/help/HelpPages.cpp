@@ -14,7 +14,13 @@ std::string span(std::string_view color, std::string_view background, std::strin
   return out;
 }
 
-std::string heading(std::string_view text) { return span("#FFFFFF", "#222288", text); }
+// Headings stand out by their colour alone: a background behind them would read as selected text.
+std::string heading(std::string_view text) {
+  std::string out = "<span color='#E3C98F'>";
+  out += text;
+  out += "</span>";
+  return out;
+}
 std::string body(std::string_view text) { return span("#FFFFFF", "#000000", text); }
 const std::string kBlank = body("");
 

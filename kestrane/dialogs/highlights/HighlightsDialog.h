@@ -134,6 +134,7 @@ class HighlightsDialog : public OneSkinnedDialog<HighlightsDialog> {
   struct PresetSkinColors {
     ColorRef text = kNoColor;
     ColorRef background = kNoColor;
+    int width = 0;  // the row's own width, which a sample with a background does not fill
   };
   std::array<PresetSkinColors, kPresetCount> presetSkinColors_{};
   // 1-based, as the rows count.

@@ -6,6 +6,7 @@
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/skinhost/Palette.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/highlights/AddEditHighlight.h"
@@ -24,6 +25,17 @@ constexpr const char* kWhite = "#FFFFFF";
 
 std::string rowName(const std::string& prefix, const char* part, int k) { return prefix + part + std::to_string(k); }
 
+// The cells under the "Length" and "Colour" headers of a row: the keys those headers sort by, the
+// text's length and its colour (written in that colour). A skin without the cells shows neither.
+void showSortCells(SkinElement& form, const std::string& prefix, int k, const TeskDomNode* item, ColorRef text) {
+  SkinElement* length = form.findChild(prefix + "Slot" + std::to_string(k) + "Length", false);
+  SkinElement* color = form.findChild(prefix + "Slot" + std::to_string(k) + "Color", false);
+  if (length != nullptr) length->setText(item != nullptr ? std::to_string(item->getAttribute("text").size()) : "");
+  if (color == nullptr) return;
+  color->setText(item != nullptr ? colorToString(text) : "");
+  if (item != nullptr && text != kNoColor) color->setTextColor(text);
+}
+
 }  // namespace
 
 void HighlightsDialog::showRows() {
@@ -38,11 +50,13 @@ void HighlightsDialog::showRows() {
     if (item == nullptr) {
       label->setText("");
       label->setBackgroundAlpha(0);
+      showSortCells(*popup_.form(), prefix, k, nullptr, kNoColor);
       continue;
     }
     label->setText(item->getAttribute("text"));
     ColorRef text = palette != nullptr ? palette->resolveColor(itemColor(*item), "", true) : kNoColor;
     label->setTextColor(text == kNoColor ? 0xFFFFFF : text);
+    showSortCells(*popup_.form(), prefix, k, item, text == kNoColor ? 0xFFFFFF : text);
     const std::string background = itemBackground(*item);
     const ColorRef fill =
         background.empty() || palette == nullptr ? kNoColor : palette->resolveColor(background, "", false);

@@ -1,5 +1,7 @@
 // The Preset tab of the highlights dialog: the nine kinds of text the server marks, each shown in
 // its colours in the list and in a sample text window below it.
+#include <algorithm>
+
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/highlights/HighlightsDialog.h"
@@ -26,7 +28,7 @@ void HighlightsDialog::buildPresetTab() {
   // they are read once, before any is shown.
   for (std::size_t i = 0; i < kPresetRows.size(); ++i) {
     if (SkinElement* row = popup_.find(kPresetRows[i].skinObject))
-      presetSkinColors_[i] = {row->textColor(), row->backgroundColor()};
+      presetSkinColors_[i] = {row->textColor(), row->backgroundColor(), row->width()};
     // A click on a row shows that preset: without it only the first could be coloured.
     popup_.watch(*this, kPresetRows[i].skinObject);
   }
@@ -89,12 +91,23 @@ void HighlightsDialog::changePresetSelection(int item) {
   const SampleColors colors = presetColors(item);
   if (SkinElement* shown = popup_.form()->findChild(row.skinObject, false)) {
     shown->setTextColor(presetPalette_->resolveColor(colors.foreground, "", true));
+    const int rowWidth = presetSkinColors_[static_cast<std::size_t>(item)].width;
     if (colors.background.empty()) {
       shown->setBackgroundAlpha(0);
+      if (rowWidth > 0) shown->setWidth(rowWidth);
     } else {
       shown->setBackgroundAlpha(255);
       shown->setBackgroundColor(presetPalette_->resolveColor(colors.background, "", false));
+      // A background as wide as the row would read as the selected row: it stays behind the text.
+      int textWidth = 0;
+      int textHeight = 0;
+      shown->textExtent(shown->getText(), textWidth, textHeight);
+      constexpr int kSamplePadding = 16;
+      if (textWidth > 0 && rowWidth > 0) shown->setWidth(std::min(rowWidth, textWidth + kSamplePadding));
     }
+    // The link samples are underlined as links are.
+    shown->setUnderlineColor(
+        link && !colors.underline.empty() ? presetPalette_->resolveColor(colors.underline, "", true) : kNoColor);
   }
 
   const SampleColors defaults{defaultForeground_, defaultBackground_, defaultUnderline_, false};

@@ -80,7 +80,6 @@ void MiscOptionsDialog::buildList() {
       return element;
     };
     slot.label = registered(slotName("MiscSlot", i, "Lbl"));
-    if (slot.label != nullptr) slot.label->setBackgroundColor(0x000000);
     slot.arrow = registered(slotName("MiscArrow", i));
     slot.check = registered(slotName("MiscCheck", i));
     slot.catcher = registered(slotName("MiscSlot", i, "ClickCatcher"));
@@ -92,7 +91,11 @@ void MiscOptionsDialog::buildList() {
   }
   description_ = popup_.find("MiscDescription");
 
-  // The number fields lie over each slot's "InnerEditBox", in its text colour on black.
+  // Made before the number fields, so that the window side gives the keyboard to it when the dialog
+  // opens or comes forward: a field would take it and select its number.
+  keySink_ = popupWindows().createKeySink(popup_.window(), this);
+
+  // The number fields lie over each slot's "InnerEditBox", in its colours.
   for (Slot& slot : slots_) {
     if (slot.upDown == nullptr) continue;
     SkinElement* inner = slot.upDown->findChild("InnerEditBox", false);
@@ -103,7 +106,7 @@ void MiscOptionsDialog::buildList() {
     slot.field = popupWindows().createField(popup_.window(), rect, this);
     skin::Font font;
     inner->getFont(font);
-    popupWindows().setLook(slot.field, font, inner->textColor(), 0x000000);
+    popupWindows().setLook(slot.field, font, inner->textColor(), inner->backgroundColor());
     popupWindows().showControl(slot.field, false);
   }
 
@@ -123,6 +126,7 @@ void MiscOptionsDialog::buildList() {
   fillSlots();
   selectRow(-1);
   updateScrollRange();
+  if (keySink_ != 0) popupWindows().focus(keySink_);
   ServerInterface::instance().sendCommand("_settings", false, false);
 }
 
@@ -302,6 +306,17 @@ int MiscOptionsDialog::onMouseUp(SkinElement* element, int, int, int) {
     endDrag();
     return 1;
   }
+  // A click on a row leaves the number being typed. On the release: the desktop gives the dialog's
+  // keyboard to a control of its own choosing as the press comes.
+  if (startsWith(element->getName(), "MiscSlot") && keySink_ != 0) {
+    popupWindows().focus(keySink_);
+    for (const Slot& slot : slots_) {
+      if (!slot.fieldShown) continue;
+      const int end = static_cast<int>(popupWindows().text(slot.field).size());
+      popupWindows().setSelection(slot.field, end, end);
+    }
+    return 1;
+  }
   return slotOf(element, "MiscCheck") != 0 ? 1 : 0;
 }
 
@@ -310,6 +325,12 @@ int MiscOptionsDialog::onScroll(SkinElement* element, skin::ScrollCode code, int
   // The list follows the thumb while it moves; its release moves nothing more.
   if (const std::optional<int> top = scrolledTop(code, top_, kSlots, trackPosition, false)) scrollTo(*top);
   return 1;
+}
+
+void MiscOptionsDialog::onPopupWheel(skin::WindowId, int notches) {
+  scrollTo(top_ - notches);
+  // The row now under the pointer is the one described.
+  hover(popupWindows().cursorPosition());
 }
 
 void MiscOptionsDialog::onFieldChanged(skin::WindowId field) {

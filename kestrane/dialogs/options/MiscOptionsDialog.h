@@ -45,6 +45,8 @@ class MiscOptionsDialog : public OneSkinnedDialog<MiscOptionsDialog> {
   int selected() const { return selected_; }
   // The number field of a slot (1 to 8).
   skin::WindowId editBox(int slot) const;
+  // What has the keyboard while no number field is being typed into.
+  skin::WindowId keySink() const { return keySink_; }
   bool dragging() const { return dragRow_ > 0; }
 
  private:
@@ -83,12 +85,14 @@ class MiscOptionsDialog : public OneSkinnedDialog<MiscOptionsDialog> {
 
   void onFieldChanged(skin::WindowId field) override;
   void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
+  void onPopupWheel(skin::WindowId popup, int notches) override;
 
   std::unique_ptr<FlagTag> flagTag_;
   std::vector<MiscOptionRow> rows_;
   std::array<Slot, kSlots> slots_{};
   SkinElement* description_ = nullptr;
   SkinElement* scrollBar_ = nullptr;
+  skin::WindowId keySink_ = 0;
   std::unique_ptr<TeskDomNode> optionsCopy_;
   int top_ = 1;
   int selected_ = -1;

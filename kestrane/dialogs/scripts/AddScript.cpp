@@ -59,7 +59,8 @@ void AddScript::focusEditor() {
 bool AddScript::show(ScriptsDialog* owner, std::shared_ptr<Script> script) {
   script_ = std::move(script);
   setReturnsToMainWindow(false);
-  const bool shown = openPopup("AddEditScript", script_ ? "Edit Script" : "Create Script", true,
+  const char* title = script_ ? "Edit Script" : "Create Script";
+  const bool shown = openPopup("AddEditScript", title, true,
                                {{"ScriptOkay", [this] { okay(false); }},
                                 {"ScriptCancel", closeEditor},
                                 {"ScriptVar", [] { VarDialog::open(); }},
@@ -68,6 +69,8 @@ bool AddScript::show(ScriptsDialog* owner, std::shared_ptr<Script> script) {
                                 {"scriptRefLink", [] { openInBrowser(makePortalUrl(kScriptReferencePath)); }}},
                                "ScriptCancel", "ScriptOkay");
   if (!shown) return false;
+  // The skin draws the caption: it says what the editor does too.
+  if (SkinElement* caption = popup_.form()->findChild("Title", false)) caption->setText(title);
   owner_ = owner;
   owner_->setBusy(true);
   PopupWindows& windows = popupWindows();

@@ -46,6 +46,9 @@ class PopupWindowEvents {
   virtual bool onPopupEnter(skin::WindowId /*popup*/) { return false; }
   // The pointer moved over the pop-up (screen coordinates); leftDown while the left button is held.
   virtual void onPopupMouseMove(skin::WindowId /*popup*/, skin::Point /*screen*/, bool /*leftDown*/) {}
+  // The wheel turned over the pop-up's own surface (not over a list): notches, positive away from
+  // the user.
+  virtual void onPopupWheel(skin::WindowId /*popup*/, int /*notches*/) {}
   // The text of a field changed by the user (typed or pasted).
   virtual void onFieldChanged(skin::WindowId /*field*/) {}
   // True when the owner took the key (the field then ignores it).

@@ -141,6 +141,10 @@ void SkinnedPopup::onPopupMouseMove(skin::WindowId popup, skin::Point screen, bo
   if (events_ != nullptr) events_->onPopupMouseMove(popup, screen, leftDown);
 }
 
+void SkinnedPopup::onPopupWheel(skin::WindowId popup, int notches) {
+  if (events_ != nullptr) events_->onPopupWheel(popup, notches);
+}
+
 // The dialog has the key first; a dialog that does not take it gets the click of its button.
 bool SkinnedPopup::onPopupEscape(skin::WindowId popup) {
   if (events_ != nullptr && events_->onPopupEscape(popup)) return true;

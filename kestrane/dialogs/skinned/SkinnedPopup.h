@@ -63,6 +63,7 @@ class SkinnedPopup : private PopupWindowEvents {
   bool onPopupEscape(skin::WindowId popup) override;
   bool onPopupEnter(skin::WindowId popup) override;
   void onPopupMouseMove(skin::WindowId popup, skin::Point screen, bool leftDown) override;
+  void onPopupWheel(skin::WindowId popup, int notches) override;
   // Clicks the named button as the player would; it may close the pop-up and delete its owner.
   bool clickButton(const std::string& name);
 

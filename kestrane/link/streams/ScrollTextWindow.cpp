@@ -292,7 +292,8 @@ void ScrollTextWindow::resize(int width, int height) {
     textAreaWindows().setRect(textArea_, {0, 0, layoutWidth, height});
   }
   view_.placeEmbeddedWindows();
-  view_.scrollTo(view_.endPosition());
+  // A window that does not follow its output (a page read from its top) keeps its place.
+  view_.scrollTo(follow_ ? view_.endPosition() : view_.viewPosition());
   view_.invalidateAll();
 }
 

@@ -248,6 +248,11 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
     if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
       owner->onPopupMouseMove(id, pointOf(frame->ClientToScreen(event.GetPosition())), event.LeftIsDown());
   });
+  frame->Bind(wxEVT_MOUSEWHEEL, [this, alive, id](wxMouseEvent& event) {
+    const int notches = event.GetWheelDelta() > 0 ? event.GetWheelRotation() / event.GetWheelDelta() : 0;
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || notches == 0) return event.Skip();
+    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id)) owner->onPopupWheel(id, notches);
+  });
   frame->Show();
   frame->Raise();
   // Once the dialog has made its controls: the keyboard is in the dialog from the moment the window
@@ -302,9 +307,11 @@ skin::WindowId WxPopupWindows::createKeySink(skin::WindowId popup, PopupWindowEv
   std::weak_ptr<int> alive = token_;
   // Every key ends here, before it climbs to the windows around the pop-up: the main window
   // would hand it to the command line (and take the keyboard from the pop-up).
-  sink->Bind(wxEVT_CHAR_HOOK, [this, alive, id](wxKeyEvent& event) {
-    if (PopupWindowEvents* owner = alive.expired() ? nullptr : eventsOf(id))
-      owner->onKeyCaptured(id, platform::keyStrokeOf(event));
+  sink->Bind(wxEVT_CHAR_HOOK, [this, alive, id, popup](wxKeyEvent& event) {
+    // Escape and Enter answer the dialog as they do from any other control; the dialog may be gone
+    // then.
+    if (alive.expired() || dialogKey(popup, event)) return;
+    if (PopupWindowEvents* owner = eventsOf(id)) owner->onKeyCaptured(id, platform::keyStrokeOf(event));
   });
   return id;
 }

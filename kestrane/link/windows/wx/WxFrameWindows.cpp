@@ -177,8 +177,10 @@ void WxFrameWindows::makeShell(Record& record) {
   if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator || record.kind == Kind::Plain) {
     record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
   } else {
+    // A frame without a resize border is fixed in size for the desktop (GTK gives it a minimum and
+    // maximum of its size): a detached window must stay one the window manager can size.
     record.shell = new wxFrame(owner, wxID_ANY, platform::toWx(record.title), wxDefaultPosition, wxDefaultSize,
-                               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE);
+                               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxRESIZE_BORDER);
   }
   wxNonOwnedWindow* shell = record.shell;
   const WindowId id = idOf(record.window);

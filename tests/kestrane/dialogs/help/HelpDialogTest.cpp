@@ -8,6 +8,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/ui/PortalUrl.h"
 #include "kestrane/dialogs/help/HelpDialog.h"
+#include "kestrane/dialogs/help/HelpPages.h"
 #include "kestrane/link/media/MediaSwitches.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "support/kestrane/dialogs/skinned/PopupFixture.h"
@@ -126,6 +127,50 @@ TEST_F(HelpDialogTest, ThePointerIsAHandStrictlyInsideEitherLink) {
   }
   popups->movePointer(popup.window(), {1, 1});
   EXPECT_EQ(window().pointer, WindowCursor::Arrow);
+}
+
+TEST_F(HelpDialogTest, TheCaptionTheSkinDrawsReadsThePagesTitle) {
+  const std::pair<void (*)(), const char*> pages[] = {
+      {openAboutPage, "About Kestrane"}, {openExportHelp, "Export Help"}, {openImportHelp, "Import Help"}};
+  for (const auto& [open, title] : pages) {
+    open();
+    EXPECT_EQ(textOf(dialog().popup(), "Title"), title);
+  }
+}
+
+TEST_F(HelpDialogTest, APageOpensAtItsTopAndStaysThereWhenTheDialogIsSized) {
+  openExportHelp();
+  const TextView& view = dialog().pageWindow()->view();
+  ASSERT_GT(view.endPosition(), 0) << "the page must be longer than its window";
+  EXPECT_EQ(view.viewPosition(), 0);
+  // The window side reports the dialog's size once it shows, and again when the player sizes it.
+  popups->resizePopup(dialog().popup().window(), 520, 420);
+  EXPECT_EQ(view.viewPosition(), 0);
+  popups->resizePopup(dialog().popup().window(), 540, 460);
+  EXPECT_EQ(view.viewPosition(), 0);
+}
+
+TEST_F(HelpDialogTest, ThePageKeepsClearOfItsBoxOnTheLeftTopAndBottom) {
+  openAboutPage();
+  const EdgeRect box = dialog().popup().rectOf("HelpPage");
+  const ScrollTextWindow& page = *dialog().pageWindow();
+  EXPECT_LE(page.width(), box.width() - 8);
+  EXPECT_LE(page.height(), box.height() - 8);
+  EXPECT_GT(page.width(), box.width() / 2);
+}
+
+TEST_F(HelpDialogTest, HeadingsHaveNoBackgroundThatWouldReadAsSelectedText) {
+  for (const HelpPage& page : {exportHelpPage(), importHelpPage(), aboutPage("1.0")}) {
+    for (const char* heading : {"Export Settings", "Import Settings", "Import Options", "Scripts", "Kestrane<"}) {
+      for (const std::string& markup : page.paragraphs) {
+        const std::size_t at = markup.find(std::string(">") + heading);
+        if (at == std::string::npos) continue;
+        const std::size_t open = markup.rfind("<span", at);
+        ASSERT_NE(open, std::string::npos) << markup;
+        EXPECT_EQ(markup.substr(open, at - open).find("bgcolor"), std::string::npos) << markup;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -400,6 +400,39 @@ TEST_F(HighlightsDialogTest, TheScrollBarPagesThroughLongListsAndANewItemIsScrol
   EXPECT_EQ(rows("Ignore").back(), "line11");
 }
 
+TEST_F(HighlightsDialogTest, TheLengthAndColourColumnsShowEachRowsSortKeys) {
+  for (const std::string tab : {"Custom", "Names"}) {
+    openOn(tab);
+    add(tab, "Bob");
+    add(tab, "harbour master");
+    pressIn((tab + "Tab").c_str(), "pal-5");  // the second item, selected as added
+    auto cell = [&](int k, const char* column) {
+      return textOf(popup(), (tab + "Slot" + std::to_string(k) + column).c_str());
+    };
+    EXPECT_EQ(cell(1, "Length"), "3") << tab;
+    EXPECT_EQ(cell(2, "Length"), "14") << tab;
+    EXPECT_EQ(cell(1, "Color"), entryColor(0)) << tab;
+    EXPECT_EQ(cell(2, "Color"), entryColor(5)) << tab;
+    EXPECT_EQ(colorToString(popup().form()->findChild(tab + "Slot2Color", false)->textColor()), entryColor(5)) << tab;
+    // Rows past the end show nothing in any column.
+    EXPECT_EQ(cell(3, "Length"), "") << tab;
+    EXPECT_EQ(cell(3, "Color"), "") << tab;
+    HighlightsDialog::closeDialog();
+  }
+}
+
+TEST_F(HighlightsDialogTest, ThePresetSamplesWithABackgroundDoNotLookLikeTheSelectedRow) {
+  ASSERT_NE(HighlightsDialog::instance(), nullptr);
+  SkinElement* selectedLink = popup().form()->findChild("presetSelectedLink", false);
+  SkinElement* link = popup().form()->findChild("presetLink", false);
+  ASSERT_NE(selectedLink, nullptr);
+  ASSERT_NE(link, nullptr);
+  ASSERT_NE(selectedLink->backgroundColor(), kNoColor);
+  // Its background stays behind its text rather than across the row.
+  EXPECT_GT(selectedLink->width(), 0);
+  EXPECT_LT(selectedLink->width(), link->width());
+}
+
 TEST_F(HighlightsDialogTest, PickedColoursGoToTheSelectedItemAndShowInItsRow) {
   openOn("Custom");
   pressIn("CustomTab", "pal-5");  // nothing selected: nothing written

@@ -298,5 +298,58 @@ TEST_F(MiscOptionsDialogTest, OkayWritesAValueOnEveryRowOfTheSettings) {
   EXPECT_EQ(option("scrollBackSize")->getAttribute("value"), "2000");
 }
 
+TEST_F(MiscOptionsDialogTest, TheWheelScrollsTheListAndTheRowUnderThePointerIsDescribed) {
+  opened();
+  const skin::WindowId popup = dialog().popup().window();
+  popups->movePointer(popup, centreOf("MiscSlot1ClickCatcher"));
+  ASSERT_EQ(dialog().selected(), 1);
+  // Towards the user: the list moves up by a row a notch, kept within its last page.
+  popups->turnWheel(popup, -1);
+  EXPECT_EQ(dialog().top(), 2);
+  EXPECT_EQ(slotTitles().front(), kDefaultTitles[1]);
+  EXPECT_EQ(dialog().selected(), 2);
+  EXPECT_EQ(textOf(dialog().popup(), "MiscDescription"),
+            "Scan all text for web addresses and provide them as hyperlinks.");
+  popups->turnWheel(popup, -5);
+  EXPECT_EQ(dialog().top(), 3);
+  popups->turnWheel(popup, 4);
+  EXPECT_EQ(dialog().top(), 1);
+  EXPECT_EQ(dialog().selected(), 1);
+}
+
+TEST_F(MiscOptionsDialogTest, TheKeyboardStaysOutOfTheNumberFieldUntilThePlayerTypesThere) {
+  opened();
+  const skin::WindowId sink = dialog().keySink();
+  ASSERT_NE(sink, 0u);
+  // Opening: the window side gives the keyboard to the first control made, which is not a field.
+  EXPECT_EQ(popups->focused, sink);
+  EXPECT_EQ(popups->fields(dialog().popup().window()).front(), dialog().editBox(1));
+  EXPECT_LT(sink, dialog().editBox(1));
+  // A click on a row takes it back from a field being typed into.
+  popups->focus(dialog().editBox(6));
+  popups->setSelection(dialog().editBox(6), 0, 4);
+  EXPECT_EQ(dialog().onMouseDown(part("MiscSlot2ClickCatcher"), 1, 0, 0), 1);
+  EXPECT_EQ(dialog().onMouseUp(part("MiscSlot2ClickCatcher"), 1, 0, 0), 1);
+  EXPECT_EQ(popups->focused, sink);
+  EXPECT_EQ(dialog().selected(), 2);
+  const FakePopupWindows::Window& field = *popups->find(dialog().editBox(6));
+  EXPECT_EQ(field.selectionStart, 4);
+  EXPECT_EQ(field.selectionEnd, 4);
+}
+
+TEST_F(MiscOptionsDialogTest, TheListAndItsNumberFieldsTakeTheSkinsColours) {
+  opened();
+  SkinElement* inner = part("upDownEditBox6")->findChild("InnerEditBox", false);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(inner->backgroundColor(), 0x000000u);
+  const auto look = popups->looks.find(dialog().editBox(6));
+  ASSERT_NE(look, popups->looks.end());
+  EXPECT_EQ(look->second.background, inner->backgroundColor());
+  EXPECT_EQ(look->second.text, inner->textColor());
+  // The rows leave the list's own fill showing.
+  for (int slot = 1; slot <= MiscOptionsDialog::kSlots; ++slot)
+    EXPECT_NE(part("MiscSlot" + std::to_string(slot) + "Lbl")->backgroundColor(), 0x000000u) << slot;
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -91,6 +91,7 @@ TEST_F(ScriptsDialogTest, AScriptCreatedInTheEditorIsStoredOnOkayAndRunsByThePre
   EXPECT_EQ(popups->text(dialog().prefixField()), ".");
   click(dialog().popup(), "ScriptAdd");
   EXPECT_EQ(popups->find(editor().popup().window())->title, "Create Script");
+  EXPECT_EQ(textOf(editor().popup(), "Title"), "Create Script");
   // The script's text in a fixed-pitch face, light grey, whatever the skin's object says.
   EXPECT_EQ(popups->looks[editor().editor()].font.face, "Courier New");
   EXPECT_EQ(popups->looks[editor().editor()].font.size, 15);
@@ -114,6 +115,16 @@ TEST_F(ScriptsDialogTest, AScriptCreatedInTheEditorIsStoredOnOkayAndRunsByThePre
   enterLine("#my_hunt_1");
   services.clock->advance(5000);
   EXPECT_EQ(sent(), (Lines{"_state scripting on", "wave", "bow", "_state scripting off"}));
+}
+
+TEST_F(ScriptsDialogTest, TheEditorCoversTheScriptsDialogSoNoneOfItsButtonsShowAroundIt) {
+  openDialog();
+  click(dialog().popup(), "ScriptAdd");
+  ASSERT_NE(AddScript::existing(), nullptr);
+  const EdgeRect list = popups->find(dialog().popup().window())->rect;
+  const EdgeRect shown = popups->find(editor().popup().window())->rect;
+  EXPECT_EQ(std::vector<int>({shown.left, shown.top, shown.right, shown.bottom}),
+            std::vector<int>({list.left, list.top, list.right, list.bottom}));
 }
 
 TEST_F(ScriptsDialogTest, AnEmptiedPrefixBoxStoresTheDefaultPrefix) {

@@ -1,7 +1,9 @@
 // Frames, panels and the windows panel on real windows: what wx shows and where, re-hosting on
 // the desktop, and the user's mouse driving drags, clicks and sizing through the X server.
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/toplevel.h>
 
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -111,6 +113,11 @@ TEST_F(WxWindowsTest, DetachingReHostsTheFrameOnTheDesktopAndBack) {
   EXPECT_NE(wxGetTopLevelParent(frame), top) << "a detached frame lives in a window of its own";
   EXPECT_EQ(w->panel()->GetParent(), frame);
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
+  // One the window manager may size: not fixed at the size it came with.
+  auto* shell = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(frame));
+  ASSERT_NE(shell, nullptr);
+  EXPECT_TRUE(shell->HasFlag(wxRESIZE_BORDER));
+  EXPECT_TRUE(gtk_window_get_resizable(GTK_WINDOW(shell->GetHandle())));
 
   w->setDetached(false);
   settle();

@@ -185,6 +185,11 @@ class FakePopupWindows : public PopupWindows {
     Window* w = find(popup);
     if (w != nullptr && w->events != nullptr) w->events->onPopupMouseMove(popup, screen, leftDown);
   }
+  // The wheel turns over the pop-up's surface with the pointer where it is.
+  void turnWheel(skin::WindowId popup, int notches) {
+    Window* w = find(popup);
+    if (w != nullptr && w->events != nullptr) w->events->onPopupWheel(popup, notches);
+  }
   void closeByWindowManager(skin::WindowId popup) {
     Window* w = find(popup);
     if (w != nullptr && w->events != nullptr) w->events->onPopupClose(popup);
