@@ -68,8 +68,10 @@ class XWindows {
   std::optional<std::string> selectionText(const std::string& selection,
                                            std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
 
- private:
+  // The window's title (empty when it has none).
   std::string titleOf(unsigned long window);
+
+ private:
   std::optional<unsigned long> search(unsigned long parent, const std::string& title, int depth);
   void sendToRoot(unsigned long window, const char* message, long a, long b, long c, long d, long e);
 
