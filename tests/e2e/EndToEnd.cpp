@@ -321,6 +321,11 @@ bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
 }
 
 bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle) {
+  if (route.way == DialogWay::Button) {
+    if (route.from == nullptr || !openDialog(*route.from, mainTitle)) return false;
+    if (!clickUntilShown(route.from->window, route.how, route.window, route.object)) return false;
+    return route.title == nullptr || keyboardIn(route.title, route.window);
+  }
   if (!clickCommandLine() || !keyboardIn(mainTitle, "frame")) return false;
   switch (route.way) {
     case DialogWay::Keys:
@@ -334,6 +339,8 @@ bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle
     case DialogWay::StoryMenu:
       if (!lastMenuEntry(route.way == DialogWay::LineMenu ? "MainInput" : "TextAreaPanel", route.window, route.object))
         return false;
+      break;
+    case DialogWay::Button:
       break;
   }
   if (!whenShown(route.window, route.object).has_value()) return false;

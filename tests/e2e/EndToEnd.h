@@ -33,16 +33,17 @@ inline constexpr auto kSettle = 5000ms;
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // How the player reaches a dialog: its keys on the command line, a button of the options panel
-// (none: the panel itself), or "Settings..." (the last entry) of the command line's or the story's
-// menu.
-enum class DialogWay { Keys, Panel, LineMenu, StoryMenu };
+// (none: the panel itself), "Settings..." (the last entry) of the command line's or the story's
+// menu, or a button of another dialog.
+enum class DialogWay { Keys, Panel, LineMenu, StoryMenu, Button };
 
 struct DialogRoute {
   DialogWay way;
-  const char* how;  // the keys, or the panel's button
+  const char* how;  // the keys, or the panel's or the other dialog's button
   const char* window;
   const char* object;
-  const char* title;  // none: a pop-up of the main window, without a title of its own
+  const char* title;                  // none: a pop-up of the main window, without a title of its own
+  const DialogRoute* from = nullptr;  // the dialog whose button opens it
 };
 
 class EndToEnd : public ::testing::Test {
