@@ -282,6 +282,15 @@ bool EndToEnd::clickUntilGone(const std::string& window, const std::string& obje
   return false;
 }
 
+bool EndToEnd::menuOpen(std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!x.menuShown()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
 bool EndToEnd::clickCommandLine() {
   const auto r = steadyReport("MainInput");
   const ReportedWindow* line = r ? r->window("MainInput") : nullptr;
@@ -360,7 +369,7 @@ bool EndToEnd::lastMenuEntry(const std::string& of, const std::string& opens, co
       if (!w.object && w.shown && (w.name == of || w.type.find(of) != std::string::npos)) target = &w;
     if (target == nullptr) return false;
     player.click(centreX(target->rect), centreY(target->rect), 3);
-    std::this_thread::sleep_for(500ms);
+    if (!menuOpen()) continue;
     press("Up");
     press("Return");
     const auto shown = reportWhen(isShown, 3000ms);

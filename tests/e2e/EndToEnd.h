@@ -116,6 +116,8 @@ class EndToEnd : public ::testing::Test {
   // Clicks the object until its window has gone (a click that comes before a new window takes
   // input is lost); false when the window stays.
   bool clickUntilGone(const std::string& window, const std::string& object);
+  // Waits until a pop-up menu shows, so that keys reach it; false when none opens in time.
+  bool menuOpen(std::chrono::milliseconds patience = kSettle);
   // Clicks into the command line once the main window is in place, so that typing goes there;
   // false when the command line does not show.
   bool clickCommandLine();

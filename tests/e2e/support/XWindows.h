@@ -59,6 +59,8 @@ class XWindows {
   bool maximized(unsigned long window);
   // The window the manager made active (_NET_ACTIVE_WINDOW); none when none is.
   std::optional<unsigned long> activeWindow();
+  // Whether a pop-up menu shows (a mapped window of a menu's type), which then has the keys.
+  bool menuShown();
   // Whether the manager stacks upper above lower (_NET_CLIENT_LIST_STACKING); false when either
   // is not among its windows.
   bool stackedAbove(unsigned long upper, unsigned long lower);
