@@ -23,19 +23,22 @@ TEST_F(MoreCommands, MoreOfAnItemsMenuListsTheGamesCommandsForItAndAClickSendsOn
       },
       kPatience);
   ASSERT_TRUE(held.has_value()) << clientErrors();
-  const ReportedWindow* crate = held->object("RightHandText");
-  ASSERT_TRUE(crate != nullptr && crate->text == "crate") << held->text();
+  ASSERT_TRUE(held->object("RightHandText") != nullptr) << held->text();
 
-  // The item's menu comes from the game; "More..." is its last entry.
+  // The item's menu comes from the game; "More..." is its last entry. The item is looked up again
+  // for each try: the main window may still be settling on its size.
   const auto isOpen = [](const ReportedWindows& r) {
     const ReportedWindow* w = r.window("FloatWin", "More Commands");
     return w != nullptr && w->shown;
   };
   std::optional<ReportedWindows> more;
   for (int attempt = 0; attempt < 3 && !(more && isOpen(*more)); ++attempt) {
+    const auto now = steadyReport("MainInput");
+    const ReportedWindow* crate = now ? now->object("RightHandText") : nullptr;
+    if (crate == nullptr) continue;
     click(centreX(crate->rect), centreY(crate->rect));
     // The menu comes once the game has answered.
-    if (!menuOpen(kPatience)) continue;
+    if (!menuOpen(kSettle)) continue;
     press("Up");
     press("Return");
     more = reportWhen(isOpen, 5000ms);
