@@ -11,6 +11,40 @@ namespace {
 
 class CommandLineOptions : public EndToEnd {
  protected:
+  // Chooses the history threshold from the command input dialog's drop-down menu ("0" to "9", in
+  // order); false when the dialog does not show it.
+  bool chooseThreshold(int threshold) {
+    const std::string wanted = std::to_string(threshold);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto r = report();
+      if (!r) return false;
+      clickObject(*r, "CommandInputDialog", "DropDownArrow");
+      if (!menuOpen()) continue;
+      for (int i = 0; i <= threshold; ++i) press("Down");
+      press("Return");
+      if (shownThreshold(wanted)) return true;
+    }
+    return false;
+  }
+  // Clicks the dialog's button until it shows that threshold.
+  bool clickUntilShownText(const std::string& button, const std::string& threshold) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto r = report();
+      if (!r) return false;
+      clickObject(*r, "CommandInputDialog", button);
+      if (shownThreshold(threshold)) return true;
+    }
+    return false;
+  }
+  // Whether the dialog shows that threshold (waiting for it a while).
+  bool shownThreshold(const std::string& threshold) {
+    const auto shows = [&](const ReportedWindows& r) {
+      const ReportedWindow* selection = r.object("Selection", r.window("CommandInputDialog"));
+      return selection != nullptr && selection->text == threshold;
+    };
+    const auto r = reportWhen(shows, 3000ms);
+    return r && shows(*r);
+  }
   // Waits until the window is gone; false when it stays.
   bool waitUntilGone(const std::string& title) {
     const auto end = std::chrono::steady_clock::now() + kPatience;
@@ -73,6 +107,38 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSetting
   click(centreX(newLine->rect), centreY(newLine->rect));
   press("ctrl+F9");
   x.requestClose(*again);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+// The command input dialog's Okay keeps what the player chose; Reset puts the default back in the
+// dialog, and Cancel leaves the kept choice as it was.
+TEST_F(CommandLineOptions, OkayKeepsTheChosenHistoryThresholdWhileResetAndCancelDoNot) {
+  const int port = startServer("dialogbuttons.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Buttons Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  const DialogRoute options{DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"};
+
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  ASSERT_TRUE(shownThreshold("0")) << "a new player's threshold is 0";
+  ASSERT_TRUE(chooseThreshold(3)) << clientErrors();
+  ASSERT_TRUE(clickUntilShownText("CIReset", "0")) << "Reset leaves the threshold chosen";
+  ASSERT_TRUE(chooseThreshold(4)) << clientErrors();
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "CIOkay")) << clientErrors();
+
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  EXPECT_TRUE(shownThreshold("4")) << "Okay did not keep the threshold";
+  ASSERT_TRUE(chooseThreshold(7)) << clientErrors();
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "CICancel")) << clientErrors();
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  EXPECT_TRUE(shownThreshold("4")) << "Cancel kept the threshold chosen";
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "close")) << clientErrors();
+
+  x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }

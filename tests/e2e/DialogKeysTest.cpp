@@ -1,6 +1,7 @@
 // The keyboard in the skinned dialogs under the window manager, as a desktop user expects it:
 // Escape does what a dialog's Cancel button does and Enter what its default button does, whatever
-// control has the keyboard; once a dialog has closed, the next keys go to the command line.
+// control has the keyboard, in every dialog, however the player opened it; once a dialog has
+// closed, the next keys go to the command line.
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -11,12 +12,8 @@
 namespace kestrane::e2e {
 namespace {
 
-struct Dialog {
-  const char* keys;
-  const char* window;
-  const char* object;
-  const char* title;
-};
+using Dialog = DialogRoute;
+using Way = DialogWay;
 
 class DialogKeys : public EndToEnd {
  protected:
@@ -30,33 +27,7 @@ class DialogKeys : public EndToEnd {
     const auto settled = reportWhen(splashGone, kPatience);
     ASSERT_TRUE(settled.has_value()) << clientErrors();
   }
-  // Waits until the window manager has made the window of that title active and the program has
-  // put the keyboard into it: a player sees where the caret or the selection is before typing on.
-  bool keyboardIn(const std::string& title, const std::string& window) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-      const auto shown = x.findWindow(title);
-      if (shown && x.activeWindow() == shown) break;
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(50ms);
-    }
-    return reportWhen(
-               [&](const ReportedWindows& now) {
-                 const ReportedWindow* focus = now.focus();
-                 const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
-                 return top != nullptr && top->name == window && top->shown;
-               },
-               kPatience)
-        .has_value();
-  }
-  // Opens the dialog with its keys from the command line; false when it does not show with the
-  // keyboard in it.
-  bool open(const Dialog& d) {
-    if (!clickCommandLine() || !keyboardIn("Dialog Keys Ready", "frame")) return false;
-    press(d.keys);
-    if (!whenShown(d.window, d.object).has_value()) return false;
-    return keyboardIn(d.title, d.window);
-  }
+  bool open(const Dialog& d) { return openDialog(d, "Dialog Keys Ready"); }
   // Quits through the command line.
   void quit() {
     ASSERT_TRUE(clickCommandLine() && keyboardIn("Dialog Keys Ready", "frame")) << clientErrors();
@@ -70,28 +41,83 @@ class DialogKeys : public EndToEnd {
   std::optional<unsigned long> main;
 };
 
+const Dialog kMacros{Way::Keys, "ctrl+alt+m", "Macros", "MacroAdd", "Macros"};
+const Dialog kVariables{Way::Keys, "alt+v", "VarDialog", "VarOkay", "Variables"};
+const Dialog kScripts{Way::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"};
+
 const Dialog kDialogs[] = {
-    {"ctrl+alt+m", "Macros", "MacroAdd", "Macros"},
-    {"alt+v", "VarDialog", "VarOkay", "Variables"},
-    {"ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"},
-    {"ctrl+alt+e", "ExportDialog", "Okay", "Export Settings"},
-    {"ctrl+alt+i", "ImportDialog", "Okay", "Import Settings"},
+    kMacros,
+    kVariables,
+    {Way::Keys, "ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"},
+    {Way::Keys, "ctrl+alt+e", "ExportDialog", "Okay", "Export Settings"},
+    {Way::Keys, "ctrl+alt+i", "ImportDialog", "Okay", "Import Settings"},
+    kScripts,
+    {Way::Panel, "MiscellaneousButton", "MiscOptionsDialog", "Okay", "Advanced Options"},
+    {Way::Panel, "AboutButton", "HelpDialog", "HelpClose", "About Kestrane"},
+    {Way::Panel, "LocationSettingsButton", "SettingsLocationDialog", "Okay", "Settings Location"},
+    {Way::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"},
+    {Way::StoryMenu, nullptr, "WindowSettings", "WSOkay", "Window Settings"},
+    {Way::Panel, nullptr, "Options", "soundToggle", nullptr},
+};
+
+// The dialogs another dialog opens: Escape closes them and leaves the other one open. Escape from
+// a field (a key-capture box would name the key).
+struct InnerDialog {
+  Dialog dialog;
+  const char* field;
+};
+
+const InnerDialog kInnerDialogs[] = {
+    {{Way::Button, "MacroAdd", "AddMacro", "AddMacroOkay", "Create Macro", &kMacros}, "InnerEditBox"},
+    {{Way::Button, "VarAdd", "AddVar", "VarOkay", "Create Variable", &kVariables}, "InnerEditBox"},
+    {{Way::Button, "ScriptAdd", "AddEditScript", "ScriptOkay", "Create Script", &kScripts}, "InnerNameEditBox"},
+    {{Way::Button, "ScriptImport", "ImportScriptDialog", "Okay", "Select Type", &kScripts}, nullptr},
 };
 
 TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelButtonDoes) {
   ASSERT_NO_FATAL_FAILURE(start());
   for (const Dialog& d : kDialogs) {
-    ASSERT_TRUE(open(d)) << d.window << clientErrors();
+    SCOPED_TRACE(d.window);
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
     press("Escape");
     ASSERT_TRUE(gone(d.window)) << d.window << " stays open after Escape";
   }
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+TEST_F(DialogKeys, EscapeClosesADialogOpenedFromAnotherAndLeavesThatOneOpen) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  for (const auto& [d, field] : kInnerDialogs) {
+    SCOPED_TRACE(d.window);
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
+    if (field != nullptr) {
+      const auto r = report();
+      ASSERT_TRUE(r.has_value());
+      clickObject(*r, d.window, field);
+    }
+    press("Escape");
+    ASSERT_TRUE(gone(d.window)) << d.window << " stays open after Escape";
+    // The dialog that opened it takes the next Escape; the scripts' import closed the scripts.
+    const auto r = report();
+    const ReportedWindow* outer = r ? r->window(d.from->window) : nullptr;
+    const bool open = outer != nullptr && outer->shown;
+    EXPECT_EQ(open, std::string(d.window) != "ImportScriptDialog") << windowsNow();
+    if (!open) continue;
+    ASSERT_TRUE(keyboardIn(d.from->title, d.from->window)) << windowsNow();
+    press("Escape");
+    ASSERT_TRUE(gone(d.from->window)) << d.from->window << " stays open after Escape";
+  }
+  ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 TEST_F(DialogKeys, EnterDoesWhatTheDefaultButtonDoesFromTheListAndFromAField) {
   ASSERT_NO_FATAL_FAILURE(start());
-  for (const Dialog& d : {kDialogs[0], kDialogs[1], kDialogs[2]}) {
-    ASSERT_TRUE(open(d)) << d.window << clientErrors();
+  // The export and the import want a file first; the panel has no default.
+  for (const Dialog& d : kDialogs) {
+    if (d.window == std::string("ExportDialog") || d.window == std::string("ImportDialog") || d.title == nullptr)
+      continue;
+    SCOPED_TRACE(d.window);
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
     press("Return");
     ASSERT_TRUE(gone(d.window)) << d.window << " stays open after Enter";
   }

@@ -24,13 +24,6 @@ class Dialogs : public EndToEnd {
     ASSERT_TRUE(x.waitForWindow(title, kPatience).has_value()) << serverErrors() << clientErrors();
   }
 
-  // The first skin object of that name and text, or null.
-  static const ReportedWindow* objectWithText(const ReportedWindows& r, const std::string& name,
-                                              const std::string& text) {
-    for (const ReportedWindow& w : r.entries())
-      if (w.object && w.name == name && w.text == text) return &w;
-    return nullptr;
-  }
   // The first window of that type inside the window, or null.
   static const ReportedWindow* windowOfTypeIn(const ReportedWindows& r, const std::string& type,
                                               const ReportedWindow& in) {
@@ -63,7 +56,7 @@ class Dialogs : public EndToEnd {
     const ReportedWindow* line = r.window("MainInput");
     const ReportedWindow* strip = r.window("QuickButton");
     const ReportedWindow* number = r.object("rtnum");
-    const ReportedWindow* shownLink = objectWithText(r, "text", link);
+    const ReportedWindow* shownLink = r.objectWithText("text", link);
     if (bar == nullptr || status == nullptr || line == nullptr || strip == nullptr || number == nullptr ||
         shownLink == nullptr)
       return "a window or object is missing from the report";
@@ -95,7 +88,7 @@ TEST_F(Dialogs, TheStatusBarCountsDownAndTheQuickBarsLinkOpensThePortalsTideTabl
   ASSERT_TRUE(r.has_value()) << clientErrors();
   screenshot("dialogs-bars");
   EXPECT_EQ(barFaults(*r, 600, "Tide table"), "") << r->text();
-  const ReportedWindow* tides = objectWithText(*r, "text", "Tide table");
+  const ReportedWindow* tides = r->objectWithText("text", "Tide table");
   ASSERT_NE(tides, nullptr);
   click(centreX(tides->rect), centreY(tides->rect));
   EXPECT_EQ(waitForOpenedPages(), std::string(kPortal) + "tides.html\n");
@@ -110,7 +103,7 @@ TEST_F(Dialogs, WithoutABrowserToStartTheTideTableLinkSaysSo) {
   ASSERT_NO_FATAL_FAILURE(start("dialogs.scn", "Dialogs Ready", {}, {{"PATH", folder() + "/bin"}}));
   const auto r = settled(600, "Tide table");
   ASSERT_TRUE(r.has_value()) << clientErrors();
-  const ReportedWindow* tides = objectWithText(*r, "text", "Tide table");
+  const ReportedWindow* tides = r->objectWithText("text", "Tide table");
   ASSERT_NE(tides, nullptr);
   click(centreX(tides->rect), centreY(tides->rect));
   const auto box = x.waitForWindow("Error", kPatience);
@@ -195,7 +188,7 @@ TEST_F(Dialogs, TheDemoWorldShowsItsStatusBarAndQuickBarAndKeepsNothingAfterTheV
   ASSERT_TRUE(r.has_value()) << clientErrors();
   screenshot("dialogs-demo");
   EXPECT_EQ(barFaults(*r, 3600, "Tide table"), "") << r->text();
-  EXPECT_NE(objectWithText(*r, "text", "Look"), nullptr) << r->text();
+  EXPECT_NE(r->objectWithText("text", "Look"), nullptr) << r->text();
   // The demo names no game instance and no character: its settings live for the visit only.
   const auto window = x.findWindow("Saltmere Harbour");
   ASSERT_TRUE(window.has_value());

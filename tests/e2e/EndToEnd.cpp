@@ -134,6 +134,13 @@ ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, c
 
 std::string EndToEnd::clientErrors() const { return readFile(folder_ + "/client.err"); }
 
+std::string EndToEnd::windowsNow() {
+  const auto r = report();
+  const auto active = x.activeWindow();
+  return "\nactive window: " + (active ? x.titleOf(*active) : std::string("none")) + "\n" +
+         (r ? r->text() : std::string("(no report)"));
+}
+
 std::string EndToEnd::switchesFor(int port) const {
   return "/GDEMO/H127.0.0.1/P" + std::to_string(port) + "/Ke2e-key-7";
 }
@@ -255,6 +262,35 @@ std::optional<ReportedWindows> EndToEnd::clickUntilShown(const std::string& wind
   return std::nullopt;
 }
 
+bool EndToEnd::clickUntilGone(const std::string& window, const std::string& object) {
+  const auto isGone = [&](const ReportedWindows& now) {
+    const ReportedWindow* w = now.window(window);
+    return w == nullptr || !w->shown;
+  };
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  do {
+    const auto r = report();
+    if (!r) return false;
+    if (isGone(*r)) return true;
+    const ReportedWindow* w = r->window(window);
+    const ReportedWindow* o = r->object(object, w);
+    if (o == nullptr) return false;
+    click(centreX(o->rect), centreY(o->rect));
+    const auto after = reportWhen(isGone, 2000ms);
+    if (after && isGone(*after)) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+bool EndToEnd::menuOpen(std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!x.menuShown()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
 bool EndToEnd::clickCommandLine() {
   const auto r = steadyReport("MainInput");
   const ReportedWindow* line = r ? r->window("MainInput") : nullptr;
@@ -282,6 +318,95 @@ bool EndToEnd::gone(const std::string& window) {
   if (!r) return false;
   const ReportedWindow* w = r->window(window);
   return w == nullptr || !w->shown;
+}
+
+bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    const auto shown = x.findWindow(title);
+    if (shown && x.activeWindow() == shown) break;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return reportWhen(
+             [&](const ReportedWindows& now) {
+               const ReportedWindow* focus = now.focus();
+               const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
+               return top != nullptr && top->name == window && top->shown;
+             },
+             kPatience)
+      .has_value();
+}
+
+bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle) {
+  if (route.way == DialogWay::Button) {
+    if (route.from == nullptr || !openDialog(*route.from, mainTitle)) return false;
+    if (!clickUntilShown(route.from->window, route.how, route.window, route.object)) return false;
+    return route.title == nullptr || keyboardIn(route.title, route.window);
+  }
+  if (!clickCommandLine() || !keyboardIn(mainTitle, "frame")) return false;
+  switch (route.way) {
+    case DialogWay::Keys:
+      press(route.how);
+      break;
+    case DialogWay::Panel:
+      if (!clickUntilShown("", "Options Button", "Options", "soundToggle")) return false;
+      if (route.how != nullptr && !clickUntilShown("Options", route.how, route.window, route.object)) return false;
+      break;
+    case DialogWay::LineMenu:
+    case DialogWay::StoryMenu:
+      if (!lastMenuEntry(route.way == DialogWay::LineMenu ? "MainInput" : "TextAreaPanel", route.window, route.object))
+        return false;
+      break;
+    case DialogWay::Button:
+      break;
+  }
+  if (!whenShown(route.window, route.object).has_value()) return false;
+  return route.title == nullptr || keyboardIn(route.title, route.window);
+}
+
+bool EndToEnd::lastMenuEntry(const std::string& of, const std::string& opens, const std::string& in) {
+  const auto isShown = [&](const ReportedWindows& now) {
+    const ReportedWindow* w = now.window(opens);
+    return w != nullptr && w->shown && now.object(in, w) != nullptr;
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto r = report();
+    if (!r) return false;
+    const ReportedWindow* target = nullptr;
+    for (const ReportedWindow& w : r->entries())
+      if (!w.object && w.shown && (w.name == of || w.type.find(of) != std::string::npos)) target = &w;
+    if (target == nullptr) return false;
+    player.click(centreX(target->rect), centreY(target->rect), 3);
+    if (!menuOpen()) continue;
+    press("Up");
+    press("Return");
+    const auto shown = reportWhen(isShown, 3000ms);
+    if (shown && isShown(*shown)) return true;
+    // A menu still open takes the next click.
+    press("Escape");
+  }
+  return false;
+}
+
+bool EndToEnd::bindMacros(const std::vector<std::pair<std::string, std::string>>& bindings) {
+  press("ctrl+alt+m");
+  if (!whenShown("Macros", "MacroAdd")) return false;
+  for (const auto& [chord, action] : bindings) {
+    const auto editor = clickUntilShown("Macros", "MacroAdd", "AddMacro", "AddMacroOkay");
+    if (!editor) return false;
+    // The capture box has the keyboard: the key is named, not typed.
+    clickObject(*editor, "AddMacro", "InnerKeyEditBox");
+    press(chord);
+    clickObject(*editor, "AddMacro", "InnerEditBox");
+    type(action);
+    clickObject(*editor, "AddMacro", "AddMacroOkay");
+    if (!gone("AddMacro")) return false;
+  }
+  const auto macros = report();
+  if (!macros) return false;
+  clickObject(*macros, "Macros", "MacroOkay");
+  return gone("Macros");
 }
 
 }  // namespace kestrane::e2e

@@ -32,6 +32,20 @@ inline constexpr auto kSettle = 5000ms;
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// How the player reaches a dialog: its keys on the command line, a button of the options panel
+// (none: the panel itself), "Settings..." (the last entry) of the command line's or the story's
+// menu, or a button of another dialog.
+enum class DialogWay { Keys, Panel, LineMenu, StoryMenu, Button };
+
+struct DialogRoute {
+  DialogWay way;
+  const char* how;  // the keys, or the panel's or the other dialog's button
+  const char* window;
+  const char* object;
+  const char* title;                  // none: a pop-up of the main window, without a title of its own
+  const DialogRoute* from = nullptr;  // the dialog whose button opens it
+};
+
 class EndToEnd : public ::testing::Test {
  protected:
   static constexpr const char* kPortal = "http://127.0.0.1:9/portal/";
@@ -65,6 +79,8 @@ class EndToEnd : public ::testing::Test {
   ChildProcess& startClient(const std::vector<std::string>& arguments, const Environment& environment = {},
                             const std::string& program = KESTRANE_PROGRAM);
   std::string clientErrors() const;
+  // The program's report of its windows now and the desktop's active window, for failure messages.
+  std::string windowsNow();
   // The switches for the game server's port, as the portal passes them (one argument).
   std::string switchesFor(int port) const;
 
@@ -97,11 +113,30 @@ class EndToEnd : public ::testing::Test {
   // before a new window takes input is lost); the report then, or none.
   std::optional<ReportedWindows> clickUntilShown(const std::string& window, const std::string& object,
                                                  const std::string& opens, const std::string& in);
+  // Clicks the object until its window has gone (a click that comes before a new window takes
+  // input is lost); false when the window stays.
+  bool clickUntilGone(const std::string& window, const std::string& object);
+  // Waits until a pop-up menu shows, so that keys reach it; false when none opens in time.
+  bool menuOpen(std::chrono::milliseconds patience = kSettle);
   // Clicks into the command line once the main window is in place, so that typing goes there;
   // false when the command line does not show.
   bool clickCommandLine();
   // Waits until no window of that name shows.
   bool gone(const std::string& window);
+  // Waits until the window manager has made the window of that title active and the program has
+  // put the keyboard into its window of that name: a player sees where the caret or the selection
+  // is before typing on.
+  bool keyboardIn(const std::string& title, const std::string& window);
+  // Opens the dialog the player's way from the main window of that title; false when it does not
+  // show (with the keyboard in it, when it has a title of its own).
+  bool openDialog(const DialogRoute& route, const std::string& mainTitle);
+  // Chooses the last entry of the menu of the shown window of that name (or type) until the
+  // window `opens` shows with its object `in` (a menu that opens late loses the keys).
+  bool lastMenuEntry(const std::string& of, const std::string& opens, const std::string& in);
+  // Binds each key (a chord as press takes it) to its action in the macros dialog, which its own
+  // key opens and its Okay closes; the keyboard must be the main window's. False when a step of
+  // the dialogs does not come.
+  bool bindMacros(const std::vector<std::pair<std::string, std::string>>& bindings);
 
   // Whether the colour (within tolerance) comes to show in the box, or with shown false goes from
   // it, waited for.

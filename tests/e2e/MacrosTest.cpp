@@ -1,12 +1,32 @@
 // The macros and variables dialogs in the real program under the window manager, as a player
 // meets them: Alt-Ctrl-M opens the macros dialog, a new binding is made on a captured key and used
-// at once, and Alt-V opens the variables dialog.
+// at once, and Alt-V opens the variables dialog; the macro-set drop-down of the main window
+// switches the active set and opens the macros dialog.
+
 #include "e2e/EndToEnd.h"
 
 namespace kestrane::e2e {
 namespace {
 
-class Macros : public EndToEnd {};
+class Macros : public EndToEnd {
+ protected:
+  // Opens the main window's macro-set menu and chooses with the keys (Down from the top, or Up
+  // from the bottom) until the condition holds; the report then, or none.
+  std::optional<ReportedWindows> chooseSet(const std::string& key, int times,
+                                           const std::function<bool(const ReportedWindows&)>& chosen) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto r = report();
+      if (!r) return std::nullopt;
+      clickObject(*r, "", "MacrosDropDownBox");
+      if (!menuOpen()) continue;
+      for (int i = 0; i < times; ++i) press(key);
+      press("Return");
+      auto after = reportWhen(chosen, 3000ms);
+      if (after && chosen(*after)) return after;
+    }
+    return std::nullopt;
+  }
+};
 
 TEST_F(Macros, AltCtrlMOpensTheMacrosDialogANewBindingIsUsedAndAltVOpensTheVariables) {
   const int port = startServer("macros.scn");
@@ -46,6 +66,39 @@ TEST_F(Macros, AltCtrlMOpensTheMacrosDialogANewBindingIsUsedAndAltVOpensTheVaria
   ASSERT_TRUE(gone("VarDialog")) << clientErrors();
 
   // Closing the main window sends "quit" and ends the program.
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(Macros, TheSetMenuSwitchesTheActiveSetAndItsLastEntryOpensTheMacrosDialog) {
+  const int port = startServer("dialogbuttons.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Buttons Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  const auto label = [](const ReportedWindows& r) {
+    const ReportedWindow* selection = r.object("MacroSetSelection");
+    return selection != nullptr ? selection->text : std::string("(none)");
+  };
+  const auto settled =
+      reportWhen([&](const ReportedWindows& r) { return splashGone(r) && label(r) == "(default)"; }, kPatience);
+  ASSERT_TRUE(settled.has_value()) << clientErrors();
+  ASSERT_EQ(label(*settled), "(default)") << settled->text();
+
+  // The entries are the ten sets from 0, then "Edit Macros...".
+  const auto switched = chooseSet("Down", 3, [&](const ReportedWindows& r) { return label(r) == "Macro set 2"; });
+  ASSERT_TRUE(switched.has_value()) << "the label does not show the set chosen\n" << clientErrors();
+  const auto back = chooseSet("Down", 1, [&](const ReportedWindows& r) { return label(r) == "(default)"; });
+  ASSERT_TRUE(back.has_value()) << "the default set is not active again\n" << clientErrors();
+  const auto edit = chooseSet("Up", 1, [](const ReportedWindows& r) {
+    const ReportedWindow* w = r.window("Macros");
+    return w != nullptr && w->shown;
+  });
+  ASSERT_TRUE(edit.has_value()) << "the last entry opens no macros dialog\n" << clientErrors();
+  ASSERT_TRUE(clickUntilGone("Macros", "MacroCancel")) << clientErrors();
+
   x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();

@@ -1,6 +1,7 @@
 // The scripts dialog in the real program under the window manager, as a player meets it: a key
 // bound in the macros dialog opens it, a script is written in its editor and stored with Okay, and
-// the command line runs it by the run prefix.
+// the command line runs it by the run prefix; a script recorded from the editor keeps the commands
+// the player sent until the record panel's stop.
 #include "e2e/EndToEnd.h"
 
 namespace kestrane::e2e {
@@ -61,6 +62,46 @@ TEST_F(Scripts, AScriptMadeInTheScriptsDialogRunsFromTheCommandLineByItsPrefix) 
   press("Return");
   // The server has had both lines of the script.
   const auto done = x.waitForWindow("Scripts Done", kPatience);
+  ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
+
+  x.requestClose(*done);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(Scripts, ARecordedScriptKeepsTheCommandsSentUntilStopAndSendsThemAgainWhenRun) {
+  const int port = startServer("recording.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Recording Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+
+  ASSERT_TRUE(openDialog({DialogWay::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"}, "Recording Ready"))
+      << clientErrors();
+  const auto editor = clickUntilShown("Scripts", "ScriptAdd", "AddEditScript", "recordBtn");
+  ASSERT_TRUE(editor.has_value()) << clientErrors();
+  clickObject(*editor, "AddEditScript", "InnerNameEditBox");
+  type("trip");
+  // Record stores the script and starts recording into it, with the record panel up.
+  auto panel = clickUntilShown("AddEditScript", "recordBtn", "RecordScriptDialog", "stopBtn");
+  ASSERT_TRUE(panel.has_value()) << clientErrors();
+  const ReportedWindow* state = panel->object("line3", panel->window("RecordScriptDialog"));
+  ASSERT_NE(state, nullptr) << panel->text();
+  EXPECT_EQ(state->text, "Active");
+  ASSERT_TRUE(gone("AddEditScript")) << clientErrors();
+  screenshot("record-panel");
+  ASSERT_TRUE(clickUntilGone("Scripts", "ScriptOkay")) << clientErrors();
+
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type("wave\n");
+  type("bow\n");
+  ASSERT_TRUE(clickUntilGone("RecordScriptDialog", "stopBtn")) << clientErrors();
+
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type(".trip\n");
+  const auto done = x.waitForWindow("Recording Done", kPatience);
   ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
 
   x.requestClose(*done);

@@ -41,7 +41,8 @@ CommandInputDialog* CommandInputDialog::instance() {
   });
   skin::WindowId made = 0;
   SkinElement* dialog = form->createElementWindow(kFormName, at.x, at.y, [&](int left, int top, int w, int h) {
-    made = windows.makeDialogWindow(left, top, w, h, [] { close(); });
+    made = windows.makeDialogWindow(
+        left, top, w, h, [] { close(); }, [](bool enter) { answerKey(enter); });
     return made;
   });
   if (made == 0) {
@@ -61,6 +62,16 @@ void CommandInputDialog::close() {
   // Its window goes now; the dialog itself once the event that closed it has returned.
   going->release();
   RetiredDialogs::keepUntilNextTurn(std::shared_ptr<CommandInputDialog>(std::move(going)));
+}
+
+void CommandInputDialog::answerKey(bool enter) {
+  CommandInputDialog* open = existing();
+  if (open == nullptr) return;
+  // As its buttons do: Enter saves, Escape leaves; either ends the dialog.
+  if (SkinElement* button = open->child(enter ? "CIOkay" : "CICancel"))
+    open->onClick(button);
+  else
+    close();
 }
 
 CommandInputDialog::CommandInputDialog(SkinElement* form, skin::WindowId window)

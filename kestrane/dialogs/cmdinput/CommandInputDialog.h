@@ -28,6 +28,9 @@ class CommandInputDialog : public SkinEventHandler, public MenuCallbackInterface
   static CommandInputDialog* instance();
   // Closes the open dialog, if any, without saving.
   static void close();
+  // The desktop's keys in the open dialog, if any: Enter does what "CIOkay" does, Escape what
+  // "CICancel" does.
+  static void answerKey(bool enter);
 
   ~CommandInputDialog() override;
 

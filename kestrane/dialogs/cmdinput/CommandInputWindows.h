@@ -16,9 +16,11 @@ class CommandInputWindows {
  public:
   virtual ~CommandInputWindows() = default;
   // A visible pop-up window titled "Command Input" at x, y (screen) of that size, owned by the
-  // main window; closeRequested runs when the desktop asks to close it. 0 when none can be had.
+  // main window; closeRequested runs when the desktop asks to close it, keyed when Enter (true)
+  // or Escape (false) goes down in it. 0 when none can be had.
   virtual skin::WindowId makeDialogWindow(int /*x*/, int /*y*/, int /*width*/, int /*height*/,
-                                          std::function<void()> /*closeRequested*/) {
+                                          std::function<void()> /*closeRequested*/,
+                                          std::function<void(bool enter)> /*keyed*/) {
     return 0;
   }
   // The main window's rectangle and its monitor's work area; false while there is none.

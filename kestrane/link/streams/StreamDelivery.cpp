@@ -71,6 +71,11 @@ bool reachedBefore(const ScrollTextWindow* window) {
 
 void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete) {
   if (!paragraph) return;
+  // A script being captured takes the story's lines, the game's markup ones too, as plain text.
+  if (key() == "smain" && StreamRegistry::instance().capturing()) {
+    appendTextToWindow(paragraph->getInnerText(), "smain", complete);
+    return;
+  }
   DeliveryDepth depth;
   // A chain of hidden windows longer than nine ends here, at the tenth nested delivery.
   if (depth.depth() > 9) return;

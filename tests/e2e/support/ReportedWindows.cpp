@@ -125,6 +125,12 @@ const ReportedWindow* ReportedWindows::object(std::string_view name, const Repor
   return nullptr;
 }
 
+const ReportedWindow* ReportedWindows::objectWithText(std::string_view name, std::string_view text) const {
+  for (const ReportedWindow& entry : entries_)
+    if (entry.object && entry.name == name && entry.text == text) return &entry;
+  return nullptr;
+}
+
 const ReportedWindow* ReportedWindows::focus() const { return focusId_ != 0 ? windowById(focusId_) : nullptr; }
 
 bool ReportedWindows::within(const ReportedWindow& window, const ReportedWindow& ancestor) const {

@@ -37,6 +37,8 @@ class ReportedWindows {
   const ReportedWindow* windowById(int id) const;
   // The first skin object of that name, in the window given or in any.
   const ReportedWindow* object(std::string_view name, const ReportedWindow* in = nullptr) const;
+  // The first skin object of that name and text, or null.
+  const ReportedWindow* objectWithText(std::string_view name, std::string_view text) const;
   // The window that has the keyboard focus, or null.
   const ReportedWindow* focus() const;
   // True when window is ancestor or lies inside it.

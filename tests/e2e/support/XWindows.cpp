@@ -224,6 +224,26 @@ std::optional<unsigned long> XWindows::activeWindow() {
   return static_cast<unsigned long>(active[0]);
 }
 
+bool XWindows::menuShown() {
+  if (display_ == nullptr) return false;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return false;
+  const std::vector<long> menuTypes = {
+      static_cast<long>(XInternAtom(display_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False)),
+      static_cast<long>(XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False))};
+  bool shown = false;
+  for (unsigned int i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+    for (long type : longsOf(display_, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM))
+      if (std::find(menuTypes.begin(), menuTypes.end(), type) != menuTypes.end()) shown = true;
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
+}
+
 bool XWindows::stackedAbove(unsigned long upper, unsigned long lower) {
   if (display_ == nullptr) return false;
   // Bottom to top.

@@ -59,6 +59,8 @@ class XWindows {
   bool maximized(unsigned long window);
   // The window the manager made active (_NET_ACTIVE_WINDOW); none when none is.
   std::optional<unsigned long> activeWindow();
+  // Whether a pop-up menu shows (a mapped window of a menu's type), which then has the keys.
+  bool menuShown();
   // Whether the manager stacks upper above lower (_NET_CLIENT_LIST_STACKING); false when either
   // is not among its windows.
   bool stackedAbove(unsigned long upper, unsigned long lower);
@@ -71,8 +73,10 @@ class XWindows {
   std::optional<std::string> selectionText(const std::string& selection,
                                            std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
 
- private:
+  // The window's title (empty when it has none).
   std::string titleOf(unsigned long window);
+
+ private:
   std::optional<unsigned long> search(unsigned long parent, const std::string& title, int depth);
   void sendToRoot(unsigned long window, const char* message, long a, long b, long c, long d, long e);
 

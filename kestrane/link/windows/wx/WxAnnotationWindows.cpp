@@ -17,6 +17,7 @@ namespace {
 class FrameStrip : public wxPopupWindow {
  public:
   explicit FrameStrip(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE) {
+    SetName("AnnotateFrame");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &FrameStrip::onPaint, this);
   }

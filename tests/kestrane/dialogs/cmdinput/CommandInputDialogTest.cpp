@@ -17,9 +17,11 @@ namespace {
 // A pop-up window numbered 700 on a main window at (100, 100) of 1000 x 700; the main window's
 // enabled state as the dialog left it.
 struct DialogWindows : CommandInputWindows {
-  skin::WindowId makeDialogWindow(int x, int y, int width, int height, std::function<void()> close) override {
+  skin::WindowId makeDialogWindow(int x, int y, int width, int height, std::function<void()> close,
+                                  std::function<void(bool)> keyed) override {
     made.push_back({x, y, width, height});
     closeRequest = std::move(close);
+    keyRequest = std::move(keyed);
     return 700;
   }
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override {
@@ -32,6 +34,7 @@ struct DialogWindows : CommandInputWindows {
 
   std::vector<std::vector<int>> made;
   std::function<void()> closeRequest;
+  std::function<void(bool)> keyRequest;
   bool mainEnabled = true;
 };
 
@@ -174,6 +177,30 @@ TEST_F(CommandInputDialogTest, CancelCloseAndTheDesktopsCloseLeaveTheSettingsAsT
     EXPECT_EQ(cmdline().getMarkup(), before) << leave;
     EXPECT_TRUE(windows->mainEnabled) << leave;
   }
+}
+
+// The desktop's keys answer as the buttons do: Escape leaves the settings as they were, Enter
+// keeps what was chosen.
+TEST_F(CommandInputDialogTest, EscapeLeavesAsCancelDoesAndEnterSavesAsOkayDoes) {
+  const std::string before = cmdline().getMarkup();
+  skinWindows.menuAnswers = {6};
+  press("DropDownArrow");
+  ASSERT_EQ(dialog().historyChoice(), 5);
+  windows->keyRequest(false);
+  EXPECT_EQ(CommandInputDialog::existing(), nullptr);
+  EXPECT_EQ(cmdline().getMarkup(), before);
+  EXPECT_TRUE(windows->mainEnabled);
+
+  skinWindows.menuAnswers = {6};
+  press("DropDownArrow");
+  ASSERT_EQ(dialog().historyChoice(), 5);
+  windows->keyRequest(true);
+  EXPECT_EQ(CommandInputDialog::existing(), nullptr);
+  EXPECT_EQ(cmdline().getAttribute("histMin"), "5");
+  EXPECT_TRUE(windows->mainEnabled);
+  // A key that comes after the dialog has gone does nothing.
+  windows->keyRequest(true);
+  EXPECT_EQ(CommandInputDialog::existing(), nullptr);
 }
 
 TEST_F(CommandInputDialogTest, TheFontLabelNamesBoldAndItalic) {

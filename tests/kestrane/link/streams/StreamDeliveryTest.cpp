@@ -209,6 +209,28 @@ TEST_F(StreamDeliveryTest, AScriptCaptureTakesTheMainWindowsTextUntilEdt) {
   std::remove(path.c_str());
 }
 
+// A game that speaks markup sends the script as lines of the story like any other: they go to the
+// file, their text without the markup, until "Edt:".
+TEST_F(StreamDeliveryTest, AScriptCaptureTakesTheServersMarkupLinesToo) {
+  ScrollTextWindow* main = story();
+  const std::string path = testing::TempDir() + "/capture-markup.txt";
+  ASSERT_TRUE(StreamRegistry::instance().startScriptCapture(path));
+  serverLine("put net in boat");
+  serverLine("<d>row</d> out &amp; back");
+  EXPECT_TRUE(lineTexts(main).empty());
+  serverLine("Edt:");
+  EXPECT_FALSE(StreamRegistry::instance().capturing());
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_EQ(content.str(), "put net in boat\nrow out & back\n");
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"*** Script capture complete", "Edt:"}));
+  // Once it has ended, the lines are the story's again.
+  serverLine("The tide turns.");
+  EXPECT_EQ(lineTexts(main).back(), "The tide turns.");
+  std::remove(path.c_str());
+}
+
 TEST_F(StreamDeliveryTest, TheOlderOfTwoWindowsWithOneKeyLeavesTheNewerRegistered) {
   auto older = std::make_unique<ScrollTextWindow>(0, "dbox", "Box", "", 100, 100, "");
   auto newer = std::make_unique<ScrollTextWindow>(0, "dbox", "Box", "", 100, 100, "");

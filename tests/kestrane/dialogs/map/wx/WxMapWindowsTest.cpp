@@ -16,6 +16,7 @@
 #include "kestrane/dialogs/map/wx/WxMapWindows.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/ui/PictureBytes.h"
+#include "support/kestrane/platform/wx/ToolkitGeometry.h"
 
 namespace kestrane {
 namespace {
@@ -95,12 +96,51 @@ TEST(WxMapWindowsLifetime, AMapWindowDestroyedWithItsParentLeavesTheSide) {
   side.reset();
 }
 
+// The position icon over a blue map: where the icon is magenta the map shows through, at the
+// picture's own size and zoomed, while the icon's other colours cover it.
 TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
+  ASSERT_TRUE(test::showAndWait(frame));
+  wxImage sea(200, 200);
+  sea.SetRGB(wxRect(0, 0, 200, 200), 0, 0, 255);
+  ASSERT_TRUE(windows.setMapPicture(map, encode(sea, wxBITMAP_TYPE_PNG), MapPictureFormat::Png).has_value());
+  // An 8 by 8 icon: a magenta ring two pixels wide round a green square.
   wxImage icon(8, 8);
   icon.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
   icon.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
-  EXPECT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
+  ASSERT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
   EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
+  ASSERT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
+
+  const std::string green = "#0AC80A";
+  const std::string blue = "#0000FF";
+  const struct {
+    int zoom;
+    MapPoint centre;  // in picture pixels
+    int corner;       // the icon's top-left corner in window pixels
+    int side;         // its side in window pixels
+  } cases[] = {{100, {100, 100}, 96, 8}, {200, {50, 50}, 92, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    MapView view;
+    view.zoom = c.zoom;
+    view.icon = c.centre;
+    windows.setView(map, view);
+    wxWindow* window = windowOf(map);
+    const auto at = [&](int x, int y) {
+      return test::colourOnScreen(window->ClientToScreen(wxPoint(x, y))).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+    };
+    const int middle = c.corner + c.side / 2;
+    const int last = c.corner + c.side - 1;
+    // Until the X server shows the icon, its middle is the map's blue.
+    for (int i = 0; i < 400 && at(middle, middle) != green; ++i) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+    EXPECT_EQ(at(middle, middle), green);
+    for (const wxPoint corner :
+         {wxPoint(c.corner, c.corner), wxPoint(last, c.corner), wxPoint(c.corner, last), wxPoint(last, last)})
+      EXPECT_EQ(at(corner.x, corner.y), blue) << "at " << corner.x << "," << corner.y;
+  }
 }
 
 // Hostile headers from the portal are refused before a decoder sees them: the toolkit's decoders

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -63,15 +61,7 @@ class WxPictureWindowsTest : public ::testing::Test {
     }
     return done();
   }
-  static wxColour onScreen(const wxPoint& at) {
-    wxScreenDC screen;
-    wxBitmap bitmap(1, 1);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-    wxColour colour;
-    memory.GetPixel(0, 0, &colour);
-    return colour;
-  }
+  static wxColour onScreen(const wxPoint& at) { return colourOnScreen(at); }
 
   WxPictureWindows windows;
   wxFrame* top = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -36,6 +38,16 @@ bool showAndWait(wxWindow* topLevel) {
     wxMilliSleep(5);
   }
   return false;
+}
+
+wxColour colourOnScreen(const wxPoint& at) {
+  wxScreenDC screen;
+  wxBitmap bitmap(1, 1);
+  wxMemoryDC memory(bitmap);
+  memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
+  wxColour colour;
+  memory.GetPixel(0, 0, &colour);
+  return colour;
 }
 
 }  // namespace kestrane::test
