@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/EndToEnd.h"
 
@@ -138,13 +139,17 @@ TEST_F(DialogKeys, TheKeysTypedTheMomentADialogHasClosedReachTheCommandLine) {
   ASSERT_NO_FATAL_FAILURE(start("dialogkeys-typing.scn"));
   // No click between rounds: each dialog is opened by its keys from the command line the last
   // one handed the keyboard back to, and the command goes in as soon as the dialog has gone.
+  std::vector<const Dialog*> byKeys;
+  for (const Dialog& d : kDialogs)
+    if (d.way == Way::Keys) byKeys.push_back(&d);
+  ASSERT_FALSE(byKeys.empty());
   for (int round = 1; round <= 5; ++round) {
-    const Dialog& d = kDialogs[(round - 1) % std::size(kDialogs)];
-    press(d.keys);
+    const Dialog& d = *byKeys[static_cast<std::size_t>(round - 1) % byKeys.size()];
+    press(d.how);
     if (!whenShown(d.window, d.object).has_value()) {
       screenshot("dialog-typing-lost");
       const auto now = report();
-      FAIL() << "round " << round << ": " << d.keys << " opened nothing\n" << (now ? now->text() : std::string());
+      FAIL() << "round " << round << ": " << d.how << " opened nothing\n" << (now ? now->text() : std::string());
     }
     ASSERT_TRUE(keyboardIn(d.title, d.window)) << "round " << round << " " << d.window << clientErrors();
     press("Escape");
