@@ -106,8 +106,11 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
 }
 
 void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complete) {
-  // Forwarding from a hidden window (and the bound of nested deliveries) go by the element.
-  const bool direct = (shown_ || ifClosed_.empty()) && StreamRegistry::instance().forwardDepth < 9;
+  // Forwarding from a hidden window (and the bound of nested deliveries) go by the element, as do
+  // the story's lines while a script capture takes them.
+  const StreamRegistry& streams = StreamRegistry::instance();
+  const bool direct =
+      (shown_ || ifClosed_.empty()) && streams.forwardDepth < 9 && !(key() == "smain" && streams.capturing());
   if (direct) {
     DeliveryDepth depth;
     OwnDelivery own;
