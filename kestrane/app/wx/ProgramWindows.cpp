@@ -37,7 +37,7 @@
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/dialogs/windowsettings/WindowSettingsDialog.h"
 #include "kestrane/link/media/FEpicture.h"
-#include "kestrane/link/media/MediaSounds.h"
+#include "kestrane/link/media/MediaForStreams.h"
 #include "kestrane/link/media/wx/WxPictureWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
@@ -106,8 +106,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
       screen_(std::make_shared<WxScreenInfo>()),
       recordPanel_(std::make_shared<WxRecordPanelWindows>()),
       pictures_(std::make_shared<WxPictureWindows>()),
-      streamPictures_(std::make_shared<MediaStreamPictures>()),
-      streamSounds_(std::make_shared<MediaStreamSounds>()),
+      streamMedia_(std::make_shared<MediaForStreams>()),
       picturesCleared_([] { FEpicture::clearAll(); }),
       annotations_(std::make_shared<WxAnnotationWindows>()),
       mapWindows_(std::make_shared<WxMapWindows>()),
@@ -116,7 +115,6 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
       optionsActions_(optionsPanelActionsOfTheProgram()),
       macrosButton_(std::make_shared<MacrosButtonMaker>()),
       commandInput_(std::make_shared<WxCommandInputWindows>()),
-      commandInputDialog_(std::make_shared<CommandInputDialogLauncher>()),
       streamSettingsDialogs_(std::make_shared<WindowSettingsDialogs>()),
       moreCommandsWindows_(std::make_shared<WxMoreCommandsWindows>()),
       moreOptions_(std::make_shared<MoreOptionsDialogs>()),

@@ -4,7 +4,8 @@
 // sides of frames, text areas (with the text engine that measures them), the command line, the
 // quick-button strip, dialogs, the screen's size, the record panel, the pictures and sounds of the
 // text, the annotate effect's frame, the map, the skinned pop-ups (macros, variables) and the
-// macros button, the command input dialog, the other dialogs' openers, the desktop's file opener,
+// macros button, the command input dialog's windows, what opens the options panel's, window
+// settings' and "More Commands" dialogs, the tip of the day's windows, the desktop's file opener,
 // the client over them, and what keeps the keyboard with its command line.
 #include <memory>
 #include <string>
@@ -80,8 +81,7 @@ class ProgramWindows {
   ScreenInfoInstallation screen_;
   RecordPanelWindowsInstallation recordPanel_;
   PictureWindowsInstallation pictures_;
-  StreamPicturesInstallation streamPictures_;
-  StreamSoundsInstallation streamSounds_;
+  StreamMediaInstallation streamMedia_;
   // The pictures in the text go while their windows' side is there.
   ScopedStep picturesCleared_;
   AnnotationWindowsInstallation annotations_;
@@ -91,7 +91,6 @@ class ProgramWindows {
   OptionsPanelActionsInstallation optionsActions_;
   MacrosButtonInstallation macrosButton_;
   CommandInputWindowsInstallation commandInput_;
-  CommandInputDialogOpenerInstallation commandInputDialog_;
   StreamSettingsDialogsInstallation streamSettingsDialogs_;
   MoreCommandsWindowsInstallation moreCommandsWindows_;
   MoreOptionsWindowsInstallation moreOptions_;
