@@ -124,7 +124,6 @@ class EndToEnd : public ::testing::Test {
   std::unique_ptr<ChildProcess> server;
   std::unique_ptr<ChildProcess> portal;
   std::unique_ptr<ChildProcess> client;
-  std::unique_ptr<ChildProcess> portal;
 };
 
 // The centre of a box, for clicks.
