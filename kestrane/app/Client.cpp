@@ -3,7 +3,6 @@
 #include "kestrane/app/AppSettingUser.h"
 #include "kestrane/app/MainWindowSide.h"
 #include "kestrane/app/ProgramHooks.h"
-#include "kestrane/app/ProgramWebLinks.h"
 #include "kestrane/app/Splash.h"
 #include "kestrane/app/StartupTexts.h"
 #include "kestrane/automation/input/MainInput.h"
@@ -12,6 +11,7 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
@@ -38,15 +38,9 @@ Client::Client(MainWindowSide& window, std::shared_ptr<ProgramLinkHooks> link, S
     : window_(window),
       link_(std::move(link)),
       linkHooks_(link_),
-      placement_(std::make_shared<ProgramPlacementHooks>(*this)),
-      layoutHooks_(std::make_shared<ProgramLayoutHooks>(*this)),
-      viewHooks_(std::make_shared<ProgramViewHooks>(*this)),
+      clientHooks_(std::make_shared<ProgramClientHooks>(*this, std::move(steps))),
       surroundings_(std::make_unique<ProgramSurroundings>(*this)),
-      modeTags_(*surroundings_),
-      dialogHooks_(std::make_shared<ProgramDialogHooks>(*this)),
-      shutdownHooks_(std::make_shared<ProgramShutdownHooks>(*this, std::move(steps))),
-      restartHooks_(std::make_shared<ProgramRestartHooks>()),
-      webLinks_(std::make_shared<ProgramWebLinks>()) {}
+      modeTags_(*surroundings_) {}
 
 Client::~Client() { tearDown(); }
 

@@ -18,16 +18,11 @@
 #include "kestrane/automation/hooks/AutomationInstallation.h"
 #include "kestrane/automation/hooks/CommandInputInstallation.h"
 #include "kestrane/core/linkseam/LinkHooks.h"
-#include "kestrane/core/settings/Shutdown.h"
-#include "kestrane/core/ui/RestartClient.h"
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/link/streams/HandDisplay.h"
 #include "kestrane/link/streams/StreamWindows.h"
-#include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/windows/AnnotateEffect.h"
 #include "kestrane/link/windows/WindowLog.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/KeyNames.h"
 
 namespace kestrane {
@@ -106,16 +101,10 @@ class Client {
   std::shared_ptr<ProgramLinkHooks> link_;
   // Each seam is installed once, by the part that serves it: the program's first.
   LinkHooksInstallation linkHooks_;
-  MainPlacementHooksInstallation placement_;
-  LayoutHooksInstallation layoutHooks_;
-  ClientViewHooksInstallation viewHooks_;
+  ClientHooksInstallation clientHooks_;
   // What the server's mode tags show and hide, and their handlers.
   std::unique_ptr<ProgramSurroundings> surroundings_;
   ModeTags modeTags_;
-  DialogHooksInstallation dialogHooks_;
-  ShutdownHooksInstallation shutdownHooks_;
-  RestartHooksInstallation restartHooks_;
-  WebLinksInstallation webLinks_;
   AutomationInstallation automation_;
   StreamWindowsInstallation streams_;
   WindowLogInstallation windowLog_;

@@ -5,11 +5,13 @@
 
 #include "kestrane/app/Client.h"
 #include "kestrane/app/MainWindowSide.h"
+#include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/web/LaunchUrl.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/streams/HandDisplaySwitch.h"
 #include "kestrane/link/windows/FloatFrame.h"
-#include "kestrane/link/windows/HandDisplaySwitch.h"
 #include "kestrane/link/windows/PanelGroup.h"
 
 namespace kestrane {
@@ -43,17 +45,19 @@ void ProgramSurroundings::setStatusBarVisible(bool visible) {
 
 void ProgramSurroundings::setStoryMaximized(bool on) { FloatFrame::setStoryMaximized(on); }
 
-void ProgramViewHooks::setMainWindowTitle(const std::string& title) { client_.window().setTitle(title); }
+void ProgramClientHooks::setMainWindowTitle(const std::string& title) { client_.window().setTitle(title); }
 
-void ProgramPlacementHooks::applyInitialPlacement() { client_.applyInitialPlacement(); }
+void ProgramClientHooks::applyInitialPlacement() { client_.applyInitialPlacement(); }
 
-void ProgramLayoutHooks::globalLayout() { client_.layout().run(); }
+void ProgramClientHooks::globalLayout() { client_.layout().run(); }
 
-skin::WindowId ProgramDialogHooks::barWindow() { return client_.layout().bottomBarWindow(); }
+skin::WindowId ProgramClientHooks::barWindow() { return client_.layout().bottomBarWindow(); }
 
-void ProgramShutdownHooks::closeMainWindow(bool connectionHeld) { client_.closeMainWindow(connectionHeld, steps_); }
+void ProgramClientHooks::closeMainWindow(bool connectionHeld) { client_.closeMainWindow(connectionHeld, steps_); }
 
-void ProgramRestartHooks::shutDownBeforeRestart() { shutdownApplication(0, false); }
+void ProgramClientHooks::shutDownBeforeRestart() { shutdownApplication(0, false); }
+
+void ProgramClientHooks::openUrl(const std::string& href) { launchUrl(href); }
 
 ShutdownWaitSteps serverShutdownSteps() {
   return {[] { return ServerInterface::instance().isConnected(); },

@@ -1,21 +1,18 @@
 #pragma once
 // The program's side of the seams that lower layers reach up through: the core's link hooks
-// (the server connection), the main window's first placement and its layout, the title, what the
-// server's mode tags show around the story window (panel groups, hand displays, quick-button strip,
-// status bar, story window), the dialogs' hooks (the bottom bar), the shut-down's (closing the main window)
-// and the restart's (the orderly shut-down first). Client installs them for its lifetime.
+// (the server connection), the client's own hooks (the main window's title, first placement and
+// layout, the bottom bar the server's bars live in, closing the main window, the orderly shut-down
+// before a restart, web pages), and what the server's mode tags show around the story window
+// (panel groups, hand displays, quick-button strip, status bar, story window). Client installs
+// them for its lifetime.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "kestrane/app/ModeTags.h"
 #include "kestrane/app/ShutdownWait.h"
-#include "kestrane/core/settings/Shutdown.h"
-#include "kestrane/core/ui/RestartClient.h"
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/link/server/ServerLinkHooks.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 
@@ -32,13 +29,26 @@ class ProgramLinkHooks : public ServerLinkHooks {
   virtual void connect(const std::string& spec);
 };
 
-class ProgramViewHooks : public ClientViewHooks {
+// Everything the lower layers need of the client itself.
+class ProgramClientHooks : public ClientHooks {
  public:
-  explicit ProgramViewHooks(Client& client) : client_(client) {}
+  ProgramClientHooks(Client& client, ShutdownWaitSteps steps) : client_(client), steps_(std::move(steps)) {}
   void setMainWindowTitle(const std::string& title) override;
+  void applyInitialPlacement() override;
+  void globalLayout() override;
+  skin::WindowId barWindow() override;
+  void closeMainWindow(bool connectionHeld) override;
+  // A restart (Retry after a failed connection, a skin that needs one) first ends the client as
+  // closing its window does, so that the settings changed since the start are written and the
+  // server hears "quit".
+  void shutDownBeforeRestart() override;
+  // A link with a web address in the text (or an address found in plain text) opens in the
+  // player's browser, through the portal's redirect page.
+  void openUrl(const std::string& href) override;
 
  private:
   Client& client_;
+  ShutdownWaitSteps steps_;
 };
 
 class ProgramSurroundings : public Surroundings {
@@ -52,51 +62,6 @@ class ProgramSurroundings : public Surroundings {
 
  private:
   Client& client_;
-};
-
-class ProgramPlacementHooks : public MainPlacementHooks {
- public:
-  explicit ProgramPlacementHooks(Client& client) : client_(client) {}
-  void applyInitialPlacement() override;
-
- private:
-  Client& client_;
-};
-
-class ProgramLayoutHooks : public LayoutHooks {
- public:
-  explicit ProgramLayoutHooks(Client& client) : client_(client) {}
-  void globalLayout() override;
-
- private:
-  Client& client_;
-};
-
-class ProgramDialogHooks : public DialogHooks {
- public:
-  explicit ProgramDialogHooks(Client& client) : client_(client) {}
-  skin::WindowId barWindow() override;
-
- private:
-  Client& client_;
-};
-
-class ProgramShutdownHooks : public ShutdownHooks {
- public:
-  ProgramShutdownHooks(Client& client, ShutdownWaitSteps steps) : client_(client), steps_(std::move(steps)) {}
-  void closeMainWindow(bool connectionHeld) override;
-
- private:
-  Client& client_;
-  ShutdownWaitSteps steps_;
-};
-
-// A restart (Retry after a failed connection, a skin that needs one) first ends the client as
-// closing its window does, so that the settings changed since the start are written and the
-// server hears "quit".
-class ProgramRestartHooks : public RestartHooks {
- public:
-  void shutDownBeforeRestart() override;
 };
 
 // The real wait: the connection of the server interface, pumped between real sleeps.

@@ -37,7 +37,7 @@
 #include "kestrane/dialogs/variables/VarDialog.h"
 #include "kestrane/dialogs/windowsettings/WindowSettingsDialog.h"
 #include "kestrane/link/media/FEpicture.h"
-#include "kestrane/link/media/MediaSounds.h"
+#include "kestrane/link/media/MediaForStreams.h"
 #include "kestrane/link/media/wx/WxPictureWindows.h"
 #include "kestrane/link/streams/wx/WxTextAreaWindows.h"
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
@@ -76,49 +76,8 @@ std::shared_ptr<OptionsPanelActions> optionsPanelActionsOfTheProgram() {
   return actions;
 }
 
-}  // namespace
-
-ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps) {
-  skinHost_ = std::make_unique<SkinHost>(nullptr, skinWindows_);
-  renderer_ = std::make_unique<skin::SkinRenderer>(skinHost_->engine());
-  skinWindows_.setRenderer(renderer_.get());
-  mainWindow_ = new WxMainWindow();
-  frames_.emplace(std::make_shared<WxFrameWindows>(mainWindow_->surface()));
-  textAreas_.emplace(std::make_shared<WxTextAreaWindows>());
-  textMeasurer_.emplace(std::make_shared<WxTextMeasurer>());
-  commandLine_.emplace(std::make_shared<WxCommandLineWindows>());
-  quickButton_.emplace(std::make_shared<WxQuickButtonWindows>());
-  dialogs_.emplace(std::make_shared<WxDialogWindows>());
-  recordPanel_.emplace(std::make_shared<WxRecordPanelWindows>());
-  screen_.emplace(std::make_shared<WxScreenInfo>());
-  commandInput_.emplace(std::make_shared<WxCommandInputWindows>());
-  commandInputDialog_.emplace(std::make_shared<CommandInputDialogLauncher>());
-  fileOpener_.emplace(std::make_shared<DesktopFileOpener>());
-  popups_.emplace(std::make_shared<WxPopupWindows>());
-  mapWindows_.emplace(std::make_shared<WxMapWindows>());
-  mapControls_.emplace(std::make_shared<MapControlMaker>());
-  macrosButton_.emplace(std::make_shared<MacrosButtonMaker>());
-  optionsActions_.emplace(optionsPanelActionsOfTheProgram());
-  annotations_.emplace(std::make_shared<WxAnnotationWindows>());
-  pictures_.emplace(std::make_shared<WxPictureWindows>());
-  streamPictures_.emplace(std::make_shared<MediaStreamPictures>());
-  streamSounds_.emplace(std::make_shared<MediaStreamSounds>());
-  streamSettingsDialogs_.emplace(std::make_shared<WindowSettingsDialogs>());
-  tipWindows_.emplace(std::make_shared<WxTipWindows>());
-  moreCommandsWindows_.emplace(std::make_shared<WxMoreCommandsWindows>());
-  moreOptions_.emplace(std::make_shared<MoreOptionsDialogs>());
-  settingsHelp_.emplace(std::make_shared<HelpDialogSettingsPages>());
-  client_ = std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps));
-  mainWindow_->setClient(client_.get());
-  keyboardHome_ = std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); });
-  modalToolTips_ = std::make_unique<platform::ModalToolTips>();
-}
-
-ProgramWindows::~ProgramWindows() {
-  modalToolTips_.reset();
-  keyboardHome_.reset();
+void closeThePopUps() {
   CommandInputDialog::close();
-  // The pop-ups hold skin elements and the main window's input: they go while both are there.
   MacrosDialog::closeDialog();
   VarDialog::closeDialog();
   HelpDialog::close();
@@ -127,41 +86,54 @@ ProgramWindows::~ProgramWindows() {
   TipOfTheDay::destroyInstance();
   OptionsDialog::destroyInstance();
   MiscOptionsDialog::destroyInstance();
-  client_->tearDown();
-  if (WxMainWindow* window = mainWindow_.get()) {
-    window->setClient(nullptr);
-    window->Destroy();
-  }
-  client_.reset();
-  fileOpener_.reset();
-  tipWindows_.reset();
-  moreOptions_.reset();
-  moreCommandsWindows_.reset();
-  streamSettingsDialogs_.reset();
-  commandInputDialog_.reset();
-  commandInput_.reset();
-  macrosButton_.reset();
-  optionsActions_.reset();
-  popups_.reset();
-  mapControls_.reset();
-  mapWindows_.reset();
-  annotations_.reset();
-  FEpicture::clearAll();
-  streamSounds_.reset();
-  streamPictures_.reset();
-  pictures_.reset();
-  recordPanel_.reset();
-  screen_.reset();
-  dialogs_.reset();
-  quickButton_.reset();
-  commandLine_.reset();
-  textMeasurer_.reset();
-  textAreas_.reset();
-  frames_.reset();
-  skinWindows_.setRenderer(nullptr);
-  renderer_.reset();
-  skinHost_.reset();
 }
+
+}  // namespace
+
+ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownWaitSteps steps)
+    : skinHost_(std::make_unique<SkinHost>(nullptr, skinWindows_)),
+      renderer_(std::make_unique<skin::SkinRenderer>(skinHost_->engine())),
+      rendererAttached_([this] { skinWindows_.setRenderer(renderer_.get()); },
+                        [this] { skinWindows_.setRenderer(nullptr); }),
+      mainWindow_(new WxMainWindow()),
+      settingsHelp_(std::make_shared<HelpDialogSettingsPages>()),
+      frames_(std::make_shared<WxFrameWindows>(mainWindow_->surface())),
+      textAreas_(std::make_shared<WxTextAreaWindows>()),
+      textMeasurer_(std::make_shared<WxTextMeasurer>()),
+      commandLine_(std::make_shared<WxCommandLineWindows>()),
+      quickButton_(std::make_shared<WxQuickButtonWindows>()),
+      dialogs_(std::make_shared<WxDialogWindows>()),
+      screen_(std::make_shared<WxScreenInfo>()),
+      recordPanel_(std::make_shared<WxRecordPanelWindows>()),
+      pictures_(std::make_shared<WxPictureWindows>()),
+      streamMedia_(std::make_shared<MediaForStreams>()),
+      picturesCleared_([] { FEpicture::clearAll(); }),
+      annotations_(std::make_shared<WxAnnotationWindows>()),
+      mapWindows_(std::make_shared<WxMapWindows>()),
+      mapControls_(std::make_shared<MapControlMaker>()),
+      popups_(std::make_shared<WxPopupWindows>()),
+      optionsActions_(optionsPanelActionsOfTheProgram()),
+      macrosButton_(std::make_shared<MacrosButtonMaker>()),
+      commandInput_(std::make_shared<WxCommandInputWindows>()),
+      streamSettingsDialogs_(std::make_shared<WindowSettingsDialogs>()),
+      moreCommandsWindows_(std::make_shared<WxMoreCommandsWindows>()),
+      moreOptions_(std::make_shared<MoreOptionsDialogs>()),
+      tipWindows_(std::make_shared<WxTipWindows>()),
+      fileOpener_(std::make_shared<DesktopFileOpener>()),
+      client_(std::make_unique<Client>(*mainWindow_, std::move(link), std::move(steps))),
+      clientOnWindow_([this] { mainWindow_->setClient(client_.get()); },
+                      [this] {
+                        client_->tearDown();
+                        if (WxMainWindow* window = mainWindow_.get()) {
+                          window->setClient(nullptr);
+                          window->Destroy();
+                        }
+                      }),
+      popupsClosed_(closeThePopUps),
+      keyboardHome_(std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); })),
+      modalToolTips_(std::make_unique<platform::ModalToolTips>()) {}
+
+ProgramWindows::~ProgramWindows() = default;
 
 bool ProgramWindows::start(const std::string& commandLine, const std::string& version) {
   if (!client_->start(commandLine, version)) return false;

@@ -1,13 +1,13 @@
 #pragma once
-// The program's windows and what draws them, made in this order and ended in the reverse one: the
-// skin host with its renderer, the main window, the window sides of frames, text areas (with the
-// text engine that measures them), the command line, the quick-button strip, dialogs, the record
-// panel, the screen's size, the command input dialog, the desktop's file opener, the skinned
-// pop-ups (macros, variables) and the macros button, the annotate effect's frame, the pictures in
-// the text and the sounds of the text, the client over them, and what keeps the keyboard with its
-// command line.
+// The program's windows and what draws them, made in this order and ended in the reverse one by
+// construction (the members' order): the skin host with its renderer, the main window, the window
+// sides of frames, text areas (with the text engine that measures them), the command line, the
+// quick-button strip, dialogs, the screen's size, the record panel, the pictures and sounds of the
+// text, the annotate effect's frame, the map, the skinned pop-ups (macros, variables) and the
+// macros button, the command input dialog's windows, what opens the options panel's, window
+// settings' and "More Commands" dialogs, the tip of the day's windows, the desktop's file opener,
+// the client over them, and what keeps the keyboard with its command line.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <wx/weakref.h>
@@ -35,6 +35,7 @@
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/windows/AnnotationWindows.h"
 #include "kestrane/link/windows/FrameWindows.h"
+#include "kestrane/platform/ScopedStep.h"
 #include "kestrane/platform/wx/ModalToolTips.h"
 
 namespace kestrane {
@@ -64,36 +65,43 @@ class ProgramWindows {
   Client& client() const { return *client_; }
 
  private:
+  // Each member undoes at its end what it set up, and members end in the reverse of the order
+  // they are declared (and made) in: the program ends in the reverse of its start.
   WxSkinWindowHost skinWindows_;
   std::unique_ptr<SkinHost> skinHost_;
   std::unique_ptr<skin::SkinRenderer> renderer_;
+  ScopedStep rendererAttached_;
   wxWeakRef<WxMainWindow> mainWindow_;
-  std::optional<FrameWindowsInstallation> frames_;
-  std::optional<TextAreaWindowsInstallation> textAreas_;
-  std::optional<TextMeasurerInstallation> textMeasurer_;
-  std::optional<CommandLineWindowsInstallation> commandLine_;
-  std::optional<QuickButtonWindowsInstallation> quickButton_;
-  std::optional<DialogWindowsInstallation> dialogs_;
-  std::optional<RecordPanelWindowsInstallation> recordPanel_;
-  std::optional<ScreenInfoInstallation> screen_;
-  std::optional<CommandInputWindowsInstallation> commandInput_;
-  std::optional<CommandInputDialogOpenerInstallation> commandInputDialog_;
-  std::optional<FileOpenerInstallation> fileOpener_;
-  std::optional<PopupWindowsInstallation> popups_;
-  std::optional<MapWindowsInstallation> mapWindows_;
-  std::optional<MapControlsInstallation> mapControls_;
-  std::optional<MacrosButtonInstallation> macrosButton_;
-  std::optional<OptionsPanelActionsInstallation> optionsActions_;
-  std::optional<AnnotationWindowsInstallation> annotations_;
-  std::optional<PictureWindowsInstallation> pictures_;
-  std::optional<StreamPicturesInstallation> streamPictures_;
-  std::optional<StreamSoundsInstallation> streamSounds_;
-  std::optional<StreamSettingsDialogsInstallation> streamSettingsDialogs_;
-  std::optional<TipWindowsInstallation> tipWindows_;
-  std::optional<MoreCommandsWindowsInstallation> moreCommandsWindows_;
-  std::optional<MoreOptionsWindowsInstallation> moreOptions_;
-  std::optional<SettingsHelpPagesInstallation> settingsHelp_;
+  SettingsHelpPagesInstallation settingsHelp_;
+  FrameWindowsInstallation frames_;
+  TextAreaWindowsInstallation textAreas_;
+  TextMeasurerInstallation textMeasurer_;
+  CommandLineWindowsInstallation commandLine_;
+  QuickButtonWindowsInstallation quickButton_;
+  DialogWindowsInstallation dialogs_;
+  ScreenInfoInstallation screen_;
+  RecordPanelWindowsInstallation recordPanel_;
+  PictureWindowsInstallation pictures_;
+  StreamMediaInstallation streamMedia_;
+  // The pictures in the text go while their windows' side is there.
+  ScopedStep picturesCleared_;
+  AnnotationWindowsInstallation annotations_;
+  MapWindowsInstallation mapWindows_;
+  MapControlsInstallation mapControls_;
+  PopupWindowsInstallation popups_;
+  OptionsPanelActionsInstallation optionsActions_;
+  MacrosButtonInstallation macrosButton_;
+  CommandInputWindowsInstallation commandInput_;
+  StreamSettingsDialogsInstallation streamSettingsDialogs_;
+  MoreCommandsWindowsInstallation moreCommandsWindows_;
+  MoreOptionsWindowsInstallation moreOptions_;
+  TipWindowsInstallation tipWindows_;
+  FileOpenerInstallation fileOpener_;
   std::unique_ptr<Client> client_;
+  // The main window serves the client; at the end the client is torn down and the window goes.
+  ScopedStep clientOnWindow_;
+  // The pop-ups hold skin elements and the main window's input: they go while both are there.
+  ScopedStep popupsClosed_;
   std::unique_ptr<KeyboardHome> keyboardHome_;
   std::unique_ptr<platform::ModalToolTips> modalToolTips_;
 };

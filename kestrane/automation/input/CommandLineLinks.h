@@ -1,14 +1,15 @@
 #pragma once
 // What the command line and its commands need of parts beside and above them: the stream
 // windows (scrolling them, their text selection, the script capture they write), the main
-// window's layout and the server's clock; and the command input dialog. One place, so that tests
-// can stand in for it; the program installs the real links with CommandInputInstallation
-// (automation/hooks) and the dialog's opener with its windows. The built-in links, which only
+// window's layout and the server's clock (the command input dialog opens by its named command).
+// One place, so that tests can stand in for it; the program installs the real links with
+// CommandInputInstallation (automation/hooks). The built-in links, which only
 // headless tests see, read the server's clock and do nothing else.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kestrane/platform/Seam.h"
 
@@ -45,16 +46,8 @@ inline CommandLineLinks& commandLineLinks() { return Seam<CommandLineLinks>::get
 
 using CommandLineLinksInstallation = Seam<CommandLineLinks>::Installation;
 
-// Opens the command line's options dialog ("Settings..." of its menu); the dialogs install it.
-class CommandInputDialogOpener {
- public:
-  virtual ~CommandInputDialogOpener() = default;
-  virtual void open() {}
-};
-
-inline const Seam<CommandInputDialogOpener>::Name kCommandInputDialogSeam{"CommandInputDialog",
-                                                                          "kestrane/app/wx/ProgramWindows.cpp"};
-inline CommandInputDialogOpener& commandInputDialogOpener() { return Seam<CommandInputDialogOpener>::get(); }
-using CommandInputDialogOpenerInstallation = Seam<CommandInputDialogOpener>::Installation;
+// The named command that opens the command line's options dialog ("Settings..." of its menu); the
+// dialog registers it, as the other dialogs register theirs.
+inline constexpr std::string_view kCommandInputDialogCommand = "CommandInputDialog";
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
 #include "kestrane/automation/input/TeskEditWindow.h"
+#include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/automation/scripts/ScriptLink.h"
 #include "kestrane/automation/variables/VariableExpansion.h"
 #include "kestrane/core/messages/DebugLog.h"
@@ -13,13 +14,13 @@
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCase.h"
 
@@ -383,7 +384,7 @@ void MainInput::showChatBalloon() {
   });
   if (balloon_ == nullptr) return;
   addElement(balloon_);
-  layoutHooks().globalLayout();
+  clientHooks().globalLayout();
   placeBalloon();
 }
 
@@ -449,7 +450,7 @@ void MainInput::MenuReceiver::onMenuCommand(int itemId) {
   MainInput* input = MainInput::existing();
   switch (itemId) {
     case kSettingsMenuId:
-      commandInputDialogOpener().open();
+      if (MacroCommand* open = MacroCommand::find(kCommandInputDialogCommand)) open->execute("");
       break;
     case kCutMenuId:
       if (input != nullptr) cutLineSelection(*input);

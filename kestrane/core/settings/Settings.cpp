@@ -9,6 +9,7 @@
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/SkinObjects.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/platform/Services.h"
@@ -249,7 +250,7 @@ void Settings::apply(std::uint32_t flags) {
   if (TeskDomNode* toggles = findSection("toggles")) {
     for (TeskDomNode* c = toggles->firstChild(); c != nullptr;) {
       TeskDomNode* next = c->nextSibling();
-      if (c->isElement() && skinToggles().setToggle(c->getAttribute("id"), c->getAttribute("state") == "t") == false) {
+      if (c->isElement() && skinObjects().setToggle(c->getAttribute("id"), c->getAttribute("state") == "t") == false) {
         debugMessage("discarding unused setting " + c->getMarkup(), true);
         TeskDomNode::detach(c);  // deleted on return
       }

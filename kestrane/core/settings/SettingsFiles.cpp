@@ -10,6 +10,7 @@
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/Reports.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/SettingsHooks.h"
@@ -182,7 +183,7 @@ void Settings::setInstance(const std::string& name) {
   }
   fs::create_directories(folder, ec);
   setSettingsFolder(name, folder + "/");
-  commandListFiles().loadCommandList(settingsFolder() + "cmdlist1.xml");
+  commandListHooks().loadCommandList(settingsFolder() + "cmdlist1.xml");
 }
 
 }  // namespace kestrane

@@ -1,6 +1,7 @@
 #pragma once
 // What the settings store asks of parts above it while it loads and applies the settings: the
-// skin's toggles, the server's command list file, the screen's width, and the macros button.
+// screen's width, and the macros button (the skin's toggles are SkinObjects, the
+// server's command list file is CommandListHooks).
 // Each is a seam of its own, installed by the one part that serves it; the defaults do nothing,
 // so that the store works headless and before the windows exist. The parts that only follow the
 // settings (highlights, macro keys, the text windows' options) are SettingUsers that read their
@@ -11,30 +12,6 @@
 #include "kestrane/platform/Seam.h"
 
 namespace kestrane {
-
-class SkinToggles {
- public:
-  virtual ~SkinToggles() = default;
-  // Sets the checked state of the skin object named id: whether the skin has such an object, or
-  // nothing when there is no skin to ask.
-  virtual std::optional<bool> setToggle(const std::string& /*id*/, bool /*checked*/) { return std::nullopt; }
-};
-
-inline const Seam<SkinToggles>::Name kSkinTogglesSeam{"SkinToggles", "kestrane/core/skinhost/SkinHost.cpp"};
-inline SkinToggles& skinToggles() { return Seam<SkinToggles>::get(); }
-using SkinTogglesInstallation = Seam<SkinToggles>::Installation;
-
-class CommandListFiles {
- public:
-  virtual ~CommandListFiles() = default;
-  // Loads the server's command list from its cache file.
-  virtual void loadCommandList(const std::string& /*path*/) {}
-};
-
-inline const Seam<CommandListFiles>::Name kCommandListFilesSeam{"CommandListFiles",
-                                                                "kestrane/link/commands/CommandsInstallation.cpp"};
-inline CommandListFiles& commandListFiles() { return Seam<CommandListFiles>::get(); }
-using CommandListFilesInstallation = Seam<CommandListFiles>::Installation;
 
 class ScreenInfo {
  public:

@@ -7,6 +7,7 @@
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -30,7 +31,7 @@ void shutdownApplication(int status, bool exitNow) {
     platform::Services::instance().process().exit(status);
     return;
   }
-  shutdownHooks().closeMainWindow(connectionHeld);
+  clientHooks().closeMainWindow(connectionHeld);
 }
 
 }  // namespace kestrane

@@ -5,23 +5,16 @@
 namespace kestrane {
 namespace {
 
-// "skin" colours: the text or background colour of a skin object found anywhere in the skin.
-class SkinColors : public SkinColorSource {
+// "skin" colours (the text or background colour of a skin object found anywhere in the skin), and
+// the settings' toggles, which name skin objects of the bound forms.
+class FormObjects : public SkinObjects {
  public:
-  explicit SkinColors(SkinForm& form) : form_(form) {}
+  explicit FormObjects(SkinForm& form) : form_(form) {}
   std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) override {
     SkinElement* element = form_.findObject(objectName, false);
     if (!element) return std::nullopt;
     return textColor ? element->textColor() : element->backgroundColor();
   }
-
- private:
-  SkinForm& form_;
-};
-
-class FormToggles : public SkinToggles {
- public:
-  explicit FormToggles(SkinForm& form) : form_(form) {}
   std::optional<bool> setToggle(const std::string& id, bool checked) override {
     SkinElement* element = form_.findElement(id, false);
     if (!element) return false;
@@ -67,8 +60,7 @@ SkinHost::SkinHost(skin::WindowSystem* windowSystem, SkinWindowHost& windows)
       engine_(windowSystem),
       form_(engine_, windows, elements_),
       sink_(engine_, windows),
-      colors_(std::make_shared<SkinColors>(form_)),
-      toggles_(std::make_shared<FormToggles>(form_)) {
+      objects_(std::make_shared<FormObjects>(form_)) {
   currentHost() = this;
   engine_.setEventListener(&sink_);
 }

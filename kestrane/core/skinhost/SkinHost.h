@@ -6,12 +6,11 @@
 // skinEventRegistry() and scrollBarRepeat() reach the current one.
 #include <memory>
 
-#include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElementStore.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
 #include "kestrane/core/skinhost/SkinEventSink.h"
 #include "kestrane/core/skinhost/SkinForm.h"
-#include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/SkinObjects.h"
 #include "kestrane/skin/Engine.h"
 
 namespace kestrane {
@@ -43,9 +42,7 @@ class SkinHost {
   SkinEventRegistry handlers_;
   SkinForm form_;
   SkinEventSink sink_;
-  SkinColorSourceInstallation colors_;
-  // The settings' toggles name skin objects of the bound forms.
-  SkinTogglesInstallation toggles_;
+  SkinObjectsInstallation objects_;
 };
 
 }  // namespace kestrane

@@ -1,7 +1,8 @@
 #pragma once
 // Where colour texts are resolved: palette references ("@" + index) and preset entries come
-// from the settings store, "skin" colours from the skin host. Each installs its source for as
-// long as it lives; until then (and in tests that install none) nothing is found.
+// from the settings store ("skin" colours from the skin host's SkinObjects). The store installs
+// its source for as long as it lives; until then (and in tests that install none) nothing is
+// found.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,22 +23,12 @@ class SettingsLookup {
   virtual const TeskDomNode* paletteEntry(std::string_view indexText) = 0;
 };
 
-class SkinColorSource {
- public:
-  virtual ~SkinColorSource() = default;
-  // The text (textColour) or background colour of the named skin object; none without it.
-  virtual std::optional<ColorRef> objectColor(std::string_view objectName, bool textColor) = 0;
-};
-
 inline const Seam<SettingsLookup>::Name kSettingsLookupSeam{"SettingsLookup", "kestrane/core/settings/Settings.cpp"};
-inline const Seam<SkinColorSource>::Name kSkinColorSourceSeam{"SkinColorSource", "kestrane/core/skinhost/SkinHost.cpp"};
 
-// The installed sources, or null.
+// The installed source, or null.
 inline SettingsLookup* settingsLookup() { return Seam<SettingsLookup>::installedOrNull(); }
-inline SkinColorSource* skinColorSource() { return Seam<SkinColorSource>::installedOrNull(); }
 
-// Each installs a source for its lifetime; the one it replaced is back when it ends.
+// Installs a source for its lifetime; the one it replaced is back when it ends.
 using SettingsLookupInstallation = Seam<SettingsLookup>::Installation;
-using SkinColorSourceInstallation = Seam<SkinColorSource>::Installation;
 
 }  // namespace kestrane

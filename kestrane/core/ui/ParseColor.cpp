@@ -1,4 +1,5 @@
 #include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/ui/SkinObjects.h"
 
 #include <string>
 
@@ -54,9 +55,7 @@ ColorRef parseColor(std::string_view value, std::string_view skinObject, bool te
     return parseColor(color, skinObject, textColor);
   }
   if (value == "skin") {
-    SkinColorSource* skin = skinColorSource();
-    if (skin == nullptr) return kNoColor;
-    return skin->objectColor(skinObject, textColor).value_or(kNoColor);
+    return skinObjects().objectColor(skinObject, textColor).value_or(kNoColor);
   }
   if (value[0] == '#') value.remove_prefix(1);
   std::uint32_t v = hexValue(value);

@@ -1,12 +1,13 @@
 #include "kestrane/core/ui/RestartClient.h"
 
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
 
 void restartClient() {
-  Seam<RestartHooks>::get().shutDownBeforeRestart();
+  clientHooks().shutDownBeforeRestart();
   auto& process = platform::Services::instance().process();
   if (!process.restart()) {
     reportWindowsError("execv");

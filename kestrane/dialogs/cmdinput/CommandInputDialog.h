@@ -81,10 +81,4 @@ class CommandInputDialog : public SkinEventHandler, public MenuCallbackInterface
   int historyChoice_ = 0;
 };
 
-// What the command line's "Settings..." reaches: opens the dialog.
-class CommandInputDialogLauncher : public CommandInputDialogOpener {
- public:
-  void open() override { CommandInputDialog::instance(); }
-};
-
 }  // namespace kestrane

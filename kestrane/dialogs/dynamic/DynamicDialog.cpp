@@ -8,10 +8,10 @@
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/skinhost/SkinRevert.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
@@ -32,7 +32,7 @@ std::uint32_t dialogFlags(const TeskDomNode* definition, bool stayOpen) {
 
 // Where the status bar and the quick bars are made.
 WindowId barWindow() {
-  if (WindowId window = dialogHooks().barWindow()) return window;
+  if (WindowId window = clientHooks().barWindow()) return window;
   SkinForm* form = skinForm();
   return form != nullptr && form->mainForm() != nullptr ? form->mainForm()->window() : 0;
 }

@@ -1,13 +1,13 @@
 // Applying a definition: each child element checked against its type, then made, replacing or
 // refreshing the control of its id; then the layout, the containers and the values.
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DefinitionFormat.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 
@@ -56,7 +56,7 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
       createControl(control, *child);
     }
 
-    if (id_ == "quick") layoutHooks().globalLayout();
+    if (id_ == "quick") clientHooks().globalLayout();
     const EdgeRect outer = windows.rect(outerWindow_);
     layout(numberText(outer.width()), numberText(outer.height()));
     for (std::size_t i = 0; i < controls_.size(); ++i) {

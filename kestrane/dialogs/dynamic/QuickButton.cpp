@@ -6,12 +6,12 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/dialogs/dynamic/QuickButtonWindows.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/skin/Menu.h"
 
 namespace kestrane {
@@ -79,7 +79,7 @@ void QuickButton::setActiveBar(DynamicDialog* bar) {
   if (bar == currentBar_) return;
   if (currentBar_ != nullptr) currentBar_->showWindows(false);
   currentBar_ = bar;
-  layoutHooks().globalLayout();
+  clientHooks().globalLayout();
   if (barShown_ && currentBar_ != nullptr) currentBar_->showWindows(true);
 }
 
@@ -88,7 +88,7 @@ void QuickButton::forgetBar(DynamicDialog* bar) {
   std::replace(menuBars_.begin(), menuBars_.end(), bar, static_cast<DynamicDialog*>(nullptr));
   if (bar != currentBar_) return;
   currentBar_ = nullptr;
-  layoutHooks().globalLayout();
+  clientHooks().globalLayout();
 }
 
 TeskDomNode* QuickButton::switchQuickBar(TeskDomNode* element, TeskDomNode* /*root*/) {

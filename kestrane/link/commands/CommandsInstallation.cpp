@@ -2,19 +2,20 @@
 
 #include <string>
 
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/commands/CommandDatabase.h"
 #include "kestrane/link/commands/CommandLinks.h"
 #include "kestrane/link/commands/ServerMenu.h"
-#include "kestrane/link/server/ClientViewHooks.h"
-#include "kestrane/link/text/LinkActions.h"
 
 namespace kestrane {
 namespace {
 
-// Object links: the server menu, or the database entry the link names.
-class CommandLinkActions : public LinkActions {
+// The settings' cached command list, object links (the server menu, or the database entry the link
+// names), the menu that waited for the prompt, and "nomenu" letting the link that waited for one go.
+class CommandListOfTheLink : public CommandListHooks {
  public:
+  void loadCommandList(const std::string& path) override { CommandDatabase::instance().load(path); }
   void requestServerMenu(const std::string& exist, const std::string& noun, skin::Point screen,
                          const TeskDomNode& element) override {
     ServerMenu::instance().request(exist, noun, screen, &element);
@@ -22,18 +23,8 @@ class CommandLinkActions : public LinkActions {
   void runDatabaseCommand(const std::string& coord, const std::string& exist, const std::string& noun) override {
     runLinkCommand(coord, exist, noun, nullptr);
   }
-};
-
-// The prompt shows the menu that waited for it, and "nomenu" lets the link that waited for one go.
-class CommandMenuHooks : public ServerMenuHooks {
- public:
   void showPendingMenu() override { ServerMenu::instance().showPending(); }
   void clearHoverLine() override { commandLinks().clearHoverLine(); }
-};
-
-class CommandListSettings : public CommandListFiles {
- public:
-  void loadCommandList(const std::string& path) override { CommandDatabase::instance().load(path); }
 };
 
 }  // namespace
@@ -43,10 +34,7 @@ void releaseCommandsOfMainWindow() {
   ServerMenu::instance().reset();
 }
 
-CommandsInstallation::CommandsInstallation()
-    : settings_(std::make_shared<CommandListSettings>()),
-      actions_(std::make_shared<CommandLinkActions>()),
-      menus_(std::make_shared<CommandMenuHooks>()) {
+CommandsInstallation::CommandsInstallation() : hooks_(std::make_shared<CommandListOfTheLink>()) {
   ServerMenu::instance();  // the "menu" tag's handler
 }
 

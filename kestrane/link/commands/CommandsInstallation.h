@@ -6,9 +6,7 @@
 // takes the "menu" tag. The program makes one at start-up; tests make their own.
 #include <memory>
 
-#include "kestrane/core/settings/SettingsHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
-#include "kestrane/link/text/LinkActions.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 
 namespace kestrane {
 
@@ -24,9 +22,7 @@ class CommandsInstallation {
   CommandsInstallation& operator=(const CommandsInstallation&) = delete;
 
  private:
-  CommandListFilesInstallation settings_;
-  LinkActionsInstallation actions_;
-  ServerMenuHooksInstallation menus_;
+  CommandListHooksInstallation hooks_;
 };
 
 }  // namespace kestrane

@@ -211,9 +211,4 @@ void FEpicture::closePopup() {
   fullImage_.reset();
 }
 
-void MediaStreamPictures::showPicture(ScrollTextWindow& window, Paragraph& paragraph, const std::string& name) {
-  if (MediaSwitches::instance().imagesOff || name == "0" || !isPlainResourceName(name)) return;
-  FEpicture::show(window, paragraph, name);
-}
-
 }  // namespace kestrane

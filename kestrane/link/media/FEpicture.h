@@ -74,10 +74,4 @@ class FEpicture : public ParagraphReference, public UrlReader, public PictureEve
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// The program's StreamPictures: a picture unless images are off.
-class MediaStreamPictures : public StreamPictures {
- public:
-  void showPicture(ScrollTextWindow& window, Paragraph& paragraph, const std::string& name) override;
-};
-
 }  // namespace kestrane

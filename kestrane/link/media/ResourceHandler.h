@@ -1,7 +1,7 @@
 #pragma once
 // The server's "resource" tag (background music and pictures in the text) and "FEVersion" (the
 // title music). A picture's element goes into the paragraph being built, where the stream window
-// that shows the paragraph puts a thumbnail of it (StreamPictures); the handler itself keeps the
+// that shows the paragraph puts a thumbnail of it (StreamMedia); the handler itself keeps the
 // media switches in step with the options.
 #include <cstdint>
 

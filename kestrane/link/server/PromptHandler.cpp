@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
@@ -51,7 +51,7 @@ class PromptHandler : public ServerCommandHandler {
         server.setPromptShown(true);
       }
     }
-    serverMenuHooks().showPendingMenu();
+    commandListHooks().showPendingMenu();
     automationHooks().onPrompt();
     return nullptr;
   }

@@ -5,7 +5,7 @@
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/EntryPoint.h"
 #include "kestrane/core/messages/MessageBoxes.h"
-#include "kestrane/link/server/ClientViewHooks.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 
@@ -56,7 +56,7 @@ void ServerInterface::escape(char letter) {
         streamOutput().appendTextToWindow(">", "smain", false);
         setPromptShown(true);
       }
-      serverMenuHooks().showPendingMenu();
+      commandListHooks().showPendingMenu();
       break;
     default:
       break;

@@ -3,10 +3,11 @@
 // the skin's version) and "nomenu" (the menu a link waited for will not come).
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
 
 namespace kestrane {
@@ -17,7 +18,7 @@ class AppHandler : public ServerCommandHandler {
   AppHandler() : ServerCommandHandler("app") {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
-    if (auto title = element->queryAttribute("title")) clientViewHooks().setMainWindowTitle(*title);
+    if (auto title = element->queryAttribute("title")) clientHooks().setMainWindowTitle(*title);
     // Kept as the character's name: the window log's default file name.
     if (auto name = element->queryAttribute("char")) ServerInterface::instance().setCharacterName(*name);
     return nullptr;
@@ -61,7 +62,7 @@ class NoMenuHandler : public ServerCommandHandler {
   NoMenuHandler() : ServerCommandHandler("nomenu") {}
 
   TeskDomNode* handle(TeskDomNode* /*element*/, TeskDomNode* /*root*/) override {
-    serverMenuHooks().clearHoverLine();
+    commandListHooks().clearHoverLine();
     return nullptr;
   }
 };

@@ -184,19 +184,16 @@ HandDisplaysInstallation*& currentInstallation() {
   return installation;
 }
 
-// The switch shows or hides the three hands' skin objects.
-class HandWindows : public HandDisplayWindows {
- public:
-  void show(bool on) override {
-    for (HandDisplay* hand : handDisplays()) {
-      for (const char* part : {"Drop", "Text"}) {
-        if (SkinElement* element = skinObject(hand->name() + part)) element->setVisible(on);
-      }
+}  // namespace
+
+void showHandDisplayObjects(bool on) {
+  if (currentInstallation() == nullptr) return;
+  for (HandDisplay* hand : handDisplays()) {
+    for (const char* part : {"Drop", "Text"}) {
+      if (SkinElement* element = skinObject(hand->name() + part)) element->setVisible(on);
     }
   }
-};
-
-}  // namespace
+}
 
 HandDisplay::HandDisplay(std::string tag, std::string name, int index)
     : ServerCommandHandler(tag), SettingUser(0), tag_(std::move(tag)), name_(std::move(name)), index_(index) {}
@@ -261,9 +258,7 @@ void updateAllHands() {
 }
 
 HandDisplaysInstallation::HandDisplaysInstallation()
-    : drops_(std::make_unique<Drops>()),
-      presses_(std::make_unique<Presses>()),
-      windows_(std::make_shared<HandWindows>()) {
+    : drops_(std::make_unique<Drops>()), presses_(std::make_unique<Presses>()) {
   currentInstallation() = this;
 }
 

@@ -11,8 +11,8 @@
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/SettingUser.h"
+#include "kestrane/link/streams/HandDisplaySwitch.h"
 #include "kestrane/link/streams/LinkDrag.h"
-#include "kestrane/link/windows/HandDisplaySwitch.h"
 
 namespace kestrane {
 
@@ -57,6 +57,9 @@ std::array<HandDisplay*, 3> handDisplays();
 // installed, lets it take what the user does over the hands.
 void updateAllHands();
 
+// Shows or hides the three hands' skin objects while the hands are installed (the switch's part).
+void showHandDisplayObjects(bool on);
+
 // Hands the hands' side to the parts below for as long as it lives: the switch that shows and
 // hides them, links dropped on them, and presses on a held item, which works as the link it is
 // (a click asks for its menu, a drag takes it elsewhere).
@@ -77,7 +80,6 @@ class HandDisplaysInstallation {
   class Presses;
   std::unique_ptr<Drops> drops_;
   std::unique_ptr<Presses> presses_;
-  HandDisplayWindowsInstallation windows_;
 };
 
 }  // namespace kestrane

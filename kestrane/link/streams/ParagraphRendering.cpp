@@ -250,7 +250,7 @@ void ringBells(std::string& markup) {
   if (std::memchr(markup.data(), '\a', markup.size()) == nullptr) return;
   for (std::size_t bell = markup.find('\a'); bell != std::string::npos; bell = markup.find('\a', bell)) {
     markup.erase(bell, 1);
-    streamSounds().playSystemExclamation();
+    streamMedia().playSystemExclamation();
   }
 }
 
@@ -454,7 +454,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
     paragraph->deleteChildren();
     complete = false;
   }
-  if (!line.sound().empty() && playSounds_) streamSounds().playWaveFile(line.sound());
+  if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
   if (promptShown() && key() == "smain") setPromptShown(false);
@@ -469,7 +469,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   paragraph.reset();
   view_.setOpenParagraph(complete ? nullptr : &added);
   defineComponents(components, added, *this);
-  for (const std::string& picture : pictures) streamPictures().showPicture(*this, added, picture);
+  for (const std::string& picture : pictures) streamMedia().showPicture(*this, added, picture);
   keepView(*this, before);
   updateScrollBar();
   if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
@@ -575,7 +575,7 @@ std::string ScrollTextWindow::highlightText(const TeskDomNode& node) {
     if (showHighlights_) text = std::move(highlighted.markedUp);
   }
   if (filteredOut(flags, namesFilter_, processIgnores_)) text.clear();
-  if (!highlighted.sound.empty() && playSounds_) streamSounds().playWaveFile(highlighted.sound);
+  if (!highlighted.sound.empty() && playSounds_) streamMedia().playWaveFile(highlighted.sound);
   return text;
 }
 

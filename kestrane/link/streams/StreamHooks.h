@@ -1,7 +1,7 @@
 #pragma once
-// What the stream windows need of parts above them: sounds, pictures in the text, the window
-// settings dialog and the desktop's default action for a file. Each is its own seam, installed by the part that serves
-// it; until then they do nothing. (The window log is WindowLogHooks, beside the windows panel.)
+// What the stream windows need of parts above them: the sounds and pictures of the text, the
+// window settings dialog and the desktop's default action for a file. Each is its own seam, served
+// by one part; until it is installed it does nothing. (The window log is WindowLogHooks, beside the windows panel.)
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,29 +13,21 @@ namespace kestrane {
 class Paragraph;
 class ScrollTextWindow;
 
-class StreamSounds {
+// The sounds and pictures of the text, which the media serve.
+class StreamMedia {
  public:
-  virtual ~StreamSounds() = default;
+  virtual ~StreamMedia() = default;
   // The system's exclamation sound (a BEL in the text).
   virtual void playSystemExclamation() {}
   // A highlight's sound file, played asynchronously unless sounds are off.
   virtual void playWaveFile(const std::string& /*file*/) {}
-};
-
-inline const Seam<StreamSounds>::Name kStreamSoundsSeam{"StreamSounds", "kestrane/app/wx/ProgramWindows.cpp"};
-inline StreamSounds& streamSounds() { return Seam<StreamSounds>::get(); }
-using StreamSoundsInstallation = Seam<StreamSounds>::Installation;
-
-class StreamPictures {
- public:
-  virtual ~StreamPictures() = default;
   // The server's picture of that resource name belongs to the paragraph just shown in the window.
   virtual void showPicture(ScrollTextWindow& /*window*/, Paragraph& /*paragraph*/, const std::string& /*name*/) {}
 };
 
-inline const Seam<StreamPictures>::Name kStreamPicturesSeam{"StreamPictures", "kestrane/app/wx/ProgramWindows.cpp"};
-inline StreamPictures& streamPictures() { return Seam<StreamPictures>::get(); }
-using StreamPicturesInstallation = Seam<StreamPictures>::Installation;
+inline const Seam<StreamMedia>::Name kStreamMediaSeam{"StreamMedia", "kestrane/app/wx/ProgramWindows.cpp"};
+inline StreamMedia& streamMedia() { return Seam<StreamMedia>::get(); }
+using StreamMediaInstallation = Seam<StreamMedia>::Installation;
 
 class StreamSettingsDialogs {
  public:

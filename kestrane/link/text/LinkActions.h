@@ -1,9 +1,9 @@
 #pragma once
 // What a clicked, dragged or annotated link needs of parts that sit above the text model: the
-// server's object menus and command list, web pages and the annotate effect (the echo of a sent
-// command goes to the stream output). The program installs each side (the file named with each
-// seam below); the built-in sides, which headless tests of the text model see, do nothing more
-// than send the link's command where it has one.
+// server's object menus and command list, and the annotate effect (web pages open through the
+// client's ClientHooks; the echo of a sent command goes to the stream output). The program installs
+// each side (the file named with each seam below); the built-in sides, which headless tests of the
+// text model see, do nothing more than send the link's command where it has one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,37 +16,6 @@
 namespace kestrane {
 
 class TeskDomNode;
-
-// Object links: the server's menus and its command list.
-class LinkActions {
- public:
-  virtual ~LinkActions() = default;
-  // Asks the server for the menu of an object, to be shown at the screen point.
-  virtual void requestServerMenu(const std::string& /*exist*/, const std::string& /*noun*/, skin::Point /*screen*/,
-                                 const TeskDomNode& /*element*/) {}
-  // Runs the command of the server's command list named by coord for the object.
-  virtual void runDatabaseCommand(const std::string& /*coord*/, const std::string& /*exist*/,
-                                  const std::string& /*noun*/) {}
-};
-
-inline const Seam<LinkActions>::Name kLinkActionsSeam{"LinkActions", "kestrane/link/commands/CommandsInstallation.cpp"};
-
-// The actions installed now (the built-in ones while none are).
-inline LinkActions& linkActions() { return Seam<LinkActions>::get(); }
-
-using LinkActionsInstallation = Seam<LinkActions>::Installation;
-
-// Web links: pages open in the player's browser.
-class WebLinks {
- public:
-  virtual ~WebLinks() = default;
-  // Opens a web page (http and https only).
-  virtual void openUrl(const std::string& /*href*/) {}
-};
-
-inline const Seam<WebLinks>::Name kWebLinksSeam{"WebLinks", "kestrane/app/Client.cpp"};
-inline WebLinks& webLinks() { return Seam<WebLinks>::get(); }
-using WebLinksInstallation = Seam<WebLinks>::Installation;
 
 // The annotate effect, which draws the eye to a link.
 class LinkAnnotation {

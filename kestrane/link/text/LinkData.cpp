@@ -3,6 +3,8 @@
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/settings/CommandListHooks.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -66,7 +68,7 @@ void LinkData::buildLink(skin::Point screen) {
   debugMessage("clicked [", false);
   debugMessage(node_->getMarkup(), true);
   if (auto href = node_->queryAttribute("href")) {
-    webLinks().openUrl(*href);
+    clientHooks().openUrl(*href);
     return;
   }
   const std::string tag = name();
@@ -95,10 +97,10 @@ void LinkData::buildLink(skin::Point screen) {
   auto noun = node_->queryAttribute("noun");
   const std::string nounText = noun ? *noun : node_->getInnerText();
   if (auto coord = node_->queryAttribute("coord")) {
-    linkActions().runDatabaseCommand(*coord, exist, nounText);
+    commandListHooks().runDatabaseCommand(*coord, exist, nounText);
     return;
   }
-  linkActions().requestServerMenu(exist, nounText, screen, *node_);
+  commandListHooks().requestServerMenu(exist, nounText, screen, *node_);
   setHoverLine(shared_from_this());
 }
 

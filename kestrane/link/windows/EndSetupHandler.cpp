@@ -1,9 +1,9 @@
 // The server's "endSetup": from now on new resident windows keep the visibility their settings
 // give them, the panel groups start at their tops, and the main window takes its saved place.
 #include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/PanelGroup.h"
-#include "kestrane/link/windows/WindowsHooks.h"
 
 namespace kestrane {
 namespace {
@@ -19,7 +19,7 @@ class EndSetupHandler : public ServerCommandHandler {
       group->setScrollPos(0);
       group->relayout();
     }
-    mainPlacementHooks().applyInitialPlacement();
+    clientHooks().applyInitialPlacement();
     return nullptr;
   }
 };

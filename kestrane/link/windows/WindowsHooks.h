@@ -1,8 +1,8 @@
 #pragma once
 // What the content windows and their frames need of the layers above them, one seam for each part
 // that serves it: the stream windows (the last active text window, the story window's scrolling),
-// the command input (its focus, text put into it), the window log, and the program (its first
-// placement, the main window's layout). Each part installs its seam when it comes up; until then,
+// the command input (its focus, text put into it) and the window log (the client's own part is
+// ClientHooks). Each part installs its seam when it comes up; until then,
 // and in tests that install none, these do nothing.
 #include <memory>
 #include <string>
@@ -62,28 +62,5 @@ class WindowLogHooks {
 inline const Seam<WindowLogHooks>::Name kWindowLogHooksSeam{"WindowLogHooks", "kestrane/link/windows/WindowLog.cpp"};
 inline WindowLogHooks& windowLogHooks() { return Seam<WindowLogHooks>::get(); }
 using WindowLogHooksInstallation = Seam<WindowLogHooks>::Installation;
-
-class MainPlacementHooks {
- public:
-  virtual ~MainPlacementHooks() = default;
-  // Applies the main window's saved placement, the first time only.
-  virtual void applyInitialPlacement() {}
-};
-
-inline const Seam<MainPlacementHooks>::Name kMainPlacementHooksSeam{"MainPlacementHooks", "kestrane/app/Client.cpp"};
-inline MainPlacementHooks& mainPlacementHooks() { return Seam<MainPlacementHooks>::get(); }
-using MainPlacementHooksInstallation = Seam<MainPlacementHooks>::Installation;
-
-class LayoutHooks {
- public:
-  virtual ~LayoutHooks() = default;
-  // Lays the main window's parts out again (the command line, the quick bar and the status bar sit
-  // in its bottom bar).
-  virtual void globalLayout() {}
-};
-
-inline const Seam<LayoutHooks>::Name kLayoutHooksSeam{"LayoutHooks", "kestrane/app/Client.cpp"};
-inline LayoutHooks& layoutHooks() { return Seam<LayoutHooks>::get(); }
-using LayoutHooksInstallation = Seam<LayoutHooks>::Installation;
 
 }  // namespace kestrane

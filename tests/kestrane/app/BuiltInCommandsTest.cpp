@@ -5,7 +5,9 @@
 #include <cctype>
 #include <iterator>
 #include <string>
+#include <string_view>
 
+#include "kestrane/automation/input/CommandLineLinks.h"
 #include "kestrane/automation/macros/MacroCommand.h"
 
 namespace kestrane::test {
@@ -64,6 +66,15 @@ TEST(BuiltInCommands, EveryCommandIsRegisteredUnderItsNameInAnyLetterCase) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(MacroCommand::find(upper), command) << upper;
     EXPECT_EQ(MacroCommand::find(lower), command) << lower;
+  }
+}
+
+// The dialogs the program's own parts open by name are there in the assembled program.
+TEST(BuiltInCommands, TheDialogsOpenedByNameAreRegistered) {
+  for (std::string_view name : {kCommandInputDialogCommand}) {
+    const MacroCommand* command = MacroCommand::find(name);
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->name(), name);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "kestrane/app/AppSettingUser.h"
 #include "kestrane/app/Splash.h"
+#include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/xml/TeskDomNode.h"

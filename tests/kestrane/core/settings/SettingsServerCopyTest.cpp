@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/ui/Crc32.h"
 #include "tests/kestrane/core/settings/SettingsFixture.h"
@@ -28,12 +29,12 @@ class SettingsServerCopyTest : public SettingsFixture {
 
 TEST_F(SettingsServerCopyTest, FirstLoginSendsTheWholeTreeAndWritesTheFile) {
   std::vector<std::string> commandLists;
-  struct CommandLists : CommandListFiles {
+  struct CommandLists : CommandListHooks {
     explicit CommandLists(std::vector<std::string>& paths) : paths(paths) {}
     void loadCommandList(const std::string& path) override { paths.push_back(path); }
     std::vector<std::string>& paths;
   };
-  CommandListFilesInstallation lists(std::make_shared<CommandLists>(commandLists));
+  CommandListHooksInstallation lists(std::make_shared<CommandLists>(commandLists));
   Settings* s = logIn();
 
   const std::string markup = s->root()->getMarkup();

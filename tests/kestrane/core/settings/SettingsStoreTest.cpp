@@ -4,6 +4,7 @@
 
 #include "kestrane/core/settings/SettingUser.h"
 #include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/ui/SkinObjects.h"
 #include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
@@ -185,7 +186,7 @@ TEST_F(SettingsStoreTest, UsersOfNegativeOrderHearFirstAndChangesDuringThePassAr
 
 TEST_F(SettingsStoreTest, ApplySetsTheSkinsTogglesAndDropsThoseTheSkinDoesNotHave) {
   std::vector<std::string> seen;
-  struct Skin : SkinToggles {
+  struct Skin : SkinObjects {
     explicit Skin(std::vector<std::string>& seen) : seen(seen) {}
     std::optional<bool> setToggle(const std::string& id, bool checked) override {
       seen.push_back("toggle " + id + (checked ? " on" : " off"));
@@ -193,7 +194,7 @@ TEST_F(SettingsStoreTest, ApplySetsTheSkinsTogglesAndDropsThoseTheSkinDoesNotHav
     }
     std::vector<std::string>& seen;
   };
-  SkinTogglesInstallation skin(std::make_shared<Skin>(seen));
+  SkinObjectsInstallation skin(std::make_shared<Skin>(seen));
   Settings* s = Settings::instance();
   seen.clear();
   s->addToSection("toggles", section("<t id='kept' state='t'/>"));

@@ -4,6 +4,7 @@
 
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "tests/kestrane/core/settings/SettingsFixture.h"
 
 namespace kestrane::test {
@@ -18,7 +19,7 @@ struct LinesAmongEvents : ServerLineWriter {
   std::vector<std::string>& events;
 };
 
-struct RecordingShutdownHooks : ShutdownHooks {
+struct RecordingShutdownHooks : ClientHooks {
   std::vector<std::string>& events;
   explicit RecordingShutdownHooks(std::vector<std::string>& events) : events(events) {}
   void closeMainWindow(bool connectionHeld) override { events.push_back(connectionHeld ? "close held" : "close"); }
@@ -55,7 +56,7 @@ TEST_F(ShutdownTest, EndingAtOnceWritesTheSettingsSendsQuitAndExits) {
 
 TEST_F(ShutdownTest, AnOrderlyEndClosesTheMainWindowThroughTheProgramsHooks) {
   loggedInWithAnEdit();
-  ShutdownHooksInstallation installed(std::make_shared<RecordingShutdownHooks>(services.link->events));
+  ClientHooksInstallation installed(std::make_shared<RecordingShutdownHooks>(services.link->events));
   shutdownApplication(0, false);
   EXPECT_EQ(services.link->events, (Events{"line <stgupd>", "quit echo", "close held"}));
   EXPECT_TRUE(services.process->exitCodes().empty());
@@ -64,7 +65,7 @@ TEST_F(ShutdownTest, AnOrderlyEndClosesTheMainWindowThroughTheProgramsHooks) {
 
 TEST_F(ShutdownTest, WithoutSettingsOrConnectionOnlyTheEndRemains) {
   services.link->lineWriter = nullptr;
-  ShutdownHooksInstallation installed(std::make_shared<RecordingShutdownHooks>(services.link->events));
+  ClientHooksInstallation installed(std::make_shared<RecordingShutdownHooks>(services.link->events));
   shutdownApplication(0, false);
   EXPECT_EQ(services.link->events, (Events{"quit echo", "close"}));
   EXPECT_FALSE(Settings::exists());

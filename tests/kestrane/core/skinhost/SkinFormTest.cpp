@@ -5,6 +5,7 @@
 #include "kestrane/core/skinhost/MenuCallbackInterface.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/ui/ParseColor.h"
+#include "kestrane/core/ui/SkinObjects.h"
 #include "tests/kestrane/core/skinhost/SkinHostFixture.h"
 
 namespace kestrane::test {
@@ -166,9 +167,9 @@ TEST_F(SkinHostTest, DropHighlightReachesEveryBoundForm) {
 
 TEST_F(SkinHostTest, SettingsTogglesReachTheBoundForms) {
   SkinElement* main = form().findClientArea(1);
-  EXPECT_EQ(skinToggles().setToggle("Toggle", true), true);
+  EXPECT_EQ(skinObjects().setToggle("Toggle", true), true);
   EXPECT_TRUE(main->findChild("Toggle", true)->isChecked());
-  EXPECT_EQ(skinToggles().setToggle("NoSuchToggle", true), false);
+  EXPECT_EQ(skinObjects().setToggle("NoSuchToggle", true), false);
   EXPECT_TRUE(reports().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/core/ui/ColorSources.h"
+#include "kestrane/core/ui/SkinObjects.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "support/kestrane/core/messages/RecordingReports.h"
 
@@ -21,7 +22,7 @@ class FakeSettings : public SettingsLookup {
   const TeskDomNode* paletteEntry(std::string_view indexText) override { return findEntry("palette", indexText); }
 };
 
-class FakeSkin : public SkinColorSource {
+class FakeSkin : public SkinObjects {
  public:
   std::map<std::string, std::pair<ColorRef, ColorRef>, std::less<>> objects;
   std::optional<ColorRef> objectColor(std::string_view name, bool text) override {
@@ -41,13 +42,13 @@ class ColorTest : public testing::Test {
     skin->objects["presetwhisperUnderline"] = {0x00010203, 0};
     skin->objects["presetlink"] = {0x0000FF, 0x00FF00};
     settingsInstallation = std::make_unique<SettingsLookupInstallation>(settings);
-    skinInstallation = std::make_unique<SkinColorSourceInstallation>(skin);
+    skinInstallation = std::make_unique<SkinObjectsInstallation>(skin);
   }
   test::RecordingReports reports;
   std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
   std::shared_ptr<FakeSkin> skin = std::make_shared<FakeSkin>();
   std::unique_ptr<SettingsLookupInstallation> settingsInstallation;
-  std::unique_ptr<SkinColorSourceInstallation> skinInstallation;
+  std::unique_ptr<SkinObjectsInstallation> skinInstallation;
 };
 
 }  // namespace kestrane

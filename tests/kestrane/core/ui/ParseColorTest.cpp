@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/ui/ColorSources.h"
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/ui/RestartClient.h"
@@ -44,7 +45,7 @@ TEST_F(ColorTest, BadPaletteReferences) {
 
 TEST_F(ColorTest, NothingInstalledMeansNoColor) {
   SettingsLookupInstallation noSettings(nullptr);
-  SkinColorSourceInstallation noSkin(nullptr);
+  SkinObjectsInstallation noSkin(nullptr);
   EXPECT_EQ(parseColor("skin", "presetlink", true), kNoColor);
   EXPECT_EQ(parseColor("@1", "", true), kNoColor);
 }
@@ -52,13 +53,13 @@ TEST_F(ColorTest, NothingInstalledMeansNoColor) {
 TEST(RestartClient, ShutsDownThenRestartsOrEnds) {
   test::ClientTestServices services;
   std::vector<std::string> order;
-  struct Shutdown : RestartHooks {
+  struct Shutdown : ClientHooks {
     explicit Shutdown(std::vector<std::string>& order) : order(order) {}
     void shutDownBeforeRestart() override { order.push_back("shutdown"); }
     std::vector<std::string>& order;
   };
   {
-    RestartHooksInstallation installed(std::make_shared<Shutdown>(order));
+    ClientHooksInstallation installed(std::make_shared<Shutdown>(order));
     restartClient();
   }
   EXPECT_EQ(order, (std::vector<std::string>{"shutdown"}));

@@ -18,8 +18,8 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/dialogs/dynamic/DialogHooks.h"
 #include "kestrane/dialogs/dynamic/DialogLinks.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
@@ -91,7 +91,7 @@ class RecordingDialogLinks : public DialogLinks {
   std::vector<bool> focusBlocked;
 };
 
-class RecordingDialogHooks : public DialogHooks, public LayoutHooks {
+class RecordingDialogHooks : public ClientHooks {
  public:
   void globalLayout() override { ++layouts; }
   skin::WindowId barWindow() override { return bar; }
@@ -111,8 +111,7 @@ class DialogFixture : public ::testing::Test {
         downloads(std::make_shared<platform::ScriptedDownloads>()),
         framesInstallation_(frames),
         linksInstallation_(links),
-        hooksInstallation_(hooks),
-        layoutInstallation_(hooks) {
+        hooksInstallation_(hooks) {
     clientFlags().debugOutput = true;
     platform::Services::instance().install(std::shared_ptr<platform::DownloadService>(downloads));
     Settings::instance();
@@ -218,8 +217,7 @@ class DialogFixture : public ::testing::Test {
  private:
   FrameWindowsInstallation framesInstallation_;
   DialogLinksInstallation linksInstallation_;
-  DialogHooksInstallation hooksInstallation_;
-  LayoutHooksInstallation layoutInstallation_;
+  ClientHooksInstallation hooksInstallation_;
   std::unique_ptr<DialogWindowsInstallation> windowsInstallation_;
 };
 

@@ -31,18 +31,19 @@ class BarWindows : public FakeDialogWindows {
   Lines events;
 };
 
-// Each layout joins the bars' log, then goes on to the fixture's count.
-class LayoutLog : public LayoutHooks {
+// Each layout joins the bars' log, then goes on to the fixture's count; the rest is the fixture's.
+class LayoutLog : public ClientHooks {
  public:
-  LayoutLog(Lines& events, LayoutHooks& next) : events_(events), next_(next) {}
+  LayoutLog(Lines& events, ClientHooks& next) : events_(events), next_(next) {}
   void globalLayout() override {
     events_.push_back("layout");
     next_.globalLayout();
   }
+  skin::WindowId barWindow() override { return next_.barWindow(); }
 
  private:
   Lines& events_;
-  LayoutHooks& next_;
+  ClientHooks& next_;
 };
 
 class StripWindows : public QuickButtonWindows {
@@ -100,7 +101,7 @@ class QuickBarStripTest : public DialogFixture {
 
  private:
   QuickButtonWindowsInstallation stripInstallation_;
-  LayoutHooksInstallation layoutInstallation_;
+  ClientHooksInstallation layoutInstallation_;
 };
 
 TEST_F(QuickBarStripTest, TheStripSitsInTheBottomBarAtTheSkinsSize) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/link/commands/CommandsInstallation.h"
-#include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/text/LinkActions.h"
 #include "kestrane/link/text/LinkData.h"
 #include "tests/kestrane/link/commands/CommandsFixture.h"
@@ -25,7 +25,7 @@ TEST_F(CommandsInstallationTest, AClickedObjectLinkAsksForItsMenuWhichThePromptS
 
     serverSends("<menu id='1' cat_list='unknown'><mi coord='look' noun='gem'/></menu>");
     links->menuAnswers = {1};
-    serverMenuHooks().showPendingMenu();
+    commandListHooks().showPendingMenu();
     EXPECT_EQ(links->menus, Lines{"1:look at gem"});
     EXPECT_EQ(sent(), Lines{"<c>look #42\n"});
 
@@ -34,8 +34,8 @@ TEST_F(CommandsInstallationTest, AClickedObjectLinkAsksForItsMenuWhichThePromptS
     EXPECT_EQ(sent(), Lines{"<c>tap #77dooritemNounNotSet\n"});
   }
   // Without the installation links reach nothing of this.
-  linkActions().requestServerMenu("42", "gem", {0, 0}, *element("<a exist='42'/>"));
-  linkActions().runDatabaseCommand("2", "77", "door");
+  commandListHooks().requestServerMenu("42", "gem", {0, 0}, *element("<a exist='42'/>"));
+  commandListHooks().runDatabaseCommand("2", "77", "door");
   EXPECT_TRUE(sent().empty());
 }
 
@@ -43,9 +43,9 @@ TEST_F(CommandsInstallationTest, TheSettingsStoreLoadsTheCharactersCacheAndTheMa
   writeText(cache, "<cmdlist timestamp='8' count='1'>\n<c coord='z'/>\n</cmdlist>");
   {
     CommandsInstallation installed;
-    commandListFiles().loadCommandList(cache);
+    commandListHooks().loadCommandList(cache);
   }
-  commandListFiles().loadCommandList(cache + ".other");  // reaches nothing now
+  commandListHooks().loadCommandList(cache + ".other");  // reaches nothing now
   EXPECT_EQ(database().cachePath(), cache);
   EXPECT_EQ(database().timestamp(), "8");
   EXPECT_NE(database().find("z"), nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kestrane/link/media/FEpicture.h"
-#include "kestrane/link/media/MediaSounds.h"
+#include "kestrane/link/media/MediaForStreams.h"
 #include "kestrane/link/media/MediaSwitches.h"
 #include "kestrane/link/media/ResourceNames.h"
 #include "support/kestrane/link/media/FakePictureWindows.h"
@@ -24,8 +24,7 @@ class MediaFixture : public StreamsFixture {
       : downloads(std::make_shared<platform::ScriptedDownloads>()),
         pictures(std::make_shared<FakePictureWindows>()),
         picturesInstallation_(pictures),
-        streamPicturesInstallation_(std::make_shared<MediaStreamPictures>()),
-        soundsInstallation_(std::make_shared<MediaStreamSounds>()) {
+        mediaInstallation_(std::make_shared<MediaForStreams>()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrane-media-XXXXXX").string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern + "/";
@@ -48,8 +47,7 @@ class MediaFixture : public StreamsFixture {
 
  private:
   PictureWindowsInstallation picturesInstallation_;
-  StreamPicturesInstallation streamPicturesInstallation_;
-  StreamSoundsInstallation soundsInstallation_;
+  StreamMediaInstallation mediaInstallation_;
 };
 
 }  // namespace kestrane::test

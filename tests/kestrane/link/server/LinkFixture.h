@@ -16,10 +16,11 @@
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
-#include "kestrane/link/server/ClientViewHooks.h"
 #include "kestrane/link/server/ServerClock.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/ServerLinkHooks.h"
@@ -32,7 +33,7 @@ namespace kestrane::test {
 
 using Lines = std::vector<std::string>;
 
-class RecordingViewHooks : public ClientViewHooks, public ServerMenuHooks {
+class RecordingViewHooks : public ClientHooks, public CommandListHooks {
  public:
   explicit RecordingViewHooks(Lines& log) : log_(log) {}
   void setMainWindowTitle(const std::string& title) override { log_.push_back("title " + title); }
@@ -187,8 +188,8 @@ class LinkFixture : public ::testing::Test {
 
   LinkHooksInstallation linkHooks_{std::make_shared<ServerLinkHooks>()};
   StreamOutputInstallation outputInstallation_;
-  ClientViewHooksInstallation viewInstallation_;
-  ServerMenuHooksInstallation menuInstallation_;
+  ClientHooksInstallation viewInstallation_;
+  CommandListHooksInstallation menuInstallation_;
   StreamWindowTextInstallation textInstallation_{std::make_shared<OutputWindowText>()};
   AutomationHooksInstallation automationInstallation_;
 };

@@ -9,6 +9,7 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/SettingsFolders.h"
 #include "kestrane/core/settings/Shutdown.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/link/server/ServerClock.h"
 #include "support/kestrane/link/server/LoopbackPeer.h"
 #include "tests/kestrane/link/server/LinkFixture.h"
@@ -16,7 +17,7 @@
 namespace kestrane::test {
 namespace {
 
-class RecordingShutdown : public ShutdownHooks {
+class RecordingShutdown : public ClientHooks {
  public:
   void closeMainWindow(bool) override { ++closes; }
   int closes = 0;
@@ -155,7 +156,7 @@ TEST_F(ServerConnectionTest, TheServersClockStandsStillOnceTheConnectionIsGone) 
 
 TEST_F(ServerConnectionTest, AServerThatCannotBeReachedOffersARetryAndEndsThisClient) {
   auto shutdown = std::make_shared<RecordingShutdown>();
-  ShutdownHooksInstallation installed(shutdown);
+  ClientHooksInstallation installed(shutdown);
   std::string nobody;
   {
     LoopbackPeer gone;

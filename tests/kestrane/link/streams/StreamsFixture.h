@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/core/settings/CommandListHooks.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/PromptState.h"
@@ -74,7 +76,7 @@ class RecordingAutomation : public AutomationHooks {
   std::vector<std::string> incoming;
 };
 
-class RecordingStreamHooks : public StreamSounds,
+class RecordingStreamHooks : public StreamMedia,
                              public WindowLogHooks,
                              public StreamSettingsDialogs,
                              public FileOpener,
@@ -100,7 +102,7 @@ class RecordingStreamHooks : public StreamSounds,
   std::vector<std::string> opened;
 };
 
-class RecordingLinkActions : public LinkActions, public WebLinks {
+class RecordingLinkActions : public CommandListHooks, public ClientHooks {
  public:
   void openUrl(const std::string& href) override { urls.push_back(href); }
   void requestServerMenu(const std::string& exist, const std::string& noun, skin::Point, const TeskDomNode&) override {
@@ -180,13 +182,13 @@ class StreamsFixture : public WindowsFixture {
  private:
   TextAreaWindowsInstallation areasInstallation_;
   AutomationHooksInstallation automationInstallation_;
-  StreamSoundsInstallation soundsInstallation_;
+  StreamMediaInstallation soundsInstallation_;
   WindowLogHooksInstallation logInstallation_;
   StreamSettingsDialogsInstallation settingsDialogsInstallation_;
   FileOpenerInstallation fileOpenerInstallation_;
   CommandInputHooksInstallation inputInstallation_;
-  LinkActionsInstallation actionsInstallation_;
-  WebLinksInstallation webInstallation_;
+  CommandListHooksInstallation actionsInstallation_;
+  ClientHooksInstallation webInstallation_;
   std::unique_ptr<StreamWindowsInstallation> installation_;
 };
 

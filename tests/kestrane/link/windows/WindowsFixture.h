@@ -12,6 +12,7 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/windows/ContentWindow.h"
@@ -68,10 +69,7 @@ class TestWindow : public ContentWindow {
 };
 
 // What the layers above the windows were asked (one stand-in for each of their seams).
-class RecordingWindowsHooks : public WindowsHooks,
-                              public CommandInputHooks,
-                              public WindowLogHooks,
-                              public MainPlacementHooks {
+class RecordingWindowsHooks : public WindowsHooks, public CommandInputHooks, public WindowLogHooks, public ClientHooks {
  public:
   ContentWindow* activeTextWindow() override { return textWindow; }
   void scrollStoryToEnd() override { ++storyScrolls; }
@@ -168,7 +166,7 @@ class WindowsFixture : public ::testing::Test {
   WindowsHooksInstallation hooksInstallation_;
   CommandInputHooksInstallation inputInstallation_;
   WindowLogHooksInstallation logInstallation_;
-  MainPlacementHooksInstallation placementInstallation_;
+  ClientHooksInstallation placementInstallation_;
 };
 
 }  // namespace kestrane::test

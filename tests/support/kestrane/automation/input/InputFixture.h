@@ -16,6 +16,7 @@
 #include "kestrane/automation/input/CommandLineWindow.h"
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/input/RoundTimeBars.h"
+#include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/automation/scripts/Script.h"
 #include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/automation/variables/ScriptValues.h"
@@ -25,6 +26,7 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/ui/ClientHooks.h"
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
@@ -43,7 +45,7 @@ namespace kestrane::test {
 
 // What the command line asked of the stream windows and the main window; the server clock is
 // set by the test and runs on the fake clock.
-class RecordingCommandLineLinks : public CommandLineLinks, public CommandInputDialogOpener, public LayoutHooks {
+class RecordingCommandLineLinks : public CommandLineLinks, public ClientHooks {
  public:
   explicit RecordingCommandLineLinks(platform::FakeClock& clock) : clock_(clock) {}
   void scrollAllStreamWindowsToEnd() override { events.push_back("scroll to end"); }
@@ -53,7 +55,6 @@ class RecordingCommandLineLinks : public CommandLineLinks, public CommandInputDi
     events.push_back("scroll " + std::to_string(pages) + " " + std::to_string(lines));
   }
   void globalLayout() override { events.push_back("layout"); }
-  void open() override { events.push_back("command input dialog"); }
   std::int64_t serverTime() override {
     if (setAt_ < 0) return -1;
     return seconds_ + (clock_.tickMillis() - setAt_) / 1000;
@@ -106,7 +107,7 @@ class InputFixture : public ::testing::Test {
         scripts(std::make_shared<RecordingScriptStarts>()),
         windows(std::make_shared<FakeCommandLineWindows>()),
         linksInstallation_(links),
-        dialogInstallation_(links),
+        dialogCommand_(links->events),
         layoutInstallation_(links),
         streamsInstallation_(streams),
         scriptsInstallation_(scripts),
@@ -253,8 +254,18 @@ class InputFixture : public ::testing::Test {
 
  private:
   CommandLineLinksInstallation linksInstallation_;
-  CommandInputDialogOpenerInstallation dialogInstallation_;
-  LayoutHooksInstallation layoutInstallation_;
+  // Where the real dialog is not linked in, its named command is this stand-in.
+  class DialogCommand : public MacroCommand {
+   public:
+    explicit DialogCommand(std::vector<std::string>& events)
+        : MacroCommand(std::string(kCommandInputDialogCommand)), events_(events) {}
+    void execute(std::string) override { events_.push_back("command input dialog"); }
+
+   private:
+    std::vector<std::string>& events_;
+  };
+  DialogCommand dialogCommand_;
+  ClientHooksInstallation layoutInstallation_;
   StreamOutputInstallation streamsInstallation_;
   AutomationHooksInstallation scriptsInstallation_;
   CommandLineWindowsInstallation windowsInstallation_;

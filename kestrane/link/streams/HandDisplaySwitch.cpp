@@ -1,5 +1,6 @@
-#include "kestrane/link/windows/HandDisplaySwitch.h"
+#include "kestrane/link/streams/HandDisplaySwitch.h"
 
+#include "kestrane/link/streams/HandDisplay.h"
 #include "kestrane/link/windows/WindowsState.h"
 
 namespace kestrane {
@@ -11,7 +12,7 @@ HandDisplayState& handsState() { return WindowsState::instance().hands; }
 
 void showHandDisplays(bool on) {
   handsState().shown = on;
-  Seam<HandDisplayWindows>::get().show(on);
+  showHandDisplayObjects(on);
 }
 
 bool handDisplaysShown() { return handsState().shown; }
