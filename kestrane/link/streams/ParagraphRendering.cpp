@@ -532,7 +532,7 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
     if (feed) automationHooks().onIncomingText(std::string(line.plain));
     return true;
   }
-  if (!line.sound().empty() && playSounds_) streamSounds().playWaveFile(line.sound());
+  if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   // A line of text has no style of its own: the forwarded one or the last style tag's.
   const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
   const std::string& style = !forwardStyle.empty() ? forwardStyle : rs.currentStyle;
