@@ -36,6 +36,8 @@ class SkinElementStore {
   void destroyAll();
   bool destroyingAll() const { return destroyingAll_; }
   std::size_t size() const { return owned_.size(); }
+  // Whether the element is one of this store's (not yet deleted).
+  bool holds(const SkinElement* element) const { return owned_.count(element) != 0; }
 
   // The cache: the element of an object, or null. Objects are only compared, never read (an
   // entry may outlive its object's copy until the copy's elements are told).

@@ -173,8 +173,10 @@ void SkinForm::unbindWindow(SkinElement* element) {
   windows_.unbindForm(engine_, window);
 }
 
+// An element that went already (all went at the end while a dialog still held its form) is not
+// read again: there is nothing left to release.
 void SkinForm::releaseElement(SkinElement* element) {
-  if (!element) return;
+  if (!element || !elements_.holds(element)) return;
   forgetWindowElement(element);
   const skin::WindowId window = element->window();
   unbindWindow(element);
@@ -184,7 +186,7 @@ void SkinForm::releaseElement(SkinElement* element) {
 }
 
 void SkinForm::destroyElement(SkinElement* element) {
-  if (!element) return;
+  if (!element || !elements_.holds(element)) return;
   unbindWindow(element);
   elements_.destroy(element);
 }

@@ -158,6 +158,16 @@ TEST_F(SkinElementTest, ElementsThatLoseTheirObjectWithTheirFormAreFreedNotLeake
   EXPECT_TRUE(holder.elements().empty());
 }
 
+TEST_F(SkinElementTest, AFormHeldPastTheEndOfEveryElementIsNotReadWhenReleased) {
+  // A dialog still open at the end holds its form after every element has gone.
+  SkinElement* dialog = form().getElement(5, "Dialog");
+  SkinElement* other = form().getElement(6, "Dialog");
+  SkinElement::deleteAll();
+  form().destroyElement(dialog);
+  form().releaseElement(other);
+  EXPECT_TRUE(form().windowElements().empty());
+}
+
 TEST_F(SkinElementTest, GeometryFollowsTheWindowSize) {
   EdgeRect r;
   child("ClientArea")->position(main, r);
