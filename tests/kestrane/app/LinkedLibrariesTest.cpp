@@ -24,12 +24,27 @@ std::string neededLibraries() {
   return needed;
 }
 
+// The sanitizer build links the web view at start (its leak checker faults on libraries opened later).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWebViewAtStart = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kWebViewAtStart = true;
+#else
+constexpr bool kWebViewAtStart = false;
+#endif
+#else
+constexpr bool kWebViewAtStart = false;
+#endif
+
 TEST(LinkedLibraries, TheWebViewTheSoundMixerAndCurlAreNotLoadedAtStart) {
   const std::string needed = neededLibraries();
   if (needed.empty()) GTEST_SKIP() << "readelf could not read the program";
   ASSERT_NE(needed.find("libwx_gtk3u_core"), std::string::npos) << needed;
-  for (const char* library : {"webview", "libwebkit", "libSDL2", "libcurl"})
+  for (const char* library : {"webview", "libwebkit", "libSDL2", "libcurl"}) {
+    if (kWebViewAtStart && (std::string(library) == "webview" || std::string(library) == "libwebkit")) continue;
     EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
+  }
 }
 
 }  // namespace
