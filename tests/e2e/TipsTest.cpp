@@ -24,10 +24,7 @@ TEST_F(Tips, TheRedirectPageIsDeclinedAndATipPageLeadsNowhereElse) {
   std::ofstream(folder() + "/portal/elsewhere.html") << "<html><head><title>Elsewhere</title></head></html>";
   const int port = startServer("tips.scn", {{"PORTAL", host}});
   ASSERT_NE(port, 0) << serverErrors();
-  // The sanitizer build's leak check cannot stop the web engine's threads once it has refused a
-  // page's refresh (its tracer faults), so this client ends without it; the rest is checked.
-  startClient({switchesFor(port)},
-              {{"KESTRANE_PORTAL_URL", address}, {"ASAN_OPTIONS", "detect_leaks=0:strict_string_checks=1"}});
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", address}});
   ASSERT_TRUE(x.waitForWindow("Tip Sent", kPatience).has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(x.waitForWindow("Tip of the Day", kPatience).has_value()) << clientErrors();
 
