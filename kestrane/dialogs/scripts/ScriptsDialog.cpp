@@ -39,6 +39,9 @@ bool ScriptsDialog::show() {
                                  [this] {
                                    ImportScript::open();
                                    applyPrefix();
+                                   // The import dialog has the keyboard now: the main window
+                                   // coming forward as this one closed took it from there.
+                                   setReturnsToMainWindow(false);
                                    closeDialog();
                                  }},
                                 {"ScriptOkay",
