@@ -193,12 +193,22 @@ std::optional<ReportedWindows> EndToEnd::reportWhen(const std::function<bool(con
 }
 
 std::optional<ReportedWindows> EndToEnd::steadyReport(const std::string& name, std::chrono::milliseconds patience) {
+  return steadyReport(
+      [&](const ReportedWindows& r) {
+        const ReportedWindow* window = r.window(name);
+        return window != nullptr && window->shown ? window : nullptr;
+      },
+      patience);
+}
+
+std::optional<ReportedWindows> EndToEnd::steadyReport(
+    const std::function<const ReportedWindow*(const ReportedWindows&)>& find, std::chrono::milliseconds patience) {
   std::optional<ScreenBox> last;
   int same = 0;
   bool met = false;
   auto steady = [&](const ReportedWindows& r) {
-    const ReportedWindow* window = r.window(name);
-    if (window == nullptr || !window->shown) {
+    const ReportedWindow* window = find(r);
+    if (window == nullptr) {
       last.reset();
       return false;
     }

@@ -99,6 +99,9 @@ class EndToEnd : public ::testing::Test {
   // Reports until the window of that name is shown and has kept its place for a few reports in a
   // row (the program has finished placing it); none when that does not happen in time.
   std::optional<ReportedWindows> steadyReport(const std::string& name, std::chrono::milliseconds patience = kPatience);
+  // The same for the window the function finds in each report (null: not there yet).
+  std::optional<ReportedWindows> steadyReport(const std::function<const ReportedWindow*(const ReportedWindows&)>& find,
+                                              std::chrono::milliseconds patience = kPatience);
 
   // Whether the start-up splash, which lies over the main window for its first seconds, has gone.
   static bool splashGone(const ReportedWindows& r) {

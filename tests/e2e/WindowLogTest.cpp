@@ -43,19 +43,10 @@ TEST_F(WindowLog, TheStorysLogBoxLogsToTheFileNamedInTheSaveDialog) {
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   // The box is clicked once it has kept its place for a few reports (the panel settles after the
   // splash goes), and again when no dialog came: a click while the panel still moved missed it.
-  std::optional<ScreenBox> last;
-  int same = 0;
   std::optional<unsigned long> dialog;
   for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
-    const auto r = reportWhen(
-        [&](const ReportedWindows& now) {
-          const ReportedWindow* box = splashGone(now) ? storyLogBox(now) : nullptr;
-          if (box == nullptr) return false;
-          same = last && *last == box->rect ? same + 1 : 0;
-          last = box->rect;
-          return same >= 3;
-        },
-        kPatience);
+    const auto r = steadyReport([](const ReportedWindows& now) { return splashGone(now) ? storyLogBox(now) : nullptr; },
+                                kPatience);
     ASSERT_TRUE(r.has_value()) << clientErrors();
     const ReportedWindow* box = storyLogBox(*r);
     ASSERT_NE(box, nullptr) << r->text();
