@@ -43,6 +43,13 @@ logs = tempfile.mkdtemp(prefix="kestrane-tests.")
 env = dict(os.environ, GDK_BACKEND="x11", SDL_AUDIODRIVER="dummy")
 
 
+def without_strict_strings(options):
+    # GTK's style sheet reader calls strspn across the rest of its text for every token; with the
+    # sanitizer's strict string checks each call measures that whole text, which made every start
+    # of a toolkit program take seconds. Programs without the toolkit keep the strict checks.
+    return ":".join(o for o in options.split(":") if o and not o.startswith("strict_string_checks"))
+
+
 def start(run):
     command = [run["program"]] + run["args"]
     if run["kind"] != "e2e":
@@ -53,6 +60,8 @@ def start(run):
     run["log"] = os.path.join(logs, run["name"] + ".log")
     out = open(run["log"], "w")
     run_env = dict(env, **dict(e.split("=", 1) for e in run["environment"]))
+    if run["kind"] != "plain":
+        run_env["ASAN_OPTIONS"] = without_strict_strings(run_env.get("ASAN_OPTIONS", ""))
     run["process"] = subprocess.Popen(command, cwd=os.path.join(build, "tests"), env=run_env, stdout=out,
                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, start_new_session=True)
     out.close()

@@ -1,13 +1,16 @@
 #pragma once
-// Signals answered on the UI thread. The handler only marks the signal as come (an atomic store,
-// safe inside a signal handler); a timer on the UI thread hands each marked signal to its callback
-// every kPollMillis. Nothing is installed and no timer runs until a signal is watched, and the
-// dispositions it replaced come back when the watcher goes. One watcher per process.
+// Signals answered on the UI thread. The handler only marks the signal as come (an atomic store)
+// and writes a byte to a pipe the event loop watches (both safe inside a signal handler), so the
+// UI thread hands each marked signal to its callback at once, without a timer waking it while
+// nothing comes. Where the loop cannot watch the pipe, a timer looks every kPollMillis instead.
+// Nothing is installed until a signal is watched, and the dispositions it replaced come back
+// when the watcher goes. One watcher per process.
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class wxEventLoopSource;
 class wxTimer;
 
 namespace kestrane {
@@ -35,7 +38,15 @@ class SignalWatcher {
     struct sigaction previous {};
   };
 
+  class PipeReader;
+
+  // Starts the pipe's watch, or the timer where the loop cannot watch it.
+  void startWaking();
+
   std::vector<Watched> watched_;
+  int pipe_[2] = {-1, -1};
+  std::unique_ptr<PipeReader> reader_;
+  std::unique_ptr<wxEventLoopSource> source_;
   std::unique_ptr<wxTimer> timer_;
 };
 

@@ -1,6 +1,6 @@
-// Signals answered on the UI thread: the handler only marks the signal, dispatch (or the
-// watcher's timer) runs the callback there, once however often the signal came meanwhile, and
-// the signal's old disposition comes back when the watcher goes.
+// Signals answered on the UI thread: the handler only marks the signal, dispatch (or the event
+// loop, woken by the watcher) runs the callback there, once however often the signal came
+// meanwhile, and the signal's old disposition comes back when the watcher goes.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -33,7 +33,7 @@ TEST(SignalWatcher, ASignalRunsItsCallbackOnceAtTheNextDispatchAndTheOldDisposit
     watcher.dispatch();
     EXPECT_EQ(usr2, 1);
     EXPECT_EQ(hup, 0);
-    // The timer hands it over by itself while the event loop runs.
+    // The event loop hands it over by itself.
     std::raise(SIGHUP);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (hup == 0 && std::chrono::steady_clock::now() < end) {
