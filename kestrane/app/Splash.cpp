@@ -1,5 +1,8 @@
 #include "kestrane/app/Splash.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -16,6 +19,17 @@ int localYear(std::int64_t epochMillis) {
   std::tm local{};
   if (::localtime_r(&seconds, &local) == nullptr) return 1970;
   return local.tm_year + 1900;
+}
+
+std::int64_t Splash::showMillis() {
+  // The end-to-end tests start the program some eighty times; they shorten the wait.
+  const char* text = std::getenv("KESTRANE_SPLASH_MILLIS");
+  if (text == nullptr) return kShowMillis;
+  std::int64_t millis = 0;
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, millis);
+  if (error != std::errc() || stop != end || millis < 0 || millis > kShowMillis) return kShowMillis;
+  return millis;
 }
 
 Splash::Splash(std::string_view gameCode, std::string_view version, std::function<void()> timeUp)
@@ -35,7 +49,7 @@ Splash::Splash(std::string_view gameCode, std::string_view version, std::functio
   }
   windows.show(element_->window(), true);
   windows.raise(element_->window());
-  timer_ = platform::Services::instance().timers().startTimer(kShowMillis, [this] {
+  timer_ = platform::Services::instance().timers().startTimer(showMillis(), [this] {
     stopTimer();
     // What runs may end the splash: nothing of it is touched afterwards.
     const std::function<void()> timeUp = std::move(timeUp_);

@@ -15,6 +15,8 @@ class SkinElement;
 class Splash {
  public:
   static constexpr std::int64_t kShowMillis = 4000;
+  // kShowMillis, or less where KESTRANE_SPLASH_MILLIS says so.
+  static std::int64_t showMillis();
 
   // Shows the splash; timeUp runs once when its time is over (the splash is still up then).
   Splash(std::string_view gameCode, std::string_view version, std::function<void()> timeUp);

@@ -42,7 +42,7 @@ TEST_F(Annotate, TheServersAnnotateFramesALinkUntilClickedAndTheKeyFramesTheWind
   const auto main = x.waitForWindow("Annotate Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
   ASSERT_TRUE(bindMacros({{"ctrl+F11", "{annotateWindow}"}})) << clientErrors();
 
   // The server's two refusals come back as error reports before the link is framed.

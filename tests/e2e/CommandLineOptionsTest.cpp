@@ -120,7 +120,7 @@ TEST_F(CommandLineOptions, OkayKeepsTheChosenHistoryThresholdWhileResetAndCancel
   const auto main = x.waitForWindow("Buttons Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
   const DialogRoute options{DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"};
 
   ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();

@@ -120,7 +120,7 @@ class DialogButtons : public EndToEnd {
     main = x.waitForWindow(kReady, kPatience);
     ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
     ASSERT_TRUE(clickCommandLine()) << clientErrors();
-    ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+    ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
   }
 
   bool shown(const std::string& window) {

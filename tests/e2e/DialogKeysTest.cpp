@@ -25,7 +25,7 @@ class DialogKeys : public EndToEnd {
     main = x.waitForWindow("Dialog Keys Ready", kPatience);
     ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
     ASSERT_TRUE(clickCommandLine()) << clientErrors();
-    const auto settled = reportWhen(splashGone, kPatience);
+    const auto settled = whenSettled();
     ASSERT_TRUE(settled.has_value()) << clientErrors();
   }
   bool open(const Dialog& d) { return openDialog(d, "Dialog Keys Ready"); }
@@ -153,7 +153,7 @@ TEST_F(DialogKeys, TheKeysTypedTheMomentADialogHasClosedReachTheCommandLine) {
     }
     ASSERT_TRUE(keyboardIn(d.title, d.window)) << "round " << round << " " << d.window << clientErrors();
     press("Escape");
-    ASSERT_TRUE(gone(d.window)) << d.window << " stays open after Escape";
+    ASSERT_TRUE(goneNow(d.window)) << d.window << " stays open after Escape";
     type("after" + std::to_string(round) + "\n");
   }
   ASSERT_NO_FATAL_FAILURE(quit());

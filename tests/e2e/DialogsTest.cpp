@@ -42,6 +42,7 @@ class Dialogs : public EndToEnd {
   // The report once the splash has gone and the bars are in place (the main window settles on its
   // size meanwhile), or the last one read.
   std::optional<ReportedWindows> settled(long long most, const std::string& link) {
+    if (!whenSettled()) return std::nullopt;
     return reportWhen([&](const ReportedWindows& r) { return splashGone(r) && barFaults(r, most, link).empty(); },
                       kPatience);
   }

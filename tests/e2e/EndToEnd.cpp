@@ -120,11 +120,15 @@ ChildProcess& EndToEnd::startClient(const std::vector<std::string>& arguments, c
   ChildProcess::Options options;
   options.arguments = arguments;
   const char* path = std::getenv("PATH");
-  options.environment = {
-      {"HOME", folder_ + "/home"},          {"XDG_CONFIG_HOME", folder_ + "/config"},
-      {"XDG_DATA_HOME", folder_ + "/data"}, {"PATH", folder_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")},
-      {"KESTRANE_PORTAL_URL", kPortal},     {"NO_AT_BRIDGE", "1"},
-      {"DISPLAY", desktop.display()},       {"KESTRANE_WINDOW_REPORT", folder_ + "/windows.txt"}};
+  options.environment = {{"HOME", folder_ + "/home"},
+                         {"XDG_CONFIG_HOME", folder_ + "/config"},
+                         {"XDG_DATA_HOME", folder_ + "/data"},
+                         {"PATH", folder_ + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")},
+                         {"KESTRANE_PORTAL_URL", kPortal},
+                         {"NO_AT_BRIDGE", "1"},
+                         {"DISPLAY", desktop.display()},
+                         {"KESTRANE_WINDOW_REPORT", folder_ + "/windows.txt"},
+                         {"KESTRANE_SPLASH_MILLIS", std::to_string(kSplashTime.count())}};
   options.environment.insert(options.environment.end(), environment.begin(), environment.end());
   options.outputFile = folder_ + "/client.out";
   options.errorFile = folder_ + "/client.err";
@@ -178,6 +182,12 @@ std::optional<ReportedWindows> EndToEnd::report(std::chrono::milliseconds patien
 
 std::optional<ReportedWindows> EndToEnd::reportWhen(const std::function<bool(const ReportedWindows&)>& condition,
                                                     std::chrono::milliseconds patience) {
+  return reportEvery(kReportInterval, condition, patience);
+}
+
+std::optional<ReportedWindows> EndToEnd::reportEvery(std::chrono::milliseconds interval,
+                                                     const std::function<bool(const ReportedWindows&)>& condition,
+                                                     std::chrono::milliseconds patience) {
   const auto end = std::chrono::steady_clock::now() + patience;
   std::optional<ReportedWindows> last;
   for (;;) {
@@ -188,7 +198,7 @@ std::optional<ReportedWindows> EndToEnd::reportWhen(const std::function<bool(con
       return last;
     }
     if (std::chrono::steady_clock::now() >= end) return last;
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(interval);
   }
 }
 
@@ -217,9 +227,15 @@ std::optional<ReportedWindows> EndToEnd::steadyReport(
     // Three reports a tenth of a second or more apart.
     return met = same >= 3;
   };
-  auto found = reportWhen(steady, patience);
+  auto found = reportEvery(100ms, steady, patience);
   if (!met) return std::nullopt;
   return found;
+}
+
+std::optional<ReportedWindows> EndToEnd::whenSettled() {
+  const auto gone = reportWhen(splashGone, kPatience);
+  if (!gone || !splashGone(*gone)) return std::nullopt;
+  return steadyReport("MainInput");
 }
 
 void EndToEnd::screenshot(const std::string& name) {
@@ -232,6 +248,16 @@ void EndToEnd::screenshot(const std::string& name) {
   capture.waitForExit(kPatience);
 }
 
+std::optional<ReportedWindows> EndToEnd::keyboardSoonIn(const std::string& window) {
+  const auto has = [&](const ReportedWindows& now) {
+    const ReportedWindow* focus = now.focus();
+    const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
+    return top != nullptr && top->name == window;
+  };
+  auto r = reportWhen(has, kKeyboardPatience);
+  return r && has(*r) ? r : std::nullopt;
+}
+
 std::optional<ReportedWindows> EndToEnd::whenShown(const std::string& window, const std::string& object) {
   auto r = reportWhen(
       [&](const ReportedWindows& now) {
@@ -242,6 +268,7 @@ std::optional<ReportedWindows> EndToEnd::whenShown(const std::string& window, co
   if (!r) return r;
   const ReportedWindow* w = r->window(window);
   if (w == nullptr || !w->shown || r->object(object, w) == nullptr) return std::nullopt;
+  if (auto withKeys = keyboardSoonIn(window)) return withKeys;
   return r;
 }
 
@@ -267,7 +294,10 @@ std::optional<ReportedWindows> EndToEnd::clickUntilShown(const std::string& wind
     if (isShown(*r)) return r;
     clickObject(*r, window, object);
     const auto shown = reportWhen(isShown, 2000ms);
-    if (shown && isShown(*shown)) return shown;
+    if (shown && isShown(*shown)) {
+      if (auto withKeys = keyboardSoonIn(opens); withKeys && isShown(*withKeys)) return withKeys;
+      return shown;
+    }
   } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
 }
@@ -302,9 +332,17 @@ bool EndToEnd::menuOpen(std::chrono::milliseconds patience) {
 }
 
 bool EndToEnd::clickCommandLine() {
-  const auto r = steadyReport("MainInput");
+  // Where the line already kept its place for this program, one report shows it is still there.
+  std::optional<ReportedWindows> r = report();
   const ReportedWindow* line = r ? r->window("MainInput") : nullptr;
-  if (line == nullptr) return false;
+  const bool known = line != nullptr && line->shown && steadyLine_ && steadyLine_->first == client->pid() &&
+                     steadyLine_->second == line->rect;
+  if (!known) {
+    r = steadyReport("MainInput");
+    line = r ? r->window("MainInput") : nullptr;
+    if (line == nullptr) return false;
+    steadyLine_ = {client->pid(), line->rect};
+  }
   click(line->rect.x + 20, centreY(line->rect));
   return true;
 }
@@ -319,6 +357,12 @@ bool EndToEnd::colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance,
 }
 
 bool EndToEnd::gone(const std::string& window) {
+  if (!goneNow(window)) return false;
+  reportWhen([](const ReportedWindows& now) { return now.appActive() && now.focus() != nullptr; });
+  return true;
+}
+
+bool EndToEnd::goneNow(const std::string& window) {
   const auto r = reportWhen(
       [&](const ReportedWindows& now) {
         const ReportedWindow* w = now.window(window);

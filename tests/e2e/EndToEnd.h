@@ -29,6 +29,13 @@ using namespace std::chrono_literals;
 inline constexpr auto kPatience = 30000ms;
 // How long the layout may take to follow a change of the window's size or state.
 inline constexpr auto kSettle = 5000ms;
+// The start-up splash's time in the programs the tests start (the program's own is four seconds;
+// the tests start it some eighty times).
+inline constexpr auto kSplashTime = 500ms;
+// How long a window just shown may take to get the keyboard from the window manager.
+inline constexpr auto kKeyboardPatience = 1500ms;
+// How often reportWhen asks the program for a report: a report costs it a few milliseconds.
+inline constexpr auto kReportInterval = 25ms;
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
@@ -96,12 +103,21 @@ class EndToEnd : public ::testing::Test {
   std::optional<ReportedWindows> reportWhen(const std::function<bool(const ReportedWindows&)>& condition,
                                             std::chrono::milliseconds patience = kSettle);
 
+  // Reports every `interval` until one meets the condition, as reportWhen does.
+  std::optional<ReportedWindows> reportEvery(std::chrono::milliseconds interval,
+                                             const std::function<bool(const ReportedWindows&)>& condition,
+                                             std::chrono::milliseconds patience = kSettle);
+
   // Reports until the window of that name is shown and has kept its place for a few reports in a
   // row (the program has finished placing it); none when that does not happen in time.
   std::optional<ReportedWindows> steadyReport(const std::string& name, std::chrono::milliseconds patience = kPatience);
   // The same for the window the function finds in each report (null: not there yet).
   std::optional<ReportedWindows> steadyReport(const std::function<const ReportedWindow*(const ReportedWindows&)>& find,
                                               std::chrono::milliseconds patience = kPatience);
+
+  // Waits until the start-up splash has gone and the command line has kept its place for a few
+  // reports (the main window has settled on the desktop); that report, none when it does not come.
+  std::optional<ReportedWindows> whenSettled();
 
   // Whether the start-up splash, which lies over the main window for its first seconds, has gone.
   static bool splashGone(const ReportedWindows& r) {
@@ -124,8 +140,15 @@ class EndToEnd : public ::testing::Test {
   // Clicks into the command line once the main window is in place, so that typing goes there;
   // false when the command line does not show.
   bool clickCommandLine();
-  // Waits until no window of that name shows.
+  // Waits a little for the window of that name to have the keyboard, as a new window gets it from
+  // the window manager a moment after it shows; the report that shows it has, none when it does
+  // not come (some windows never take it).
+  std::optional<ReportedWindows> keyboardSoonIn(const std::string& window);
+  // Waits until no window of that name shows, and then a little for the desktop to hand the
+  // keyboard to another of the program's windows, as a player sees before typing on.
   bool gone(const std::string& window);
+  // Waits only until no window of that name shows.
+  bool goneNow(const std::string& window);
   // Waits until the window manager has made the window of that title active and the program has
   // put the keyboard into its window of that name: a player sees where the caret or the selection
   // is before typing on.
@@ -160,6 +183,8 @@ class EndToEnd : public ::testing::Test {
 
  private:
   std::string folder_;  // first: the desktop keeps its files there
+  // Where the command line last kept its place, and in which program.
+  std::optional<std::pair<pid_t, ScreenBox>> steadyLine_;
 
  protected:
   Desktop desktop;

@@ -61,7 +61,7 @@ TEST_F(ServerBox, ABoxRaisedByTheServersLinesStaysInFrontWithTheKeyboard) {
   const auto box = x.waitForWindow("Skin Problem", kPatience);
   ASSERT_TRUE(box.has_value()) << clientErrors();
   // The splash's time ends meanwhile, and the main window comes forward: behind the box.
-  std::this_thread::sleep_for(5000ms);
+  std::this_thread::sleep_for(kSplashTime + 1500ms);
   screenshot("server-box");
   EXPECT_EQ(x.activeWindow(), box);
   // Escape answers it as its close button does; the server's lines go on.

@@ -52,7 +52,7 @@ TEST_F(FileCommands, CaptureWritesTheGamesScriptToTheChosenFileAndUploadSendsAFi
   const auto main = x.waitForWindow("Files Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
   ASSERT_TRUE(bindMacros({{"ctrl+F10", "{scriptCapture}"}, {"ctrl+F12", "{upload}"}})) << clientErrors();
 
   const std::string captured = folder() + "/harbour.bvl";

@@ -29,7 +29,7 @@ TEST_F(MusicSwitch, TurningMusicOnPlaysTheTuneNamedWhileItWasOff) {
   const auto main = x.waitForWindow("Music Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
   EXPECT_FALSE(tuneFetched(1000ms)) << "fetched while music is off";
 
   press("alt+m");

@@ -18,8 +18,8 @@ TEST_F(Options, TheButtonOpensThePanelWhoseTogglesAndButtonsWork) {
   const auto main = x.waitForWindow("Options Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
-  // The splash (4 s from the start) would lie over the pictures.
-  std::this_thread::sleep_for(4500ms);
+  // The splash would lie over the pictures.
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
 
   auto panel = clickUntilShown("", "Options Button", "Options", "soundToggle");
   ASSERT_TRUE(panel.has_value()) << clientErrors();
@@ -108,7 +108,7 @@ TEST_F(Options, ThePanelKeepsTypedKeysAndTheButtonOpensItAgainAfterEscape) {
   const auto main = x.waitForWindow("Options Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
-  std::this_thread::sleep_for(4500ms);
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
 
   auto panel = clickUntilShown("", "Options Button", "Options", "soundToggle");
   ASSERT_TRUE(panel.has_value()) << clientErrors();

@@ -76,7 +76,7 @@ TEST_F(Scripts, ARecordedScriptKeepsTheCommandsSentUntilStopAndSendsThemAgainWhe
   const auto main = x.waitForWindow("Recording Ready", kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(reportWhen(splashGone, kPatience).has_value()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
 
   ASSERT_TRUE(openDialog({DialogWay::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"}, "Recording Ready"))
       << clientErrors();

@@ -30,7 +30,7 @@ class SettingsTransfer : public EndToEnd {
     ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
     ASSERT_TRUE(clickCommandLine()) << clientErrors();
     // The dialogs are looked at once the splash has gone.
-    const auto settled = reportWhen(splashGone, kPatience);
+    const auto settled = whenSettled();
     ASSERT_TRUE(settled.has_value()) << clientErrors();
     const ReportedWindow* splash = settled->window("Splash");
     ASSERT_TRUE(splash == nullptr || !splash->shown) << settled->text();
@@ -39,7 +39,7 @@ class SettingsTransfer : public EndToEnd {
   std::string exportTo(const std::string& file) {
     press("ctrl+alt+e");
     const auto exporting = whenShown("ExportDialog", "Okay");
-    if (!exporting) return {};
+    if (!exporting || !keyboardIn("Export Settings", "ExportDialog")) return {};
     clickObject(*exporting, "ExportDialog", "InnerEditBox");
     type(file);
     screenshot("export-dialog");
@@ -52,7 +52,7 @@ class SettingsTransfer : public EndToEnd {
   bool importFrom(const std::string& file, const std::string& dropDown, int downs, const std::string& text) {
     press("ctrl+alt+i");
     const auto importing = whenShown("ImportDialog", "Okay");
-    if (!importing) return false;
+    if (!importing || !keyboardIn("Import Settings", "ImportDialog")) return false;
     clickObject(*importing, "ImportDialog", "InnerEditBox");
     type(file);
     clickObject(*importing, "ImportDialog", dropDown);

@@ -275,9 +275,26 @@ struct Control {
   // busy machine it comes late, and a key pressed before it went to the main window instead).
   std::string opens;
   std::string opensWith;
+  // Or the desktop box of that title it brings up, or the menu it drops.
+  std::string box;
+  bool menu = false;
 };
 
 void PrintTo(const Control& control, std::ostream* out) { *out << control.name; }
+
+// The chat/command switch asks first, in a box that Escape answers.
+Control chatSwitch() {
+  Control control("chat/command switch", {}, "Escape");
+  control.box = "Confirm Chat Mode";
+  return control;
+}
+
+// The macro set box drops its menu, which Escape closes.
+Control macroSetBox() {
+  Control control("macro set box", {}, "Escape");
+  control.menu = true;
+  return control;
+}
 
 // The Options button drops the options panel, which Escape closes.
 Control options() {
@@ -340,9 +357,23 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
   if (!control.opens.empty()) {
     ASSERT_TRUE(whenShown(control.opens, control.opensWith).has_value()) << clientErrors();
   }
+  if (!control.box.empty()) {
+    ASSERT_TRUE(x.waitForWindow(control.box, kPatience).has_value()) << clientErrors();
+  }
+  if (control.menu) {
+    ASSERT_TRUE(menuOpen()) << clientErrors();
+  }
   if (!control.afterClick.empty()) press(control.afterClick);
   if (!control.opens.empty()) {
     ASSERT_TRUE(gone(control.opens)) << clientErrors();
+  }
+  if (!control.box.empty() || control.menu) {
+    // What the click brought up has gone, and the keyboard is back in the main window.
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while ((control.menu ? x.menuShown() : x.findWindow(control.box).has_value()) &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    reportWhen([](const ReportedWindows& now) { return now.focus() != nullptr; });
   }
   const auto after = report();
   const ReportedWindow* focus = after ? after->focus() : nullptr;
@@ -360,9 +391,8 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, KeysAfterAClick,
                          ::testing::Values(Control("story text"), Control("story link", {"look"}, {}, "links"),
-                                           Control("story scroll bar"), Control("compass", {"N"}),
-                                           Control("chat/command switch", {}, "Escape"), options(),
-                                           Control("macro set box", {}, "Escape"), Control("left panel toggle"),
+                                           Control("story scroll bar"), Control("compass", {"N"}), chatSwitch(),
+                                           options(), macroSetBox(), Control("left panel toggle"),
                                            Control("right panel toggle")),
                          [](const ::testing::TestParamInfo<Control>& info) {
                            std::string name;

@@ -15,12 +15,7 @@ class WebLinks : public EndToEnd {
     ASSERT_NE(port, 0) << serverErrors();
     startClient({switchesFor(port)});
     ASSERT_TRUE(x.waitForWindow("Web Ready", kPatience).has_value()) << serverErrors() << clientErrors();
-    const auto r = reportWhen(
-        [](const ReportedWindows& reported) {
-          const ReportedWindow* splash = reported.window("Splash");
-          return splash == nullptr || !splash->shown;
-        },
-        kPatience);
+    const auto r = whenSettled();
     ASSERT_TRUE(r.has_value()) << clientErrors();
     const ReportedWindow* story = r->window("FloatWin", "Story");
     ASSERT_NE(story, nullptr) << r->text();

@@ -34,7 +34,7 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
   // The splash lies over the story until it goes.
-  const auto r = reportWhen(splashGone, kPatience);
+  const auto r = whenSettled();
   ASSERT_TRUE(r.has_value()) << clientErrors();
   const ReportedWindow* story = r->window("FloatWin", "Story");
   ASSERT_NE(story, nullptr) << r->text();

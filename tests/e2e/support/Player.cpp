@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -17,8 +18,17 @@ using namespace std::chrono_literals;
 
 // Between two events: the toolkit reads them in order anyway, but a person is not faster.
 constexpr auto kBetweenKeys = 15ms;
-// Longer than a double click lasts, so that two clicks in a row stay two clicks.
-constexpr auto kAfterClick = 300ms;
+// Two presses near each other and closer in time than a double click lasts make one: the next
+// press there waits this long after the last release, so that two clicks in a row stay two.
+constexpr auto kBetweenClicks = 350ms;
+// Presses farther apart than this never make a double click (the toolkit's own distance is a few
+// pixels).
+constexpr int kDoubleClickReach = 40;
+// After a release, for the program to see it before the caller asks what it did.
+constexpr auto kAfterClick = 50ms;
+// A key this soon after a click: the window manager may not yet have handed the keyboard to the
+// window clicked (a person is not that quick either).
+constexpr auto kKeyAfterClick = 300ms;
 
 KeySym keysymOf(char c) {
   switch (c) {
@@ -46,14 +56,33 @@ void Player::moveTo(int x, int y) {
   settle();
 }
 
+void Player::apartFromLastClick(int x, int y) {
+  if (std::abs(x - lastX_) > kDoubleClickReach || std::abs(y - lastY_) > kDoubleClickReach) return;
+  const auto ready = lastRelease_ + kBetweenClicks;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < ready) std::this_thread::sleep_for(ready - now);
+}
+
+void Player::pressButton(int x, int y, unsigned button) {
+  apartFromLastClick(x, y);
+  lastX_ = x;
+  lastY_ = y;
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  settle();
+}
+
+void Player::releaseButton(unsigned button) {
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  settle();
+  lastRelease_ = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(kAfterClick);
+}
+
 void Player::click(int x, int y, unsigned button) {
   moveTo(x, y);
   std::this_thread::sleep_for(50ms);
-  XTestFakeButtonEvent(display_, button, True, CurrentTime);
-  settle();
-  XTestFakeButtonEvent(display_, button, False, CurrentTime);
-  settle();
-  std::this_thread::sleep_for(kAfterClick);
+  pressButton(x, y, button);
+  releaseButton(button);
 }
 
 void Player::drag(int fromX, int fromY, int toX, int toY) {
@@ -61,17 +90,21 @@ void Player::drag(int fromX, int fromY, int toX, int toY) {
   // the program has seen where the pointer is and that the button is down.
   moveTo(fromX, fromY);
   std::this_thread::sleep_for(50ms);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-  settle();
+  pressButton(fromX, fromY, 1);
   std::this_thread::sleep_for(50ms);
   constexpr int kSteps = 12;
   for (int i = 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-  settle();
-  std::this_thread::sleep_for(kAfterClick);
+  releaseButton(1);
+}
+
+void Player::afterLastClick() {
+  const auto ready = lastRelease_ + kKeyAfterClick;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < ready) std::this_thread::sleep_for(ready - now);
 }
 
 void Player::key(unsigned long keysym, bool shifted) {
+  afterLastClick();
   const KeyCode code = XKeysymToKeycode(display_, keysym);
   if (code == 0) return;
   const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
@@ -93,6 +126,7 @@ void Player::type(const std::string& text) {
 }
 
 void Player::press(const std::string& chord) {
+  afterLastClick();
   std::vector<KeyCode> held;
   std::string rest = chord;
   for (std::size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {

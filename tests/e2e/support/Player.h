@@ -2,6 +2,7 @@
 // The player's keyboard and mouse, through the XTest extension: the events reach the program as
 // a real keyboard's and mouse's would, through the window manager and whatever window has the
 // keyboard focus.
+#include <chrono>
 #include <string>
 
 struct _XDisplay;
@@ -29,8 +30,16 @@ class Player {
  private:
   void key(unsigned long keysym, bool shifted);
   void settle();
+  // Waits until a press there would not make a double click of the last click.
+  void apartFromLastClick(int x, int y);
+  void pressButton(int x, int y, unsigned button);
+  // Waits until a key now comes as long after the last click as a person's would.
+  void afterLastClick();
+  void releaseButton(unsigned button);
 
   ::_XDisplay* display_;
+  std::chrono::steady_clock::time_point lastRelease_{};
+  int lastX_ = -1000, lastY_ = -1000;
 };
 
 }  // namespace kestrane::e2e

@@ -276,14 +276,18 @@ bool XWindows::toolTipShown() {
 std::optional<std::string> XWindows::selectionText(const std::string& selection, std::chrono::milliseconds patience) {
   if (display_ == nullptr) return std::nullopt;
   const Atom which = XInternAtom(display_, selection.c_str(), False);
-  if (XGetSelectionOwner(display_, which) == None) return std::nullopt;
+  const auto end = std::chrono::steady_clock::now() + patience;
+  // The program takes the selection once it has handled the keys or the drag that made it.
+  while (XGetSelectionOwner(display_, which) == None) {
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   const Window receiver = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
   const Atom property = XInternAtom(display_, "KESTRANE_E2E_SELECTION", False);
   const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
   XConvertSelection(display_, which, utf8, property, receiver, CurrentTime);
   XFlush(display_);
   std::optional<std::string> text;
-  const auto end = std::chrono::steady_clock::now() + patience;
   XEvent event{};
   bool answered = false;
   while (!(answered = XCheckTypedWindowEvent(display_, receiver, SelectionNotify, &event)) &&
