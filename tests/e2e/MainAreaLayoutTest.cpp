@@ -166,6 +166,15 @@ TEST_F(MainAreaLayout, ADetachedWindowLendsItsPlaceToItsNeighbourUntilItComesBac
   screenshot("main-area-room-attached");
   EXPECT_EQ(toString(roomFrame(*back)->rect), toString(room)) << "the Room window did not come back to its place";
   EXPECT_EQ(toString(storyFrame(*back)->rect), toString(story)) << "the story did not give the place back";
+
+  // Away again as the program ends: it ends in order.
+  ASSERT_NO_FATAL_FAILURE(toggleDetached(*back, "Room"));
+  ASSERT_TRUE(reportWhen([&](const ReportedWindows& r) {
+                const ReportedWindow* s = storyFrame(r);
+                return s != nullptr && s->rect.y <= room.y + kGapSlack;
+              }).has_value());
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
 
 }  // namespace
