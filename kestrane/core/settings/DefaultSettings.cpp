@@ -210,7 +210,9 @@ const char* defaultSettingsText() {
          "<w id='cstow' frame='panel' vis='t' panel='Right' open='t' height='94'/>"
          "<w id='sdebug' frame='float' vis='f'/>"
          "<w id='smain' frame='float' vis='t' x='auto' y='187' width='auto' height='auto'/>"
-         "<w id='sroom' frame='float' vis='t' location='center' x='540' y='auto' width='auto' height='162' nosound='' noignore=''/>"
+         // The room spans its row from the float area's left edge: a fixed x counted from the main
+         // window's edge left a block empty beside the left panel, kept for a map most worlds never open.
+         "<w id='sroom' frame='float' vis='t' location='center' x='auto' y='auto' width='auto' height='162' nosound='' noignore=''/>"
          "<w id='sSpells' frame='panel' vis='t' location='left' panel='Left' open='t' height='172'><font face='Verdana' size='10'/></w>"
          "<w id='snews' frame='float' vis='t' x='368' y='93' width='auto' height='281'/>"
          "<w id='scharsheet' frame='float' location='detach' detach='t'><detach width='640' height='441'/></w>"
@@ -274,7 +276,7 @@ const char* lowResSettingsText() {
          "<w id='cstow' frame='panel' vis='t' panel='Right' open='t' height='94'/>"
          "<w id='sdebug' frame='float' vis='f'/>"
          "<w id='smain' frame='float' vis='t' x='auto' y='134' width='auto' height='auto'/>"
-         "<w id='sroom' frame='float' vis='t' location='center' x='258' y='auto' width='auto' height='109' nosound='' noignore=''/>"
+         "<w id='sroom' frame='float' vis='t' location='center' x='auto' y='auto' width='auto' height='109' nosound='' noignore=''/>"
          "<w id='sSpells' frame='panel' vis='t' location='left' panel='Left' open='t' height='172'><font face='Verdana' size='10'/></w>"
          "<w id='snews' frame='float' vis='t' x='368' y='93' width='auto' height='281'/>"
          "<w id='scharsheet' frame='float' location='detach' detach='t'><detach width='640' height='441'/></w>"

@@ -185,6 +185,8 @@ void ContentWindow::setDetached(bool detached) {
     edit.set("detach", detached ? "t" : "f");
   }
   settingsChanged(kSettingsAll);
+  // The place the window leaves in the main window, or comes back to, changes its neighbours.
+  FloatFrame::lendDetachedPlaces();
 }
 
 void ContentWindow::saveLocation() {

@@ -49,6 +49,8 @@ FloatFrame::~FloatFrame() {
     if (SkinForm* skin = skinForm()) skin->destroyElement(form_);
   }
   if (hwnd_ != 0) frameWindows().destroyWindow(hwnd_);
+  // A window that ends while away on the desktop takes back the place it lent.
+  if (window() != nullptr && window()->isDetached()) lendDetachedPlaces();
 }
 
 void FloatFrame::build(bool show, int x, int y, int width, int height) {
@@ -277,6 +279,7 @@ void FloatFrame::setMaximized(bool on) {
     }
   }
   restoreGeometry();
+  lendDetachedPlaces();
 }
 
 void FloatFrame::setSize(int width, int height) {
@@ -313,6 +316,7 @@ void FloatFrame::restoreGeometry() {
   if (detached()) {
     restoreDetached();
   } else {
+    lent_ = false;
     const EdgeRect now = frameWindows().rect(hwnd_);
     int x = now.left;
     int y = now.top;

@@ -10,6 +10,7 @@
 // floating frames are static state of this class.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   static void updatePanelInset(const PanelGroup& group);
   // Re-places every floating frame.
   static void resizeDocked();
+  // The frames bordering the place a detached window left in the float area grow over it (see
+  // LentPlace.h); the others, and those whose lender came back, stand where their settings say.
+  static void lendDetachedPlaces();
   // Shows the story window "smain" over all others, or puts everything back.
   static void setStoryMaximized(bool on);
   static bool storyMaximized();
@@ -121,6 +125,11 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   bool detached() const;
   TeskDomNode* geometryNode(bool create);
   void applyRect(const EdgeRect& rect);
+  // The place a detached window had in the float area, as its settings keep it; none when it is
+  // not detached or never floated there.
+  std::optional<EdgeRect> placeLeft();
+  // Whether the frame stands in the float area at its own size, so it can grow over a place.
+  bool canTakePlace() const;
   void restoreDetached();
 
   // Dragging (FloatFrameDrag.cpp).
@@ -153,6 +162,7 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   bool destroying_ = false;
   bool contentMade_ = false;  // the window's create() ran: sizes reach the content
   bool awake_ = false;        // auto-hide ticks it
+  bool lent_ = false;         // grown over a detached window's place, beyond its settings
 };
 
 }  // namespace kestrane

@@ -1,12 +1,15 @@
 // The float area and what applies to every floating frame at once.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kestrane/core/messages/MessageBoxes.h"
+#include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/windows/ContentWindow.h"
 #include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/FloatFrameState.h"
+#include "kestrane/link/windows/LentPlace.h"
 #include "kestrane/link/windows/NoContent.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/link/windows/WindowsHooks.h"
@@ -55,6 +58,60 @@ void FloatFrame::resizeDocked() {
   const std::vector<FloatFrame*> frames = s.frames;
   for (FloatFrame* frame : frames) {
     if (std::find(s.frames.begin(), s.frames.end(), frame) != s.frames.end()) frame->restoreGeometry();
+  }
+  lendDetachedPlaces();
+}
+
+std::optional<EdgeRect> FloatFrame::placeLeft() {
+  ContentWindow* content = window();
+  if (content == nullptr || !detached()) return std::nullopt;
+  const TeskDomNode* node = content->getSettingsNode();
+  if (node->getAttribute("frame") != "float" || !node->queryAttribute("x") || !node->queryAttribute("y"))
+    return std::nullopt;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  readGeometry(node, floatFrameState().geometry, extras_, x, y, width, height);
+  return EdgeRect{x, y, x + width + extras_.width, y + height + extras_.height};
+}
+
+bool FloatFrame::canTakePlace() const {
+  ContentWindow* content = window();
+  return content != nullptr && hwnd_ != 0 && !detached() && expanded_ && !isMaximized() && content->isVisibleSetting();
+}
+
+void FloatFrame::lendDetachedPlaces() {
+  auto& s = floatFrameState();
+  if (s.maximizedStory != nullptr) return;
+  const std::vector<FloatFrame*> frames = s.frames;
+  for (FloatFrame* frame : frames) {
+    if (frame->lent_) frame->restoreGeometry();
+  }
+  std::vector<FloatFrame*> takers;
+  std::vector<EdgeRect> own;
+  for (FloatFrame* frame : frames) {
+    if (!frame->canTakePlace()) continue;
+    takers.push_back(frame);
+    own.push_back(frameWindows().rect(frame->hwnd_));
+  }
+  if (takers.empty()) return;
+  std::vector<EdgeRect> grown = own;
+  for (FloatFrame* frame : frames) {
+    const std::optional<EdgeRect> place = frame->placeLeft();
+    if (!place) continue;
+    const std::vector<EdgeRect> over = growOverPlace(*place, own);
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+      grown[i].left = std::min(grown[i].left, over[i].left);
+      grown[i].top = std::min(grown[i].top, over[i].top);
+      grown[i].right = std::max(grown[i].right, over[i].right);
+      grown[i].bottom = std::max(grown[i].bottom, over[i].bottom);
+    }
+  }
+  for (std::size_t i = 0; i < takers.size(); ++i) {
+    if (grown[i] == own[i]) continue;
+    takers[i]->applyRect(grown[i]);
+    takers[i]->lent_ = true;
   }
 }
 

@@ -137,6 +137,34 @@ TEST_F(FloatFrameTest, TheStoryWindowMaximizedHidesTheOthersUntilRestored) {
   EXPECT_EQ(placed(*story), (EdgeRect{100, 100, 502, 233}));
 }
 
+TEST_F(FloatFrameTest, ADetachedWindowsPlaceGoesToTheFrameBelowUntilItComesBackAndIsNeverStored) {
+  auto room = floating("sroom", 0, 0);
+  auto story = floating("sstory", 0, 133);
+  const EdgeRect roomPlace = placed(*room);
+  const EdgeRect storyPlace = placed(*story);
+  ASSERT_EQ(storyPlace, (EdgeRect{0, 133, 402, 266}));
+
+  room->setDetached(true);
+  EXPECT_EQ(placed(*story), (EdgeRect{0, 0, 402, 266}));
+  EXPECT_EQ(story->resizes.back(), (std::pair<int, int>{400, 233}));
+  // The main window's layout keeps the place lent; the story's own place stays in its settings.
+  FloatFrame::setAreaSize(1200, 700);
+  EXPECT_EQ(placed(*story), (EdgeRect{0, 0, 402, 266}));
+  EXPECT_EQ(attribute("stream", "sstory", "y"), "133");
+  EXPECT_EQ(attribute("stream", "sstory", "height"), "100");
+
+  room->setDetached(false);
+  EXPECT_EQ(placed(*room), roomPlace);
+  EXPECT_EQ(placed(*story), storyPlace);
+  EXPECT_EQ(story->resizes.back(), (std::pair<int, int>{400, 100}));
+
+  // A window that ends while on the desktop takes its place back with it.
+  room->setDetached(true);
+  ASSERT_EQ(placed(*story), (EdgeRect{0, 0, 402, 266}));
+  room.reset();
+  EXPECT_EQ(placed(*story), storyPlace);
+}
+
 TEST_F(FloatFrameTest, ExposeMovesAFrameBackIntoViewAndFlashesIt) {
   auto w = floating("sexpose", 100, 100);
   const WindowId id = frameOf(*w).windowId();
