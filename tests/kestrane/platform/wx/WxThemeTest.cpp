@@ -10,13 +10,13 @@
 namespace kestrane::platform {
 namespace {
 
-constexpr const char* kSetting = "gtk-application-prefer-dark-theme";
+constexpr const char* kDarkThemeSetting = "gtk-application-prefer-dark-theme";
 
-void countChanges(GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }
+void countDarkThemeChanges(GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }
 
-bool settingsStartDark() {
+bool settingsStartDarkNow() {
   auto* settingsClass = static_cast<GObjectClass*>(g_type_class_ref(GTK_TYPE_SETTINGS));
-  GParamSpec* spec = g_object_class_find_property(settingsClass, kSetting);
+  GParamSpec* spec = g_object_class_find_property(settingsClass, kDarkThemeSetting);
   const bool dark = G_PARAM_SPEC_BOOLEAN(spec)->default_value != FALSE;
   g_type_class_unref(settingsClass);
   return dark;
@@ -27,8 +27,8 @@ TEST(WxTheme, TheVariantInUseIsNotAskedForAgain) {
   GtkSettings* settings = gtk_settings_get_default();
   preferDarkTheme(false);
   int changes = 0;
-  const gulong handler =
-      g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(countChanges), &changes);
+  const gulong handler = g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
+                                          G_CALLBACK(countDarkThemeChanges), &changes);
   preferDarkTheme(true);
   preferDarkTheme(true);
   EXPECT_TRUE(darkThemePreferred());
@@ -44,16 +44,16 @@ TEST(WxTheme, TheDarkStartLastsUntilASkinChoosesAndGivesWayToTheDesktopsChoice) 
   if (!test::wxAvailable()) GTEST_SKIP() << "no display";
   // The settings made after the start begin dark; a skin that chooses ends the start.
   startWithDarkTheme();
-  EXPECT_TRUE(settingsStartDark());
+  EXPECT_TRUE(settingsStartDarkNow());
   preferDarkTheme(true);
-  EXPECT_FALSE(settingsStartDark());
+  EXPECT_FALSE(settingsStartDarkNow());
   EXPECT_TRUE(darkThemePreferred());
 
   // A skin that wants neither variant, first after the start: the desktop's choice (the normal
   // variant on a bare X server) in place of the start's.
   startWithDarkTheme();
   keepDesktopTheme();
-  EXPECT_FALSE(settingsStartDark());
+  EXPECT_FALSE(settingsStartDarkNow());
   EXPECT_FALSE(darkThemePreferred());
 
   // Later, such a skin leaves what an earlier skin chose.
