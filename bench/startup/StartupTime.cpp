@@ -4,6 +4,7 @@
 // types from the start, one every 20 ms, that reaches the server. Report only: nothing here fails
 // on a figure. Target: first paint and a usable command line within 300 ms. Run it on a desktop
 // with a window manager, as players have one: scripts/on-desktop.sh build/bench/startup/bench_startup.
+// KESTRANE_BENCH_PROGRAM names another build of the program to time in place of this one's.
 //
 // First paint is seen from outside: the screen is sampled in the main window's top bar until it
 // shows what it shows once the window has settled.
@@ -34,6 +35,13 @@ using namespace std::chrono_literals;
 
 constexpr int kRuns = 7;
 constexpr auto kPatience = 10s;
+
+// The program built beside this bench, or another build named by KESTRANE_BENCH_PROGRAM: two
+// builds timed in turn on one machine compare where the machine's load would blur two reports.
+std::string programUnderTest() {
+  const char* other = std::getenv("KESTRANE_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : KESTRANE_PROGRAM;
+}
 
 double millisSince(Clock::time_point start, Clock::time_point at) {
   return std::chrono::duration<double, std::milli>(at - start).count();
@@ -103,7 +111,7 @@ Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
   options.outputFile = "/dev/null";
   options.errorFile = "/dev/null";
   const Clock::time_point start = Clock::now();
-  kestrane::e2e::ChildProcess program(KESTRANE_PROGRAM, options);
+  kestrane::e2e::ChildProcess program(programUnderTest(), options);
 
   // The samples of the top bar, with their times; the last one is what the settled window shows.
   std::vector<std::pair<Clock::time_point, unsigned long>> samples;
@@ -173,7 +181,8 @@ int main() {
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  std::printf("start-up of %s (target: first paint and a usable command line within 300 ms)\n", KESTRANE_PROGRAM);
+  std::printf("start-up of %s (target: first paint and a usable command line within 300 ms)\n",
+              programUnderTest().c_str());
   report("process start to first paint", paints, kRuns);
   report("process start to the login key", keys, kRuns);
   report("process start to a typed command", typed, kRuns);

@@ -201,7 +201,7 @@ void applyLooks(Appearance& a, const Looks& looks, bool checked, bool disabled, 
 Appearance Object::appearance() const {
   Appearance a = base_;
   if (const NamedState* state = activeState()) state->appearance.applyTo(a);
-  applyLooks(a, def_->looks, checked_ && isCheckable(kind()), !usable(), hovered(), pressed());
+  applyLooks(a, def_->looks(), checked_ && isCheckable(kind()), !usable(), hovered(), pressed());
   return a;
 }
 

@@ -58,12 +58,19 @@ struct ObjectDef {
   std::string text;
 
   Appearance appearance;  // resolved: own attributes, styles, inherited text attributes
-  Looks looks;
+  // Kept apart, only where the object has any: a full set is most of an object's size, and a
+  // skin has a thousand objects, most with none. Read through looks().
+  std::unique_ptr<Looks> ownLooks;
   std::vector<NamedState> states;
   // Only scroll bars have one: it is most of an object's size, and a skin has a thousand objects.
   std::unique_ptr<ScrollBarDef> scrollBar;
 
   std::vector<std::unique_ptr<ObjectDef>> children;
+
+  const Looks& looks() const {
+    static const Looks kNone{};
+    return ownLooks != nullptr ? *ownLooks : kNone;
+  }
 };
 
 }  // namespace kestrane::skin

@@ -488,7 +488,8 @@ class SkinFileParser {
         fail(c, "unknown element <" + std::string(tag) + ">");
       }
     }
-    def->looks = looks;
+    if (std::any_of(looks.begin(), looks.end(), [](const AppearanceOverride& look) { return !look.empty(); }))
+      def->ownLooks = std::make_unique<Looks>(std::move(looks));
     return def;
   }
 
@@ -659,7 +660,7 @@ class SkinFileParser {
         throw Failure{"image file not found: " + *image, def.line};
     };
     check(def.appearance.image.empty() ? std::nullopt : std::optional<std::string>(def.appearance.image));
-    for (const auto& look : def.looks) check(look.image);
+    for (const auto& look : def.looks()) check(look.image);
     for (const auto& state : def.states) check(state.appearance.image);
     if (def.scrollBar != nullptr) {
       for (const auto& part : def.scrollBar->parts) {

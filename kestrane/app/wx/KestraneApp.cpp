@@ -20,6 +20,7 @@
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/platform/wx/WxText.h"
+#include "kestrane/platform/wx/WxTheme.h"
 #include "kestrane/version.h"
 
 namespace kestrane {
@@ -36,6 +37,9 @@ bool KestraneApp::OnInit() {
   // the event loop, they would make an idle client with thousands of windows busy.
   wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+  // The default skin is dark: the toolkit reads its theme once, in the variant the skin will ask
+  // for; a light skin's first window asks for the normal one.
+  platform::startWithDarkTheme();
   // Boxes and dialogs belong to the main window, shown or not yet: the desktop keeps them above it
   // when it comes forward.
   services_ = std::make_unique<ProgramServices>(

@@ -27,6 +27,10 @@ class KestraneApp : public wxApp {
   int FilterEvent(wxEvent& event) override;
   // An exception that reached the event loop some other way ends the program with a message.
   bool OnExceptionInMainLoop() override;
+  // Asked by every window the toolkit makes. The program keeps the "C" interface locale, whose
+  // direction is left to right; the toolkit would find that out by building its table of every
+  // language first, a good part of the start-up.
+  wxLayoutDirection GetLayoutDirection() const override { return wxLayout_LeftToRight; }
 
  private:
   std::string commandLine_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <wx/brush.h>
@@ -24,7 +25,8 @@ bool intersects(const Rect& a, const Rect& b) {
 
 // Splits at line breaks and, when wrapping, at the last space that keeps a line within `width`
 // (a word longer than the width stands on a line of its own).
-std::vector<wxString> layoutLines(wxGraphicsContext& gc, const wxString& text, double width, bool wrap) {
+std::vector<wxString> layoutLines(const std::function<double(const wxString&)>& widthOf, const wxString& text,
+                                  double width, bool wrap) {
   std::vector<wxString> lines;
   wxString paragraph;
   auto flush = [&](const wxString& p) {
@@ -38,9 +40,7 @@ std::vector<wxString> layoutLines(wxGraphicsContext& gc, const wxString& text, d
       size_t space = p.find(' ', start);
       wxString word = p.Mid(start, space == wxString::npos ? wxString::npos : space - start);
       wxString candidate = line.empty() ? word : line + " " + word;
-      double w = 0, h = 0;
-      gc.GetTextExtent(candidate, &w, &h);
-      if (w > width && !line.empty()) {
+      if (widthOf(candidate) > width && !line.empty()) {
         lines.push_back(line);
         line = word;
       } else {
@@ -92,6 +92,18 @@ const wxFont& SkinPainter::fontOf(const Font& font) {
   wxFont made(info);
   made.SetNumericWeight(std::clamp(font.weight, 1, 1000));
   return fonts_.emplace(key, made).first->second;
+}
+
+const SkinPainter::TextExtent& SkinPainter::measure(wxGraphicsContext& gc, const Font& font, const wxString& text) {
+  MeasureKey key{keyOf(font), gc.GetContentScaleFactor(), text};
+  auto it = measures_.find(key);
+  if (it != measures_.end()) return it->second;
+  // Texts set by the server come and go; a bound keeps a long run's cache small.
+  if (measures_.size() >= 4096) measures_.clear();
+  ++textsMeasured_;
+  TextExtent extent;
+  gc.GetTextExtent(text, &extent.width, &extent.height, &extent.descent, &extent.leading);
+  return measures_.emplace(std::move(key), extent).first->second;
 }
 
 const wxBitmap& SkinPainter::imageAt(const std::string& path) {
@@ -326,16 +338,17 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
     return;
   }
   gc.SetFont(graphicsFontOf(gc, look.font, look.textColor));
-  double lineWidth = 0, lineHeight = 0, descent = 0, leading = 0;
-  gc.GetTextExtent("Ag", &lineWidth, &lineHeight, &descent, &leading);
-  lineHeight = std::ceil(lineHeight);
+  const TextExtent& metrics = measure(gc, look.font, "Ag");
+  const double lineHeight = std::ceil(metrics.height);
+  const double descent = metrics.descent;
+  const auto widthOf = [&](const wxString& text) { return measure(gc, look.font, text).width; };
 
   // Only what the box can show is laid out: a text of megabytes costs what its visible part does.
   const int justification = look.justification;
   const wxString shown = wxString::FromUTF8(visibleText(
       text, TextBox{static_cast<double>(inner.width), static_cast<double>(inner.height), lineHeight}, justification));
   laidOut_ = shown.length();
-  const std::vector<wxString> lines = layoutLines(gc, shown, inner.width, (justification & justify::kWrap) != 0);
+  const std::vector<wxString> lines = layoutLines(widthOf, shown, inner.width, (justification & justify::kWrap) != 0);
   const double total = lineHeight * static_cast<double>(lines.size());
 
   double y = inner.y;
@@ -350,8 +363,7 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
       break;
   }
   for (const wxString& line : lines) {
-    double w = 0, h = 0;
-    gc.GetTextExtent(line, &w, &h);
+    const double w = widthOf(line);
     double x = inner.x;
     switch (justification & justify::kHorizontalMask) {
       case justify::kCenter:

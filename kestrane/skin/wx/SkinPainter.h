@@ -39,6 +39,9 @@ class SkinPainter {
   std::size_t graphicsFontsMade() const { return graphicsFontsMade_; }
   // The picture at `path` (cached); an invalid bitmap when it cannot be read.
   const wxBitmap& imageAt(const std::string& path);
+  // How many texts the painter has measured: measuring asks the text engine to find and shape the
+  // font, so a text painted again in a font seen before is measured once.
+  std::size_t textsMeasured() const { return textsMeasured_; }
   // How many characters the last text drawn was laid out with (what measuring it cost).
   std::size_t lastTextLaidOut() const { return laidOut_; }
 
@@ -58,7 +61,16 @@ class SkinPainter {
   // The font of a text in its colour, made once for every context: contexts of one renderer share it.
   const wxGraphicsFont& graphicsFontOf(wxGraphicsContext& gc, const Font& font, Color color);
 
+  struct TextExtent {
+    double width = 0, height = 0, descent = 0, leading = 0;
+  };
+  // The extent of `text` in `font` on a context of this scale (cached).
+  const TextExtent& measure(wxGraphicsContext& gc, const Font& font, const wxString& text);
+
   std::map<FontKey, wxFont> fonts_;
+  using MeasureKey = std::tuple<FontKey, double, wxString>;
+  std::map<MeasureKey, TextExtent> measures_;
+  std::size_t textsMeasured_ = 0;
   using ColoredFontKey = std::tuple<FontKey, unsigned char, unsigned char, unsigned char, unsigned char>;
   std::map<ColoredFontKey, wxGraphicsFont> graphicsFonts_;
   std::size_t graphicsFontsMade_ = 0;

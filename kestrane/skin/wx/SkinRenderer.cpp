@@ -319,7 +319,10 @@ void SkinRenderer::attach(wxWindow* window) {
   // The native parts among the skin follow its darkness, from the first window of a skin on.
   if (const SkinFile* skin = engine_.skin(); skin && skin != themedSkin_) {
     themedSkin_ = skin;
-    if (const std::optional<bool> dark = prefersDarkTheme(*skin)) platform::preferDarkTheme(*dark);
+    if (const std::optional<bool> dark = prefersDarkTheme(*skin))
+      platform::preferDarkTheme(*dark);
+    else
+      platform::keepDesktopTheme();
   }
   auto it = bindings_.find(id);
   if (it == bindings_.end()) it = bindings_.emplace(id, std::make_unique<Binding>(*this, window)).first;

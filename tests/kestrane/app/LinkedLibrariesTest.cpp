@@ -47,5 +47,14 @@ TEST(LinkedLibraries, TheWebViewTheSoundMixerAndCurlAreNotLoadedAtStart) {
   }
 }
 
+// The pattern library is linked in: as a shared library it loads ICU (three libraries) at every
+// start, which the client's patterns never use.
+TEST(LinkedLibraries, ThePatternLibraryAndICUAreNotLoadedAtStart) {
+  const std::string needed = neededLibraries();
+  if (needed.empty()) GTEST_SKIP() << "readelf could not read the program";
+  for (const char* library : {"libboost_regex", "libicu"})
+    EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
+}
+
 }  // namespace
 }  // namespace kestrane

@@ -80,10 +80,10 @@ TEST(SkinFile, ReadsFormsObjectsStylesAndInheritance) {
   EXPECT_EQ(ok.appearance.font.face, "Serif");
   EXPECT_EQ(ok.appearance.font.size, 15);
   // Looks merge per "when": the object's hover keeps the style's hover fill.
-  const auto& hover = ok.looks[static_cast<int>(LookState::Hover)];
+  const auto& hover = ok.looks()[static_cast<int>(LookState::Hover)];
   EXPECT_EQ(hover.border, (Color{0, 255, 0, 255}));
   EXPECT_EQ(hover.fill->from, (Color{0x20, 0x30, 0x40, 255}));
-  EXPECT_TRUE(ok.looks[static_cast<int>(LookState::Pressed)].fill.has_value());
+  EXPECT_TRUE(ok.looks()[static_cast<int>(LookState::Pressed)].fill.has_value());
 
   // Text attributes inherit from the parent, others do not.
   const ObjectDef& label = *ok.children[0];

@@ -205,6 +205,41 @@ TEST_F(SkinPainterTest, TextsPaintedAgainMakeNoNewFontsAndKeepTheirColours) {
   EXPECT_EQ(green, 0) << "the old colour is gone";
 }
 
+// Measuring a text asks the text engine to find and shape its font, most of a repaint's cost:
+// texts painted again in a font seen before are measured once and land where they did, and a
+// text in a new font is measured in that font.
+TEST_F(SkinPainterTest, TextsPaintedAgainAreMeasuredOnceAndLandWhereTheyDid) {
+  Object* root =
+      bind(parseSkin(R"skn(<skin><form name="F" size="300,120" font="DejaVu Sans" font-size="16" color="#ffffff">
+      <static name="wrapped" rect="0,0,150,120" wrap="true"
+              text="calm waters under a quiet evening sky, read for hours"/>
+      <static name="right" rect="150,0,150,60" align="right" text="ebb"/>
+    </form></skin>)skn"),
+           Size{300, 120});
+  ASSERT_TRUE(root);
+  const wxImage first = draw();
+  const std::size_t measured = painter.textsMeasured();
+  EXPECT_GT(measured, 3u);
+  wxImage again;
+  for (int i = 0; i < 3; ++i) again = draw();
+  EXPECT_EQ(painter.textsMeasured(), measured);
+  for (int y = 0; y < first.GetHeight(); ++y) {
+    for (int x = 0; x < first.GetWidth(); ++x) ASSERT_EQ(at(again, x, y).r, at(first, x, y).r) << x << "," << y;
+  }
+
+  // Twice the size: the right-aligned word is measured anew and still ends at the box's edge.
+  Object* right = root->findDescendant("right");
+  Font bigger = right->appearance().font;
+  bigger.size = 32;
+  right->setFont(bigger);
+  const wxImage big = draw();
+  EXPECT_GT(painter.textsMeasured(), measured);
+  const wxRect box(150, 0, 150, 60);
+  const Rect word = brightBox(big.GetSubImage(box));
+  EXPECT_GT(word.width, brightBox(first.GetSubImage(box)).width);
+  EXPECT_GE(word.right(), 140);
+}
+
 TEST_F(SkinPainterTest, AHugeTitleIsLaidOutOnlyAsFarAsItsBoxShowsIt) {
   Object* root =
       bind(parseSkin(R"skn(<skin><form name="F" size="200,24" font="DejaVu Sans" font-size="16" color="#ffffff">
