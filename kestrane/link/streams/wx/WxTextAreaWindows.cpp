@@ -87,9 +87,9 @@ class TextAreaPanel : public platform::SurfaceWindow {
       return;
     }
     queued_ = false;
-    // A covered window paints nothing; what it was asked for stays noted, and it paints what shows
-    // of it once it shows again.
-    if (platform::coveredWhole(this)) return;
+    // A window nobody sees (covered, minimized, under a dialog) paints nothing; what it was asked
+    // for stays noted, and it paints what shows of it once it shows again.
+    if (platform::outOfSight(this)) return;
     // A paint the toolkit asked for in between may have brought the kept pixels up to date, but
     // the screen only where it painted.
     if (!refreshDue_.IsEmpty()) RefreshRect(refreshDue_, false);

@@ -6,10 +6,12 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <functional>
 
 #include "kestrane/platform/wx/WxText.h"
 #include "tests/kestrane/link/streams/wx/WxStreamsFixture.h"
@@ -97,6 +99,46 @@ TEST_F(WxStreamsTest, ANewLineUnderAFullStoryDrawsItsOwnStripOnly) {
   }
   EXPECT_EQ(differing, 0);
   screenshot("story-moved-up");
+}
+
+// A story that another of the program's windows covers whole (a detached window, a dialog), or
+// that is minimized, paints nothing while text comes; it shows the text once it shows again.
+TEST_F(WxStreamsTest, AStoryNobodySeesPaintsNothingUntilItShowsAgain) {
+  deliverServerLine("The first line.");
+  settle();
+  const wxRect area = textArea()->GetScreenRect();
+  auto* cover = new wxFrame(top, wxID_ANY, "cover", wxDefaultPosition, area.GetSize() + wxSize(200, 200));
+  cover->Show();
+  cover->Move(area.GetPosition() - wxPoint(100, 100));
+  cover->Raise();
+  ASSERT_TRUE(settleUntil([&] { return cover->GetScreenRect().Contains(area); }));
+  settle();
+  const auto paints = [&] { return WxTextAreaWindows::paintCount(story->textArea()); };
+  struct Case {
+    const char* what;
+    std::function<void()> hide;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"under another window", [] {}, [&] { cover->Hide(); }},
+      {"minimized", [&] { top->Iconize(true); }, [&] { top->Iconize(false); }},
+  };
+  int line = 0;
+  for (const Case& c : cases) {
+    c.hide();
+    settle();
+    const long before = paints();
+    for (int i = 0; i < 30; ++i) {
+      deliverServerLine("Line " + std::to_string(++line) + " while out of sight.");
+      settle(2);
+    }
+    settle();
+    EXPECT_EQ(paints(), before) << c.what;
+    c.show();
+    EXPECT_TRUE(settleUntil([&] { return paints() != before; })) << c.what;
+  }
+  cover->Destroy();
+  settle();
 }
 
 TEST_F(WxStreamsTest, ADragSelectsAndCopyPutsTheExactTextOnTheClipboard) {
