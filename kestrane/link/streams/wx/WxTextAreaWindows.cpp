@@ -97,9 +97,11 @@ class TextAreaPanel : public platform::SurfaceWindow {
   }
 
   void onPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    // The toolkit asks every window under a repainted area to paint, even those others cover.
+    // The toolkit asks every window under a repainted area to paint, even those others cover. Such
+    // a paint makes no device context either: on GTK none is needed, and making one costs more than
+    // a short paint (the context looks up the window's font and colours).
     if (platform::coveredWhole(this)) return;
+    wxAutoBufferedPaintDC dc(this);
     ++paints();
     ++paints_;
     lastPaint_ = std::chrono::steady_clock::now();
