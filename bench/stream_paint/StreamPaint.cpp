@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
+
+#include <wx/utils.h>
 
 #include "bench/link_ingest/LinkCorpus.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
@@ -148,6 +151,49 @@ TEST_F(StreamPaint, HundredThousandLinesWithAHundredStreamWindows) {
   std::printf("%ld paints of all text windows for %d stream windows\n", WxTextAreaWindows::paintCount() - before,
               kWindows);
   screenshot("stream-windows-paint-bench");
+}
+
+// The game's usual pace: a few lines each frame under a full story, for two seconds. Reports the
+// rows the paints drew from the text for each line that came (a line's height where the text that
+// stays moves up as pixels, the window's height where every paint draws all of it) and the
+// process time each frame cost.
+TEST_F(StreamPaint, AFewLinesAFrameUnderAFullStory) {
+  ASSERT_TRUE(textArea()->IsShownOnScreen());
+  ServerInterface& link = ServerInterface::instance();
+  link.setMarkupMode(true);
+  const std::string bytes = corpusLines(400);
+  link.dataReceived(bytes.data(), bytes.size());
+  settle();
+  const std::string lines = corpusLines(3000);
+  const long rowsBefore = WxTextAreaWindows::drawnRows(story->textArea());
+  const long paintsBefore = WxTextAreaWindows::paintCount(story->textArea());
+  const std::clock_t cpuStart = std::clock();
+  const auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  int fed = 0;
+  for (std::size_t at = 0; at < lines.size() && frames < 120; ++frames) {
+    // Three lines, then the rest of the frame to the event loop.
+    for (int i = 0; i < 3 && at < lines.size(); ++i, ++fed) {
+      const std::size_t end = lines.find('\n', at);
+      const std::size_t next = end == std::string::npos ? lines.size() : end + 1;
+      link.dataReceived(lines.data() + at, next - at);
+      at = next;
+    }
+    const auto frameEnd = start + std::chrono::microseconds(16667) * (frames + 1);
+    while (std::chrono::steady_clock::now() < frameEnd) {
+      wxTheApp->ProcessPendingEvents();
+      wxYield();
+      wxMilliSleep(1);
+    }
+  }
+  settle();
+  const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const long rows = WxTextAreaWindows::drawnRows(story->textArea()) - rowsBefore;
+  std::printf(
+      "%d lines over %d frames: %ld paints of smain, %.1f rows drawn a line (the view is %d rows), %.2f ms of "
+      "process time a frame (sleeps left out)\n",
+      fed, frames, WxTextAreaWindows::paintCount(story->textArea()) - paintsBefore, static_cast<double>(rows) / fed,
+      story->view().viewHeight(), cpuMs / frames);
 }
 
 }  // namespace

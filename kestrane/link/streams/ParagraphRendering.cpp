@@ -334,7 +334,9 @@ void renderNewOutputFormat(ScrollTextWindow& window) {
 struct ViewBefore {
   std::size_t limit;  // the scroll-back
   bool sticks;        // the window follows its output and the view is at its end
+  bool atEnd;         // the view is at its end
   int position;
+  std::int64_t offset;
   std::int64_t top;  // the new paragraph's top in the document
 };
 
@@ -342,7 +344,7 @@ ViewBefore viewBefore(const ScrollTextWindow& window) {
   const TextView& view = window.view();
   const std::size_t limit = window.effectiveScrollBack();
   const bool sticks = window.followsOutput() && (view.lineCount() > 2 * limit || view.viewAtEnd());
-  return {limit, sticks, view.viewPosition(), view.bottom()};
+  return {limit, sticks, view.viewAtEnd(), view.viewPosition(), view.offset(), view.bottom()};
 }
 
 // After a paragraph came: a view at the end stays there, with the scroll-back trimmed (a window
@@ -360,7 +362,12 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
   const std::int64_t topInView = before.top - view.offset() - view.viewPosition();
   if (accepted != view.viewPosition() || accepted != position) {
     view.setViewPosition(accepted);
-    view.invalidateAll();
+    // A view that showed the end and shows it again moves its text up, under the same old lines.
+    const std::int64_t moved = view.offset() + accepted - (before.offset + before.position);
+    if (before.atEnd && before.sticks && moved > 0 && moved < view.viewHeight())
+      view.followDown(static_cast<int>(moved), before.top - view.offset());
+    else
+      view.invalidateAll();
     view.placeEmbeddedWindows();
   } else if (topInView < view.viewHeight()) {
     window.invalidate(

@@ -359,6 +359,8 @@ void ScrollTextWindow::invalidate(const EdgeRect& area) {
   if (textArea_ != 0) textAreaWindows().invalidate(textArea_, area);
 }
 
+bool ScrollTextWindow::moveUp(int pixels) { return textArea_ != 0 && textAreaWindows().moveUp(textArea_, pixels); }
+
 void ScrollTextWindow::scrollStateChanged() { updateScrollBar(); }
 
 void ScrollTextWindow::updateScrollBar() {

@@ -187,6 +187,7 @@ class ScrollTextWindow : public ContentWindow,
 
   // TextViewHost
   void invalidate(const EdgeRect& area) override;
+  bool moveUp(int pixels) override;
   void scrollStateChanged() override;
   void moveEmbedded(skin::WindowId window, int x, int y) override;
   void destroyEmbedded(skin::WindowId window) override;

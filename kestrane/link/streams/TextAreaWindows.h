@@ -43,6 +43,9 @@ class TextAreaWindows : public virtual WindowPrimitives {
   }
   // Asks for a paint of a part of the area; requests are gathered into one paint.
   virtual void invalidate(WindowId /*area*/, const EdgeRect& /*rect*/) {}
+  // The area's content moved up by pixels: the area moves what it shows with it, and paints the
+  // strip that comes in at the bottom. False where it cannot (then the caller asks for a paint).
+  virtual bool moveUp(WindowId /*area*/, int /*pixels*/) { return false; }
   // The desktop's double-click time.
   virtual int doubleClickMillis() const { return 500; }
   // The window under a screen point, searched from the innermost outwards, that isTarget accepts;

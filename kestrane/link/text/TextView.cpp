@@ -330,6 +330,17 @@ void TextView::placeEmbeddedWindows() {
 
 void TextView::invalidateAll() { host_.invalidate({0, 0, std::max(layoutWidth_, 0), std::max(viewHeight_, 0)}); }
 
+void TextView::followDown(int pixels, std::int64_t changedFrom) {
+  // Pictures are windows of their own, moved by placeEmbeddedWindows: those paint all of it.
+  if (pixels <= 0 || pixels >= viewHeight_ || !embedded_.empty() || !host_.moveUp(pixels)) {
+    invalidateAll();
+    return;
+  }
+  const std::int64_t newInView = std::clamp<std::int64_t>(changedFrom - viewPosition_, 0, viewHeight_);
+  host_.invalidate({0, static_cast<int>(newInView), layoutWidth_, viewHeight_});
+  if (const int whole = wholeLinesFrom(); whole > 0) host_.invalidate({0, 0, layoutWidth_, whole});
+}
+
 void TextView::invalidateLines(std::uint64_t first, std::uint64_t last) {
   const LayoutLine* a = lineBySequence(first);
   const LayoutLine* b = lineBySequence(last);

@@ -65,6 +65,9 @@ class TextViewHost {
   virtual ~TextViewHost() = default;
   // A part of the text area (text area coordinates) must be painted again.
   virtual void invalidate(const EdgeRect& /*area*/) {}
+  // The text area's content moved up by pixels: the window moves what it shows with it and paints
+  // the strip that comes in at the bottom; false where it cannot.
+  virtual bool moveUp(int /*pixels*/) { return false; }
   // The document height or the view position changed: the scroll bar follows.
   virtual void scrollStateChanged() {}
   // An embedded window moves to (x, y) in the text area, or is destroyed.
@@ -188,6 +191,10 @@ class TextView {
   // Repaints the lines of the range (by sequence, both included).
   void invalidateLines(std::uint64_t first, std::uint64_t last);
   void invalidateAll();
+  // The view went down the document by pixels, and what lies from document y changedFrom (from
+  // the offset) on is new: the window moves the text that stays up as it shows it, and paints
+  // only what is new, and the line the top edge now cuts. Anything else paints all of it.
+  void followDown(int pixels, std::int64_t changedFrom);
 
   // The rest of the window's lines (for tests and the selection).
   const std::deque<LayoutLine>& lines() const { return lines_; }

@@ -1,6 +1,7 @@
 #include "kestrane/platform/wx/CoveredWindows.h"
 
 #include <gtk/gtk.h>
+#include <wx/toplevel.h>
 
 namespace kestrane::platform {
 namespace {
@@ -33,6 +34,54 @@ bool coveredBySibling(GdkWindow* window) {
   return false;
 }
 
+GdkWindow* gdkWindowOf(wxWindow* window) {
+  auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+  return widget != nullptr && gtk_widget_get_realized(widget) ? gtk_widget_get_window(widget) : nullptr;
+}
+
+Box screenBoxOf(GdkWindow* window) {
+  Box box{0, 0, gdk_window_get_width(window), gdk_window_get_height(window)};
+  gdk_window_get_origin(window, &box.x, &box.y);
+  return box;
+}
+
+// Whether above lies higher than below in the desktop's stacking (its window manager's list,
+// bottom first); false where no window manager keeps one.
+bool stackedAbove(GdkWindow* above, GdkWindow* below) {
+  GList* stack = gdk_screen_get_window_stack(gdk_window_get_screen(below));
+  int at = 0, aboveAt = -1, belowAt = -1;
+  for (GList* l = stack; l != nullptr; l = l->next, ++at) {
+    auto* window = static_cast<GdkWindow*>(l->data);
+    if (window == above) aboveAt = at;
+    if (window == below) belowAt = at;
+    g_object_unref(window);
+  }
+  g_list_free(stack);
+  return aboveAt >= 0 && belowAt >= 0 && aboveAt > belowAt;
+}
+
+// True when another shown, unminimized top-level window of the program, stacked over the one that
+// holds window, holds all of it. Only the program's own windows count: the client knows where they
+// are without asking the display, and asks only when one of them could cover it.
+bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
+  GdkWindow* ownGdk = nullptr;
+  Box box{};
+  for (wxWindow* other : wxTopLevelWindows) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(other);
+    if (top == nullptr || top == own || !top->IsShown() || top->IsIconized()) continue;
+    GdkWindow* otherGdk = gdkWindowOf(top);
+    if (otherGdk == nullptr || !gdk_window_is_visible(otherGdk)) continue;
+    if (ownGdk == nullptr) {
+      ownGdk = gdkWindowOf(own);
+      if (ownGdk == nullptr) return false;
+      const wxRect rect = window->GetScreenRect();
+      box = {rect.x, rect.y, rect.width, rect.height};
+    }
+    if (box.inside(screenBoxOf(otherGdk)) && stackedAbove(otherGdk, ownGdk)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool coveredWhole(wxWindow* window) {
@@ -44,6 +93,14 @@ bool coveredWhole(wxWindow* window) {
     if (coveredBySibling(at)) return true;
   }
   return false;
+}
+
+bool outOfSight(wxWindow* window) {
+  if (coveredWhole(window)) return true;
+  auto* own = window != nullptr ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
+  if (own == nullptr || own == window) return false;
+  if (!own->IsShown() || own->IsIconized()) return true;
+  return coveredByTopLevel(window, own);
 }
 
 }  // namespace kestrane::platform

@@ -9,4 +9,11 @@ namespace kestrane::platform {
 
 bool coveredWhole(wxWindow* window);
 
+// Whether nobody sees any of the window: covered whole as above, or its top-level window hidden or
+// minimized, or another of the program's top-level windows (a detached window, a dialog) stacked
+// over it holds all of it. It asks the display where the program has another top-level window
+// shown: for deciding whether to ask for a paint, not inside one (a paint the toolkit asks for
+// follows a change of stacking the window manager may not have published yet).
+bool outOfSight(wxWindow* window);
+
 }  // namespace kestrane::platform

@@ -121,9 +121,10 @@ class SkinRenderer::Binding : public wxEvtHandler {
       event.Skip();
       return;
     }
-    wxAutoBufferedPaintDC dc(window_);
-    // The toolkit asks every window under a repainted area to paint, even those others cover.
+    // The toolkit asks every window under a repainted area to paint, even those others cover; on
+    // GTK such a paint needs no device context, and making one costs more than a short paint.
     if (platform::coveredWhole(window_)) return;
+    wxAutoBufferedPaintDC dc(window_);
     dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
     dc.Clear();
     const wxRect box = window_->GetUpdateRegion().GetBox();

@@ -16,6 +16,7 @@
 #include "kestrane/link/text/wx/WxTextCanvas.h"
 #include "kestrane/link/text/wx/WxTextFonts.h"
 #include "kestrane/platform/wx/CoveredWindows.h"
+#include "kestrane/platform/wx/RetainedPixels.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -54,17 +55,29 @@ class TextAreaPanel : public platform::SurfaceWindow {
 
   // Repaints asked for are gathered and handed to wx once the running event has returned, and
   // no sooner than a frame after the last paint: a burst of text paints once a frame at most, and
-  // not at all while the window is covered.
+  // not at all while the window is covered. The window keeps its pixels: a paint draws only what
+  // was asked for, and text pushed up by new lines moves up as pixels.
   void invalidate(const wxRect& rect) {
-    pending_.Union(rect);
+    pixels_.invalidate(rect);
+    refreshDue_.Union(rect);
+    askForPaint();
+  }
+  void moveUp(int pixels) {
+    pixels_.moveUp(pixels, GetClientSize());
+    refreshDue_ = wxRect(wxPoint(0, 0), GetClientSize());
+    askForPaint();
+  }
+  long ownPaints() const { return paints_; }
+  long drawnRows() const { return pixels_.drawnRows() + directRows_; }
+
+ private:
+  static constexpr std::chrono::microseconds kFrame{16667};
+
+  void askForPaint() {
     if (queued_) return;
     queued_ = true;
     CallAfter([this] { refreshWhenDue(); });
   }
-  long ownPaints() const { return paints_; }
-
- private:
-  static constexpr std::chrono::microseconds kFrame{16667};
 
   void refreshWhenDue() {
     const auto since = std::chrono::steady_clock::now() - lastPaint_;
@@ -74,22 +87,33 @@ class TextAreaPanel : public platform::SurfaceWindow {
       return;
     }
     queued_ = false;
-    // A covered window paints nothing; it paints what shows of it once it shows again.
-    if (!pending_.IsEmpty() && !platform::coveredWhole(this)) RefreshRect(pending_, false);
-    pending_ = wxRect();
+    // A window nobody sees (covered, minimized, under a dialog) paints nothing; what it was asked
+    // for stays noted, and it paints what shows of it once it shows again.
+    if (platform::outOfSight(this)) return;
+    // A paint the toolkit asked for in between may have brought the kept pixels up to date, but
+    // the screen only where it painted.
+    if (!refreshDue_.IsEmpty()) RefreshRect(refreshDue_, false);
+    refreshDue_ = wxRect();
   }
 
   void onPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    // The toolkit asks every window under a repainted area to paint, even those others cover.
+    // The toolkit asks every window under a repainted area to paint, even those others cover. Such
+    // a paint makes no device context either: on GTK none is needed, and making one costs more than
+    // a short paint (the context looks up the window's font and colours).
     if (platform::coveredWhole(this)) return;
+    wxAutoBufferedPaintDC dc(this);
     ++paints();
     ++paints_;
     lastPaint_ = std::chrono::steady_clock::now();
-    const wxRect box = GetUpdateRegion().GetBox();
     if (events_ == nullptr) return;
-    WxTextCanvas canvas(dc);
-    events_->onPaint(canvas, edgeRectOf(box));
+    const auto draw = [this](wxDC& target, const wxRect& part) {
+      WxTextCanvas canvas(target);
+      if (events_ != nullptr) events_->onPaint(canvas, edgeRectOf(part));
+    };
+    if (pixels_.paint(dc, GetClientSize(), draw)) return;
+    const wxRect box = GetUpdateRegion().GetBox();
+    directRows_ += box.height;
+    draw(dc, box);
   }
   static skin::Point pointOf(const wxMouseEvent& e) { return {e.GetX(), e.GetY()}; }
   void onLeftDown(wxMouseEvent& e) {
@@ -118,7 +142,10 @@ class TextAreaPanel : public platform::SurfaceWindow {
   }
 
   TextAreaEvents* events_;
-  wxRect pending_;
+  platform::RetainedPixels pixels_;
+  // What the screen must show anew at the next refresh.
+  wxRect refreshDue_;
+  long directRows_ = 0;
   bool queued_ = false;
   wxTimer frameTimer_;
   std::chrono::steady_clock::time_point lastPaint_;
@@ -173,6 +200,11 @@ long WxTextAreaWindows::paintCount(WindowId area) {
   return panel != nullptr ? panel->ownPaints() : 0;
 }
 
+long WxTextAreaWindows::drawnRows(WindowId area) {
+  const TextAreaPanel* panel = panelOf(area);
+  return panel != nullptr ? panel->drawnRows() : 0;
+}
+
 WindowId WxTextAreaWindows::createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) {
   wxWindow* host = windowOf(parent);
   if (host == nullptr) return 0;
@@ -191,6 +223,13 @@ void WxTextAreaWindows::destroyWindow(WindowId area) {
 void WxTextAreaWindows::invalidate(WindowId area, const EdgeRect& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   if (TextAreaPanel* panel = panelOf(area)) panel->invalidate(wxRectOf(rect));
+}
+
+bool WxTextAreaWindows::moveUp(WindowId area, int pixels) {
+  TextAreaPanel* panel = panelOf(area);
+  if (panel == nullptr) return false;
+  panel->moveUp(pixels);
+  return true;
 }
 
 int WxTextAreaWindows::doubleClickMillis() const { return 500; }

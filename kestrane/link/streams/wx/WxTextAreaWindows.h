@@ -23,6 +23,7 @@ class WxTextAreaWindows : public TextAreaWindows, public WxWindowPrimitives {
   WindowId createTextArea(WindowId parent, const EdgeRect& rect, TextAreaEvents* events) override;
   void destroyWindow(WindowId area) override;
   void invalidate(WindowId area, const EdgeRect& rect) override;
+  bool moveUp(WindowId area, int pixels) override;
   int doubleClickMillis() const override;
   WindowId windowAt(skin::Point screen, const std::function<bool(WindowId)>& isTarget) const override;
   void showDragImage(const std::string& text, skin::Point screen) override;
@@ -32,6 +33,9 @@ class WxTextAreaWindows : public TextAreaWindows, public WxWindowPrimitives {
   static long paintCount();
   // Paints of one text area so far.
   static long paintCount(WindowId area);
+  // The rows of one text area its paints have drawn from the text so far (pixels moved up are
+  // not drawn again).
+  static long drawnRows(WindowId area);
 
  private:
   class DragImage;

@@ -1,9 +1,12 @@
 // A window counts as covered only while a shown window stacked over it, in its parent or in a
-// parent of its parent, holds all of it.
+// parent of its parent, holds all of it; it is out of sight also while its top-level window is
+// hidden or minimized, or another of the program's top-level windows lies over all of it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 
@@ -67,6 +70,60 @@ TEST(CoveredWindows, CoveredOnlyWhileAShownWindowAboveHoldsAllOfIt) {
   holder->Raise();
   settleWindows();
   EXPECT_FALSE(coveredWhole(inner)) << "raised above its cover";
+  frame->Destroy();
+  settleWindows();
+}
+
+TEST(CoveredWindows, OutOfSightUnderAnotherTopLevelWindowAndWhileHiddenOrMinimized) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "story", wxPoint(0, 0), wxSize(400, 300));
+  auto* inner = new wxWindow(frame, wxID_ANY, wxPoint(150, 100), wxSize(50, 50));
+  // A second child, so that the frame does not stretch the first over all of it.
+  new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(20, 20));
+  frame->Show();
+  settleWindows();
+  EXPECT_FALSE(outOfSight(inner));
+  EXPECT_FALSE(outOfSight(frame)) << "the desktop stacks top-level windows";
+
+  // A detached window or a dialog, over the inner window and well beyond it.
+  auto* cover = new wxFrame(frame, wxID_ANY, "cover", wxDefaultPosition, wxSize(300, 300));
+  cover->Show();
+  settleWindows();
+  const auto coverAt = [&](wxPoint position) {
+    cover->Move(position);
+    cover->Raise();
+    settleWindows();
+  };
+  const wxPoint innerAt = inner->GetScreenPosition();
+  coverAt(innerAt - wxPoint(100, 100));
+  GList* stack = gdk_screen_get_window_stack(gdk_screen_get_default());
+  if (stack == nullptr) {
+    frame->Destroy();
+    settleWindows();
+    GTEST_SKIP() << "no window manager stacks the windows";
+  }
+  g_list_free_full(stack, g_object_unref);
+  EXPECT_FALSE(coveredWhole(inner)) << "siblings only";
+  EXPECT_TRUE(outOfSight(inner));
+  coverAt(innerAt + wxPoint(100, 0));
+  EXPECT_FALSE(outOfSight(inner)) << "beside it";
+  coverAt(innerAt - wxPoint(100, 100));
+  frame->Raise();
+  settleWindows();
+  EXPECT_FALSE(outOfSight(inner)) << "raised above its cover";
+  cover->Hide();
+  settleWindows();
+  EXPECT_FALSE(outOfSight(inner)) << "a hidden window covers nothing";
+
+  frame->Iconize(true);
+  settleWindows();
+  EXPECT_TRUE(outOfSight(inner)) << "minimized";
+  frame->Iconize(false);
+  settleWindows();
+  EXPECT_FALSE(outOfSight(inner)) << "restored";
+  frame->Hide();
+  settleWindows();
+  EXPECT_TRUE(outOfSight(inner)) << "hidden";
   frame->Destroy();
   settleWindows();
 }
