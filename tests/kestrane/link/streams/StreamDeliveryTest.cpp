@@ -157,7 +157,7 @@ TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
     std::vector<std::string> seen;
     for (std::size_t i = count; i < main->view().paragraphCount(); ++i) {
       const Paragraph* p = main->view().paragraphAt(i);
-      seen.push_back(p->name() + "|" + p->text() + "|" + p->markup() + "|" + p->style());
+      seen.push_back(p->name() + "|" + std::string(p->text()) + "|" + p->markup() + "|" + p->style());
     }
     seen.push_back("log " + streamHooksRecord->log);
     seen.push_back("bells " + std::to_string(streamHooksRecord->bells));
