@@ -538,7 +538,9 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   RenderState& rs = renderState();
   if (rs.boldDepth > 0 || text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text)))
     return false;
-  const std::string markup(text);
+  BufferScope buffer;
+  std::string& markup = buffer.text();
+  markup.assign(text);
   HighlightedLine line(markup, showHighlights_);
   if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
