@@ -25,6 +25,9 @@ class ServerCommandHandler {
   // inside the line, moves into the paragraph. Whoever walks a line's children reads the next
   // sibling before calling handle, since the element may leave the line.
   virtual TeskDomNode* handle(TeskDomNode* element, TeskDomNode* root) = 0;
+  // Whether handle only hands the element back, doing nothing else: a line of such tags alone
+  // reads the same without its elements made one by one.
+  virtual bool passesThrough() const { return false; }
 
   // Takes the element out of its line: the handler keeps it from now on.
   static std::unique_ptr<TeskDomNode> take(TeskDomNode* element);

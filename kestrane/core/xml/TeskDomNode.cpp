@@ -7,6 +7,9 @@
 namespace kestrane {
 namespace {
 
+// The characters escape writes as entities.
+bool isEscapedCharacter(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
 // An element whose end tag is not read yet carries this; no parsed end tag can equal it.
 constexpr std::string_view kEndTagNotSet = ">not set<";
 
@@ -55,7 +58,11 @@ TeskDomNode::~TeskDomNode() {
 
 std::unique_ptr<TeskDomNode> TeskDomNode::createElement(std::string_view name) {
   auto node = std::make_unique<TeskDomNode>();
-  node->startTag_ = "<" + escape(name) + "/>";
+  const std::string escaped = escape(name);
+  node->startTag_.reserve(escaped.size() + 3);
+  node->startTag_ += '<';
+  node->startTag_ += escaped;
+  node->startTag_ += "/>";
   return node;
 }
 
@@ -393,8 +400,14 @@ void TeskDomNode::copyAttributes(TeskDomNode& target) const {
 // --- entities
 
 std::string TeskDomNode::escape(std::string_view text) {
+  // Most names and texts hold nothing to escape: they are copied whole.
+  std::size_t first = 0;
+  while (first < text.size() && !isEscapedCharacter(text[first])) ++first;
+  if (first == text.size()) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 4);
+  out.append(text.substr(0, first));
+  text.remove_prefix(first);
   for (char c : text) {
     switch (c) {
       case '&':

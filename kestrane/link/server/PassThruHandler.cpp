@@ -9,6 +9,7 @@ class PassThruHandler : public ServerCommandHandler {
  public:
   explicit PassThruHandler(std::string tag) : ServerCommandHandler(std::move(tag)) {}
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override { return element; }
+  bool passesThrough() const override { return true; }
 };
 
 PassThruHandler linkTag("a");

@@ -8,6 +8,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/InlineTagLine.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 
@@ -34,8 +35,9 @@ void ServerInterface::processLine(const std::string& line, bool lineComplete) { 
 
 void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
   // A line without tags is one run of text for the current window: no tag to hand to a handler,
-  // nothing to parse, and no tree made of it only to be written back as the same text.
-  if (!line.empty() && line.find('<') == std::string_view::npos) {
+  // nothing to parse, and no tree made of it only to be written back as the same text. So is a
+  // line whose tags are inline ones that their handlers hand on unchanged.
+  if (!line.empty() && (line.find('<') == std::string_view::npos || isInlineTagLine(line))) {
     streamOutput().appendTextParagraph(line, lineComplete);
     return;
   }

@@ -258,14 +258,17 @@ void ringBells(std::string& markup) {
 // flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
 class HighlightedLine {
  public:
-  HighlightedLine(const std::string& markup, bool showHighlights) : markedUp(markup), plain(markup) {
+  HighlightedLine(const std::string& markup, bool showHighlights)
+      : markedUp(markup), plain(markup), plainString_(&markup) {
     if (automationHooks().applyHighlights(markup, result_)) {
       flags_ = result_.flags;
       plainMade_ = TeskDomNode::unescape(result_.plainText);
+      plainString_ = &plainMade_;
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
     } else if (holdsMarkup(markup)) {
       plainMade_ = textOfMarkup(markup);
+      plainString_ = &plainMade_;
       plain = plainMade_;
     }
   }
@@ -274,6 +277,8 @@ class HighlightedLine {
 
   unsigned flags() const { return flags_; }
   const std::string& sound() const { return result_.sound; }
+  // The plain text as a string, for those who take one.
+  const std::string& plainString() const { return *plainString_; }
 
   std::string_view markedUp;
   std::string_view plain;
@@ -282,7 +287,17 @@ class HighlightedLine {
   HighlightResult result_;
   unsigned flags_ = 0;
   std::string plainMade_;
+  const std::string* plainString_;
 };
+
+// The scripts read the line as it was stored, with the line end the log wrote where it was logged.
+void feedLineToScripts(const std::string& plain, bool logged) {
+  if (!logged) {
+    automationHooks().onIncomingText(plain);
+    return;
+  }
+  automationHooks().onIncomingText(plain + "\r\n");
+}
 
 // A line that defines components is parsed again from what it shows; its definitions, in order.
 std::vector<ComponentDefinition> componentsOf(TeskDomNode& paragraph, std::string_view markedUp) {
@@ -427,7 +442,7 @@ void checkPromptState() {
       for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
         const Paragraph* p = view.paragraphAt(i);
         if (p->isOutput() || (p->text().empty() && p->onlyComponents())) continue;
-        windowLogHooks().writeLog(p->text() + "\r\n");
+        windowLogHooks().writeLog(std::string(p->text()) + "\r\n");
       }
     }
     window->relayoutKeepingView();
@@ -472,14 +487,14 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
   const ViewBefore before = viewBefore(*this);
   Paragraph& added =
-      view_.append(*paragraph, line.markedUp, std::string(line.plain), now, style ? *style : std::string());
+      view_.append(*paragraph, line.markedUp, line.plain, now, style ? std::string_view(*style) : std::string_view());
   paragraph.reset();
   view_.setOpenParagraph(complete ? nullptr : &added);
   defineComponents(components, added, *this);
   for (const std::string& picture : pictures) streamMedia().showPicture(*this, added, picture);
   keepView(*this, before);
   updateScrollBar();
-  if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  if (feed) feedLineToScripts(line.plainString(), logged);
 }
 
 bool ScrollTextWindow::continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded) {
@@ -499,7 +514,7 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
   if (holdsMarkup(more) || more.find('\a') != std::string::npos) return false;
   // Neither part holds markup: the whole line's markup is its text.
-  std::string markup = open->text();
+  std::string markup(open->text());
   markup += more;
   if (markup.empty() || (rs.scanForUrls && mayHoldAddress(markup))) return false;
   HighlightedLine line(markup, showHighlights_);
@@ -522,7 +537,7 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   view_.setOpenParagraph(complete ? nullptr : &added);
   keepView(*this, before);
   updateScrollBar();
-  if (!forwarded && feedsScripts()) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  if (!forwarded && feedsScripts()) feedLineToScripts(markup, logged);
   return true;
 }
 
@@ -530,7 +545,9 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   RenderState& rs = renderState();
   if (rs.boldDepth > 0 || text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text)))
     return false;
-  const std::string markup(text);
+  BufferScope buffer;
+  std::string& markup = buffer.text();
+  markup.assign(text);
   HighlightedLine line(markup, showHighlights_);
   if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
@@ -551,11 +568,11 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   const bool logged = logging_ && complete;
   if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
   const ViewBefore before = viewBefore(*this);
-  Paragraph& added = view_.append(line.markedUp, std::string(line.plain), now, std::string_view(style));
+  Paragraph& added = view_.append(line.markedUp, line.plain, now, std::string_view(style));
   view_.setOpenParagraph(complete ? nullptr : &added);
   keepView(*this, before);
   updateScrollBar();
-  if (feed) automationHooks().onIncomingText(logged ? added.text() + "\r\n" : added.text());
+  if (feed) feedLineToScripts(line.plainString(), logged);
   return true;
 }
 

@@ -137,30 +137,95 @@ const std::string& internedName(std::uint16_t index) {
   return index < t.names.size() ? t.names[index] : t.names[0];
 }
 
-Paragraph::Paragraph() : kind_(Kind::Output) {}
+namespace {
 
-Paragraph::Paragraph(const TeskDomNode& element, std::string markup) {
-  readElement(element);
-  readText(std::move(markup));
+std::uint8_t kindBits(Paragraph::Kind kind) { return static_cast<std::uint8_t>(kind); }
+
+// A length before a part of a paragraph's record (unaligned: the record is packed).
+void putRecordLength(char*& at, std::size_t length) {
+  const auto n = static_cast<std::uint32_t>(length);
+  std::memcpy(at, &n, sizeof n);
+  at += sizeof n;
 }
 
-Paragraph::Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
-                     std::string_view style)
+std::string_view recordPart(const char*& at) {
+  std::uint32_t n = 0;
+  std::memcpy(&n, at, sizeof n);
+  const std::string_view part(at + sizeof n, n);
+  at += sizeof n + n;
+  return part;
+}
+
+}  // namespace
+
+Paragraph::Paragraph(TextStore& store) : kind_(kindBits(Kind::Output)) { keep(store, {}, {}, {}); }
+
+Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup) {
+  readElement(element);
+  readText(store, markup, element.startTag());
+}
+
+Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup, std::string_view text,
+                     std::int64_t time, std::string_view style)
     : time_(time) {
   readElement(element);
   if (!style.empty()) style_ = internName(style);
-  text_ = std::move(text);
-  if (holdsMarkup(markup)) keepMarkup(std::string(markup));
+  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), element.startTag());
 }
 
-Paragraph::Paragraph(std::string_view markup, std::string text, std::int64_t time, std::string_view style)
-    : text_(std::move(text)), time_(time) {
+Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view text, std::int64_t time,
+                     std::string_view style)
+    : time_(time) {
   if (!style.empty()) style_ = internName(style);
-  if (holdsMarkup(markup)) keepMarkup(std::string(markup));
+  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), {});
+}
+
+void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag) {
+  if (startTag == "<p>") startTag = {};
+  std::size_t size = text.size();
+  if (!markup.empty()) size += sizeof(std::uint32_t) + markup.size();
+  if (!startTag.empty()) size += sizeof(std::uint32_t) + startTag.size();
+  // The parts may lie in the record they replace: it goes only once the new one is written.
+  char* record = store.place(size);
+  char* at = record;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  for (const std::string_view part : {markup, startTag}) {
+    if (part.empty()) continue;
+    putRecordLength(at, part.size());
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  if (record_ != nullptr) TextStore::release(record_);
+  record_ = record;
+  textSize_ = static_cast<std::uint32_t>(text.size());
+  hasMarkup_ = !markup.empty();
+  hasStartTag_ = !startTag.empty();
+}
+
+std::string_view Paragraph::storedMarkup() const {
+  if (!hasMarkup_) return {};
+  const char* at = record_ + textSize_;
+  return recordPart(at);
+}
+
+std::string_view Paragraph::storedStartTag() const {
+  if (!hasStartTag_) return {};
+  const char* at = record_ + textSize_;
+  if (hasMarkup_) recordPart(at);
+  return recordPart(at);
 }
 
 void Paragraph::extendBareText(std::string_view more, std::int64_t time, std::string_view style) {
-  text_ += more;
+  TextStore& store = TextStore::of(record_);
+  if (store.grow(record_, textSize_, textSize_ + more.size())) {
+    if (!more.empty()) std::memcpy(const_cast<char*>(record_) + textSize_, more.data(), more.size());
+    textSize_ += static_cast<std::uint32_t>(more.size());
+  } else {
+    std::string text(this->text());
+    text += more;
+    keep(store, text, {}, {});
+  }
   time_ = time;
   style_ = style.empty() ? 0 : internName(style);
   onlyComponents_ = false;
@@ -170,14 +235,17 @@ void Paragraph::readElement(const TeskDomNode& element) {
   const std::string& tag = element.startTag();
   if (tag != "<p>") {
     const std::string name = element.getName();
-    kind_ = name == "p" ? Kind::Plain : name == "output" ? Kind::Output : name == "prompt" ? Kind::Prompt : Kind::Other;
+    const Kind kind = name == "p"        ? Kind::Plain
+                      : name == "output" ? Kind::Output
+                      : name == "prompt" ? Kind::Prompt
+                                         : Kind::Other;
+    kind_ = kindBits(kind);
     // Attributes are read only where the start tag has any.
     if (tag.find(' ') != std::string::npos) {
       if (auto style = element.queryAttribute("style")) style_ = internName(*style);
       if (auto color = element.queryAttribute("bgcolor")) background_ = parseColor(*color, "", false);
-      if (kind_ == Kind::Output) mono_ = element.getAttribute("class") == "mono";
+      if (kind == Kind::Output) mono_ = element.getAttribute("class") == "mono";
     }
-    extras().startTag = tag;
   }
   if (element.firstChild() != nullptr) {
     onlyComponents_ = true;
@@ -190,46 +258,30 @@ void Paragraph::readElement(const TeskDomNode& element) {
   }
 }
 
-Paragraph::~Paragraph() { setLinkOwner(nullptr, nullptr); }
-
-Paragraph::Extras& Paragraph::extras() {
-  if (!extras_) extras_ = std::make_unique<Extras>();
-  return *extras_;
+Paragraph::~Paragraph() {
+  setLinkOwner(nullptr, nullptr);
+  TextStore::release(record_);
 }
 
-void Paragraph::readText(std::string markup) {
+void Paragraph::readText(TextStore& store, std::string_view markup, std::string_view startTag) {
+  found_.reset();
+  spansReady_ = false;
   if (!holdsMarkup(markup)) {
-    text_ = std::move(markup);
-    if (extras_) {
-      extras_->markup.clear();
-      extras_->found.reset();
-      extras_->spansReady = true;
-    }
+    keep(store, markup, {}, startTag);
     return;
   }
-  text_ = textOfMarkup(markup);
-  keepMarkup(std::move(markup));
+  keep(store, textOfMarkup(markup), markup, startTag);
 }
 
-void Paragraph::keepMarkup(std::string markup) {
-  Extras& e = extras();
-  e.markup = std::move(markup);
-  e.found.reset();
-  e.spansReady = false;
-}
-
-void Paragraph::setMarkup(std::string markup) {
+void Paragraph::setMarkup(std::string_view markup) {
   setLinkOwner(nullptr, nullptr);
-  readText(std::move(markup));
+  readText(TextStore::of(record_), markup, storedStartTag());
 }
 
-std::string Paragraph::markup() const {
-  if (extras_ != nullptr && !extras_->markup.empty()) return extras_->markup;
-  return text_;
-}
+std::string Paragraph::markup() const { return std::string(hasMarkup_ ? storedMarkup() : text()); }
 
 std::string Paragraph::name() const {
-  switch (kind_) {
+  switch (kind()) {
     case Kind::Plain:
       return "p";
     case Kind::Output:
@@ -244,9 +296,7 @@ std::string Paragraph::name() const {
 }
 
 std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
-  std::string tag = extras_ != nullptr && !extras_->startTag.empty() ? extras_->startTag
-                    : kind_ == Kind::Output                          ? "<output>"
-                                                                     : "<p>";
+  std::string tag = hasStartTag_ ? std::string(storedStartTag()) : kind() == Kind::Output ? "<output>" : "<p>";
   // A self-closed start tag is opened, so that the content has a place.
   if (tag.size() >= 2 && tag.compare(tag.size() - 2, 2, "/>") == 0) tag.replace(tag.size() - 2, 2, ">");
   // The name stands right behind "<", up to a blank, "/" or ">".
@@ -254,7 +304,7 @@ std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
   const std::string name = TeskDomNode::unescape(std::string_view(tag).substr(1, nameEnd > 1 ? nameEnd - 1 : 0));
   auto root = TeskDomNode::createElement("root");
   std::string whole = tag;
-  whole += markup();
+  whole += hasMarkup_ ? storedMarkup() : text();
   whole += "</";
   whole += name;
   whole += '>';
@@ -263,7 +313,7 @@ std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
     element = TeskDomNode::detach(root->firstChild());
   } else {
     element = TeskDomNode::createElement(name.empty() ? "p" : name);
-    if (!text_.empty()) element->appendChild(TeskDomNode::createText(text_));
+    if (textSize_ != 0) element->appendChild(TeskDomNode::createText(std::string(text())));
   }
   if (style_ != 0 && !element->queryAttribute("style")) element->setAttribute("style", internedName(style_));
   return element;
@@ -274,29 +324,25 @@ const std::string& Paragraph::style() const { return internedName(style_); }
 void Paragraph::setStyle(std::string_view style) { style_ = internName(style); }
 
 void Paragraph::findSpans() {
-  if (extras_ == nullptr || extras_->spansReady) return;
-  Extras& e = *extras_;
-  e.spansReady = true;
-  e.found.reset();
-  if (e.markup.empty()) return;
+  if (!hasMarkup_ || spansReady_) return;
+  spansReady_ = true;
+  found_.reset();
   auto root = TeskDomNode::createElement("root");
-  root->parse(e.markup);
-  auto found = std::make_unique<Extras::Found>();
+  root->parse(storedMarkup());
+  auto found = std::make_unique<Found>();
   SpanFinder(found->spans, found->links).walk(*root);
-  if (!found->spans.empty() || !found->links.empty()) e.found = std::move(found);
+  if (!found->spans.empty() || !found->links.empty()) found_ = std::move(found);
 }
 
-const std::vector<TextSpan>& Paragraph::spans() const {
-  return extras_ != nullptr && extras_->found != nullptr ? extras_->found->spans : noSpans();
-}
+const std::vector<TextSpan>& Paragraph::spans() const { return found_ != nullptr ? found_->spans : noSpans(); }
 
 const std::vector<std::shared_ptr<LinkData>>& Paragraph::links() const {
-  return extras_ != nullptr && extras_->found != nullptr ? extras_->found->links : noLinks();
+  return found_ != nullptr ? found_->links : noLinks();
 }
 
 void Paragraph::setLinkOwner(void* owner, void (*repaint)(void*)) {
-  if (extras_ == nullptr) return;
-  for (const auto& link : links()) link->setOwner(owner, repaint);
+  if (found_ == nullptr) return;
+  for (const auto& link : found_->links) link->setOwner(owner, repaint);
 }
 
 }  // namespace kestrane

@@ -1,9 +1,9 @@
 #pragma once
 // One paragraph of a text window as the window stores it: its text, what layout needs to know
 // about it, and, only when it is more than text, its markup. A stored line of plain text costs
-// its characters and a few words; trees of nodes are made again only when something asks for
-// them (the open line taken back for extension, a component's content replaced, a paint that
-// needs the colours and links).
+// its characters (in the window's TextStore) and a few words; trees of nodes are made again only
+// when something asks for them (the open line taken back for extension, a component's content
+// replaced, a paint that needs the colours and links).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kestrane/core/ui/ColorRef.h"
+#include "kestrane/link/text/TextStore.h"
 
 namespace kestrane {
 
@@ -31,16 +32,18 @@ class Paragraph {
  public:
   enum class Kind : std::uint8_t { Plain, Output, Prompt, Other };
 
+  // Each paragraph keeps its text, markup and start tag in one record of the window's store.
   // From a paragraph element and its content as markup (escaped; BEL characters already gone).
-  Paragraph(const TeskDomNode& element, std::string markup);
+  Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup);
   // The same, with the content's text already at hand (the markup without its tags, unescaped),
   // its time (epoch seconds) and a style given to it (none when empty).
-  Paragraph(const TeskDomNode& element, std::string_view markup, std::string text, std::int64_t time,
-            std::string_view style);
+  Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup, std::string_view text,
+            std::int64_t time, std::string_view style);
   // A plain "<p>" element of that content: markup and text as above, no element needed.
-  Paragraph(std::string_view markup, std::string text, std::int64_t time, std::string_view style);
+  Paragraph(TextStore& store, std::string_view markup, std::string_view text, std::int64_t time,
+            std::string_view style);
   // An empty "output" element.
-  Paragraph();
+  explicit Paragraph(TextStore& store);
   ~Paragraph();
   Paragraph(const Paragraph&) = delete;
   Paragraph& operator=(const Paragraph&) = delete;
@@ -52,19 +55,19 @@ class Paragraph {
   // The element's name.
   std::string name() const;
   // Puts new content in place (a component replaced); the spans are found again when needed.
-  void setMarkup(std::string markup);
+  void setMarkup(std::string_view markup);
 
-  const std::string& text() const { return text_; }
-  Kind kind() const { return kind_; }
-  bool isOutput() const { return kind_ == Kind::Output; }
+  std::string_view text() const { return {record_, textSize_}; }
+  Kind kind() const { return static_cast<Kind>(kind_); }
+  bool isOutput() const { return kind() == Kind::Output; }
   // An "output" element of class "mono": column mode from here on.
   bool mono() const { return mono_; }
   void setMono(bool mono) { mono_ = mono; }
   // A paragraph of nothing but component definitions takes no line while it is empty.
   bool onlyComponents() const { return onlyComponents_; }
-  bool hasElements() const { return extras_ != nullptr && !extras_->markup.empty(); }
+  bool hasElements() const { return hasMarkup_; }
   // A plain "<p>" of text alone: no attributes, no markup, no spans.
-  bool isBareText() const { return kind_ == Kind::Plain && extras_ == nullptr; }
+  bool isBareText() const { return kind() == Kind::Plain && !hasMarkup_ && !hasStartTag_; }
   // Text added to a bare paragraph, with the time and style of the line it now is.
   void extendBareText(std::string_view more, std::int64_t time, std::string_view style);
 
@@ -83,45 +86,40 @@ class Paragraph {
 
   // Colours and links of the content: findSpans makes them once (the links are kept with the
   // paragraph), until new content comes.
-  bool spansReady() const { return extras_ == nullptr || extras_->spansReady; }
+  bool spansReady() const { return !hasMarkup_ || spansReady_; }
   void findSpans();
   const std::vector<TextSpan>& spans() const;
   const std::vector<std::shared_ptr<LinkData>>& links() const;
   // The links repaint their owner when their look changes; null forgets it.
   void setLinkOwner(void* owner, void (*repaint)(void*));
 
-  // Asks the processor to bring the paragraph's heap blocks in (the text, the extras; with
-  // extrasToo also the markup the extras hold): trimming an old paragraph frees memory long out
-  // of the cache.
-  void prefetch(bool extrasToo) const {
-    __builtin_prefetch(text_.data());
-    if (extras_ != nullptr) {
-      __builtin_prefetch(extras_.get());
-      if (extrasToo) __builtin_prefetch(extras_->markup.data());
-    }
-  }
+  // Its text took no line: the window is too narrow for any.
+  bool squeezed() const { return squeezed_; }
+  void setSqueezed(bool squeezed) { squeezed_ = squeezed; }
+
+  // Asks the processor to bring the paragraph's record in: trimming an old paragraph frees
+  // memory long out of the cache.
+  void prefetch() const { __builtin_prefetch(record_); }
 
  private:
-  struct Extras {
-    std::string markup;    // the content, when it is more than its text
-    std::string startTag;  // when the element is not a plain "<p>"
-    // Made when the spans are first found (a paint): a stored line that is never shown
-    // again does not carry them.
-    struct Found {
-      std::vector<TextSpan> spans;
-      std::vector<std::shared_ptr<LinkData>> links;
-    };
-    std::unique_ptr<Found> found;
-    bool spansReady = false;
+  // Made when the spans are first found (a paint): a stored line that is never shown again does
+  // not carry them.
+  struct Found {
+    std::vector<TextSpan> spans;
+    std::vector<std::shared_ptr<LinkData>> links;
   };
-  Extras& extras();
   void readElement(const TeskDomNode& element);
-  void readText(std::string markup);
-  void keepMarkup(std::string markup);
+  void readText(TextStore& store, std::string_view markup, std::string_view startTag);
+  // The record: the text, then (each where its flag is set) the markup and the start tag, each
+  // behind its length.
+  void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag);
+  std::string_view storedMarkup() const;
+  std::string_view storedStartTag() const;
 
-  std::string text_;
-  std::unique_ptr<Extras> extras_;
+  const char* record_ = nullptr;
+  std::unique_ptr<Found> found_;
   std::int64_t time_ = 0;
+  std::uint32_t textSize_ = 0;
 
  public:
   std::uint32_t lineCount = 0;
@@ -129,13 +127,13 @@ class Paragraph {
  private:
   ColorRef background_ = kNoColor;
   std::uint16_t style_ = 0;
-  Kind kind_ = Kind::Plain;
-  bool mono_ = false;
-  bool onlyComponents_ = false;
-
- public:
-  // Its text took no line: the window is too narrow for any.
-  bool squeezed = false;
+  std::uint8_t kind_ : 2 = static_cast<std::uint8_t>(Kind::Plain);
+  bool mono_ : 1 = false;
+  bool onlyComponents_ : 1 = false;
+  bool squeezed_ : 1 = false;
+  bool hasMarkup_ : 1 = false;    // the content is more than its text
+  bool hasStartTag_ : 1 = false;  // the element is not a plain "<p>"
+  bool spansReady_ : 1 = false;
 };
 
 // The text of markup: the tags left out, the entities read.

@@ -44,8 +44,12 @@ int FontMetrics::fit(std::string_view text, int maxWidth) {
   int total = 0;
   int count = 0;
   for (char c : text) {
-    const int w = cachedAdvance(static_cast<unsigned char>(c));
-    if (w < 0) return -1;
+    int w = advances_[static_cast<unsigned char>(c)];
+    // Not known yet (the mark is negative too) or not measurable.
+    if (w < 0) {
+      w = cachedAdvance(static_cast<unsigned char>(c));
+      if (w < 0) return -1;
+    }
     if (total + w > maxWidth) break;
     total += w;
     ++count;

@@ -153,9 +153,9 @@ std::string TextSelection::text(const TextView& view) const {
   const Paragraph* last = b->paragraph;
   const std::size_t from = a->offset + static_cast<std::size_t>(earlier_.index);
   const std::size_t to = b->offset + static_cast<std::size_t>(later_.index);
-  const std::string& firstText = first->text();
-  auto part = [](const std::string& text, std::size_t start, std::size_t count) {
-    return start >= text.size() ? std::string() : text.substr(start, count);
+  const std::string_view firstText = first->text();
+  auto part = [](std::string_view text, std::size_t start, std::size_t count) {
+    return start >= text.size() ? std::string() : std::string(text.substr(start, count));
   };
   if (first == last) return part(firstText, from, to > from ? to - from : 0);
   std::string out = part(firstText, from, std::string::npos);

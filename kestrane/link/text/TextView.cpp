@@ -27,7 +27,7 @@ std::string timeStampText(std::int64_t epochSeconds) {
   return cached;
 }
 
-TextView::TextView(TextViewHost& host) : host_(host), firstOutput_(std::make_unique<Paragraph>()) {}
+TextView::TextView(TextViewHost& host) : host_(host), firstOutput_(std::make_unique<Paragraph>(store_)) {}
 
 TextView::~TextView() {
   TextSelection::instance().forget(*this);
@@ -113,7 +113,7 @@ std::unique_ptr<TeskDomNode> TextView::takeOpenParagraph() {
 bool TextView::detachOpenLines() {
   Paragraph* open = open_;
   if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open || !open->isBareText() ||
-      !embedded_.empty() || open->lineCount == 0 || open->squeezed)
+      !embedded_.empty() || open->lineCount == 0 || open->squeezed())
     return false;
   std::int64_t removed = 0;
   std::size_t keep = lines_.size();
@@ -164,7 +164,7 @@ void TextView::clear() {
   anchorLine_.reset();
   paragraphs_.clear();
   squeezed_ = 0;
-  firstOutput_ = std::make_unique<Paragraph>();
+  firstOutput_ = std::make_unique<Paragraph>(store_);
   offset_ = bottom_ = 0;
   viewPosition_ = 0;
 }
@@ -201,7 +201,7 @@ std::string_view TextView::layoutText(const Paragraph& paragraph, std::string& s
 }
 
 std::string_view TextView::lineText(const LayoutLine& line, std::string& scratch) const {
-  const std::string& text = line.paragraph->text();
+  const std::string_view text = line.paragraph->text();
   if (line.offset + line.length <= text.size()) return std::string_view(text).substr(line.offset, line.length);
   const std::string_view whole = layoutText(*line.paragraph, scratch);
   if (line.offset >= whole.size()) return {};
@@ -230,8 +230,7 @@ int TextView::trimScrollBack(std::size_t limit) {
     // The paragraphs that go next, a few at each step, are brought into the cache ahead.
     if (paragraphs_.size() > 8) {
       __builtin_prefetch(&paragraphs_[8]);
-      paragraphs_[4].prefetch(false);
-      paragraphs_[2].prefetch(true);
+      paragraphs_[4].prefetch();
     }
     Paragraph& oldest = paragraphs_.front();
     // A trimmed format switch still holds for what follows it.

@@ -101,11 +101,11 @@ class TextView {
   void setShowTimeStamps(bool on) { showTimeStamps_ = on; }
 
   // --- content
-  // Makes a paragraph (Paragraph's constructor arguments) at the bottom of the document and lays
+  // Makes a paragraph (Paragraph's constructor arguments after the store) at the bottom of the document and lays
   // it out there; returns it. Paragraphs keep their place in memory until they leave.
   template <typename... Args>
   Paragraph& append(Args&&... args) {
-    Paragraph& p = paragraphs_.emplace_back(std::forward<Args>(args)...);
+    Paragraph& p = paragraphs_.emplace_back(store_, std::forward<Args>(args)...);
     appended(p);
     return p;
   }
@@ -224,6 +224,8 @@ class TextView {
   int viewHeight_ = 0;
   bool showTimeStamps_ = false;
 
+  // The paragraphs' bytes: declared before the paragraphs, which release them as they go.
+  TextStore store_;
   std::unique_ptr<Paragraph> firstOutput_;
   // Sequential in memory, so that trimming the oldest walks memory in order.
   std::deque<Paragraph> paragraphs_;

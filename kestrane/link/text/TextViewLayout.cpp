@@ -18,8 +18,8 @@ void TextView::appendLine(Paragraph& paragraph, std::size_t from, std::size_t le
 }
 
 void TextView::forgetSqueezed(Paragraph& paragraph) {
-  if (!paragraph.squeezed) return;
-  paragraph.squeezed = false;
+  if (!paragraph.squeezed()) return;
+  paragraph.setSqueezed(false);
   --squeezed_;
 }
 
@@ -32,7 +32,7 @@ void TextView::layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obsta
     std::string scratch;
     if (layoutText(paragraph, scratch).empty()) return;
   }
-  paragraph.squeezed = true;
+  paragraph.setSqueezed(true);
   ++squeezed_;
 }
 

@@ -98,7 +98,7 @@ class ClientLinksTest : public AppFixture {
   static Lines textOf(const ScrollTextWindow& window) {
     Lines lines;
     const TextView& view = window.view();
-    for (std::size_t i = 0; i < view.paragraphCount(); ++i) lines.push_back(view.paragraphAt(i)->text());
+    for (std::size_t i = 0; i < view.paragraphCount(); ++i) lines.emplace_back(view.paragraphAt(i)->text());
     return lines;
   }
   static DynamicDialog& dialog(const std::string& id) {

@@ -139,7 +139,7 @@ TEST_F(ProgramWindowsTest, TheLayoutFollowsTheMainWindowsSizeOnScreenAtEveryStep
 std::vector<std::string> textOf(const ScrollTextWindow& window) {
   std::vector<std::string> lines;
   const TextView& view = window.view();
-  for (std::size_t i = 0; i < view.paragraphCount(); ++i) lines.push_back(view.paragraphAt(i)->text());
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) lines.emplace_back(view.paragraphAt(i)->text());
   return lines;
 }
 

@@ -31,8 +31,8 @@ class HelpDialogTest : public PopupFixture {
     std::vector<std::string> out;
     const TextView& view = dialog().pageWindow()->view();
     for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
-      const std::string& text = view.paragraphAt(i)->text();
-      if (!text.empty()) out.push_back(text);
+      const std::string_view text = view.paragraphAt(i)->text();
+      if (!text.empty()) out.emplace_back(text);
     }
     return out;
   }

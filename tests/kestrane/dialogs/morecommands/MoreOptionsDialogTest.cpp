@@ -61,7 +61,7 @@ class MoreOptionsDialogTest : public StreamsFixture {
     ScrollTextWindow* text = window.textWindow();
     for (std::size_t i = 0; i < text->view().paragraphCount(); ++i) {
       const Paragraph* p = text->view().paragraphAt(i);
-      if (!p->isOutput()) out.push_back(p->text());
+      if (!p->isOutput()) out.emplace_back(p->text());
     }
     return out;
   }

@@ -108,7 +108,7 @@ TEST_F(WindowSettingsDialogTest, SettingsOpensItOverADisabledMainWindowShowingTh
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < dialog.sample()->view().paragraphCount(); ++i) {
     const Paragraph* p = dialog.sample()->view().paragraphAt(i);
-    if (!p->isOutput()) texts.push_back(p->text());
+    if (!p->isOutput()) texts.emplace_back(p->text());
   }
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "Here you see a sample using the normal font.");

@@ -119,10 +119,11 @@ TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLin
   }
 }
 
-TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
+TEST_F(StreamDeliveryTest, ALineOfTextOrInlineTagsAloneShowsAsTheSameLineWithItsTreeWould) {
   // Each line reaches the story twice: through the game link's dispatch, which renders a line
-  // without tags from its text, and through the element road. What is stored, logged, heard and
-  // fed to the scripts is the same, with the lines around it setting bold, style or highlights.
+  // without tags, or with inline tags alone, from its markup, and through the element road. What
+  // is stored, logged, heard and fed to the scripts is the same, with the lines around it setting
+  // bold, style or highlights.
   struct Case {
     const char* before;
     const char* line;
@@ -138,6 +139,16 @@ TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
       {"", "The lantern is lit.", ""},
       {"", "an ignored voice speaks", ""},
       {"", "   ", ""},
+      {"", "You also see <a exist=\"7\" noun=\"crate\">a crate</a>.", ""},
+      {"", "<preset id=\"speech\">You say</preset>, \"the lantern is lit.\"", ""},
+      {"", "<b>Bold</b> and <d cmd=\"go north\">north</d> &amp; <a href=\"http://example.com\">site</a>", ""},
+      {"", "<a exist=\"1\"><b>nested</b> link</a> www.example.com", ""},
+      {"<pushBold/>Bold", "<a exist=\"2\">in bold</a>", "<popBold/>"},
+      {"<style id='roomName'/>", "<preset id=\"roomDesc\">A quay</preset>", "<style id=''/>"},
+      {"", "<a exist=\"3\">bell\a</a>", ""},
+      {"", "an <a exist=\"4\">ignored</a> voice", ""},
+      {"", "<a exist=\"5\"/>closed at once", ""},
+      {"", "<d>a <compDef id=\"inline\">part</compDef></d>", ""},
   };
   ScrollTextWindow* main = story();
   main->setLogging(true);
@@ -157,7 +168,7 @@ TEST_F(StreamDeliveryTest, ALineOfTextAloneShowsAsTheSameLineWithItsTreeWould) {
     std::vector<std::string> seen;
     for (std::size_t i = count; i < main->view().paragraphCount(); ++i) {
       const Paragraph* p = main->view().paragraphAt(i);
-      seen.push_back(p->name() + "|" + p->text() + "|" + p->markup() + "|" + p->style());
+      seen.push_back(p->name() + "|" + std::string(p->text()) + "|" + p->markup() + "|" + p->style());
     }
     seen.push_back("log " + streamHooksRecord->log);
     seen.push_back("bells " + std::to_string(streamHooksRecord->bells));

@@ -156,7 +156,7 @@ class StreamsFixture : public WindowsFixture {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < window->view().paragraphCount(); ++i) {
       const Paragraph* p = window->view().paragraphAt(i);
-      if (!p->isOutput()) out.push_back(p->text());
+      if (!p->isOutput()) out.emplace_back(p->text());
     }
     return out;
   }

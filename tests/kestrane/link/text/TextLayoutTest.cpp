@@ -204,7 +204,7 @@ TEST_F(TextLayoutTest, ARelayoutKeepingTheViewKeepsTheLineAtTheBottomAndLaysOlde
   view.scrollTo(40 * kLine);
   std::string scratch;
   const LayoutLine& bottom = view.line(*view.findLineAt(view.viewPosition() + view.viewHeight() - 1));
-  const std::string reading = bottom.paragraph->text();
+  const std::string reading(bottom.paragraph->text());
 
   view.setLayoutWidth(160);
   view.relayoutKeepingView();

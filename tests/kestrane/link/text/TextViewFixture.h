@@ -22,7 +22,7 @@ class RecordingViewHost : public TextViewHost {
   void invalidate(const EdgeRect& area) override { invalidated.push_back(area); }
   void scrollStateChanged() override { ++scrollChanges; }
   void paragraphGoing(Paragraph& paragraph) override {
-    going.push_back(paragraph.text());
+    going.emplace_back(paragraph.text());
     if (onGoing) onGoing(paragraph);
   }
   void destroyEmbedded(skin::WindowId window) override { destroyed.push_back(window); }

@@ -1,0 +1,80 @@
+#include "kestrane/link/text/TextStore.h"
+
+#include <cstdint>
+#include <new>
+
+namespace kestrane {
+
+struct TextStore::Block {
+  TextStore* store;
+  std::size_t size;  // the whole block's, this header included
+  std::size_t used;  // where the next record goes, from the block's start
+  std::size_t live;  // records not yet released
+};
+
+namespace {
+
+constexpr std::align_val_t kTextBlockAlignment{TextStore::kBlockSize};
+
+}  // namespace
+
+TextStore::~TextStore() {
+  if (current_ != nullptr) freeBlock(current_);
+}
+
+TextStore::Block& TextStore::blockOf(const char* start) {
+  // A record starts within the first kBlockSize bytes of its block, which is aligned to that.
+  return *reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(start) & ~(std::uintptr_t{kBlockSize} - 1));
+}
+
+TextStore& TextStore::of(const char* start) { return *blockOf(start).store; }
+
+TextStore::Block* TextStore::newBlock(std::size_t size) {
+  // Whole multiples of the alignment, as an aligned allocation wants.
+  size = (size + kBlockSize - 1) / kBlockSize * kBlockSize;
+  void* memory = ::operator new(size, kTextBlockAlignment);
+  ++blocks_;
+  return new (memory) Block{this, size, sizeof(Block), 0};
+}
+
+void TextStore::freeBlock(Block* block) {
+  --blocks_;
+  ::operator delete(static_cast<void*>(block), kTextBlockAlignment);
+}
+
+char* TextStore::place(std::size_t size) {
+  Block* block = current_;
+  // A record must start inside its block, even an empty one.
+  if (block == nullptr || block->used >= block->size || block->size - block->used < size) {
+    if (size > kBlockSize - sizeof(Block)) {
+      // Too large for a shared block: one of its own, never placed in again.
+      Block* own = newBlock(sizeof(Block) + size);
+      own->used = own->size;
+      own->live = 1;
+      return reinterpret_cast<char*>(own) + sizeof(Block);
+    }
+    if (block != nullptr && block->live == 0) freeBlock(block);
+    block = current_ = newBlock(kBlockSize);
+  }
+  char* start = reinterpret_cast<char*>(block) + block->used;
+  block->used += size;
+  ++block->live;
+  return start;
+}
+
+bool TextStore::grow(const char* start, std::size_t size, std::size_t newSize) {
+  Block& block = blockOf(start);
+  if (&block != current_) return false;
+  const auto at = static_cast<std::size_t>(start - reinterpret_cast<const char*>(&block));
+  if (at + size != block.used || newSize > block.size - at) return false;
+  block.used = at + newSize;
+  return true;
+}
+
+void TextStore::release(const char* start) {
+  Block& block = blockOf(start);
+  TextStore& store = *block.store;
+  if (--block.live == 0 && &block != store.current_) store.freeBlock(&block);
+}
+
+}  // namespace kestrane
