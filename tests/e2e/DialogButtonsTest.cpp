@@ -1,6 +1,7 @@
 // Every button of the default skin's dialogs does something the player sees: it closes its
-// dialog, opens another window, sorts a list, or opens a page in the browser. One program serves
-// a group of dialogs; each dialog opens the player's way again whenever a button closed it.
+// dialog, opens another window or a menu, sorts a list, shows a tab's page, checks a box or a
+// radio, or opens a page in the browser. One program serves a group of dialogs; each dialog opens
+// the player's way again whenever a button closed it.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -15,11 +16,14 @@ namespace {
 constexpr const char* kReady = "Buttons Ready";
 
 enum class Effect {
-  Closes,  // the dialog goes
-  Opens,   // the skinned window `window` shows with its button `object`, which closes it again
-  Native,  // a desktop dialog (a box, a file chooser) titled `window` comes up
-  Sorts,   // the sort arrow `object` changes
-  Page,    // the browser is asked for a page
+  Closes,   // the dialog goes
+  Opens,    // the skinned window `window` shows with its button `object`, which closes it again
+  Native,   // a desktop dialog (a box, a file chooser) titled `window` comes up
+  Sorts,    // the sort arrow `object` changes
+  Page,     // the browser is asked for a page
+  Shows,    // the object `object` (a tab's page) comes to show
+  Checks,   // the button's own checked state flips (a check box, or a radio not checked before)
+  Chooses,  // a pop-up menu comes up; its entry `entry` (counted from 1) changes the text of `object`
 };
 
 struct Press {
@@ -27,6 +31,7 @@ struct Press {
   Effect effect;
   const char* window = nullptr;
   const char* object = nullptr;
+  int entry = 0;
 };
 
 struct ButtonsOf {
@@ -34,9 +39,22 @@ struct ButtonsOf {
   std::vector<Press> presses;
 };
 
+const DialogRoute kMacrosRoute{DialogWay::Keys, "ctrl+alt+m", "Macros", "MacroAdd", "Macros"};
+const DialogRoute kScriptsRoute{DialogWay::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"};
+
+// A dialog another one opened leaves that one open: the next group presses on in it.
 const ButtonsOf kMacrosAndScripts[] = {
-    {{DialogWay::Keys, "ctrl+alt+m", "Macros", "MacroAdd", "Macros"},
+    {{DialogWay::Button, "MacroAdd", "AddMacro", "AddMacroOkay", "Create Macro", &kMacrosRoute},
+     {{"AddMacroHelp", Effect::Page}, {"AddMacroCancel", Effect::Closes}}},
+    {kMacrosRoute,
      {{"MacroAdd", Effect::Opens, "AddMacro", "AddMacroCancel"},
+      // Nothing is selected: there is nothing to edit or delete, and the player is told so.
+      {"MacroEdit", Effect::Native, "Nothing selected"},
+      {"MacroDelete", Effect::Native, "Nothing selected"},
+      {"MacroReset", Effect::Native, "Reset to default"},
+      // The set box shows the second set, which is not the active one until the box says so.
+      {"DropDownArrow", Effect::Chooses, nullptr, "Macro Set Label", 2},
+      {"ActiveChk", Effect::Checks},
       {"MacroVariables", Effect::Opens, "VarDialog", "VarCancel"},
       {"MacroShortcut", Effect::Sorts, nullptr, "ShortcutArrow"},
       {"MacroContent", Effect::Sorts, nullptr, "ContentArrow"},
@@ -49,17 +67,19 @@ const ButtonsOf kMacrosAndScripts[] = {
       // The list is empty: there is nothing to edit or delete, and the player is told so.
       {"VarEdit", Effect::Native, "Nothing selected"},
       {"VarDelete", Effect::Native, "Nothing selected"},
+      {"VarReset", Effect::Native, "Reset/Erase All"},
       {"VarNames", Effect::Sorts, nullptr, "NamesArrow"},
       {"VarValues", Effect::Sorts, nullptr, "ValuesArrow"},
       {"close", Effect::Closes},
       {"VarCancel", Effect::Closes},
       {"VarOkay", Effect::Closes}}},
-    {{DialogWay::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"},
+    {kScriptsRoute,
      {{"ScriptAdd", Effect::Opens, "AddEditScript", "ScriptCancel"},
       {"ScriptVar", Effect::Opens, "VarDialog", "VarCancel"},
       {"ScriptEdit", Effect::Native, "Nothing selected"},
       {"ScriptRun", Effect::Native, "Nothing selected"},
       {"ScriptDelete", Effect::Native, "Nothing selected"},
+      {"ScriptReset", Effect::Native, "Reset/Erase All"},
       {"ScriptNames", Effect::Sorts, nullptr, "NamesArrow"},
       {"ScriptComments", Effect::Sorts, nullptr, "CommentsArrow"},
       {"scriptRefLink", Effect::Page},
@@ -67,6 +87,11 @@ const ButtonsOf kMacrosAndScripts[] = {
       {"close", Effect::Closes},
       {"ScriptCancel", Effect::Closes},
       {"ScriptOkay", Effect::Closes}}},
+    // The scripts go as their import opens; its Okay opens the settings import, the kind checked.
+    {{DialogWay::Button, "ScriptImport", "ImportScriptDialog", "Okay", "Select Type", &kScriptsRoute},
+     {{"Vantry", Effect::Checks},
+      {"TidefallEscape", Effect::Checks},
+      {"Okay", Effect::Opens, "ImportDialog", "Cancel"}}},
 };
 
 const ButtonsOf kSettingsAndHelp[] = {
@@ -98,17 +123,56 @@ const ButtonsOf kSettingsAndHelp[] = {
       {"ChooseSkinButton", Effect::Native, "Choose Skin"}}},
 };
 
+constexpr const char* kFontChooser = "Choose font";
+
 const ButtonsOf kOptionsAndSettings[] = {
     {{DialogWay::Panel, "MiscellaneousButton", "MiscOptionsDialog", "Okay", "Advanced Options"},
-     {{"close", Effect::Closes}, {"Cancel", Effect::Closes}, {"Okay", Effect::Closes}}},
+     {{"MiscCheck1", Effect::Checks},
+      {"MiscCheck1", Effect::Checks},
+      {"close", Effect::Closes},
+      {"Cancel", Effect::Closes},
+      {"Okay", Effect::Closes}}},
+    // The first row's radios (the custom highlights' storage).
     {{DialogWay::Panel, "LocationSettingsButton", "SettingsLocationDialog", "Okay", "Settings Location"},
-     {{"close", Effect::Closes}, {"Cancel", Effect::Closes}, {"Okay", Effect::Closes}}},
+     {{"Local", Effect::Checks},
+      {"Server", Effect::Checks},
+      {"close", Effect::Closes},
+      {"Cancel", Effect::Closes},
+      {"Okay", Effect::Closes}}},
     {{DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"},
-     {{"close", Effect::Closes}, {"CICancel", Effect::Closes}, {"CIOkay", Effect::Closes}}},
+     {{"ChangeRegular", Effect::Native, kFontChooser},
+      {"close", Effect::Closes},
+      {"CICancel", Effect::Closes},
+      {"CIOkay", Effect::Closes}}},
     {{DialogWay::StoryMenu, nullptr, "WindowSettings", "WSOkay", "Window Settings"},
-     {{"close", Effect::Closes}, {"WSCancel", Effect::Closes}, {"WSOkay", Effect::Closes}}},
+     {{"ChangeRegular", Effect::Native, kFontChooser},
+      {"ChangeColumn", Effect::Native, kFontChooser},
+      {"NoPromptRadio", Effect::Checks},
+      {"SimplePromptRadio", Effect::Checks},
+      {"close", Effect::Closes},
+      {"WSCancel", Effect::Closes},
+      {"WSOkay", Effect::Closes}}},
+    // Each list tab shows its page; with nothing selected its Edit and Delete tell the player so.
     {{DialogWay::Keys, "ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"},
-     {{"close", Effect::Closes}, {"PresetCancel", Effect::Closes}, {"PresetOkay", Effect::Closes}}},
+     {{"CustomTabButton", Effect::Shows, nullptr, "CustomAdd"},
+      {"CustomAdd", Effect::Opens, "AddEditHighlight", "AddEditHighlightCancel"},
+      {"CustomEdit", Effect::Native, "Unable to edit"},
+      {"CustomDelete", Effect::Native, "Unable to delete"},
+      {"CustomReset", Effect::Native, "Reset to default"},
+      {"NamesTabButton", Effect::Shows, nullptr, "NamesAdd"},
+      {"NamesAdd", Effect::Opens, "AddEditHighlight", "AddEditHighlightCancel"},
+      {"NamesEdit", Effect::Native, "Unable to edit"},
+      {"NamesDelete", Effect::Native, "Unable to delete"},
+      {"NamesReset", Effect::Native, "Reset to default"},
+      {"IgnoreTabButton", Effect::Shows, nullptr, "IgnoreAdd"},
+      {"IgnoreAdd", Effect::Opens, "AddEditHighlight", "AddEditHighlightCancel"},
+      {"IgnoreEdit", Effect::Native, "Unable to edit"},
+      {"IgnoreDelete", Effect::Native, "Unable to delete"},
+      {"IgnoreReset", Effect::Native, "Reset to default"},
+      {"IgnoreCancel", Effect::Closes},
+      {"close", Effect::Closes},
+      {"PresetCancel", Effect::Closes},
+      {"PresetOkay", Effect::Closes}}},
 };
 
 class DialogButtons : public EndToEnd {
@@ -149,8 +213,8 @@ class DialogButtons : public EndToEnd {
       const auto before = report();
       ASSERT_TRUE(before.has_value()) << clientErrors();
       const ReportedWindow* dialog = before->window(d.route.window);
-      const ReportedWindow* arrow = p.object != nullptr ? before->object(p.object, dialog) : nullptr;
-      const std::string arrowBefore = arrow != nullptr ? arrow->text : std::string();
+      const ReportedWindow* watched = p.object != nullptr ? before->object(p.object, dialog) : nullptr;
+      const std::string textBefore = watched != nullptr ? watched->text : std::string();
       const std::size_t pagesBefore = lines(openedPages());
       switch (p.effect) {
         case Effect::Closes:
@@ -174,14 +238,14 @@ class DialogButtons : public EndToEnd {
           break;
         }
         case Effect::Sorts: {
-          ASSERT_NE(arrow, nullptr) << before->text();
+          ASSERT_NE(watched, nullptr) << before->text();
           clickObject(*before, d.route.window, p.button);
           const auto sorted = reportWhen([&](const ReportedWindows& r) {
             const ReportedWindow* now = r.object(p.object, r.window(d.route.window));
-            return now != nullptr && now->text != arrowBefore;
+            return now != nullptr && now->text != textBefore;
           });
           const ReportedWindow* now = sorted ? sorted->object(p.object, sorted->window(d.route.window)) : nullptr;
-          EXPECT_TRUE(now != nullptr && now->text != arrowBefore) << p.object << " stays \"" << arrowBefore << "\"";
+          EXPECT_TRUE(now != nullptr && now->text != textBefore) << p.object << " stays \"" << textBefore << "\"";
           break;
         }
         case Effect::Page: {
@@ -190,6 +254,43 @@ class DialogButtons : public EndToEnd {
           while (lines(openedPages()) <= pagesBefore && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(100ms);
           EXPECT_GT(lines(openedPages()), pagesBefore) << "no page opens";
+          break;
+        }
+        case Effect::Shows: {
+          clickObject(*before, d.route.window, p.button);
+          const auto showing = [&](const ReportedWindows& r) {
+            const ReportedWindow* page = r.object(p.object, r.window(d.route.window));
+            return page != nullptr && page->shown;
+          };
+          const auto after = reportWhen(showing);
+          EXPECT_TRUE(after && showing(*after)) << p.object << " does not show";
+          break;
+        }
+        case Effect::Checks: {
+          const ReportedWindow* box = before->object(p.button, dialog);
+          ASSERT_TRUE(box != nullptr && box->checked.has_value()) << before->text();
+          const bool was = *box->checked;
+          clickObject(*before, d.route.window, p.button);
+          const auto flipped = [&](const ReportedWindows& r) {
+            const ReportedWindow* now = r.object(p.button, r.window(d.route.window));
+            return now != nullptr && now->checked == !was;
+          };
+          const auto after = reportWhen(flipped);
+          EXPECT_TRUE(after && flipped(*after)) << p.button << " stays " << (was ? "checked" : "unchecked");
+          break;
+        }
+        case Effect::Chooses: {
+          ASSERT_NE(watched, nullptr) << before->text();
+          clickObject(*before, d.route.window, p.button);
+          ASSERT_TRUE(menuOpen(kPatience)) << "no menu comes up";
+          for (int down = 0; down < p.entry; ++down) press("Down");
+          press("Return");
+          const auto changed = [&](const ReportedWindows& r) {
+            const ReportedWindow* now = r.object(p.object, r.window(d.route.window));
+            return now != nullptr && now->text != textBefore;
+          };
+          const auto after = reportWhen(changed);
+          EXPECT_TRUE(after && changed(*after)) << p.object << " stays \"" << textBefore << "\"";
           break;
         }
       }
@@ -216,7 +317,7 @@ TEST_F(DialogButtons, TheExportImportHelpAndOptionsPanelButtonsEachDoTheirThing)
   run(std::begin(kSettingsAndHelp), std::end(kSettingsAndHelp));
 }
 
-TEST_F(DialogButtons, TheOptionsSettingsAndHighlightsButtonsCloseTheirDialogs) {
+TEST_F(DialogButtons, TheOptionsSettingsWindowAndHighlightsButtonsEachDoTheirThing) {
   run(std::begin(kOptionsAndSettings), std::end(kOptionsAndSettings));
 }
 

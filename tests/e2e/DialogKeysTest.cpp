@@ -45,11 +45,15 @@ class DialogKeys : public EndToEnd {
 const Dialog kMacros{Way::Keys, "ctrl+alt+m", "Macros", "MacroAdd", "Macros"};
 const Dialog kVariables{Way::Keys, "alt+v", "VarDialog", "VarOkay", "Variables"};
 const Dialog kScripts{Way::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"};
+const Dialog kHighlights{Way::Keys, "ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"};
+const Dialog kCustomHighlights{Way::Tab, "CustomTabButton", "Highlights", "CustomAdd", "Text Highlights", &kHighlights};
+const Dialog kHighlightEditor{Way::Button,          "CustomAdd",       "AddEditHighlight", "AddEditHighlightOkay",
+                              "Add Highlight Text", &kCustomHighlights};
 
 const Dialog kDialogs[] = {
     kMacros,
     kVariables,
-    {Way::Keys, "ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"},
+    kHighlights,
     {Way::Keys, "ctrl+alt+e", "ExportDialog", "Okay", "Export Settings"},
     {Way::Keys, "ctrl+alt+i", "ImportDialog", "Okay", "Import Settings"},
     kScripts,
@@ -58,6 +62,8 @@ const Dialog kDialogs[] = {
     {Way::Panel, "LocationSettingsButton", "SettingsLocationDialog", "Okay", "Settings Location"},
     {Way::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"},
     {Way::StoryMenu, nullptr, "WindowSettings", "WSOkay", "Window Settings"},
+    // The game's tip of the day, a plain dialog: "Close" is its cancel and its default.
+    {Way::Command, "tip", "DefaultDialog", nullptr, "Tip of the Day"},
     {Way::Panel, nullptr, "Options", "soundToggle", nullptr},
 };
 
@@ -73,6 +79,7 @@ const InnerDialog kInnerDialogs[] = {
     {{Way::Button, "VarAdd", "AddVar", "VarOkay", "Create Variable", &kVariables}, "InnerEditBox"},
     {{Way::Button, "ScriptAdd", "AddEditScript", "ScriptOkay", "Create Script", &kScripts}, "InnerNameEditBox"},
     {{Way::Button, "ScriptImport", "ImportScriptDialog", "Okay", "Select Type", &kScripts}, nullptr},
+    {kHighlightEditor, "InnerEditBox"},
 };
 
 TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelButtonDoes) {
@@ -132,6 +139,22 @@ TEST_F(DialogKeys, EnterDoesWhatTheDefaultButtonDoesFromTheListAndFromAField) {
   press("Return");
   ASSERT_TRUE(gone("ExportDialog")) << "the export stays open after Enter";
   EXPECT_TRUE(std::filesystem::exists(file));
+  // Enter in the highlight editor adds its text to the tab's list, as its Okay does; the next
+  // Enter is the tab's own Okay.
+  ASSERT_TRUE(open(kHighlightEditor)) << clientErrors() << windowsNow();
+  type("gulls");
+  press("Return");
+  ASSERT_TRUE(gone("AddEditHighlight")) << "the highlight editor stays open after Enter";
+  const auto inList = [](const ReportedWindows& r) {
+    for (int row = 1; row <= 8; ++row)
+      if (r.objectWithText("CustomSlot" + std::to_string(row) + "Lbl", "gulls") != nullptr) return true;
+    return false;
+  };
+  const auto listed = reportWhen(inList);
+  EXPECT_TRUE(listed && inList(*listed)) << "the entry is not listed" << windowsNow();
+  ASSERT_TRUE(keyboardIn("Text Highlights", "Highlights")) << windowsNow();
+  press("Return");
+  ASSERT_TRUE(gone("Highlights")) << "the highlights stay open after Enter";
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 
@@ -156,6 +179,11 @@ TEST_F(DialogKeys, TheKeysTypedTheMomentADialogHasClosedReachTheCommandLine) {
     ASSERT_TRUE(goneNow(d.window)) << d.window << " stays open after Escape";
     type("after" + std::to_string(round) + "\n");
   }
+  // The tip of the day the game sends comes up in front and leaves the keyboard where it was.
+  type("tip\n");
+  ASSERT_TRUE(x.waitForWindow("Tip of the Day", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(steadyReport("DefaultDialog").has_value()) << clientErrors();
+  type("after6\n");
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 

@@ -398,6 +398,18 @@ bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle
     if (!clickUntilShown(route.from->window, route.how, route.window, route.object)) return false;
     return route.title == nullptr || keyboardIn(route.title, route.window);
   }
+  if (route.way == DialogWay::Tab) {
+    if (route.from == nullptr || !openDialog(*route.from, mainTitle)) return false;
+    const auto pageShown = [&](const ReportedWindows& now) {
+      const ReportedWindow* page = now.object(route.object, now.window(route.window));
+      return page != nullptr && page->shown;
+    };
+    const auto r = report();
+    if (!r) return false;
+    clickObject(*r, route.window, route.how);
+    const auto shown = reportWhen(pageShown, kPatience);
+    return shown && pageShown(*shown);
+  }
   if (!clickCommandLine() || !keyboardIn(mainTitle, "frame")) return false;
   switch (route.way) {
     case DialogWay::Keys:
@@ -412,7 +424,20 @@ bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle
       if (!lastMenuEntry(route.way == DialogWay::LineMenu ? "MainInput" : "TextAreaPanel", route.window, route.object))
         return false;
       break;
+    case DialogWay::Command: {
+      type(std::string(route.how) + "\n");
+      const auto isShown = [&](const ReportedWindows& now) {
+        const ReportedWindow* w = now.window(route.window, route.title);
+        return w != nullptr && w->shown && w->client.has_value();
+      };
+      const auto r = reportWhen(isShown, kPatience);
+      if (!r || !isShown(*r)) return false;
+      const ReportedWindow* w = r->window(route.window, route.title);
+      click(centreX(w->rect), (w->rect.y + w->client->y) / 2);
+      return keyboardIn(route.title, route.window);
+    }
     case DialogWay::Button:
+    case DialogWay::Tab:
       break;
   }
   if (!whenShown(route.window, route.object).has_value()) return false;

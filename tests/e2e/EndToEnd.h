@@ -41,14 +41,16 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // How the player reaches a dialog: its keys on the command line, a button of the options panel
 // (none: the panel itself), "Settings..." (the last entry) of the command line's or the story's
-// menu, or a button of another dialog.
-enum class DialogWay { Keys, Panel, LineMenu, StoryMenu, Button };
+// menu, a button of another dialog, (Tab) the tab button of another dialog that shows the page
+// holding `object` in that same window, or (Command) a command the game answers with the dialog,
+// which comes up leaving the keyboard in the command line: the player clicks its title bar.
+enum class DialogWay { Keys, Panel, LineMenu, StoryMenu, Button, Tab, Command };
 
 struct DialogRoute {
   DialogWay way;
-  const char* how;  // the keys, or the panel's or the other dialog's button
+  const char* how;  // the keys, the panel's, the other dialog's or the tab's button, or the command
   const char* window;
-  const char* object;
+  const char* object;                 // none: a plain window without a skin form of its own
   const char* title;                  // none: a pop-up of the main window, without a title of its own
   const DialogRoute* from = nullptr;  // the dialog whose button opens it
 };

@@ -1,5 +1,6 @@
 #include "kestrane/dialogs/skinned/SkinnedPopup.h"
 
+#include "kestrane/automation/input/MainInput.h"
 #include "kestrane/core/skinhost/FormPlacement.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinEventHandler.h"
@@ -58,6 +59,10 @@ void SkinnedPopup::close() {
 void SkinnedPopup::closeToMainWindow() {
   if (form_ == nullptr) return;
   close();
+  // A main window disabled under a modal pop-up keeps no control with the keyboard, and the keys
+  // it got from the moment it was active again went nowhere until a later request caught up: the
+  // command line takes the keyboard now, before the window manager makes the window active.
+  if (MainInput* input = MainInput::existing()) input->ensureFocus(true);
   popupWindows().activateMainWindow();
 }
 

@@ -49,6 +49,17 @@ class TipDialog : public wxDialog {
     });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { finish(true); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { finish(true); });
+    // Made active by the player, the dialog has no control with the keyboard (it comes up without
+    // it, and GTK gives none the focus by itself): "Close" takes it, so that Escape and Enter close
+    // the tip.
+    Bind(wxEVT_ACTIVATE, [this, close](wxActivateEvent& event) {
+      event.Skip();
+      if (!event.GetActive()) return;
+      CallAfter([this, close] {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!finished_ && IsActive() && (focus == nullptr || wxGetTopLevelParent(focus) != this)) close->SetFocus();
+      });
+    });
   }
 
   // Gone with its owner window: nothing points at it any more.
@@ -99,7 +110,8 @@ skin::WindowId WxTipWindows::openDialog(int width, int height, TipDialogEvents* 
   dialog_->SetClientSize(width, height);
   dialog_->Layout();
   placeDialog(*dialog_);
-  dialog_->Show();
+  // The command line keeps the keyboard: a player typing as the tip comes up goes on typing there.
+  if (!dialog_->IsShown()) dialog_->ShowWithoutActivating();
   // The main window may still be settling (the tip comes with the login), and some window
   // managers place a dialog of their own accord as it is mapped: it is placed again once up.
   wxDialog* shown = dialog_;
