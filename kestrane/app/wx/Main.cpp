@@ -8,7 +8,6 @@
 #include "kestrane/app/LibraryFolders.h"
 #include "kestrane/app/Switches.h"
 #include "kestrane/app/wx/KestraneApp.h"
-#include "kestrane/platform/wx/WxFonts.h"
 
 int main(int argc, char** argv) {
   // Placing windows needs X11; under Wayland GTK still reaches it through XWayland.
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
   // (and with them a compiler) when it opens the display, a good part of the start-up's time.
   ::setenv("GDK_GL", "disable", 0);
   kestrane::setLibraryEnvironmentDefaults();
-  kestrane::platform::startReadingFonts();
   wxApp::SetInstance(new kestrane::KestraneApp(kestrane::commandLineOf(argc, argv)));
   return wxEntry(argc, argv);
 }

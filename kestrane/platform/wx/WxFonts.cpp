@@ -1,6 +1,5 @@
 #include "kestrane/platform/wx/WxFonts.h"
 
-#include <pango/pangocairo.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/fontdlg.h>
@@ -11,11 +10,6 @@
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane::platform {
-
-void startReadingFonts() {
-  // The thread's default font map is the one the toolkit draws with; making it starts the reading.
-  pango_cairo_font_map_get_default();
-}
 
 int WxFontHandle::textHeight() const {
   wxScreenDC dc;

@@ -19,11 +19,6 @@ class WxFontHandle : public FontHandle {
   wxFont font_;
 };
 
-// Sets the text engine reading the fonts the system has, on a thread of its own, as early as the
-// program can: the first text measured waits for it, and by then it has run beside the rest of the
-// start-up instead of before it.
-void startReadingFonts();
-
 // The wxFont of a handle made by WxFonts, or null.
 const wxFont* wxFontOf(const FontHandle* handle);
 
