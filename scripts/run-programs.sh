@@ -70,8 +70,9 @@ def start(run):
 
 def weight(run):
     # An end-to-end test runs a display server, a window manager, the program and the game server,
-    # but spends most of its time waiting for them: a shard takes half a core.
-    return 0.5 if run["kind"] == "e2e" else 1
+    # but spends most of its time waiting for them: the four shards together take one core, and
+    # the other programs run on the rest beside them.
+    return 0.25 if run["kind"] == "e2e" else 1
 
 
 passed = failed = 0
