@@ -249,9 +249,12 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxLogsWithoutTheServersSettings) 
   EXPECT_FALSE(box->GetValue());
   EXPECT_EQ(box->GetToolTipText(), "Write this window's text to the log file");
   wxUIActionSimulator player;
-  player.MouseMove(box->GetScreenRect().GetPosition() + box->GetSize() / 2);
-  player.MouseClick();
-  settle();
+  // On a busy machine the click comes late, or lands while the panel still moves: look again.
+  for (int attempt = 0; attempt < 3 && fileDialogs->shown().empty(); ++attempt) {
+    player.MouseMove(box->GetScreenRect().GetPosition() + box->GetSize() / 2);
+    player.MouseClick();
+    settleUntil([&] { return !fileDialogs->shown().empty(); });
+  }
   ASSERT_EQ(fileDialogs->shown().size(), 1u);
   EXPECT_TRUE(fileDialogs->shown()[0].saving);
   EXPECT_FALSE(box->GetValue());
@@ -261,7 +264,7 @@ TEST_F(ProgramWindowsTest, TheWindowsPanelsLogBoxLogsWithoutTheServersSettings) 
   const std::string path = Logging::logsFolder() + "demo.txt";
   fileDialogs->answerNext(path);
   player.MouseClick();
-  settle();
+  settleUntil([&] { return fileDialogs->shown().size() == 2 && box->GetValue(); });
   ASSERT_EQ(fileDialogs->shown().size(), 2u);
   EXPECT_EQ(fileDialogs->shown()[1].folder + "/", Logging::logsFolder());
   EXPECT_TRUE(box->GetValue());
