@@ -45,12 +45,6 @@ class CommandLineOptions : public EndToEnd {
     const auto r = reportWhen(shows, 3000ms);
     return r && shows(*r);
   }
-  // Waits until the window is gone; false when it stays.
-  bool waitUntilGone(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-    return !x.findWindow(title);
-  }
 };
 
 TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSettingsKept) {
@@ -75,7 +69,7 @@ TEST_F(CommandLineOptions, SettingsOpensTheDialogAndCtrlF5RestartsWithTheSetting
   // "CICancel" sits at the dialog's bottom right.
   const ScreenBox box = x.box(*dialog);
   click(box.x + 420, box.y + 445);
-  ASSERT_TRUE(waitUntilGone("Command Input")) << clientErrors();
+  ASSERT_TRUE(nativeGone("Command Input")) << clientErrors();
 
   // A key bound in the macros dialog works now and after the restart.
   click(centreX(line->rect), centreY(line->rect));

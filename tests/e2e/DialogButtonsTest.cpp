@@ -193,13 +193,6 @@ class DialogButtons : public EndToEnd {
     return w != nullptr && w->shown;
   }
 
-  // Waits until no desktop window of that title is left.
-  bool nativeGone(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-    return !x.findWindow(title);
-  }
-
   static std::size_t lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   }

@@ -248,12 +248,14 @@ void EndToEnd::screenshot(const std::string& name) {
   capture.waitForExit(kPatience);
 }
 
+bool EndToEnd::keyboardInWindow(const ReportedWindows& now, const std::string& window) {
+  const ReportedWindow* focus = now.focus();
+  const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
+  return top != nullptr && top->name == window && top->shown;
+}
+
 std::optional<ReportedWindows> EndToEnd::keyboardSoonIn(const std::string& window) {
-  const auto has = [&](const ReportedWindows& now) {
-    const ReportedWindow* focus = now.focus();
-    const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
-    return top != nullptr && top->name == window;
-  };
+  const auto has = [&](const ReportedWindows& now) { return keyboardInWindow(now, window); };
   auto r = reportWhen(has, kKeyboardPatience);
   return r && has(*r) ? r : std::nullopt;
 }
@@ -358,8 +360,18 @@ bool EndToEnd::colorSoon(const ScreenBox& box, unsigned long rgb, int tolerance,
 
 bool EndToEnd::gone(const std::string& window) {
   if (!goneNow(window)) return false;
-  reportWhen([](const ReportedWindows& now) { return now.appActive() && now.focus() != nullptr; });
+  keyboardBack();
   return true;
+}
+
+bool EndToEnd::nativeGone(const std::string& title) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  return !x.findWindow(title);
+}
+
+void EndToEnd::keyboardBack() {
+  reportWhen([](const ReportedWindows& now) { return now.appActive() && now.focus() != nullptr; });
 }
 
 bool EndToEnd::goneNow(const std::string& window) {
@@ -382,14 +394,7 @@ bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(50ms);
   }
-  return reportWhen(
-             [&](const ReportedWindows& now) {
-               const ReportedWindow* focus = now.focus();
-               const ReportedWindow* top = focus != nullptr ? now.topLevelOf(*focus) : nullptr;
-               return top != nullptr && top->name == window && top->shown;
-             },
-             kPatience)
-      .has_value();
+  return reportWhen([&](const ReportedWindows& now) { return keyboardInWindow(now, window); }, kPatience).has_value();
 }
 
 bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle) {

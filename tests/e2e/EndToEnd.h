@@ -146,11 +146,18 @@ class EndToEnd : public ::testing::Test {
   // the window manager a moment after it shows; the report that shows it has, none when it does
   // not come (some windows never take it).
   std::optional<ReportedWindows> keyboardSoonIn(const std::string& window);
+  // Whether the keyboard is in a control of the shown window of that name.
+  static bool keyboardInWindow(const ReportedWindows& now, const std::string& window);
   // Waits until no window of that name shows, and then a little for the desktop to hand the
   // keyboard to another of the program's windows, as a player sees before typing on.
   bool gone(const std::string& window);
   // Waits only until no window of that name shows.
   bool goneNow(const std::string& window);
+  // Waits until no desktop window of that title is left; false when one stays.
+  bool nativeGone(const std::string& title);
+  // Waits a little for the keyboard to be in one of the program's windows again, as a player
+  // sees before typing on after a window went.
+  void keyboardBack();
   // Waits until the window manager has made the window of that title active and the program has
   // put the keyboard into its window of that name: a player sees where the caret or the selection
   // is before typing on.

@@ -369,11 +369,13 @@ TEST_P(KeysAfterAClick, TheNextWordTypedReachesTheServerWhole) {
   }
   if (!control.box.empty() || control.menu) {
     // What the click brought up has gone, and the keyboard is back in the main window.
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while ((control.menu ? x.menuShown() : x.findWindow(control.box).has_value()) &&
-           std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(50ms);
-    reportWhen([](const ReportedWindows& now) { return now.focus() != nullptr; });
+    if (control.menu) {
+      const auto end = std::chrono::steady_clock::now() + kPatience;
+      while (x.menuShown() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    } else {
+      nativeGone(control.box);
+    }
+    keyboardBack();
   }
   const auto after = report();
   const ReportedWindow* focus = after ? after->focus() : nullptr;

@@ -17,14 +17,7 @@
 namespace kestrane::e2e {
 namespace {
 
-class WindowSettings : public EndToEnd {
- protected:
-  bool waitUntilGone(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (x.findWindow(title) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-    return !x.findWindow(title);
-  }
-};
+class WindowSettings : public EndToEnd {};
 
 TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptStyle) {
   const int port = startServer("windowsettings.scn");
@@ -59,7 +52,7 @@ TEST_F(WindowSettings, TheStorysSettingsOpensTheDialogAndOkayAppliesThePromptSty
   clickObject(*dialog, "WindowSettings", "WSOkay");
   // The simple prompt is asked for with an empty command, which the server answers.
   ASSERT_TRUE(x.waitForWindow("Settings Applied", kPatience).has_value()) << serverErrors() << clientErrors();
-  ASSERT_TRUE(waitUntilGone("Window Settings")) << clientErrors();
+  ASSERT_TRUE(nativeGone("Window Settings")) << clientErrors();
 
   x.requestClose(*x.findWindow("Settings Applied"));
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
@@ -112,7 +105,7 @@ TEST_F(WindowSettings, TheDemoWorldsTipOfTheDayOpensOnArrivalAndCloses) {
     EXPECT_NE(environment.find("\nGSETTINGS_BACKEND=memory\n"), std::string::npos) << environment;
   }
   x.requestClose(*tip);
-  ASSERT_TRUE(waitUntilGone("Tip of the Day")) << clientErrors();
+  ASSERT_TRUE(nativeGone("Tip of the Day")) << clientErrors();
   x.requestClose(*x.findWindow("Saltmere Harbour"));
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }

@@ -58,9 +58,7 @@ void Player::moveTo(int x, int y) {
 
 void Player::apartFromLastClick(int x, int y) {
   if (std::abs(x - lastX_) > kDoubleClickReach || std::abs(y - lastY_) > kDoubleClickReach) return;
-  const auto ready = lastRelease_ + kBetweenClicks;
-  const auto now = std::chrono::steady_clock::now();
-  if (now < ready) std::this_thread::sleep_for(ready - now);
+  std::this_thread::sleep_until(lastRelease_ + kBetweenClicks);
 }
 
 void Player::pressButton(int x, int y, unsigned button) {
@@ -97,11 +95,7 @@ void Player::drag(int fromX, int fromY, int toX, int toY) {
   releaseButton(1);
 }
 
-void Player::afterLastClick() {
-  const auto ready = lastRelease_ + kKeyAfterClick;
-  const auto now = std::chrono::steady_clock::now();
-  if (now < ready) std::this_thread::sleep_for(ready - now);
-}
+void Player::afterLastClick() { std::this_thread::sleep_until(lastRelease_ + kKeyAfterClick); }
 
 void Player::key(unsigned long keysym, bool shifted) {
   afterLastClick();
