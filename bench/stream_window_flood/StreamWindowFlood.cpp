@@ -8,10 +8,6 @@
 // scripts/on-desktop.sh build/bench/stream_window_flood/bench_stream_window_flood
 // (KESTRANE_BENCH_WINDOWS="100 2000" chooses the counts, KESTRANE_BENCH_PATIENCE the seconds
 // allowed for an answer and for the end, KESTRANE_BENCH_PROGRAM another build of the program).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +22,7 @@
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
+#include "e2e/support/LoopbackServer.h"
 #include "e2e/support/Player.h"
 #include "e2e/support/XWindows.h"
 
@@ -54,72 +51,6 @@ std::optional<double> cpuSeconds(pid_t pid) {
   return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// The game server's end of one connection: accepts, reads what the program sends, writes a
-// flood from a thread of its own (the program may read it slower than it is written).
-class FloodServer {
- public:
-  FloodServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
-    port_ = ntohs(address.sin_port);
-  }
-  ~FloodServer() {
-    if (writer_.joinable()) {
-      if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
-      writer_.join();
-    }
-    if (peer_ >= 0) ::close(peer_);
-    if (listener_ >= 0) ::close(listener_);
-  }
-  FloodServer(const FloodServer&) = delete;
-  FloodServer& operator=(const FloodServer&) = delete;
-
-  int port() const { return port_; }
-  // Accepts and reads without waiting; true once that text has come.
-  bool received(const std::string& text) {
-    if (peer_ < 0) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 0) <= 0) return false;
-      peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (peer_ < 0) return false;
-    }
-    pollfd p{peer_, POLLIN, 0};
-    while (::poll(&p, 1, 0) > 0) {
-      char buffer[4096];
-      const ssize_t got = ::read(peer_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      received_.append(buffer, static_cast<std::size_t>(got));
-    }
-    return received_.find(text) != std::string::npos;
-  }
-  void close() {
-    if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
-  }
-  void send(std::string bytes) {
-    writer_ = std::thread([this, bytes = std::move(bytes)] {
-      std::size_t sent = 0;
-      while (sent < bytes.size()) {
-        const ssize_t n = ::send(peer_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += static_cast<std::size_t>(n);
-      }
-    });
-  }
-
- private:
-  int listener_ = -1;
-  int peer_ = -1;
-  int port_ = 0;
-  std::string received_;
-  std::thread writer_;
-};
-
 std::string flood(int count) {
   std::string lines = "<mode id=\"GAME\"/>\r\n";
   for (int i = 0; i < count; ++i) {
@@ -140,7 +71,7 @@ Figures runOnce(kestrane::e2e::XWindows& x, const std::string& programPath, cons
                 std::chrono::seconds patience) {
   Figures figures;
   kestrane::e2e::Player player(x.display());
-  FloodServer server;
+  kestrane::e2e::LoopbackServer server;
   kestrane::e2e::ChildProcess::Options options;
   options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
   options.environment = {

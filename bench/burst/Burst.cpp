@@ -1,0 +1,401 @@
+// Starts the real program against a server on loopback that sends, right after the program has
+// connected, a burst of game lines to the story window (100,000 lines of about 55 characters of
+// typical game text, a few percent naming one of the highlights below), and reports the lines per
+// second from the first byte of the burst sent until the program has shown the last line. Cases:
+// plain; with 1,000 highlights in the player's settings file; with 100 stream windows open; and,
+// when it is installed, TinTin++ (/usr/games/tt++, the terminal client) in the same round against
+// the same lines with the same 1,000 highlights, for comparison. Report only: nothing here fails
+// on a figure. Targets: at least 500,000 lines/s plain, at least 50 times TinTin++ with the
+// highlights, at least 250,000 lines/s with 100 stream windows. Run it on a desktop with a window
+// manager, on cores of its own: taskset -c 6,7 scripts/on-desktop.sh build/bench/burst/bench_burst
+// (KESTRANE_BENCH_LINES the lines of a burst, KESTRANE_BENCH_ROUNDS the rounds, KESTRANE_BENCH_CASES
+// "plain highlights windows tintin" the cases, KESTRANE_BENCH_PROGRAM another build of the program).
+//
+// When the last line has shown: the burst ends with a marker line and a tag that sets the main
+// window's title. The program handles the lines in the order they come, so the title changes once
+// every line before it went to its window; the bench hears of the title through the window's
+// property events, then presses "z" and Return at once, and the time is taken when that command
+// reaches the server: the program is answering the player again, and the story, which paints at
+// most once a frame, draws its last lines within a frame. The time the title changed is reported
+// too, in brackets.
+// TinTin++ sends a line back from an #action on the marker line. The cores given with taskset are
+// shared with whatever else the machine runs there; runs vary with that load.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/support/ChildProcess.h"
+#include "e2e/support/LoopbackServer.h"
+#include "e2e/support/XWindows.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using kestrane::e2e::LoopbackServer;
+
+constexpr const char* kTinTin = "/usr/games/tt++";
+constexpr int kHighlights = 1000;
+constexpr int kStreamWindows = 100;
+constexpr const char* kMarker = "BURST-END 4711";
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+const char* const kWords[] = {
+    "the",   "a",      "you",      "see",     "town",   "guard",   "arrives", "from",    "north",   "south",
+    "east",  "west",   "gate",     "market",  "stall",  "wooden",  "crate",   "lamp",    "and",     "also",
+    "says",  "asks",   "river",    "bridge",  "stone",  "path",    "leads",   "into",    "dark",    "forest",
+    "quiet", "street", "merchant", "coins",   "pouch",  "sword",   "shield",  "leather", "armor",   "glances",
+    "at",    "you,",   "nods.",    "smiles.", "waves.", "obvious", "exits:",  "door,",   "window.", "rain",
+};
+
+// A made-up name: consonant-vowel syllables, capitalized.
+std::string makeName(std::mt19937& random, int syllables) {
+  static const char consonants[] = "bdfgklmnprstvz";
+  static const char vowels[] = "aeiou";
+  std::string name;
+  for (int i = 0; i < syllables; ++i) {
+    name += consonants[random() % (sizeof(consonants) - 1)];
+    name += vowels[random() % (sizeof(vowels) - 1)];
+  }
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
+struct Highlight {
+  std::string text;
+  bool name = false;
+};
+
+// Half names (whole words, case kept), half words (inside words too, any case); every tenth
+// shares its first five characters with the one before, as players' lists do.
+std::vector<Highlight> highlights() {
+  std::mt19937 random(20240611u + kHighlights);
+  std::vector<Highlight> made;
+  for (int i = 0; i < kHighlights; ++i) {
+    std::string text;
+    if (i % 10 == 9 && made.back().text.size() >= 5)
+      text = made.back().text.substr(0, 5) + makeName(random, 2).substr(1);
+    else
+      text = makeName(random, 3 + static_cast<int>(random() % 2));
+    const bool name = i % 2 == 0;
+    if (!name) text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    made.push_back({text, name});
+  }
+  return made;
+}
+
+// The burst: lines of plain words of about 55 characters, every seventh bold, every fifth with an
+// object link, about 3% naming a highlight; then the marker line and the title.
+std::string burst(int count, const std::vector<Highlight>& named) {
+  std::mt19937 random(4711u);
+  std::string lines;
+  lines.reserve(static_cast<std::size_t>(count) * 70);
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    std::size_t shown = 0;
+    const std::size_t length = 50 + random() % 11;
+    if (random() % 100 < 3) {
+      const std::string& text = named[random() % named.size()].text;
+      line += text;
+      shown += text.size();
+    }
+    for (int w = 0; shown < length; ++w) {
+      const char* word = kWords[random() % std::size(kWords)];
+      if (shown > 0) {
+        line += ' ';
+        ++shown;
+      }
+      if (w == 3 && i % 5 == 0)
+        line += std::string("<a exist=\"4711\" noun=\"") + word + "\">" + word + "</a>";
+      else
+        line += word;
+      shown += std::string_view(word).size();
+    }
+    if (i % 7 == 0) line = "<pushBold/>" + line + "<popBold/>";
+    lines += line + "\r\n";
+  }
+  return lines + kMarker + "\r\n<app char=\"Bench\" title=\"Burst Done\"/>\r\n";
+}
+
+// The player's settings file with the highlights, as the highlights dialog stores them.
+std::string settingsFile(const std::vector<Highlight>& named) {
+  std::string strings;
+  std::string names;
+  for (const Highlight& h : named) {
+    if (h.name)
+      names += "<h text=\"" + h.text + "\" color=\"#FFC000\" bgcolor=\"\"/>";
+    else
+      strings += "<h text=\"" + h.text + "\" color=\"#FFC000\" bgcolor=\"\" case=\"y\" word=\"y\"/>";
+  }
+  return "<settings><strings>" + strings + "</strings><names>" + names + "</names></settings>";
+}
+
+std::string streamWindows() {
+  std::string lines;
+  for (int i = 0; i < kStreamWindows; ++i) {
+    const std::string id = "w" + std::to_string(i);
+    lines += "<streamWindow id=\"" + id + "\" title=\"W" + std::to_string(i) + "\"/><pushStream id=\"" + id +
+             "\"/>text " + std::to_string(i) + "<popStream/>\r\n";
+  }
+  return lines;
+}
+
+struct Timing {
+  std::optional<double> handled;   // the title showed
+  std::optional<double> answered;  // the typed command came
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds patience) {
+  const Clock::time_point start = Clock::now();
+  while (!done()) {
+    if (Clock::now() - start > patience) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// "z" and Return pressed and let go at once, as a fast typist's keys come (the players' keys of the
+// end-to-end tests wait between keys, which would be most of what is timed here).
+void typeAtOnce(::Display* display) {
+  for (const KeySym key : {XK_z, XK_Return}) {
+    const KeyCode code = ::XKeysymToKeycode(display, key);
+    ::XTestFakeKeyEvent(display, code, True, CurrentTime);
+    ::XTestFakeKeyEvent(display, code, False, CurrentTime);
+  }
+  ::XFlush(display);
+}
+
+enum class Case { Plain, Highlights, Windows };
+
+Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Case which, const std::string& lines,
+                  const std::vector<Highlight>& named, std::chrono::seconds patience) {
+  Timing timing;
+  std::string home = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
+  if (::mkdtemp(home.data()) == nullptr) return timing;
+  {
+    const std::filesystem::path folder = std::filesystem::path(home) / "config/kestrane/BENCH";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "bench.xml", std::ios::binary)
+        << (which == Case::Highlights ? settingsFile(named) : settingsFile({}));
+  }
+  LoopbackServer server;
+  kestrane::e2e::ChildProcess::Options options;
+  options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
+  options.environment = {
+      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}, {"NO_AT_BRIDGE", "1"}};
+  options.outputFile = "/dev/null";
+  options.errorFile = home + "/errors.txt";
+  {
+    kestrane::e2e::ChildProcess program(programPath, options);
+    auto report = [&](const char* what) {
+      std::fprintf(stderr, "%s; it wrote:\n", what);
+      std::ifstream errors(home + "/errors.txt");
+      for (std::string line; std::getline(errors, line);) std::fprintf(stderr, "  %s\n", line.c_str());
+    };
+    // The greeting; then the player's settings and what is open before the burst.
+    if (!waitFor([&] { return server.received("/XML") || !program.running(); }, 20s) || !server.received("/XML")) {
+      report("no greeting from the program");
+      return timing;
+    }
+    std::string before =
+        "<mode id=\"GAME\"/>\r\n<playerID id=\"bench\"/><settingsInfo instance=\"BENCH\" crc=\"0\"/>\r\n";
+    if (which == Case::Windows) before += streamWindows();
+    server.send(before + "<app char=\"Bench\" title=\"Bench Ready\"/>\r\n");
+    std::optional<unsigned long> main;
+    if (!waitFor([&] { return (main = x.findWindow("Bench Ready")).has_value() || !program.running(); }, patience) ||
+        !program.running()) {
+      report("the program did not get ready");
+      return timing;
+    }
+    // The title is watched through the window's property events, not by asking the server in a
+    // loop, which would take the program's display server from it.
+    ::Display* display = x.display();
+    ::XSelectInput(display, *main, PropertyChangeMask);
+    ::XSync(display, False);
+    const std::size_t mark = server.receivedSize();
+    const Clock::time_point start = Clock::now();
+    server.send(lines);
+
+    Clock::time_point nextKey = start;
+    while (secondsSince(start) < static_cast<double>(patience.count()) && program.running()) {
+      if (!timing.handled) {
+        pollfd events{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&events, 1, 2);
+        bool changed = false;
+        while (::XPending(display) > 0) {
+          ::XEvent event;
+          ::XNextEvent(display, &event);
+          changed = changed || event.type == PropertyNotify;
+        }
+        if (changed && x.titleOf(*main) == "Burst Done") timing.handled = secondsSince(start);
+        continue;
+      }
+      if (server.received("\n<c>z\n", mark)) {
+        timing.answered = secondsSince(start);
+        break;
+      }
+      if (Clock::now() >= nextKey) {
+        typeAtOnce(display);
+        nextKey = Clock::now() + 100ms;
+      }
+      std::this_thread::sleep_for(200us);
+    }
+    if (!timing.answered) report("no answer after the burst");
+    program.terminate();
+    if (!waitFor([&] { return !program.running(); }, 10s)) std::fprintf(stderr, "the program did not end\n");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+  return timing;
+}
+
+// TinTin++ in a pseudo-terminal whose output is read and thrown away; the seconds from the first
+// byte sent until its #action on the marker line sent a line back.
+std::optional<double> runTinTin(const std::string& lines, const std::vector<Highlight>& named,
+                                std::chrono::seconds patience) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) return std::nullopt;
+  LoopbackServer server;
+  const std::string script = folder + "/bench.tin";
+  {
+    std::ofstream out(script, std::ios::binary);
+    for (const Highlight& h : named) out << "#highlight {" << h.text << "} {bold yellow}\n";
+    out << "#action {^" << kMarker << "} {#send {burst-done}}\n";
+    out << "#session bench 127.0.0.1 " << server.port() << "\n";
+  }
+  int terminal = -1;
+  winsize size{50, 160, 0, 0};
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    ::setenv("TERM", "xterm", 1);
+    ::setenv("HOME", folder.c_str(), 1);
+    ::execl(kTinTin, "tt++", "-G", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::thread reader([terminal] {
+    char buffer[65536];
+    while (::read(terminal, buffer, sizeof buffer) > 0) {
+    }
+  });
+  std::optional<double> seconds;
+  if (waitFor([&] { return server.received(""); }, 20s)) {
+    const Clock::time_point start = Clock::now();
+    server.send(lines);
+    if (waitFor([&] { return server.received("burst-done"); }, patience)) seconds = secondsSince(start);
+  }
+  if (!seconds) std::fprintf(stderr, "TinTin++ did not answer\n");
+  server.close();
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5s)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(terminal);
+  reader.join();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return seconds;
+}
+
+std::string rates(std::vector<double> values) {
+  if (values.empty()) return "not seen";
+  std::sort(values.begin(), values.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "min %9.0f  median %9.0f  max %9.0f", values.front(), values[values.size() / 2],
+                values.back());
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  kestrane::e2e::XWindows x;
+  if (!x.open()) {
+    std::fprintf(stderr, "bench_burst: no display (run under scripts/on-desktop.sh)\n");
+    return 1;
+  }
+  int count = 100000;
+  if (const char* given = std::getenv("KESTRANE_BENCH_LINES"); given != nullptr && std::atoi(given) > 0)
+    count = std::atoi(given);
+  int rounds = 3;
+  if (const char* given = std::getenv("KESTRANE_BENCH_ROUNDS"); given != nullptr && std::atoi(given) > 0)
+    rounds = std::atoi(given);
+  std::vector<std::string> cases{"plain", "highlights", "windows", "tintin"};
+  if (const char* chosen = std::getenv("KESTRANE_BENCH_CASES")) {
+    cases.clear();
+    std::istringstream in(chosen);
+    for (std::string name; in >> name;) cases.push_back(name);
+  }
+  const bool tintin = ::access(kTinTin, X_OK) == 0;
+  const std::chrono::seconds patience(120);
+  const char* chosenProgram = std::getenv("KESTRANE_BENCH_PROGRAM");
+  const std::string programPath = chosenProgram != nullptr ? chosenProgram : KESTRANE_PROGRAM;
+
+  const std::vector<Highlight> named = highlights();
+  const std::string lines = burst(count, named);
+  std::printf(
+      "a burst of %d lines (%.1f MB) to %s (targets: plain 500,000 lines/s, highlights 50 x TinTin++, "
+      "%d stream windows 250,000 lines/s)\n",
+      count, static_cast<double>(lines.size()) / 1e6, programPath.c_str(), kStreamWindows);
+  if (!tintin) std::printf("TinTin++ is not installed (%s): its case is skipped\n", kTinTin);
+  std::fflush(stdout);
+
+  std::map<std::string, std::vector<double>> answered;
+  std::map<std::string, std::vector<double>> handled;
+  for (int round = 1; round <= rounds; ++round) {
+    std::map<std::string, double> thisRound;
+    for (const std::string& name : cases) {
+      std::optional<double> seconds;
+      if (name == "tintin") {
+        if (!tintin) continue;
+        seconds = runTinTin(lines, named, patience);
+      } else {
+        const Case which = name == "highlights" ? Case::Highlights : name == "windows" ? Case::Windows : Case::Plain;
+        const Timing t = runProgram(x, programPath, which, lines, named, patience);
+        if (t.handled) handled[name].push_back(count / *t.handled);
+        seconds = t.answered;
+      }
+      if (!seconds) {
+        std::printf("round %d %-11s no answer within %lld s\n", round, name.c_str(),
+                    static_cast<long long>(patience.count()));
+        continue;
+      }
+      thisRound[name] = count / *seconds;
+      answered[name].push_back(thisRound[name]);
+      std::printf("round %d %-11s %7.3f s  %9.0f lines/s\n", round, name.c_str(), *seconds, thisRound[name]);
+      std::fflush(stdout);
+    }
+    if (thisRound.contains("highlights") && thisRound.contains("tintin"))
+      std::printf("round %d highlights / TinTin++: %.1f\n", round, thisRound["highlights"] / thisRound["tintin"]);
+    std::fflush(stdout);
+  }
+  std::printf("lines/s until the command typed after the burst came (the title showing, in brackets):\n");
+  for (const std::string& name : cases)
+    std::printf("  %-11s %s\n  %-11s (%s)\n", name.c_str(), rates(answered[name]).c_str(), "",
+                rates(handled[name]).c_str());
+  return 0;
+}
