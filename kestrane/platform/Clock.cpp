@@ -1,8 +1,20 @@
 #include "kestrane/platform/Clock.h"
 
 #include <chrono>
+#include <memory>
 
 namespace kestrane::platform {
+
+void TimerService::callWhenIdle(std::function<void()> callback) {
+  auto id = std::make_shared<TimerId>(0);
+  *id = startTimer(0, [this, id, callback = std::move(callback)] {
+    // Stopping the timer may free this lambda: what it needs is taken first.
+    const TimerId mine = *id;
+    const std::function<void()> call = callback;
+    stopTimer(mine);
+    call();
+  });
+}
 
 TimerService::TimerId NoTimers::startTimer(std::int64_t /*intervalMillis*/, std::function<void()> /*callback*/) {
   return ++last_;

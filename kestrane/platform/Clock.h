@@ -22,6 +22,9 @@ class TimerService {
   virtual ~TimerService() = default;
   virtual TimerId startTimer(std::int64_t intervalMillis, std::function<void()> callback) = 0;
   virtual void stopTimer(TimerId id) = 0;
+  // Calls back once, when the event loop has nothing more pressing to do: input, paints and due
+  // timers go first. By default a one-shot timer of the shortest interval.
+  virtual void callWhenIdle(std::function<void()> callback);
 };
 
 // The headless default: timers are given ids but never fire, as nothing runs an event loop. The

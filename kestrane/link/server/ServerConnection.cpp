@@ -116,27 +116,60 @@ void ServerInterface::pump() {
   drainSendQueue();
 }
 
+void ServerInterface::readForHalfATick() {
+  // One read of the library per pump: a burst is read on within the tick while reads bring
+  // bytes, so that it does not trickle in at one read per tick. A short read only means the
+  // sender has not caught up yet; an empty one ends the tick's reading.
+  auto& clock = platform::Services::instance().clock();
+  const std::int64_t start = clock.tickMillis();
+  pumpLibrary();
+  for (int extra = 0; lastPumpReceived_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
+       ++extra)
+    pumpLibrary();
+}
+
 void ServerInterface::pumpTick() {
   // A tick that comes while one runs further up the stack (inside a box that a handler opened)
   // does nothing.
   if (pumpBusy_) return;
-  PumpBusy busy(pumpBusy_);
-  atEntryPoint(
-      "exception pumping",
-      [this] {
-        // One read of the library per pump: a burst is read on within the tick while reads bring
-        // bytes, so that it does not trickle in at one read per tick. A short read only means the
-        // sender has not caught up yet; an empty one ends the tick's reading.
-        auto& clock = platform::Services::instance().clock();
-        const std::int64_t start = clock.tickMillis();
-        pumpLibrary();
-        for (int extra = 0; lastPumpReceived_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
-             ++extra)
-          pumpLibrary();
-        drainSendQueue();
-        streamOutput().flushDeferredText();
-      },
-      "exception pumping");
+  {
+    PumpBusy busy(pumpBusy_);
+    atEntryPoint(
+        "exception pumping",
+        [this] {
+          readForHalfATick();
+          drainSendQueue();
+          streamOutput().flushDeferredText();
+        },
+        "exception pumping");
+  }
+  readOnWhenIdle();
+}
+
+void ServerInterface::readOnWhenIdle() {
+  // Half a tick of reading leaves the loop idle until the next tick while a burst waits: it is
+  // read on in that time, after the player's input and the paints.
+  if (!lastPumpReceived_ || readOnAsked_) return;
+  readOnAsked_ = true;
+  platform::Services::instance().timers().callWhenIdle([] {
+    if (ServerInterface* server = existing()) server->readOn();
+  });
+}
+
+void ServerInterface::readOn() {
+  readOnAsked_ = false;
+  if (pumpBusy_) return;
+  {
+    PumpBusy busy(pumpBusy_);
+    atEntryPoint(
+        "exception pumping",
+        [this] {
+          readForHalfATick();
+          streamOutput().flushDeferredText();
+        },
+        "exception pumping");
+  }
+  readOnWhenIdle();
 }
 
 void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) {

@@ -37,6 +37,7 @@ void ServerInterface::reset() {
   pumpBusy_ = false;
   receivedThisPump_ = 0;
   lastPumpReceived_ = false;
+  readOnAsked_ = false;
   reader_.reset();
   rawWindow_.clear();
   gameMode_ = true;

@@ -56,8 +56,12 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void pump();
   // The timer's tick, never re-entered: the library's pump (again while the last pump brought
   // bytes, for up to half a tick), the send queue, then the deferred window text. Nothing thrown
-  // inside leaves it: it is shown and the tick ends.
+  // inside leaves it: it is shown and the tick ends. When the last pump still brought bytes, the
+  // reading goes on once the event loop is idle (readOn).
   void pumpTick();
+  // Reads on as a tick does, without the send queue (commands keep the ticks' pace), and asks to
+  // be called again while the last pump still brings bytes.
+  void readOn();
   void setPumpEnabled(bool enabled);
   bool isPumpEnabled() const;
   // Sends "quit" once, while connected (the queue is aborted first).
@@ -166,6 +170,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void processMarkup(std::string_view line, bool lineComplete);
   // The library's pump, once; notes whether it brought bytes.
   void pumpLibrary();
+  // The library's pump, again while the last pump brought bytes, for up to half a tick.
+  void readForHalfATick();
+  void readOnWhenIdle();
   void drainSendQueue();
   std::string scriptPrefix() const;
 
@@ -186,6 +193,7 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   std::uint64_t pumpTimer_ = 0;
   std::size_t receivedThisPump_ = 0;
   bool lastPumpReceived_ = false;
+  bool readOnAsked_ = false;
 
   ReceivedDataReader reader_;
   std::string rawWindow_;

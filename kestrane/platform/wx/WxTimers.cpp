@@ -1,5 +1,6 @@
 #include "kestrane/platform/wx/WxTimers.h"
 
+#include <wx/app.h>
 #include <wx/timer.h>
 
 #include "kestrane/platform/EntryPoint.h"
@@ -57,6 +58,14 @@ void WxTimers::stopTimer(TimerId id) {
   stopped_.push_back(std::move(it->second));
   timers_.erase(it);
   if (firing_ == 0) stopped_.clear();
+}
+
+void WxTimers::callWhenIdle(std::function<void()> callback) {
+  if (wxTheApp == nullptr) {
+    TimerService::callWhenIdle(std::move(callback));
+    return;
+  }
+  wxTheApp->CallAfter([callback = std::move(callback)] { atEntryPoint("idle callback", callback); });
 }
 
 }  // namespace kestrane::platform

@@ -16,6 +16,8 @@ class WxTimers : public SystemClock, public TimerService {
   ~WxTimers() override;
   TimerId startTimer(std::int64_t intervalMillis, std::function<void()> callback) override;
   void stopTimer(TimerId id) override;
+  // In wx's idle time (wxGTK's idle source comes after input, paints and timers).
+  void callWhenIdle(std::function<void()> callback) override;
   // Stopped timers not yet deleted because a callback was running when they stopped.
   std::size_t stoppedWaiting() const { return stopped_.size(); }
 

@@ -132,5 +132,38 @@ TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsBringByt
   EXPECT_LT(TimedReads::pumps, 1000);
 }
 
+TEST_F(ReceivedDataTest, ABurstATickCannotTakeIsReadOnWhenTheLoopIsIdleWhileCommandsKeepTheTicksPace) {
+  // A clock that stands still: each tick or idle call reads its most, 128 pumps.
+  constexpr int kBurstReads = 300;
+  TimedReads::clock = services.clock.get();
+  TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
+  TimedReads::pumpMillis = 0;
+  TimedReads::reads = kBurstReads;
+  TimedReads::pumps = 0;
+  server().setMarkupMode(true);
+  server().setWirelaceApi(TimedReads::api());
+  server().connect("tcp:127.0.0.1:1");
+  server().setLineWriter(&lines);
+
+  server().pumpTick();
+  const int inTick = TimedReads::pumps;
+  ASSERT_LT(inTick, kBurstReads) << "the tick took the whole burst: nothing is left to read on";
+  // Two commands in one tick: the second waits for the next tick, idle reading or not.
+  server().sendCommand("first", false, true);
+  server().sendCommand("second", false, true);
+  services.clock->advance(1);
+  EXPECT_GT(TimedReads::pumps, inTick) << "no reading on once the loop was idle";
+  EXPECT_EQ(sentSoFar(), (Lines{"<c>first"}));
+
+  // Read on until a pump brings nothing; then no more idle reading.
+  services.clock->advance(5);
+  EXPECT_EQ(TimedReads::pumps, kBurstReads + 1);
+  services.clock->advance(5);
+  EXPECT_EQ(TimedReads::pumps, kBurstReads + 1);
+  EXPECT_EQ(sentSoFar(), (Lines{"<c>first"}));
+  server().pumpTick();
+  EXPECT_EQ(sentSoFar(), (Lines{"<c>first", "<c>second"}));
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/wx/WxFonts.h"
@@ -65,6 +68,35 @@ TEST(WxTimers, ACallbackThatThrowsEndsItsTickNotTheLoop) {
   EXPECT_NE(debug->text().find("the callback broke"), std::string::npos) << debug->text();
   // Outside every callback, a stopped timer goes at once, and so do those stopped before.
   EXPECT_EQ(timers.stoppedWaiting(), 0u);
+}
+
+// A call asked for when idle comes once, after what is due: a timer due as the loop starts fires
+// first. One that throws is written to the debug output and the loop goes on.
+TEST(WxTimers, IdleCallsComeOnceAfterDueTimersAndAThrowEndsOnlyThem) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  ServicesScope scope;
+  auto debug = std::make_shared<RecordingDebugOutput>();
+  Services::instance().install(std::shared_ptr<DebugOutput>(debug));
+  WxTimers timers;
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  std::vector<std::string> calls;
+  TimerService::TimerId due = 0;
+  due = timers.startTimer(1, [&] {
+    calls.push_back("timer");
+    timers.stopTimer(due);
+  });
+  timers.callWhenIdle([&] {
+    calls.push_back("idle");
+    throw std::runtime_error("the idle call broke");
+  });
+  wxMilliSleep(20);
+  timers.startTimer(100, [&] { loop.Exit(); });
+  auto guard = timers.startTimer(10000, [&] { loop.Exit(); });
+  loop.Run();
+  timers.stopTimer(guard);
+  EXPECT_EQ(calls, (std::vector<std::string>{"timer", "idle"}));
+  EXPECT_NE(debug->text().find("the idle call broke"), std::string::npos) << debug->text();
 }
 
 TEST(WxFonts, MakesAndMeasuresFonts) {
