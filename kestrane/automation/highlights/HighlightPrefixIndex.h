@@ -25,9 +25,11 @@ class HighlightPrefixIndex {
     std::size_t bytes = 0;
     if (arrays_.empty()) {
       arrays_.emplace_back();
-      bytes += sizeof(Array);
+      starts_.assign(kStartWords, 0);
+      bytes += sizeof(Array) + kStartWords * sizeof(std::uint64_t);
     }
     if (key.empty()) return bytes;
+    noteStart(key);
     std::uint32_t array = 0;
     std::uint32_t node = 0;
     const std::size_t depth = key.size() < kDepth ? key.size() : kDepth;
@@ -59,7 +61,11 @@ class HighlightPrefixIndex {
     if (arrays_.empty()) return;
     const Array* root = &arrays_[0];
     const std::size_t n = text.size();
+    // Held here, not read through this: a visit may write any memory as far as the compiler knows.
+    const std::uint64_t* const starts = starts_.data();
+    const std::uint32_t oneStarts = oneStarts_;
     for (std::size_t p = 0; p < n; ++p) {
+      if (!mayStartAt(starts, oneStarts, text, p)) continue;
       const Array* array = root;
       for (std::size_t q = p; q < n; ++q) {
         const std::uint32_t slot = (*array)[fold(text[q])];
@@ -84,6 +90,8 @@ class HighlightPrefixIndex {
     if (!arrays_.empty()) releaseArray(0, release);
     arrays_.clear();
     nodes_.clear();
+    starts_.clear();
+    oneStarts_ = 0;
   }
 
   bool empty() const { return arrays_.empty(); }
@@ -97,6 +105,31 @@ class HighlightPrefixIndex {
 
   static std::size_t fold(char c) { return static_cast<unsigned char>(c) & (kSlots - 1); }
 
+  // Which folded starts the keys have: a key of one character by that character, of two by both,
+  // a longer one by its first three. Most positions of a line fit none and are passed over at the
+  // cost of a bit looked up in a table that stays in the cache, with no walk down the tree.
+  static constexpr std::size_t kTwoStarts = kSlots * kSlots;
+  static constexpr std::size_t kStartWords = (kTwoStarts + kTwoStarts * kSlots) / 64;
+  static bool startBit(const std::uint64_t* starts, std::size_t bit) { return (starts[bit / 64] >> (bit % 64)) & 1; }
+  void noteStart(std::string_view key) {
+    const std::size_t a = fold(key[0]);
+    if (key.size() == 1) {
+      oneStarts_ |= std::uint32_t{1} << a;
+      return;
+    }
+    const std::size_t ab = a * kSlots + fold(key[1]);
+    const std::size_t bit = key.size() == 2 ? ab : kTwoStarts + ab * kSlots + fold(key[2]);
+    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  static bool mayStartAt(const std::uint64_t* starts, std::uint32_t oneStarts, std::string_view text, std::size_t p) {
+    const std::size_t a = fold(text[p]);
+    if ((oneStarts >> a) & 1) return true;
+    if (p + 1 >= text.size()) return false;
+    const std::size_t ab = a * kSlots + fold(text[p + 1]);
+    if (startBit(starts, ab)) return true;
+    return p + 2 < text.size() && startBit(starts, kTwoStarts + ab * kSlots + fold(text[p + 2]));
+  }
+
   template <typename Release>
   void releaseArray(std::uint32_t array, Release& release) {
     for (std::uint32_t slot : arrays_[array]) {
@@ -109,6 +142,8 @@ class HighlightPrefixIndex {
   // arrays_[0] is the root once anything was inserted.
   std::vector<Array> arrays_;
   std::vector<Node> nodes_;
+  std::vector<std::uint64_t> starts_;  // the two- then the three-character starts, a bit each
+  std::uint32_t oneStarts_ = 0;
 };
 
 }  // namespace kestrane

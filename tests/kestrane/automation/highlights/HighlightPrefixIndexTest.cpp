@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,35 @@ TEST(HighlightPrefixIndexTest, KeysAreFoundWhereverTheirFoldedPrefixStarts) {
   EXPECT_EQ(lookup(index, "AaA"), (Found{{0, "a"}, {1, "a"}, {2, "a"}}));
   EXPECT_TRUE(lookup(index, "").empty());
   EXPECT_TRUE(lookup(Index(), "sword").empty());
+}
+
+TEST(HighlightPrefixIndexTest, EveryPositionWhereAKeysFoldedPrefixStartsIsProposedWhateverItsLength) {
+  // Keys of every length up to past the tree's depth, some sharing starts, looked for at the
+  // start, inside and at the very end of texts, in other cases and through other characters that
+  // fold alike; the index must propose exactly what a walk of every key at every position finds.
+  const std::vector<std::string> keys = {"q", "ke", "Ra", "ken", "bob", "keno", "rabbi", "rabbit", "kenobi", "x?z"};
+  const std::vector<std::string> texts = {
+      "",    "q",   "k",    "ke", "ken",    "KEN",       "rab",        "kenobi", "a rabbit", "the kenobi rabbit",
+      "xyz", "X_Z", "xxz?", "bo", "no bob", "KeNo Q ra", "zzzzzzzzke", "raBBi",
+  };
+  Index index;
+  for (const auto& k : keys) index.insert(k, &k);
+  const auto fold = [](char c) { return static_cast<unsigned char>(c) & 31; };
+  for (const std::string& text : texts) {
+    Found expected;
+    for (std::size_t p = 0; p < text.size(); ++p) {
+      // Shorter filed prefixes first, then the order of insertion.
+      for (std::size_t depth = 1; depth <= Index::kDepth; ++depth) {
+        for (const std::string& k : keys) {
+          if (std::min(k.size(), Index::kDepth) != depth || p + depth > text.size()) continue;
+          bool same = true;
+          for (std::size_t i = 0; i < depth; ++i) same = same && fold(text[p + i]) == fold(k[i]);
+          if (same) expected.emplace_back(p, k);
+        }
+      }
+    }
+    EXPECT_EQ(lookup(index, text), expected) << "in \"" << text << "\"";
+  }
 }
 
 TEST(HighlightPrefixIndexTest, EqualKeysKeepTheirOrderAndAnEmptyKeyStoresNothing) {
