@@ -45,6 +45,21 @@ Box screenBoxOf(GdkWindow* window) {
   return box;
 }
 
+// Where the window lies on the screen by what the toolkit last heard: each window's place in its
+// parent, and the top-level window's place on the screen from its last move. Asking the display
+// server instead waits until it has drawn all the program sent it, once a frame under a burst.
+Box knownScreenBoxOf(GdkWindow* window) {
+  Box box{0, 0, gdk_window_get_width(window), gdk_window_get_height(window)};
+  for (GdkWindow* at = window; at != nullptr; at = gdk_window_get_parent(at)) {
+    int x = 0, y = 0;
+    gdk_window_get_position(at, &x, &y);
+    box.x += x;
+    box.y += y;
+    if (gdk_window_get_window_type(at) != GDK_WINDOW_CHILD) break;
+  }
+  return box;
+}
+
 // Whether above lies higher than below in the desktop's stacking (its window manager's list,
 // bottom first); false where no window manager keeps one.
 bool stackedAbove(GdkWindow* above, GdkWindow* below) {
@@ -61,11 +76,12 @@ bool stackedAbove(GdkWindow* above, GdkWindow* below) {
 }
 
 // True when another shown, unminimized top-level window of the program, stacked over the one that
-// holds window, holds all of it. Only the program's own windows count: the client knows where they
-// are without asking the display, and asks only when one of them could cover it.
+// holds window, holds all of it. Only the program's own windows count, and the display is asked
+// where they are and how they are stacked only when by what the toolkit knows one could cover it.
 bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
   GdkWindow* ownGdk = nullptr;
-  Box box{};
+  GdkWindow* windowGdk = nullptr;
+  Box known{};
   for (wxWindow* other : wxTopLevelWindows) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(other);
     if (top == nullptr || top == own || !top->IsShown() || top->IsIconized()) continue;
@@ -73,11 +89,12 @@ bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
     if (otherGdk == nullptr || !gdk_window_is_visible(otherGdk)) continue;
     if (ownGdk == nullptr) {
       ownGdk = gdkWindowOf(own);
-      if (ownGdk == nullptr) return false;
-      const wxRect rect = window->GetScreenRect();
-      box = {rect.x, rect.y, rect.width, rect.height};
+      windowGdk = gdkWindowOf(window);
+      if (ownGdk == nullptr || windowGdk == nullptr) return false;
+      known = knownScreenBoxOf(windowGdk);
     }
-    if (box.inside(screenBoxOf(otherGdk)) && stackedAbove(otherGdk, ownGdk)) return true;
+    if (!known.inside(knownScreenBoxOf(otherGdk))) continue;
+    if (screenBoxOf(windowGdk).inside(screenBoxOf(otherGdk)) && stackedAbove(otherGdk, ownGdk)) return true;
   }
   return false;
 }

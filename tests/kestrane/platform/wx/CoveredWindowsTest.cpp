@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/utils.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -124,6 +125,34 @@ TEST(CoveredWindows, OutOfSightUnderAnotherTopLevelWindowAndWhileHiddenOrMinimiz
   frame->Hide();
   settleWindows();
   EXPECT_TRUE(outOfSight(inner)) << "hidden";
+  frame->Destroy();
+  settleWindows();
+}
+
+// A text window under a burst asks this once a frame: while no other top-level window lies where
+// it could cover the window, the display is not asked anything, as an answer waits until the
+// display server has drawn all the program sent it.
+TEST(CoveredWindows, OutOfSightAsksTheDisplayNothingWhileNoOtherTopLevelWindowCouldCoverIt) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "story", wxPoint(0, 0), wxSize(400, 300));
+  auto* inner = new wxWindow(frame, wxID_ANY, wxPoint(150, 100), wxSize(50, 50));
+  new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(20, 20));
+  auto* beside = new wxFrame(frame, wxID_ANY, "beside", wxDefaultPosition, wxSize(100, 100));
+  frame->Show();
+  beside->Show();
+  settleWindows();
+  beside->Move(inner->GetScreenPosition() + wxPoint(200, 0));
+  settleWindows();
+  GdkDisplay* gdk = gdk_display_get_default();
+  if (!GDK_IS_X11_DISPLAY(gdk)) {
+    frame->Destroy();
+    settleWindows();
+    GTEST_SKIP() << "not on X11";
+  }
+  Display* display = gdk_x11_display_get_xdisplay(gdk);
+  const unsigned long before = NextRequest(display);
+  EXPECT_FALSE(outOfSight(inner));
+  EXPECT_EQ(NextRequest(display), before) << "requests made";
   frame->Destroy();
   settleWindows();
 }
