@@ -165,7 +165,26 @@ std::string streamWindows() {
 struct Timing {
   std::optional<double> handled;   // the title showed
   std::optional<double> answered;  // the typed command came
+  std::optional<double> busy;      // the program's CPU time over that time: below 1, it waited
 };
+
+// The process's user and system CPU, in seconds; none once it is gone.
+std::optional<double> cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return std::nullopt;
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i < 14 && fields >> field; ++i) {
+  }
+  long long user = 0;
+  long long system = 0;
+  if (!(fields >> user >> system)) return std::nullopt;
+  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds patience) {
   const Clock::time_point start = Clock::now();
@@ -235,6 +254,7 @@ Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Ca
     ::XSelectInput(display, *main, PropertyChangeMask);
     ::XSync(display, False);
     const std::size_t mark = server.receivedSize();
+    const std::optional<double> cpuBefore = cpuSeconds(program.pid());
     const Clock::time_point start = Clock::now();
     server.send(lines);
 
@@ -254,6 +274,8 @@ Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Ca
       }
       if (server.received("\n<c>z\n", mark)) {
         timing.answered = secondsSince(start);
+        const std::optional<double> cpuAfter = cpuSeconds(program.pid());
+        if (cpuBefore && cpuAfter) timing.busy = (*cpuAfter - *cpuBefore) / *timing.answered;
         break;
       }
       if (Clock::now() >= nextKey) {
@@ -370,6 +392,7 @@ int main() {
     std::map<std::string, double> thisRound;
     for (const std::string& name : cases) {
       std::optional<double> seconds;
+      std::optional<double> busy;
       if (name == "tintin") {
         if (!tintin) continue;
         seconds = runTinTin(lines, named, patience);
@@ -378,6 +401,7 @@ int main() {
         const Timing t = runProgram(x, programPath, which, lines, named, patience);
         if (t.handled) handled[name].push_back(count / *t.handled);
         seconds = t.answered;
+        if (t.busy) busy = *t.busy;
       }
       if (!seconds) {
         std::printf("round %d %-11s no answer within %lld s\n", round, name.c_str(),
@@ -386,7 +410,9 @@ int main() {
       }
       thisRound[name] = count / *seconds;
       answered[name].push_back(thisRound[name]);
-      std::printf("round %d %-11s %7.3f s  %9.0f lines/s\n", round, name.c_str(), *seconds, thisRound[name]);
+      std::printf("round %d %-11s %7.3f s  %9.0f lines/s", round, name.c_str(), *seconds, thisRound[name]);
+      if (busy) std::printf("  (program busy %3.0f%% of it)", *busy * 100);
+      std::printf("\n");
       std::fflush(stdout);
     }
     if (thisRound.contains("highlights") && thisRound.contains("tintin"))
