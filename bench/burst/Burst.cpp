@@ -386,6 +386,11 @@ int main() {
   if (!tintin) std::printf("TinTin++ is not installed (%s): its case is skipped\n", kTinTin);
   std::fflush(stdout);
 
+  // One untimed run first: the first program on a new display server waits on that server's
+  // first-time work (whichever case came first ran at a third of the rate), which a player's
+  // desktop has long done.
+  runProgram(x, programPath, Case::Plain, burst(2000, named), named, patience);
+
   std::map<std::string, std::vector<double>> answered;
   std::map<std::string, std::vector<double>> handled;
   for (int round = 1; round <= rounds; ++round) {
