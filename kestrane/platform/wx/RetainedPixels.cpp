@@ -25,15 +25,18 @@ void RetainedPixels::release() {
 }
 
 void RetainedPixels::invalidate(const wxRect& rect) {
-  if (!rect.IsEmpty()) dirty_.Union(rect);
+  if (!allDirty_ && !rect.IsEmpty()) dirty_.Union(rect);
 }
 
 void RetainedPixels::moveUp(int pixels, const wxSize& size) {
-  if (pixels <= 0) return;
+  // All of it is drawn at the next paint: there is nothing to move.
+  if (pixels <= 0 || allDirty_) return;
   if (pixels >= size.y || moveBy_ + pixels >= size.y) {
     // Nothing that shows now was shown before: all of it is drawn, nothing moved.
     moveBy_ = 0;
-    dirty_ = wxRegion(wxRect(wxPoint(0, 0), size));
+    allDirty_ = true;
+    dirty_.Clear();
+    bottomBand_ = 0;
     return;
   }
   moveBy_ += pixels;
@@ -41,7 +44,8 @@ void RetainedPixels::moveUp(int pixels, const wxSize& size) {
     dirty_.Offset(0, -pixels);
     dirty_.Intersect(wxRect(wxPoint(0, 0), size));
   }
-  invalidate(wxRect(0, size.y - pixels, size.x, pixels));
+  // The band at the bottom moves up with the text, and the strip that comes in joins it.
+  bottomBand_ += pixels;
 }
 
 bool RetainedPixels::paint(wxDC& paintDc, const wxSize& size, const std::function<void(wxDC&, const wxRect&)>& draw) {
@@ -56,7 +60,7 @@ bool RetainedPixels::paint(wxDC& paintDc, const wxSize& size, const std::functio
     pixels_ = cairo_surface_create_similar(cairo_get_target(screen), CAIRO_CONTENT_COLOR, size.x, size.y);
     size_ = size;
     moveBy_ = 0;
-    dirty_ = wxRegion(wxRect(wxPoint(0, 0), size));
+    allDirty_ = true;
   }
   if (moveBy_ > 0) {
     // Onto a second surface: a copy within one surface may read what it has just written.
@@ -69,7 +73,14 @@ bool RetainedPixels::paint(wxDC& paintDc, const wxSize& size, const std::functio
     std::swap(pixels_, spare_);
     moveBy_ = 0;
   }
-  dirty_.Intersect(wxRect(wxPoint(0, 0), size));
+  if (allDirty_) {
+    dirty_ = wxRegion(wxRect(wxPoint(0, 0), size));
+  } else {
+    if (bottomBand_ > 0) dirty_.Union(wxRect(0, size.y - bottomBand_, size.x, bottomBand_));
+    dirty_.Intersect(wxRect(wxPoint(0, 0), size));
+  }
+  allDirty_ = false;
+  bottomBand_ = 0;
   for (wxRegionIterator part(dirty_); part; ++part) {
     const wxRect rect = part.GetRect();
     // Clipped by cairo: a device context made on a cairo context knows no size to clip within.

@@ -39,7 +39,12 @@ class RetainedPixels {
   cairo_surface_t* pixels_ = nullptr;
   cairo_surface_t* spare_ = nullptr;
   wxSize size_;
+  // What to draw at the next paint: all of it, or the region and a band of rows at the bottom
+  // (the strips new lines brought in, kept as a number: a region's union per line costs more than
+  // the line).
+  bool allDirty_ = false;
   wxRegion dirty_;
+  int bottomBand_ = 0;
   int moveBy_ = 0;
   long drawnRows_ = 0;
 };

@@ -81,6 +81,12 @@ TEST_F(WxStreamsTest, ANewLineUnderAFullStoryDrawsItsOwnStripOnly) {
     settle();
     EXPECT_LE(drawnRows() - before, 2 * lineHeight) << "line " << i << " of " << view.viewHeight() << " rows";
   }
+  // Three lines before the next paint: their strips are drawn as one band.
+  const long beforeThree = drawnRows();
+  for (int i = 0; i < 3; ++i) deliverServerLine("One of three at once.");
+  ASSERT_TRUE(settleUntil([&] { return drawnRows() != beforeThree; }));
+  settle();
+  EXPECT_LE(drawnRows() - beforeThree, 4 * lineHeight);
   EXPECT_TRUE(TextSelection::instance().active());
   const wxImage moved = shownPixels();
   story->view().invalidateAll();
