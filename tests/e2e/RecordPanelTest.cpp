@@ -121,11 +121,20 @@ TEST_F(RecordPanel, PauseRecordStopAndCloseEachDoWhatThePanelSays) {
   ASSERT_TRUE(state.has_value()) << now->text();
   EXPECT_EQ(state->line, "Active");
   EXPECT_TRUE(state->pause && !state->record) << "an active recording offers pause, not record";
+  screenshot("record-panel-active");
+  // The player types on at once: the command line has the keyboard, the scripts dialog behind
+  // the panel does not.
+  const auto typing = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* focus = r.focus();
+    return focus != nullptr && focus->name == "MainInput";
+  });
+  ASSERT_TRUE(typing && typing->focus() != nullptr && typing->focus()->name == "MainInput")
+      << "the keyboard is not in the command line as recording starts\n"
+      << windowsNow();
+  type("wave\n");
   // Closed, the scripts dialog leaves the stop to store the script into the settings.
   ASSERT_TRUE(clickUntilGone("Scripts", "ScriptOkay")) << clientErrors();
-  screenshot("record-panel-active");
 
-  ASSERT_NO_FATAL_FAILURE(send("wave"));
   now = clickPanelUntil("pauseBtn", "Paused");
   ASSERT_TRUE(now.has_value()) << "pause left the panel as it was\n" << windowsNow();
   state = panelState(*now);
