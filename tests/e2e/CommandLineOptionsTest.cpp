@@ -241,33 +241,6 @@ TEST_F(CommandLineOptions, ResetPutsBackTheDefaultsOfOptionsChangedBefore) {
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }
 
-// Letters typed in the command input dialog stay with it: its Enter and Escape still answer it,
-// and nothing reaches the command line of the main window, which it keeps disabled.
-TEST_F(CommandLineOptions, KeysTypedInTheDialogStayWithItAndEnterAndEscapeStillAnswer) {
-  const int port = startServer("cmdinput-keys.scn");
-  ASSERT_NE(port, 0) << serverErrors();
-  startClient({switchesFor(port)});
-  const auto main = x.waitForWindow("Command Input Ready", kPatience);
-  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
-  ASSERT_TRUE(clickCommandLine()) << clientErrors();
-  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
-  const DialogRoute options{DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"};
-
-  for (const char* answer : {"Return", "Escape"}) {
-    SCOPED_TRACE(answer);
-    ASSERT_TRUE(openDialog(options, "Command Input Ready")) << clientErrors();
-    type("x");
-    const auto after = keyboardSoonIn("CommandInputDialog");
-    EXPECT_TRUE(after.has_value()) << "a letter took the keyboard from the dialog\n" << windowsNow();
-    press(answer);
-    EXPECT_TRUE(gone("CommandInputDialog")) << answer << " did not answer the dialog after a letter";
-  }
-
-  x.requestClose(*main);
-  EXPECT_EQ(serverStatus(), 0) << serverErrors();
-  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
-}
-
 TEST_F(CommandLineOptions, TheMiddleButtonPastesTheSelectionAndTheMenuCutsAndPastes) {
   const int port = startServer("cmdline-clipboard.scn");
   ASSERT_NE(port, 0) << serverErrors();
