@@ -1,6 +1,6 @@
-// Letters typed in a modal dialog stay with it, in the real program under the window manager: its
-// Enter and Escape still answer it, and nothing reaches the command line of the main window, which
-// the dialog keeps disabled.
+// Letters typed in a dialog without a field stay with it, in the real program under the window
+// manager: its Enter and Escape still answer it, and nothing reaches the command line of the main
+// window (which a modal dialog keeps disabled).
 #include <string>
 
 #include "e2e/EndToEnd.h"
@@ -8,17 +8,18 @@
 namespace kestrane::e2e {
 namespace {
 
-constexpr const char* kReady = "Modal Ready";
+constexpr const char* kReady = "Letters Ready";
 
-const DialogRoute kModalDialogs[] = {
+const DialogRoute kDialogsWithoutFields[] = {
     {DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"},
     {DialogWay::Panel, "LocationSettingsButton", "SettingsLocationDialog", "Okay", "Settings Location"},
+    {DialogWay::Keys, "alt+v", "VarDialog", "VarOkay", "Variables"},
 };
 
-class ModalKeys : public EndToEnd {};
+class DialogLetters : public EndToEnd {};
 
-TEST_F(ModalKeys, KeysTypedInAModalDialogStayWithItAndEnterAndEscapeStillAnswer) {
-  const int port = startServer("modal-keys.scn");
+TEST_F(DialogLetters, LettersTypedInADialogStayWithItAndEnterAndEscapeStillAnswer) {
+  const int port = startServer("dialog-letters.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
   const auto main = x.waitForWindow(kReady, kPatience);
@@ -26,7 +27,7 @@ TEST_F(ModalKeys, KeysTypedInAModalDialogStayWithItAndEnterAndEscapeStillAnswer)
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
 
-  for (const DialogRoute& route : kModalDialogs) {
+  for (const DialogRoute& route : kDialogsWithoutFields) {
     for (const char* answer : {"Return", "Escape"}) {
       SCOPED_TRACE(std::string(route.window) + " " + answer);
       ASSERT_TRUE(openDialog(route, kReady)) << clientErrors();
