@@ -2,6 +2,9 @@
 // them: "Settings..." of the line's menu opens the "Command Input" dialog, and Ctrl-F5 restarts the
 // client, which logs in again with the key bound before the restart; a middle click pastes the
 // desktop's selection into the line, whose menu selects all, cuts and pastes.
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -35,6 +38,51 @@ class CommandLineOptions : public EndToEnd {
       if (shownThreshold(threshold)) return true;
     }
     return false;
+  }
+  // The colour at the middle of a skin object of the dialog; none when it does not show.
+  std::optional<unsigned long> colourOf(const ReportedWindows& r, const std::string& object) {
+    const ReportedWindow* o = r.object(object, r.window("CommandInputDialog"));
+    if (o == nullptr || !o->shown) return std::nullopt;
+    return x.pixel(centreX(o->rect), centreY(o->rect));
+  }
+  // Whether a bar's swatch shows its "transparent" marker and its five preview blocks are hidden.
+  static bool barTransparent(const ReportedWindows& r, const std::string& bar) {
+    const ReportedWindow* dialog = r.window("CommandInputDialog");
+    const ReportedWindow* swatch = r.object(bar + "Color", dialog);
+    if (swatch == nullptr) return false;
+    bool marked = false;
+    for (const ReportedWindow& o : r.entries())
+      if (o.object && o.name == "transparent" && o.shown && swatch->rect.contains(o.rect)) marked = true;
+    bool blocksHidden = true;
+    for (int i = 1; i <= 5; ++i) {
+      const ReportedWindow* block = r.object(bar + "Bar" + std::to_string(i), dialog);
+      if (block != nullptr && block->shown) blocksHidden = false;
+    }
+    return marked && blocksHidden;
+  }
+  // Picks the palette cell for the swatch (a press on the swatch chooses what the cells colour)
+  // until the condition holds; false when it does not.
+  bool pick(const std::string& swatch, const std::string& cell,
+            const std::function<bool(const ReportedWindows&)>& picked) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto r = report();
+      if (!r) return false;
+      clickObject(*r, "CommandInputDialog", swatch);
+      clickObject(*r, "CommandInputDialog", cell);
+      if (const auto after = reportWhen(picked, 3000ms); after && picked(*after)) return true;
+    }
+    return false;
+  }
+  // Whether the dialog shows every option at its default: threshold 0, both bars drawn, the text
+  // colour the skin's (as read on a fresh profile).
+  bool showsDefaults(unsigned long skinText) {
+    const auto defaults = [&](const ReportedWindows& r) {
+      const ReportedWindow* selection = r.object("Selection", r.window("CommandInputDialog"));
+      return selection != nullptr && selection->text == "0" && !barTransparent(r, "rt") && !barTransparent(r, "ct") &&
+             colourOf(r, "foregroundColor") == skinText;
+    };
+    const auto r = reportWhen(defaults, 3000ms);
+    return r && defaults(*r);
   }
   // Whether the dialog shows that threshold (waiting for it a while).
   bool shownThreshold(const std::string& threshold) {
@@ -131,6 +179,62 @@ TEST_F(CommandLineOptions, OkayKeepsTheChosenHistoryThresholdWhileResetAndCancel
   ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
   EXPECT_TRUE(shownThreshold("4")) << "Cancel kept the threshold chosen";
   ASSERT_TRUE(clickUntilGone("CommandInputDialog", "close")) << clientErrors();
+
+  x.requestClose(*main);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+// Reset puts back every option the player changed and kept: the threshold, the text colour and
+// both bar colours show their defaults at once, and Okay keeps them.
+TEST_F(CommandLineOptions, ResetPutsBackTheDefaultsOfOptionsChangedBefore) {
+  const int port = startServer("dialogbuttons.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  const auto main = x.waitForWindow("Buttons Ready", kPatience);
+  ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
+  const DialogRoute options{DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"};
+
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  auto fresh = report();
+  ASSERT_TRUE(fresh.has_value());
+  const std::optional<unsigned long> skinText = colourOf(*fresh, "foregroundColor");
+  const std::optional<unsigned long> cellColour = colourOf(*fresh, "pal-20");
+  ASSERT_TRUE(skinText && cellColour) << fresh->text();
+  ASSERT_NE(*skinText, *cellColour) << "pick a cell of another colour than the skin's text";
+  ASSERT_TRUE(showsDefaults(*skinText)) << "a new player's options are not the defaults\n" << windowsNow();
+
+  // Changed and kept.
+  ASSERT_TRUE(chooseThreshold(5)) << clientErrors();
+  ASSERT_TRUE(pick("foregroundColor", "pal-20", [&](const ReportedWindows& r) {
+    return colourOf(r, "foregroundColor") == cellColour;
+  })) << "the text colour did not change";
+  for (const char* bar : {"rt", "ct"}) {
+    ASSERT_TRUE(pick(std::string(bar) + "Color", "pal-transparent",
+                     [&](const ReportedWindows& r) { return barTransparent(r, bar); }))
+        << bar << " bar did not turn transparent";
+  }
+  screenshot("command-input-changed");
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "CIOkay")) << clientErrors();
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  const auto kept = report();
+  ASSERT_TRUE(kept.has_value());
+  ASSERT_TRUE(shownThreshold("5")) << "Okay did not keep the threshold";
+  EXPECT_EQ(colourOf(*kept, "foregroundColor"), cellColour) << "Okay did not keep the text colour";
+  EXPECT_TRUE(barTransparent(*kept, "rt") && barTransparent(*kept, "ct")) << kept->text();
+
+  // Reset shows the defaults at once; Okay keeps them.
+  const auto shown = report();
+  ASSERT_TRUE(shown.has_value());
+  clickObject(*shown, "CommandInputDialog", "CIReset");
+  EXPECT_TRUE(showsDefaults(*skinText)) << "Reset left options changed\n" << windowsNow();
+  screenshot("command-input-reset");
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "CIOkay")) << clientErrors();
+  ASSERT_TRUE(openDialog(options, "Buttons Ready")) << clientErrors();
+  EXPECT_TRUE(showsDefaults(*skinText)) << "Okay after Reset did not keep the defaults\n" << windowsNow();
+  ASSERT_TRUE(clickUntilGone("CommandInputDialog", "CICancel")) << clientErrors();
 
   x.requestClose(*main);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();

@@ -163,7 +163,9 @@ void WxMainWindow::onActivate(wxActivateEvent& event) {
 void WxMainWindow::onCharHook(wxKeyEvent& event) {
   // A control that edits text keeps its keys, and the command line takes its own.
   event.Skip();
-  if (destroying_ || client_ == nullptr || client_->commandLineHasKeyboard() ||
+  // Disabled, the window is behind a modal dialog, whose keys climb here when none of its own
+  // controls takes them: they stay the dialog's (its Enter and Escape answer it).
+  if (destroying_ || client_ == nullptr || !IsEnabled() || client_->commandLineHasKeyboard() ||
       KeyboardHome::editsText(wxWindow::FindFocus()))
     return;
   // Nothing that takes keys has the keyboard (the command line's focus is still on its way, or a

@@ -64,6 +64,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   const std::string& target() const { return target_; }
   bool stayOpen() const { return stayOpen_; }
   bool isQuickBar() const { return location_ == "quickBar"; }
+  // The status bar or a quick bar: one row, whose controls run off its end where they do not fit.
+  bool isBar() const { return location_ == "statBar" || isQuickBar(); }
   DynamicDialogManager& manager() const { return manager_; }
 
   // --- ContentWindow

@@ -118,7 +118,8 @@ void DynamicDialog::passOverControls(const EdgeRect& client) {
 }
 
 void DynamicDialog::updateScrollBars() {
-  if (isQuickBar()) return;
+  // A bar's row is lower than a scroll bar, which would lie over its text.
+  if (isBar()) return;
   needVerticalBar_ = needHorizontalBar_ = false;
   verticalPosition_ = horizontalPosition_ = 0;
   auto dropCorner = [this] {

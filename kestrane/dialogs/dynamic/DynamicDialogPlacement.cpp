@@ -93,8 +93,7 @@ void DynamicDialog::wrapFlow(std::string_view widthText, std::string_view height
   const std::int64_t width = resolveSizeText(widthText, client.width());
   const std::int64_t height = resolveSizeText(heightText, client.height());
   // A bar has one row: what does not fit runs off its end, not onto a row below the bar, out of view.
-  const bool bar = location_ == "statBar" || isQuickBar();
-  if (!bar && flow_.x > 0 && flow_.x + width > client.width()) {
+  if (!isBar() && flow_.x > 0 && flow_.x + width > client.width()) {
     flow_.x = 0;
     flow_.y = toCoordinate(flow_.y + flow_.rowHeight);
     flow_.rowHeight = toCoordinate(height);

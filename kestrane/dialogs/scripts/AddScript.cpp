@@ -99,7 +99,8 @@ void AddScript::releaseControls() {
 }
 
 void AddScript::afterPopupClosed() {
-  // The scripts dialog is where the user goes on.
+  // The scripts dialog is where the user goes on, unless recording sent them to the command line.
+  if (returnsToMainWindow()) return;
   if (ScriptsDialog* dialog = ScriptsDialog::existing()) popupWindows().focus(dialog->popup().window());
 }
 
@@ -147,6 +148,9 @@ void AddScript::okay(bool record) {
     owner->addScript(std::move(element));
     saved = owner->script(name);
   }
+  // Recording: the player goes on in the command line, typing the commands that are recorded; in
+  // the scripts dialog, their keys would change its run prefix and Enter would close it.
+  setReturnsToMainWindow(record && saved);
   closeEditor();  // the dialog is free again
   if (record && saved) {
     saved->setInsertionPoint(insertAt);

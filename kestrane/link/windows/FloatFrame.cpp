@@ -44,13 +44,15 @@ FloatFrame::~FloatFrame() {
   std::erase(s.frames, this);
   if (s.maximizedStory == this) s.maximizedStory = nullptr;
   rest();
+  const bool shown = showsInArea();
   if (hwnd_ != 0) frameWindows().setEvents(hwnd_, nullptr);
   if (form_ != nullptr) {
     if (SkinForm* skin = skinForm()) skin->destroyElement(form_);
   }
   if (hwnd_ != 0) frameWindows().destroyWindow(hwnd_);
-  // A window that ends while away on the desktop takes back the place it lent.
-  if (window() != nullptr && window()->isDetached()) lendDetachedPlaces();
+  // A window that ends while away on the desktop takes back the place it lent; one that ends in
+  // the float area gives back the start of its row.
+  if (shown || (window() != nullptr && window()->isDetached())) lendDetachedPlaces();
 }
 
 void FloatFrame::build(bool show, int x, int y, int width, int height) {
@@ -128,6 +130,8 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
   windows.show(hwnd_, true);
   s.placementEnabled = true;
   wake();
+  // A new frame at the left edge of a row takes its start from the frame spanning it.
+  lendDetachedPlaces();
 }
 
 // Keeps a frame of that size inside the main window's client area and clear of open groups.
@@ -171,11 +175,13 @@ void FloatFrame::show(bool visible) {
   FrameWindows& windows = frameWindows();
   if (!visible) {
     windows.show(hwnd_, false);
-    return;
+  } else {
+    if (detached() && isMaximized()) windows.setMaximized(hwnd_, true);
+    windows.show(hwnd_, true);
+    windows.raise(hwnd_);
   }
-  if (detached() && isMaximized()) windows.setMaximized(hwnd_, true);
-  windows.show(hwnd_, true);
-  windows.raise(hwnd_);
+  // Its neighbours give it room, or take theirs back.
+  lendDetachedPlaces();
 }
 
 void FloatFrame::buildSystemMenu(skin::Menu& menu) {
@@ -388,6 +394,7 @@ void FloatFrame::onSizeEnd() {
   if (!windows.focusInside(hwnd_)) commandInputHooks().focusCommandInput();
   const EdgeRect rect = windows.rect(hwnd_);
   saveGeometry({rect.left, rect.top});
+  lendDetachedPlaces();
 }
 
 unsigned FloatFrame::sizingEdges() const {

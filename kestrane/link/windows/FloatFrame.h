@@ -106,7 +106,9 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   // Re-places every floating frame.
   static void resizeDocked();
   // The frames bordering the place a detached window left in the float area grow over it (see
-  // LentPlace.h); the others, and those whose lender came back, stand where their settings say.
+  // LentPlace.h), and a frame spanning its row from the area's left edge starts beside the frames
+  // shown at that edge (RowStart.h); the others, and those whose lender came back or went, stand
+  // where their settings say.
   static void lendDetachedPlaces();
   // Shows the story window "smain" over all others, or puts everything back.
   static void setStoryMaximized(bool on);
@@ -130,6 +132,10 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   std::optional<EdgeRect> placeLeft();
   // Whether the frame stands in the float area at its own size, so it can grow over a place.
   bool canTakePlace() const;
+  // Whether its settings place it at the area's left edge with the whole row's width.
+  bool spansRow() const;
+  // Whether it is shown inside the float area (not hidden, not on the desktop).
+  bool showsInArea() const;
   void restoreDetached();
 
   // Dragging (FloatFrameDrag.cpp).

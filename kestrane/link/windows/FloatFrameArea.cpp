@@ -12,6 +12,7 @@
 #include "kestrane/link/windows/LentPlace.h"
 #include "kestrane/link/windows/NoContent.h"
 #include "kestrane/link/windows/PanelGroup.h"
+#include "kestrane/link/windows/RowStart.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 
@@ -81,6 +82,15 @@ bool FloatFrame::canTakePlace() const {
   return content != nullptr && hwnd_ != 0 && !detached() && expanded_ && !isMaximized() && content->isVisibleSetting();
 }
 
+bool FloatFrame::spansRow() const {
+  ContentWindow* content = window();
+  if (content == nullptr) return false;
+  const TeskDomNode* node = content->getSettingsNode();
+  return node->getAttribute("x") == "auto" && node->getAttribute("width") == "auto";
+}
+
+bool FloatFrame::showsInArea() const { return hwnd_ != 0 && !detached() && frameWindows().isShown(hwnd_); }
+
 void FloatFrame::lendDetachedPlaces() {
   auto& s = floatFrameState();
   if (s.maximizedStory != nullptr) return;
@@ -108,7 +118,22 @@ void FloatFrame::lendDetachedPlaces() {
       grown[i].bottom = std::max(grown[i].bottom, over[i].bottom);
     }
   }
+  // A frame spanning its row from the left edge starts beside the frames standing there.
+  // Only shown frames count: a hidden one keeps its place for when it shows, and covers nobody.
+  std::vector<RowFrame> row;
+  std::vector<std::optional<std::size_t>> inRow(takers.size());
   for (std::size_t i = 0; i < takers.size(); ++i) {
+    if (!takers[i]->showsInArea()) continue;
+    inRow[i] = row.size();
+    row.push_back({grown[i], takers[i]->spansRow()});
+  }
+  for (FloatFrame* frame : frames) {
+    if (std::find(takers.begin(), takers.end(), frame) != takers.end() || !frame->showsInArea()) continue;
+    row.push_back({frameWindows().rect(frame->hwnd_), frame->spansRow()});
+  }
+  const std::vector<EdgeRect> started = startRowsBesideLeftFrames(row);
+  for (std::size_t i = 0; i < takers.size(); ++i) {
+    if (inRow[i]) grown[i] = started[*inRow[i]];
     if (grown[i] == own[i]) continue;
     takers[i]->applyRect(grown[i]);
     takers[i]->lent_ = true;

@@ -115,6 +115,8 @@ void FloatFrame::drop() {
     content->saveLocation();
   }
   endDrag();
+  // Moved to or away from the left edge of a spanning frame's row.
+  lendDetachedPlaces();
 }
 
 // The drop placeholder goes (its window is the shared drop indicator, which stays), the

@@ -52,14 +52,13 @@ skin::WindowId WxCommandInputWindows::makeDialogWindow(int x, int y, int width, 
     if (event.GetActive()) keys->SetFocus();
   });
   // The dialog may end in its answer: it runs once this event has returned (a pending call goes
-  // with the window).
+  // with the window). Every other key ends here too: the dialog has no control that types, and a
+  // key let on would climb to the main window, which hands it to the command line and takes the
+  // keyboard from the dialog.
   frame->Bind(wxEVT_CHAR_HOOK, [frame, keyed = std::move(keyed)](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
-    if ((!enter && key != WXK_ESCAPE) || event.HasAnyModifiers() || !keyed) {
-      event.Skip();
-      return;
-    }
+    if ((!enter && key != WXK_ESCAPE) || event.HasAnyModifiers() || !keyed) return;
     frame->CallAfter([keyed, enter] { keyed(enter); });
   });
   frame->Show();

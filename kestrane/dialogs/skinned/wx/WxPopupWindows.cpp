@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -239,9 +240,15 @@ skin::WindowId WxPopupWindows::makePopup(const std::string& title, int x, int y,
     });
   });
   // Escape and Enter are answered here, before the control with the keyboard sees them, so that
-  // every kind of control leaves them to the dialog alike.
+  // every kind of control leaves them to the dialog alike. A field takes the other keys natively;
+  // for any other control they go on to it and no further: let on, they would climb to the main
+  // window, which hands a key nothing took to the command line, and the keyboard with it.
   frame->Bind(wxEVT_CHAR_HOOK, [this, alive, id](wxKeyEvent& event) {
-    if (alive.expired() || !dialogKey(id, event)) event.Skip();
+    if (!alive.expired() && dialogKey(id, event)) return;
+    if (dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()) != nullptr)
+      event.Skip();
+    else
+      event.DoAllowNextEvent();
   });
   frame->Bind(wxEVT_MOTION, [this, alive, id, frame](wxMouseEvent& event) {
     event.Skip();

@@ -1,6 +1,9 @@
 #include "kestrane/link/windows/wx/RowLabel.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
+
+#include <algorithm>
 
 namespace kestrane {
 
@@ -35,7 +38,11 @@ void RowLabel::onPaint(wxPaintEvent& /*event*/) {
   dc.SetTextForeground(wxColour(0xd5, 0xda, 0xe1));
   const wxSize size = GetClientSize();
   const wxSize text = dc.GetTextExtent(text_);
-  dc.DrawText(text_, 2, (size.y - text.y) / 2);
+  dc.DrawText(fitted(text_, dc, size.x - 2), 2, (size.y - text.y) / 2);
+}
+
+wxString RowLabel::fitted(const wxString& text, const wxDC& dc, int width) {
+  return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(width, 0));
 }
 
 }  // namespace kestrane

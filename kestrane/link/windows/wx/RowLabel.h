@@ -3,6 +3,7 @@
 // reported to the panel.
 #include <functional>
 
+#include <wx/dc.h>
 #include <wx/window.h>
 
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -16,6 +17,10 @@ class RowLabel : public platform::SurfaceWindow {
 
   void SetLabel(const wxString& text) override;
   wxString GetLabel() const override { return text_; }
+
+  // The text as it fits width pixels in the DC's font: cut at the end with an ellipsis where it is
+  // longer (a window's whole title shows in the tooltip).
+  static wxString fitted(const wxString& text, const wxDC& dc, int width);
 
  private:
   void onPaint(wxPaintEvent& event);

@@ -29,7 +29,7 @@ TEST_F(DialogWindow, TheStatusBarSitsOnTheSkinsStatBar) {
   EXPECT_EQ(DynamicDialog::statusBarDialog(), nullptr);
 }
 
-TEST_F(DialogWindow, AStatusBarNarrowerThanItsControlsKeepsThemOnItsOneRow) {
+TEST_F(DialogWindow, AStatusBarNarrowerThanItsControlsKeepsThemOnItsOneRowWithoutScrollBars) {
   hooks->bar = FakeFrameWindows::kMain;
   serverLine(
       "<openDialog id='status' location='statBar' width='544' height='20'><d><label id='a' value='Tide' width='90' "
@@ -43,6 +43,9 @@ TEST_F(DialogWindow, AStatusBarNarrowerThanItsControlsKeepsThemOnItsOneRow) {
     for (const char* id : {"b", "c"})
       EXPECT_EQ(rectOf(bar->findControl(id)).top, top) << id << " went below the bar's row at width " << width;
     EXPECT_GT(rectOf(bar->findControl("c")).left, rectOf(bar->findControl("b")).left) << width;
+    // What does not fit runs off its end: a scroll bar would lie over the row's text.
+    for (const char* scrollBar : {"status_HSB", "status_VSB"})
+      EXPECT_EQ(bar->findControl(scrollBar), nullptr) << scrollBar << " covers the bar at width " << width;
   }
 }
 

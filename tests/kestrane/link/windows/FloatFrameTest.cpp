@@ -165,6 +165,34 @@ TEST_F(FloatFrameTest, ADetachedWindowsPlaceGoesToTheFrameBelowUntilItComesBackA
   EXPECT_EQ(placed(*story), storyPlace);
 }
 
+TEST_F(FloatFrameTest, AWindowSpanningItsRowStartsRightOfAWindowShownAtItsLeftEdgeAndNeverStoresIt) {
+  auto room = std::make_unique<TestWindow>(kFloating, "sroom", 400, 100);
+  TeskDomNode* node = entry("stream", "sroom");
+  for (const char* name : {"x", "y", "width"}) node->setAttribute(name, "auto");
+  node->setAttribute("height", "100");
+  room->loadPlacement(nullptr);
+  const EdgeRect spanning = placed(*room);
+  ASSERT_EQ(spanning, (EdgeRect{0, 0, 1000, 133}));
+
+  // A map in its built-in place, the top left corner.
+  auto map = floating("smap", 0, 0);
+  ASSERT_EQ(placed(*map), (EdgeRect{0, 0, 402, 133}));
+  EXPECT_EQ(placed(*room), (EdgeRect{402, 0, 1000, 133}));
+  EXPECT_EQ(room->resizes.back(), (std::pair<int, int>{596, 100}));
+  // The main window's layout keeps it beside the map; its own place stays in its settings.
+  FloatFrame::setAreaSize(1200, 600);
+  EXPECT_EQ(placed(*room), (EdgeRect{402, 0, 1200, 133}));
+  EXPECT_EQ(attribute("stream", "sroom", "x"), "auto");
+  EXPECT_EQ(attribute("stream", "sroom", "width"), "auto");
+
+  map->setVisible(false);
+  EXPECT_EQ(placed(*room), (EdgeRect{0, 0, 1200, 133}));
+  map->setVisible(true);
+  EXPECT_EQ(placed(*room), (EdgeRect{402, 0, 1200, 133}));
+  map.reset();
+  EXPECT_EQ(placed(*room), (EdgeRect{0, 0, 1200, 133}));
+}
+
 TEST_F(FloatFrameTest, ExposeMovesAFrameBackIntoViewAndFlashesIt) {
   auto w = floating("sexpose", 100, 100);
   const WindowId id = frameOf(*w).windowId();
