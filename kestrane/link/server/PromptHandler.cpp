@@ -55,6 +55,7 @@ class PromptHandler : public ServerCommandHandler {
     automationHooks().onPrompt();
     return nullptr;
   }
+  bool standsAlone() const override { return true; }
 };
 
 PromptHandler promptHandler;

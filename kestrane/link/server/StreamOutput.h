@@ -47,6 +47,10 @@ class StreamOutput {
   virtual void renderCommandEcho(const TeskDomNode& /*element*/) {}
 };
 
+// The paragraph element "p" of that markup, as the walk of a line gathers it: an element with
+// content ("<p>" ... "</p>"), so that a window stores it as a plain paragraph.
+std::unique_ptr<TeskDomNode> paragraphOfMarkup(std::string_view markup);
+
 // Before the windows exist (and in tests that install none) what arrives has nowhere to go.
 std::shared_ptr<StreamOutput> makeDroppedOutput();
 

@@ -19,6 +19,7 @@
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/link/streams/TopLevelMarkupTags.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 
@@ -543,13 +544,17 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
 
 bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   RenderState& rs = renderState();
-  if (rs.boldDepth > 0 || text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text)))
-    return false;
+  if (text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text))) return false;
   BufferScope buffer;
   std::string& markup = buffer.text();
-  markup.assign(text);
+  TopLevelMarkupTags tags;
+  if (!resolveTopLevelMarkupTags(text, rs.boldDepth, markup, tags)) return false;
   HighlightedLine line(markup, showHighlights_);
   if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
+  // Bold and style change only once the line is sure to be rendered here.
+  rs.boldDepth = tags.boldDepth;
+  if (tags.styled) rs.currentStyle = std::move(tags.style);
+  for (int i = 0; i < tags.mismatchedPops; ++i) ServerInterface::instance().reportError("mismatched popBold");
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
   const bool feed = feedsScripts();
   if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {

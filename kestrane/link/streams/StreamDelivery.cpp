@@ -4,6 +4,7 @@
 
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 
@@ -120,9 +121,7 @@ void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complet
       return;
     }
   }
-  auto paragraph = TeskDomNode::createElement("p");
-  paragraph->parse(markup);
-  appendParagraph(std::move(paragraph), complete);
+  appendParagraph(paragraphOfMarkup(markup), complete);
 }
 
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {

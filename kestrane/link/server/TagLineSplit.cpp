@@ -1,0 +1,104 @@
+#include "kestrane/link/server/TagLineSplit.h"
+
+#include <span>
+#include <string>
+
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
+
+namespace kestrane {
+namespace {
+
+// The inline tags a window renders from the markup itself, at any depth.
+constexpr std::array<std::string_view, 4> kInlineTagNames{"a", "d", "b", "preset"};
+// Tags the window resolves in the markup where they stand at the top level, closed at once: the
+// bold pushes and pops and the style tags. Anywhere else (inside a link, with content) they are
+// walked as elements and take the tree.
+constexpr std::array<std::string_view, 3> kTopLevelMarkupTagNames{"pushBold", "popBold", "style"};
+// Deeper nesting is rare enough to take the tree.
+constexpr std::size_t kTagLineDepth = 8;
+
+bool isTagNameIn(std::span<const std::string_view> names, std::string_view name) {
+  for (std::string_view n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+class PieceList {
+ public:
+  PieceList(std::string_view line, TagLinePieces& out) : line_(line), out_(out) { out_.count = 0; }
+  // Adds line[from, to) unless it is empty; false when there is no room left.
+  bool add(std::size_t from, std::size_t to, ServerCommandHandler* handler) {
+    if (to == from) return true;
+    if (out_.count == TagLinePieces::kMaxPieces) return false;
+    out_.pieces[out_.count++] = {line_.substr(from, to - from), handler};
+    return true;
+  }
+
+ private:
+  std::string_view line_;
+  TagLinePieces& out_;
+};
+
+}  // namespace
+
+bool splitTagLine(std::string_view line, TagLinePieces& out) {
+  PieceList pieces(line, out);
+  std::array<std::string_view, kTagLineDepth> open{};
+  std::size_t depth = 0;
+  std::size_t markupFrom = 0;
+  // The element handled on its own that is open now (depth counts it), and where it started.
+  ServerCommandHandler* element = nullptr;
+  std::size_t elementFrom = 0;
+  for (std::size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt)) {
+    const std::size_t gt = line.find('>', lt);
+    if (gt == std::string_view::npos) return false;
+    const std::string_view tag = line.substr(lt, gt - lt + 1);
+    const std::size_t tagFrom = lt;
+    lt = gt + 1;
+    if (tag.size() > 1 && tag[1] == '/') {
+      // An end tag closes the innermost open element, by its exact name.
+      if (depth == 0 || tag.substr(2, tag.size() - 3) != open[depth - 1]) return false;
+      if (--depth == 0 && element != nullptr) {
+        if (!pieces.add(elementFrom, gt + 1, element)) return false;
+        element = nullptr;
+        markupFrom = gt + 1;
+      }
+      continue;
+    }
+    // The name runs up to a blank, "/" or ">", as the parse reads it.
+    std::size_t end = 1;
+    while (end < tag.size() && tag[end] != ' ' && tag[end] != '/' && tag[end] != '>') ++end;
+    const std::string_view name = tag.substr(1, end - 1);
+    const bool closed = tag[tag.size() - 2] == '/';
+    if (depth > 0) {
+      if (!isTagNameIn(kInlineTagNames, name)) return false;
+    } else {
+      // A test or a later handler may replace a tag's handler: it is asked each time.
+      ServerCommandHandler* handler = ServerCommandRegistry::find(std::string(name));
+      if (handler == nullptr) return false;
+      if (isTagNameIn(kTopLevelMarkupTagNames, name)) {
+        if (!closed || !handler->passesThrough()) return false;
+        continue;
+      }
+      if (!isTagNameIn(kInlineTagNames, name) || !handler->passesThrough()) {
+        if (!handler->standsAlone()) return false;
+        if (!pieces.add(markupFrom, tagFrom, nullptr)) return false;
+        if (closed) {
+          if (!pieces.add(tagFrom, gt + 1, handler)) return false;
+          markupFrom = gt + 1;
+          continue;
+        }
+        element = handler;
+        elementFrom = tagFrom;
+      }
+    }
+    if (closed) continue;
+    if (depth == kTagLineDepth) return false;
+    open[depth++] = name;
+  }
+  return depth == 0 && pieces.add(markupFrom, line.size(), nullptr);
+}
+
+}  // namespace kestrane
