@@ -30,6 +30,11 @@ std::unique_ptr<TeskDomNode> paragraphOfMarkup(std::string_view markup) {
 
 void StreamOutput::appendNodeToWindow(std::unique_ptr<TeskDomNode>, bool, std::string_view, bool) {}
 
+void StreamOutput::appendMarkupToWindow(std::string_view markup, bool complete, std::string_view windowKey,
+                                        bool quiet) {
+  appendNodeToWindow(paragraphOfMarkup(markup), complete, windowKey, quiet);
+}
+
 std::unique_ptr<TeskDomNode> StreamOutput::takeOpenParagraph(std::string_view) { return nullptr; }
 
 std::shared_ptr<StreamOutput> makeDroppedOutput() { return std::make_shared<DroppedOutput>(); }

@@ -38,6 +38,9 @@ class StreamOutput {
   // the local echo of commands go this way.
   virtual void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
                                   bool quiet);
+  // The same for a paragraph of markup (a "p" element of it): the window renders it from the
+  // markup where it can. By default the element goes to appendNodeToWindow.
+  virtual void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view windowKey, bool quiet);
   // Takes the window's open paragraph (the last one whose line has not ended, usually the
   // prompt) back out of it, to be extended and handed in again; null when there is none.
   virtual std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey);

@@ -139,5 +139,7 @@ void scrollAllStreamWindowsToEnd();
 // Hands a finished node to the window of that key (which takes it), or drops it with a debug line
 // unless quiet.
 void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view key, bool quiet);
+// The same for a paragraph of markup, rendered from the markup where the window can.
+void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view key, bool quiet);
 
 }  // namespace kestrane

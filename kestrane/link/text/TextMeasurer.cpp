@@ -41,20 +41,35 @@ int FontMetrics::width(std::string_view text) {
 
 int FontMetrics::fit(std::string_view text, int maxWidth) {
   refresh();
+  const std::size_t n = text.size();
+  std::size_t count = 0;
   int total = 0;
-  int count = 0;
-  for (char c : text) {
-    int w = advances_[static_cast<unsigned char>(c)];
+  // Eight characters at a time while all of them are known and fit: their advances summed, and
+  // any unknown one (the mark is negative) seen in the sign of them all or'ed.
+  constexpr std::size_t kBlock = 8;
+  while (count + kBlock <= n) {
+    int sum = 0;
+    int signs = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      const int w = advances_[static_cast<unsigned char>(text[count + i])];
+      sum += w;
+      signs |= w;
+    }
+    if (signs < 0 || total + sum > maxWidth) break;
+    total += sum;
+    count += kBlock;
+  }
+  for (; count < n; ++count) {
+    int w = advances_[static_cast<unsigned char>(text[count])];
     // Not known yet (the mark is negative too) or not measurable.
     if (w < 0) {
-      w = cachedAdvance(static_cast<unsigned char>(c));
+      w = cachedAdvance(static_cast<unsigned char>(text[count]));
       if (w < 0) return -1;
     }
     if (total + w > maxWidth) break;
     total += w;
-    ++count;
   }
-  return count;
+  return static_cast<int>(count);
 }
 
 }  // namespace kestrane
