@@ -1,6 +1,6 @@
 #include "kestrane/link/server/TagLineSplit.h"
 
-#include <span>
+#include <cstdint>
 #include <string>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
@@ -9,21 +9,31 @@
 namespace kestrane {
 namespace {
 
-// The inline tags a window renders from the markup itself, at any depth.
-constexpr std::array<std::string_view, 4> kInlineTagNames{"a", "d", "b", "preset"};
-// Tags the window resolves in the markup where they stand at the top level, closed at once: the
-// bold pushes and pops and the style tags. Anywhere else (inside a link, with content) they are
-// walked as elements and take the tree.
-constexpr std::array<std::string_view, 3> kTopLevelMarkupTagNames{"pushBold", "popBold", "style"};
+enum class TagNameKind : std::uint8_t { Other, Inline, TopLevelMarkup };
+
+// The inline tags a window renders from the markup itself, at any depth: "a", "d", "b" and
+// "preset". And the tags the window resolves in the markup where they stand at the top level,
+// closed at once: the bold pushes and pops and the style tags. Anywhere else (inside a link, with
+// content) those are walked as elements and take the tree.
+TagNameKind tagNameKind(std::string_view name) {
+  switch (name.size()) {
+    case 1:
+      return name[0] == 'a' || name[0] == 'd' || name[0] == 'b' ? TagNameKind::Inline : TagNameKind::Other;
+    case 5:
+      return name == "style" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
+    case 6:
+      return name == "preset" ? TagNameKind::Inline : TagNameKind::Other;
+    case 7:
+      return name == "popBold" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
+    case 8:
+      return name == "pushBold" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
+    default:
+      return TagNameKind::Other;
+  }
+}
+
 // Deeper nesting is rare enough to take the tree.
 constexpr std::size_t kTagLineDepth = 8;
-
-bool isTagNameIn(std::span<const std::string_view> names, std::string_view name) {
-  for (std::string_view n : names) {
-    if (n == name) return true;
-  }
-  return false;
-}
 
 class PieceList {
  public:
@@ -72,17 +82,18 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
     while (end < tag.size() && tag[end] != ' ' && tag[end] != '/' && tag[end] != '>') ++end;
     const std::string_view name = tag.substr(1, end - 1);
     const bool closed = tag[tag.size() - 2] == '/';
+    const TagNameKind kind = tagNameKind(name);
     if (depth > 0) {
-      if (!isTagNameIn(kInlineTagNames, name)) return false;
+      if (kind != TagNameKind::Inline) return false;
     } else {
       // A test or a later handler may replace a tag's handler: it is asked each time.
       ServerCommandHandler* handler = ServerCommandRegistry::find(std::string(name));
       if (handler == nullptr) return false;
-      if (isTagNameIn(kTopLevelMarkupTagNames, name)) {
+      if (kind == TagNameKind::TopLevelMarkup) {
         if (!closed || !handler->passesThrough()) return false;
         continue;
       }
-      if (!isTagNameIn(kInlineTagNames, name) || !handler->passesThrough()) {
+      if (kind != TagNameKind::Inline || !handler->passesThrough()) {
         if (!handler->standsAlone()) return false;
         if (!pieces.add(markupFrom, tagFrom, nullptr)) return false;
         if (closed) {

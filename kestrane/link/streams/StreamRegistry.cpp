@@ -14,8 +14,6 @@
 
 namespace kestrane {
 
-StreamRegistry& StreamRegistry::instance() { return obtain(); }
-
 StreamRegistry::StreamRegistry() = default;
 StreamRegistry::~StreamRegistry() = default;
 

@@ -33,7 +33,8 @@ class StreamRegistry : public Singleton<StreamRegistry> {
   // window on the desktop, and a server sending thousands would stall the program.
   static constexpr std::size_t kMaxServerWindows = 200;
 
-  static StreamRegistry& instance();
+  // Inline: every line rendered asks for it a few times.
+  static StreamRegistry& instance() { return obtain(); }
   ~StreamRegistry();
 
   // --- the registry

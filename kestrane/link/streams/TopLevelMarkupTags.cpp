@@ -49,6 +49,14 @@ bool styleTagId(std::string_view tag, std::string& id) {
   return true;
 }
 
+// Whether a tag in the markup may be one of them: its name starts with "p" or "s".
+bool mayHoldTopLevelMarkupTag(std::string_view markup) {
+  for (std::size_t lt = markup.find('<'); lt != std::string_view::npos; lt = markup.find('<', lt + 1)) {
+    if (lt + 1 < markup.size() && (markup[lt + 1] == 'p' || markup[lt + 1] == 's')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool resolveTopLevelMarkupTags(std::string_view markup, int boldDepth, std::string& out, TopLevelMarkupTags& found) {
@@ -57,6 +65,10 @@ bool resolveTopLevelMarkupTags(std::string_view markup, int boldDepth, std::stri
   found.boldDepth = boldDepth;
   // An empty paragraph has nothing for a bold carried into it to take.
   if (markup.empty()) return true;
+  if (boldDepth == 0 && !mayHoldTopLevelMarkupTag(markup)) {
+    out.assign(markup);
+    return true;
+  }
   OpenBold bold(out);
   if (boldDepth > 0) bold.open();
   int depth = 0;  // of the other elements
