@@ -268,9 +268,11 @@ class HighlightedLine {
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
     } else if (holdsMarkup(markup)) {
-      plainMade_ = textOfMarkup(markup);
-      plainString_ = &plainMade_;
-      plain = plainMade_;
+      // Most lines with markup have no highlights: their text goes into a buffer kept for it.
+      std::string& text = plainBuffer_.emplace().text();
+      appendTextOfMarkup(markup, text);
+      plainString_ = &text;
+      plain = text;
     }
   }
   HighlightedLine(const HighlightedLine&) = delete;
@@ -288,6 +290,7 @@ class HighlightedLine {
   HighlightResult result_;
   unsigned flags_ = 0;
   std::string plainMade_;
+  std::optional<BufferScope> plainBuffer_;
   const std::string* plainString_;
 };
 
