@@ -255,6 +255,12 @@ void ringBells(std::string& markup) {
   }
 }
 
+// Whether the view is the text itself (a view the highlights left as it was), else whether it
+// reads the same.
+bool readsAs(std::string_view view, const std::string& text) {
+  return (view.data() == text.data() && view.size() == text.size()) || view == text;
+}
+
 // The line with its highlights applied: as it shows, as the log and the scripts read it, and the
 // flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
 class HighlightedLine {
@@ -518,11 +524,14 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
   if (holdsMarkup(more) || more.find('\a') != std::string::npos) return false;
   // Neither part holds markup: the whole line's markup is its text.
-  std::string markup(open->text());
+  BufferScope buffer;
+  std::string& markup = buffer.text();
+  markup.assign(open->text());
   markup += more;
   if (markup.empty() || (rs.scanForUrls && mayHoldAddress(markup))) return false;
   HighlightedLine line(markup, showHighlights_);
-  if (line.flags() != 0 || !line.sound().empty() || line.markedUp != markup || line.plain != markup) return false;
+  if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, markup) || !readsAs(line.plain, markup))
+    return false;
   if (filteredOut(0, namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) return false;
   // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
   const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
