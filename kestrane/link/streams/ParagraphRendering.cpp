@@ -489,7 +489,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   renderNewOutputFormat(*this);
 
   RenderingScope rendering;
@@ -541,7 +541,7 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   if (!view_.detachOpenLines()) return false;
 
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   RenderingScope rendering;
   const bool logged = logging_ && complete;
   if (logged) windowLogHooks().writeLog(markup + "\r\n");
@@ -578,7 +578,7 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
   const std::string& style = !forwardStyle.empty() ? forwardStyle : rs.currentStyle;
 
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   renderNewOutputFormat(*this);
 
   RenderingScope rendering;
@@ -594,13 +594,13 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
 }
 
 bool ScrollTextWindow::feedsScripts() const {
-  if (key() == "smain") return true;
+  if (isStory()) return true;
   const ScrollTextWindow* w = this;
   for (int step = 0; step < 9; ++step) {
     if (w->ifClosed_.empty()) return false;
     w = findStreamWindow(w->ifClosed_);
     if (w == nullptr) return false;
-    if (w->key() == "smain") return true;
+    if (w->isStory()) return true;
   }
   return false;
 }
