@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -156,29 +156,33 @@ void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>
 // format rendered ahead of a paragraph is one), kept between paragraphs.
 class BufferScope {
  public:
-  BufferScope() : level_(depth()++) {
-    if (level_ >= buffers().size()) {
-      buffers().emplace_back();
-      buffers().back().reserve(8000);
+  BufferScope() : level_(pool().depth++) {
+    std::vector<std::unique_ptr<std::string>>& buffers = pool().buffers;
+    if (level_ == buffers.size()) {
+      buffers.push_back(std::make_unique<std::string>());
+      buffers.back()->reserve(8000);
     }
-    buffers()[level_].clear();
+    text_ = buffers[level_].get();
+    text_->clear();
   }
-  ~BufferScope() { --depth(); }
+  ~BufferScope() { --pool().depth; }
   BufferScope(const BufferScope&) = delete;
   BufferScope& operator=(const BufferScope&) = delete;
-  std::string& text() { return buffers()[level_]; }
+  std::string& text() { return *text_; }
 
  private:
-  static std::size_t& depth() {
-    static std::size_t d = 0;
-    return d;
-  }
-  static std::deque<std::string>& buffers() {
-    // A cache: only the buffers' capacity is kept; every scope clears its buffer first.
-    static std::deque<std::string> b;
-    return b;
+  // A cache: only the buffers' capacity is kept; every scope clears its buffer first. Each buffer
+  // stays where it is as more are added.
+  struct Pool {
+    std::size_t depth = 0;
+    std::vector<std::unique_ptr<std::string>> buffers;
+  };
+  static Pool& pool() {
+    static Pool buffers;
+    return buffers;
   }
   std::size_t level_;
+  std::string* text_;
 };
 
 // The bold walk of paragraphs and component definitions alike: among node's children from first
