@@ -49,7 +49,7 @@ TEST(TextMeasurer, FitCountsTheWholeCharactersThatFitAndReportsOnesThatCannotBeM
   };
   FontMetrics font;
   for (const std::string& text : texts) {
-    for (const int width : {0, 1, 5, 8, 30, 31, 32, 33, 100, 250, 100000}) {
+    for (const int width : {-1, 0, 1, 5, 8, 30, 31, 32, 33, 100, 250, 100000, 1 << 25}) {
       EXPECT_EQ(font.fit(text, width), fitByDefinition(text, width)) << text << " in " << width;
     }
   }
