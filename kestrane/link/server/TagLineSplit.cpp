@@ -35,6 +35,45 @@ TagNameKind tagNameKind(std::string_view name) {
 // Deeper nesting is rare enough to take the tree.
 constexpr std::size_t kTagLineDepth = 8;
 
+// The handlers of the tags lines use most, found once for as long as no handler comes or goes.
+class TagHandlerCache {
+ public:
+  ServerCommandHandler* find(std::string_view name) {
+    if (generation_ != ServerCommandRegistry::generation()) {
+      count_ = 0;
+      next_ = 0;
+      generation_ = ServerCommandRegistry::generation();
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (entries_[i].name == name) return entries_[i].handler;
+    }
+    ServerCommandHandler* handler = ServerCommandRegistry::find(std::string(name));
+    // Only the names of registered tags are kept, short ones; once full, the oldest goes.
+    if (handler != nullptr && name.size() <= kNameSize) {
+      entries_[next_] = {std::string(name), handler};
+      next_ = (next_ + 1) % entries_.size();
+      if (count_ < entries_.size()) ++count_;
+    }
+    return handler;
+  }
+
+ private:
+  static constexpr std::size_t kNameSize = 15;
+  struct Entry {
+    std::string name;
+    ServerCommandHandler* handler = nullptr;
+  };
+  std::array<Entry, 12> entries_{};
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+TagHandlerCache& tagHandlerCache() {
+  static TagHandlerCache cache;
+  return cache;
+}
+
 class PieceList {
  public:
   PieceList(std::string_view line, TagLinePieces& out) : line_(line), out_(out) { out_.count = 0; }
@@ -86,8 +125,8 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
     if (depth > 0) {
       if (kind != TagNameKind::Inline) return false;
     } else {
-      // A test or a later handler may replace a tag's handler: it is asked each time.
-      ServerCommandHandler* handler = ServerCommandRegistry::find(std::string(name));
+      // A test or a later handler may replace a tag's handler: the cache forgets it then.
+      ServerCommandHandler* handler = tagHandlerCache().find(name);
       if (handler == nullptr) return false;
       if (kind == TagNameKind::TopLevelMarkup) {
         if (!closed || !handler->passesThrough()) return false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/core/servertags/ServerCommandHandler.h"
+#include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/link/server/TagLineSplit.h"
 
 namespace kestrane::test {
@@ -86,6 +88,32 @@ TEST(TagLineSplit, InlineTagsStayMarkupAndStandAloneElementsAreCutOut) {
        "TREE"},
   };
   for (const Case& c : cases) EXPECT_EQ(piecesOf(c.line), c.pieces) << c.line;
+}
+
+// A handler that comes, is replaced or goes is seen by the next line.
+TEST(TagLineSplit, AHandlerRegisteredReplacedOrGoneCountsFromTheNextLine) {
+  class Handler : public ServerCommandHandler {
+   public:
+    explicit Handler(bool standsAlone) : ServerCommandHandler("zzStandAlone"), standsAlone_(standsAlone) {}
+    TeskDomNode* handle(TeskDomNode*, TeskDomNode*) override { return nullptr; }
+    bool standsAlone() const override { return standsAlone_; }
+
+   private:
+    bool standsAlone_;
+  };
+  const std::string line = "text<zzStandAlone/>";
+  EXPECT_EQ(piecesOf(line), "TREE");
+  Handler alone(true);
+  EXPECT_EQ(piecesOf(line), "text|[<zzStandAlone/>]");
+  EXPECT_EQ(piecesOf(line), "text|[<zzStandAlone/>]");
+  ServerCommandRegistry::remove("zzStandAlone", &alone);
+  EXPECT_EQ(piecesOf(line), "TREE");
+  {
+    const Handler other(false);
+    EXPECT_EQ(piecesOf(line), "TREE");
+  }
+  const Handler again(true);
+  EXPECT_EQ(piecesOf(line), "text|[<zzStandAlone/>]");
 }
 
 }  // namespace
