@@ -28,6 +28,9 @@ class ServerCommandHandler {
   // Whether handle only hands the element back, doing nothing else: a line of such tags alone
   // reads the same without its elements made one by one.
   virtual bool passesThrough() const { return false; }
+  // Whether handle reads nothing of the line but the element (not root, not its siblings) and
+  // gives back nothing for the paragraph: such an element can be handled from its own markup.
+  virtual bool standsAlone() const { return false; }
 
   // Takes the element out of its line: the handler keeps it from now on.
   static std::unique_ptr<TeskDomNode> take(TeskDomNode* element);

@@ -9,10 +9,12 @@ namespace {
 
 using HandlerTable = std::unordered_map<std::string, ServerCommandHandler*>;
 HandlerTable* theTable = nullptr;
+std::uint64_t theGeneration = 0;
 
 }  // namespace
 
 void ServerCommandRegistry::add(const std::string& tag, ServerCommandHandler* handler) {
+  ++theGeneration;
   if (theTable == nullptr) theTable = new HandlerTable();
   auto [it, inserted] = theTable->try_emplace(tag, handler);
   if (!inserted) {
@@ -22,6 +24,7 @@ void ServerCommandRegistry::add(const std::string& tag, ServerCommandHandler* ha
 }
 
 void ServerCommandRegistry::remove(const std::string& tag, ServerCommandHandler* handler) {
+  ++theGeneration;
   if (theTable == nullptr) return;
   // A handler replaced by a newer one must not take the newer one's registration with it.
   auto it = theTable->find(tag);
@@ -37,5 +40,7 @@ ServerCommandHandler* ServerCommandRegistry::find(const std::string& tag) {
   auto it = theTable->find(tag);
   return it == theTable->end() ? nullptr : it->second;
 }
+
+std::uint64_t ServerCommandRegistry::generation() { return theGeneration; }
 
 }  // namespace kestrane

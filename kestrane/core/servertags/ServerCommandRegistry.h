@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace kestrane {
@@ -16,6 +17,8 @@ class ServerCommandRegistry {
   static void remove(const std::string& tag, ServerCommandHandler* handler);
   // Null when no handler has the tag.
   static ServerCommandHandler* find(const std::string& tag);
+  // Changes whenever a handler is added or removed: what was found before may be gone.
+  static std::uint64_t generation();
 };
 
 }  // namespace kestrane

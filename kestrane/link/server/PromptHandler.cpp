@@ -45,9 +45,9 @@ class PromptHandler : public ServerCommandHandler {
         output.appendTextToWindow(">", "smain", false);
         server.setPromptShown(true);
       } else if (style != "No") {
-        auto prompt = TeskDomNode::createElement("p");
-        while (TeskDomNode* child = element->firstChild()) prompt->appendChild(child);
-        output.appendNodeToWindow(std::move(prompt), false, "smain", false);
+        std::string prompt;
+        element->serializeContent(prompt);
+        output.appendMarkupToWindow(prompt, false, "smain", false);
         server.setPromptShown(true);
       }
     }
@@ -55,6 +55,7 @@ class PromptHandler : public ServerCommandHandler {
     automationHooks().onPrompt();
     return nullptr;
   }
+  bool standsAlone() const override { return true; }
 };
 
 PromptHandler promptHandler;

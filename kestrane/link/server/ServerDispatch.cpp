@@ -8,9 +8,9 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/xml/TeskDomNode.h"
-#include "kestrane/link/server/InlineTagLine.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/link/server/TagLineSplit.h"
 
 namespace kestrane {
 namespace {
@@ -36,10 +36,21 @@ void ServerInterface::processLine(const std::string& line, bool lineComplete) { 
 void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
   // A line without tags is one run of text for the current window: no tag to hand to a handler,
   // nothing to parse, and no tree made of it only to be written back as the same text. So is a
-  // line whose tags are inline ones that their handlers hand on unchanged.
-  if (!line.empty() && (line.find('<') == std::string_view::npos || isInlineTagLine(line))) {
-    streamOutput().appendTextParagraph(line, lineComplete);
-    return;
+  // line whose tags are inline ones that their handlers hand on unchanged; a line with prompts or
+  // stream switches besides is taken piece by piece, those elements alone made.
+  if (!line.empty()) {
+    if (line.find('<') == std::string_view::npos) {
+      streamOutput().appendTextParagraph(line, lineComplete);
+      return;
+    }
+    TagLinePieces pieces;
+    if (splitTagLine(line, pieces)) {
+      if (pieces.markupOnly())
+        streamOutput().appendTextParagraph(line, lineComplete);
+      else
+        processPieces(pieces, lineComplete);
+      return;
+    }
   }
   auto root = TeskDomNode::createElement("input");
   const std::string error = root->parse(line);
@@ -53,16 +64,28 @@ void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
   processNode(root.get(), lineComplete);
 }
 
+namespace {
+
+// Points the slot at another value for as long as it lives (the line being walked).
+template <typename T>
+class PointerScope {
+ public:
+  PointerScope(T*& slot, T* value) : slot_(slot), previous_(slot) { slot_ = value; }
+  ~PointerScope() { slot_ = previous_; }
+  PointerScope(const PointerScope&) = delete;
+  PointerScope& operator=(const PointerScope&) = delete;
+
+ private:
+  T*& slot_;
+  T* previous_;
+};
+
+}  // namespace
+
 void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
   LineState state;
   state.paragraph = TeskDomNode::createElement("p");
-  LineState* const outer = line_;
-  line_ = &state;
-  struct Restore {
-    LineState*& slot;
-    LineState* previous;
-    ~Restore() { slot = previous; }
-  } restore{line_, outer};
+  const PointerScope<LineState> scope(line_, &state);
 
   const bool emptyLine = root->firstChild() == nullptr;
   TeskDomNode* next = nullptr;
@@ -88,28 +111,77 @@ void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
       state.paragraph->appendChild(result);
     }
   }
+  endLine(state, emptyLine, lineComplete);
+}
 
+void ServerInterface::processPieces(const TagLinePieces& pieces, bool lineComplete) {
+  LineState state;
+  const PointerScope<LineState> scope(line_, &state);
+  for (std::size_t i = 0; i < pieces.count; ++i) {
+    const TagLinePiece& piece = pieces.pieces[i];
+    if (piece.handler == nullptr) {
+      state.gather(piece.markup);
+      continue;
+    }
+    // The element alone, made from its markup (well formed: the split checked it).
+    auto root = TeskDomNode::createElement("input");
+    root->parse(piece.markup);
+    if (TeskDomNode* element = root->firstChild()) piece.handler->handle(element, root.get());
+  }
+  endLine(state, false, lineComplete);
+}
+
+void ServerInterface::endLine(LineState& state, bool emptyLine, bool lineComplete) {
   StreamOutput& output = streamOutput();
   const std::string window = output.currentWindowKey();
   // The prompt's line in the main window stays open for the echo of the next command.
   if (state.promptSeen && window == kMainWindow) lineComplete = false;
   std::unique_ptr<TeskDomNode> paragraph = std::move(state.paragraph);
-  if (paragraph->firstChild() != nullptr) {
+  if (!state.markup.empty()) {
+    output.appendTextParagraph(state.markup, lineComplete);
+  } else if (paragraph != nullptr && paragraph->firstChild() != nullptr) {
     output.appendParagraph(std::move(paragraph), lineComplete);
   } else if (lineComplete && (emptyLine || std::find(state.fedWindows.begin(), state.fedWindows.end(), window) !=
                                                state.fedWindows.end())) {
     // Ends the line of a window that got text on this line, or shows an empty line.
-    output.appendParagraph(std::move(paragraph), true);
+    output.appendParagraph(paragraph != nullptr ? std::move(paragraph) : TeskDomNode::createElement("p"), true);
   }
   // Otherwise the line's output all went elsewhere: no blank line.
+}
+
+void ServerInterface::LineState::gather(std::string_view piece) {
+  if (markup.empty()) {
+    markup = piece;
+  } else if (!joined && markup.data() + markup.size() == piece.data()) {
+    markup = std::string_view(markup.data(), markup.size() + piece.size());
+  } else {
+    // A handler left what came before it gathered: the two are joined.
+    if (!joined) joinedMarkup.assign(markup);
+    joined = true;
+    joinedMarkup += piece;
+    markup = joinedMarkup;
+  }
+}
+
+std::string_view ServerInterface::LineState::takeMarkup() {
+  joined = false;
+  return std::exchange(markup, std::string_view());
 }
 
 void ServerInterface::flushParagraph() {
   // Nothing gathered (every push, pop and prompt flushes): the empty element stays for what
   // comes, in place of a new one made for it. Once the line's paragraph has been handed on at
   // its end there is none to flush.
-  if (line_ == nullptr || line_->paragraph == nullptr || line_->paragraph->firstChild() == nullptr) return;
+  if (line_ == nullptr) return;
   StreamOutput& output = streamOutput();
+  if (!line_->markup.empty()) {
+    const std::string_view gathered = line_->takeMarkup();
+    std::string window = output.currentWindowKey();
+    output.appendTextParagraph(gathered, false);
+    line_->fedWindows.push_back(std::move(window));
+    return;
+  }
+  if (line_->paragraph == nullptr || line_->paragraph->firstChild() == nullptr) return;
   std::unique_ptr<TeskDomNode> gathered = std::exchange(line_->paragraph, TeskDomNode::createElement("p"));
   std::string window = output.currentWindowKey();
   output.appendParagraph(std::move(gathered), false);

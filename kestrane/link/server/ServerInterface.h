@@ -18,6 +18,7 @@
 namespace kestrane {
 
 class ServerCommandHandler;
+struct TagLinePieces;
 
 // The one link to the game server: the connection and its pump, the received data, the tag
 // handlers (kept by ServerCommandRegistry) and the line walk, and the sending of lines. Made on
@@ -155,11 +156,18 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
     std::string text;
     bool echo;
   };
-  // The state of the line being walked; lines walked from inside a handler get their own.
+  // The state of the line being walked; lines walked from inside a handler get their own. A line
+  // walked as a tree gathers its paragraph as an element, a line cut into pieces as markup.
   struct LineState {
     std::unique_ptr<TeskDomNode> paragraph;
+    std::string_view markup;
+    std::string joinedMarkup;  // markup gathered from pieces that do not follow each other
+    bool joined = false;       // markup lies in joinedMarkup
     std::vector<std::string> fedWindows;
     bool promptSeen = false;
+    void gather(std::string_view piece);
+    // The markup gathered so far, no longer gathered (it stays readable until the next gather).
+    std::string_view takeMarkup();
   };
 
   friend class Singleton<ServerInterface>;
@@ -168,6 +176,10 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void tearDown() { stopPumpTimer(); }
   void writeCommand(const std::string& text, bool echo);
   void processMarkup(std::string_view line, bool lineComplete);
+  // A line cut into markup and elements handled on their own: the same as its tree's walk.
+  void processPieces(const TagLinePieces& pieces, bool lineComplete);
+  // What ends every walked line: its paragraph for the current output window, if any.
+  void endLine(LineState& state, bool emptyLine, bool lineComplete);
   // The library's pump, once; notes whether it brought bytes.
   void pumpLibrary();
   // The library's pump, again while the last pump brought bytes, for up to half a tick.

@@ -17,12 +17,23 @@ class DroppedOutput : public StreamOutput {
 }  // namespace
 
 void StreamOutput::appendTextParagraph(std::string_view markup, bool complete) {
+  appendParagraph(paragraphOfMarkup(markup), complete);
+}
+
+std::unique_ptr<TeskDomNode> paragraphOfMarkup(std::string_view markup) {
   auto paragraph = TeskDomNode::createElement("p");
+  // The parse links the children in without making the element a container.
+  if (!markup.empty()) paragraph->makeContainer();
   paragraph->parse(markup);
-  appendParagraph(std::move(paragraph), complete);
+  return paragraph;
 }
 
 void StreamOutput::appendNodeToWindow(std::unique_ptr<TeskDomNode>, bool, std::string_view, bool) {}
+
+void StreamOutput::appendMarkupToWindow(std::string_view markup, bool complete, std::string_view windowKey,
+                                        bool quiet) {
+  appendNodeToWindow(paragraphOfMarkup(markup), complete, windowKey, quiet);
+}
 
 std::unique_ptr<TeskDomNode> StreamOutput::takeOpenParagraph(std::string_view) { return nullptr; }
 

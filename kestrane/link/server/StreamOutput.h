@@ -38,6 +38,9 @@ class StreamOutput {
   // the local echo of commands go this way.
   virtual void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view windowKey,
                                   bool quiet);
+  // The same for a paragraph of markup (a "p" element of it): the window renders it from the
+  // markup where it can. By default the element goes to appendNodeToWindow.
+  virtual void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view windowKey, bool quiet);
   // Takes the window's open paragraph (the last one whose line has not ended, usually the
   // prompt) back out of it, to be extended and handed in again; null when there is none.
   virtual std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey);
@@ -46,6 +49,10 @@ class StreamOutput {
   // Shows a command a clicked link sent in the main window with the preset "command".
   virtual void renderCommandEcho(const TeskDomNode& /*element*/) {}
 };
+
+// The paragraph element "p" of that markup, as the walk of a line gathers it: an element with
+// content ("<p>" ... "</p>"), so that a window stores it as a plain paragraph.
+std::unique_ptr<TeskDomNode> paragraphOfMarkup(std::string_view markup);
 
 // Before the windows exist (and in tests that install none) what arrives has nowhere to go.
 std::shared_ptr<StreamOutput> makeDroppedOutput();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
+#include "kestrane/link/streams/TopLevelMarkupTags.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 
@@ -155,29 +156,33 @@ void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>
 // format rendered ahead of a paragraph is one), kept between paragraphs.
 class BufferScope {
  public:
-  BufferScope() : level_(depth()++) {
-    if (level_ >= buffers().size()) {
-      buffers().emplace_back();
-      buffers().back().reserve(8000);
+  BufferScope() : level_(pool().depth++) {
+    std::vector<std::unique_ptr<std::string>>& buffers = pool().buffers;
+    if (level_ == buffers.size()) {
+      buffers.push_back(std::make_unique<std::string>());
+      buffers.back()->reserve(8000);
     }
-    buffers()[level_].clear();
+    text_ = buffers[level_].get();
+    text_->clear();
   }
-  ~BufferScope() { --depth(); }
+  ~BufferScope() { --pool().depth; }
   BufferScope(const BufferScope&) = delete;
   BufferScope& operator=(const BufferScope&) = delete;
-  std::string& text() { return buffers()[level_]; }
+  std::string& text() { return *text_; }
 
  private:
-  static std::size_t& depth() {
-    static std::size_t d = 0;
-    return d;
-  }
-  static std::deque<std::string>& buffers() {
-    // A cache: only the buffers' capacity is kept; every scope clears its buffer first.
-    static std::deque<std::string> b;
-    return b;
+  // A cache: only the buffers' capacity is kept; every scope clears its buffer first. Each buffer
+  // stays where it is as more are added.
+  struct Pool {
+    std::size_t depth = 0;
+    std::vector<std::unique_ptr<std::string>> buffers;
+  };
+  static Pool& pool() {
+    static Pool buffers;
+    return buffers;
   }
   std::size_t level_;
+  std::string* text_;
 };
 
 // The bold walk of paragraphs and component definitions alike: among node's children from first
@@ -254,6 +259,12 @@ void ringBells(std::string& markup) {
   }
 }
 
+// Whether the view is the text itself (a view the highlights left as it was), else whether it
+// reads the same.
+bool readsAs(std::string_view view, const std::string& text) {
+  return (view.data() == text.data() && view.size() == text.size()) || view == text;
+}
+
 // The line with its highlights applied: as it shows, as the log and the scripts read it, and the
 // flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
 class HighlightedLine {
@@ -267,9 +278,11 @@ class HighlightedLine {
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
     } else if (holdsMarkup(markup)) {
-      plainMade_ = textOfMarkup(markup);
-      plainString_ = &plainMade_;
-      plain = plainMade_;
+      // Most lines with markup have no highlights: their text goes into a buffer kept for it.
+      std::string& text = plainBuffer_.emplace().text();
+      appendTextOfMarkup(markup, text);
+      plainString_ = &text;
+      plain = text;
     }
   }
   HighlightedLine(const HighlightedLine&) = delete;
@@ -287,6 +300,7 @@ class HighlightedLine {
   HighlightResult result_;
   unsigned flags_ = 0;
   std::string plainMade_;
+  std::optional<BufferScope> plainBuffer_;
   const std::string* plainString_;
 };
 
@@ -479,7 +493,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   renderNewOutputFormat(*this);
 
   RenderingScope rendering;
@@ -514,11 +528,14 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
   if (holdsMarkup(more) || more.find('\a') != std::string::npos) return false;
   // Neither part holds markup: the whole line's markup is its text.
-  std::string markup(open->text());
+  BufferScope buffer;
+  std::string& markup = buffer.text();
+  markup.assign(open->text());
   markup += more;
   if (markup.empty() || (rs.scanForUrls && mayHoldAddress(markup))) return false;
   HighlightedLine line(markup, showHighlights_);
-  if (line.flags() != 0 || !line.sound().empty() || line.markedUp != markup || line.plain != markup) return false;
+  if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, markup) || !readsAs(line.plain, markup))
+    return false;
   if (filteredOut(0, namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) return false;
   // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
   const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
@@ -528,7 +545,7 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
   if (!view_.detachOpenLines()) return false;
 
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   RenderingScope rendering;
   const bool logged = logging_ && complete;
   if (logged) windowLogHooks().writeLog(markup + "\r\n");
@@ -543,13 +560,17 @@ bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bo
 
 bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   RenderState& rs = renderState();
-  if (rs.boldDepth > 0 || text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text)))
-    return false;
+  if (text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text))) return false;
   BufferScope buffer;
   std::string& markup = buffer.text();
-  markup.assign(text);
+  TopLevelMarkupTags tags;
+  if (!resolveTopLevelMarkupTags(text, rs.boldDepth, markup, tags)) return false;
   HighlightedLine line(markup, showHighlights_);
   if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
+  // Bold and style change only once the line is sure to be rendered here.
+  rs.boldDepth = tags.boldDepth;
+  if (tags.styled) rs.currentStyle = std::move(tags.style);
+  for (int i = 0; i < tags.mismatchedPops; ++i) ServerInterface::instance().reportError("mismatched popBold");
   const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
   const bool feed = feedsScripts();
   if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
@@ -561,7 +582,7 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
   const std::string& style = !forwardStyle.empty() ? forwardStyle : rs.currentStyle;
 
-  if (promptShown() && key() == "smain") setPromptShown(false);
+  if (promptShown() && isStory()) setPromptShown(false);
   renderNewOutputFormat(*this);
 
   RenderingScope rendering;
@@ -577,13 +598,13 @@ bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
 }
 
 bool ScrollTextWindow::feedsScripts() const {
-  if (key() == "smain") return true;
+  if (isStory()) return true;
   const ScrollTextWindow* w = this;
   for (int step = 0; step < 9; ++step) {
     if (w->ifClosed_.empty()) return false;
     w = findStreamWindow(w->ifClosed_);
     if (w == nullptr) return false;
-    if (w->key() == "smain") return true;
+    if (w->isStory()) return true;
   }
   return false;
 }

@@ -54,7 +54,8 @@ ScrollTextWindow::ScrollTextWindow(std::uint32_t flags, std::string key, std::st
     : ContentWindow(flags, "stream", std::move(key), std::move(title), std::move(subtitle), width, height, "Text"),
       view_(*this),
       target_(std::move(target)),
-      processIgnores_(!name().empty() && name()[0] == 's') {
+      processIgnores_(!name().empty() && name()[0] == 's'),
+      story_(name() == "smain") {
   scrollBarWidth_ = scrollBarWidth();
   view_.setLayoutWidth(width - scrollBarWidth_);
   view_.setViewHeight(height);

@@ -57,6 +57,8 @@ class ScrollTextWindow : public ContentWindow,
   ~ScrollTextWindow() override;
 
   const std::string& key() const { return name(); }
+  // The story ("smain"), which the prompt and the scripts' capture concern: asked for each line.
+  bool isStory() const { return story_; }
 
   // --- ContentWindow
   void settingsChanged(std::uint32_t flags) override;
@@ -238,6 +240,7 @@ class ScrollTextWindow : public ContentWindow,
   int scrollBackLimit_ = -1;
   std::uint64_t outputStamp_ = 0;
   bool processIgnores_;
+  bool story_;
   bool showHighlights_ = true;
   bool playSounds_ = true;
   bool namesFilter_ = false;

@@ -4,6 +4,7 @@
 
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 
@@ -72,7 +73,7 @@ bool reachedBefore(const ScrollTextWindow* window) {
 void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete) {
   if (!paragraph) return;
   // A script being captured takes the story's lines, the game's markup ones too, as plain text.
-  if (key() == "smain" && StreamRegistry::instance().capturing()) {
+  if (isStory() && StreamRegistry::instance().capturing()) {
     appendTextToWindow(paragraph->getInnerText(), "smain", complete);
     return;
   }
@@ -90,7 +91,7 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
     }
   }
   bool continues = false;
-  if (!(promptShown() && key() == "smain")) {
+  if (!(promptShown() && isStory())) {
     {
       OwnDelivery own;
       if (continueOpenLine(*paragraph, complete, forwarded)) return;
@@ -109,20 +110,17 @@ void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complet
   // Forwarding from a hidden window (and the bound of nested deliveries) go by the element, as do
   // the story's lines while a script capture takes them.
   const StreamRegistry& streams = StreamRegistry::instance();
-  const bool direct =
-      (shown_ || ifClosed_.empty()) && streams.forwardDepth < 9 && !(key() == "smain" && streams.capturing());
+  const bool direct = (shown_ || ifClosed_.empty()) && streams.forwardDepth < 9 && !(isStory() && streams.capturing());
   if (direct) {
     DeliveryDepth depth;
     OwnDelivery own;
-    if (!(promptShown() && key() == "smain") && !closed_ && view_.openParagraph() != nullptr) {
+    if (!(promptShown() && isStory()) && !closed_ && view_.openParagraph() != nullptr) {
       if (continueOpenLine(markup, complete, false)) return;
     } else if (renderTextInline(markup, complete)) {
       return;
     }
   }
-  auto paragraph = TeskDomNode::createElement("p");
-  paragraph->parse(markup);
-  appendParagraph(std::move(paragraph), complete);
+  appendParagraph(paragraphOfMarkup(markup), complete);
 }
 
 std::unique_ptr<TeskDomNode> ScrollTextWindow::openParagraph() {

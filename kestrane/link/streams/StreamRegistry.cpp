@@ -6,14 +6,13 @@
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/MessageBoxes.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/streams/Component.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
-
-StreamRegistry& StreamRegistry::instance() { return obtain(); }
 
 StreamRegistry::StreamRegistry() = default;
 StreamRegistry::~StreamRegistry() = default;
@@ -195,6 +194,19 @@ void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::s
     return;
   }
   if (!quiet) debugMessage(node->getMarkup() + " window not found", true);
+}
+
+void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view key, bool quiet) {
+  // An empty paragraph is an element without content, as the element road has it.
+  if (markup.empty()) {
+    appendNodeToWindow(paragraphOfMarkup(markup), complete, key, quiet);
+    return;
+  }
+  if (ScrollTextWindow* window = findStreamWindow(key)) {
+    window->appendTextParagraph(markup, complete);
+    return;
+  }
+  if (!quiet) debugMessage(paragraphOfMarkup(markup)->getMarkup() + " window not found", true);
 }
 
 }  // namespace kestrane

@@ -33,7 +33,8 @@ class StreamRegistry : public Singleton<StreamRegistry> {
   // window on the desktop, and a server sending thousands would stall the program.
   static constexpr std::size_t kMaxServerWindows = 200;
 
-  static StreamRegistry& instance();
+  // Inline: every line rendered asks for it a few times.
+  static StreamRegistry& instance() { return obtain(); }
   ~StreamRegistry();
 
   // --- the registry
@@ -139,5 +140,7 @@ void scrollAllStreamWindowsToEnd();
 // Hands a finished node to the window of that key (which takes it), or drops it with a debug line
 // unless quiet.
 void appendNodeToWindow(std::unique_ptr<TeskDomNode> node, bool complete, std::string_view key, bool quiet);
+// The same for a paragraph of markup, rendered from the markup where the window can.
+void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view key, bool quiet);
 
 }  // namespace kestrane

@@ -155,6 +155,7 @@ class PushStreamCommand : public ServerCommandHandler {
       report(element->getMarkup() + " window with id=" + *id + " not found");
     return nullptr;
   }
+  bool standsAlone() const override { return true; }
 };
 
 class PopStreamCommand : public ServerCommandHandler {
@@ -183,6 +184,7 @@ class PopStreamCommand : public ServerCommandHandler {
     stack.pop_back();
     return nullptr;
   }
+  bool standsAlone() const override { return true; }
 };
 
 class CloseContainersCommand : public ServerCommandHandler {

@@ -39,6 +39,9 @@ class RegistryOutput : public StreamOutput {
                           bool quiet) override {
     kestrane::appendNodeToWindow(std::move(node), complete, windowKey, quiet);
   }
+  void appendMarkupToWindow(std::string_view markup, bool complete, std::string_view windowKey, bool quiet) override {
+    kestrane::appendMarkupToWindow(markup, complete, windowKey, quiet);
+  }
   std::unique_ptr<TeskDomNode> takeOpenParagraph(std::string_view windowKey) override {
     ScrollTextWindow* window = findStreamWindow(windowKey);
     return window != nullptr ? window->openParagraph() : nullptr;

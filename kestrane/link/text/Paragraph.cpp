@@ -14,6 +14,7 @@ namespace {
 struct Interned {
   std::vector<std::string> names{""};
   std::unordered_map<std::string, std::uint16_t> index{{"", 0}};
+  std::uint16_t last = 0;
 };
 
 // A cache of the run, never reset: paragraphs anywhere hold its indices, and a name's index
@@ -44,7 +45,12 @@ bool holdsMarkup(std::string_view markup) {
 
 std::string textOfMarkup(std::string_view markup) {
   std::string out;
-  out.reserve(markup.size());
+  appendTextOfMarkup(markup, out);
+  return out;
+}
+
+void appendTextOfMarkup(std::string_view markup, std::string& out) {
+  out.reserve(out.size() + markup.size());
   std::size_t i = 0;
   while (i < markup.size()) {
     const std::size_t lt = markup.find('<', i);
@@ -61,7 +67,6 @@ std::string textOfMarkup(std::string_view markup) {
     if (gt == std::string_view::npos) break;
     i = gt + 1;
   }
-  return out;
 }
 
 namespace {
@@ -122,13 +127,19 @@ class SpanFinder {
 
 std::uint16_t internName(std::string_view name) {
   Interned& t = interned();
+  // Lines in a row mostly share their style: the last name asked for is compared first.
+  if (name == t.names[t.last]) return t.last;
   auto it = t.index.find(std::string(name));
-  if (it != t.index.end()) return it->second;
+  if (it != t.index.end()) {
+    t.last = it->second;
+    return it->second;
+  }
   // A hostile server could invent names without end: past the table's size they share one.
   if (t.names.size() >= 0xFFFF) return 0;
   const auto index = static_cast<std::uint16_t>(t.names.size());
   t.names.emplace_back(name);
   t.index.emplace(std::string(name), index);
+  t.last = index;
   return index;
 }
 
@@ -177,7 +188,9 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
                      std::string_view style)
     : time_(time) {
   if (!style.empty()) style_ = internName(style);
-  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), {});
+  // Markup given as its own text (the same characters) holds no markup.
+  const bool isItsText = markup.data() == text.data() && markup.size() == text.size();
+  keep(store, text, !isItsText && holdsMarkup(markup) ? markup : std::string_view(), {});
 }
 
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag) {

@@ -138,6 +138,8 @@ class Paragraph {
 
 // The text of markup: the tags left out, the entities read.
 std::string textOfMarkup(std::string_view markup);
+// The same, added to out.
+void appendTextOfMarkup(std::string_view markup, std::string& out);
 // Whether markup holds a tag or an entity (else it is its own text).
 bool holdsMarkup(std::string_view markup);
 

@@ -18,7 +18,7 @@ void FontMetrics::forget() {
 int FontMetrics::measure(unsigned char c) {
   const int w = textMeasurer().charAdvance(font_, c);
   if (w < 0) return -1;
-  advances_[c] = static_cast<std::int16_t>(std::min(w, 32767));
+  advances_[c] = std::min(w, 32767);
   return advances_[c];
 }
 
@@ -41,20 +41,28 @@ int FontMetrics::width(std::string_view text) {
 
 int FontMetrics::fit(std::string_view text, int maxWidth) {
   refresh();
+  const std::size_t n = text.size();
+  std::size_t count = 0;
   int total = 0;
-  int count = 0;
-  for (char c : text) {
-    int w = advances_[static_cast<unsigned char>(c)];
-    // Not known yet (the mark is negative too) or not measurable.
-    if (w < 0) {
-      w = cachedAdvance(static_cast<unsigned char>(c));
-      if (w < 0) return -1;
+  // Sixteen characters at a time while they fit: a character not measured yet counts as wider
+  // than any line, so that its block is taken character by character below.
+  constexpr std::size_t kBlock = 16;
+  if (maxWidth < kUnknown) {
+    while (count + kBlock <= n) {
+      int sum = 0;
+      for (std::size_t i = 0; i < kBlock; ++i) sum += advances_[static_cast<unsigned char>(text[count + i])];
+      if (total + sum > maxWidth) break;
+      total += sum;
+      count += kBlock;
     }
+  }
+  for (; count < n; ++count) {
+    const int w = cachedAdvance(static_cast<unsigned char>(text[count]));
+    if (w < 0) return -1;
     if (total + w > maxWidth) break;
     total += w;
-    ++count;
   }
-  return count;
+  return static_cast<int>(count);
 }
 
 }  // namespace kestrane

@@ -68,7 +68,9 @@ class FontMetrics {
   int fit(std::string_view text, int maxWidth);
 
  private:
-  static constexpr std::int16_t kUnknown = -32768;
+  // Not measured yet: above any advance kept (those are held to 32767), so that a sum of
+  // advances that holds one is wider than any line.
+  static constexpr std::int32_t kUnknown = 1 << 24;
   int cachedAdvance(unsigned char c) {
     int w = advances_[c];
     if (w == kUnknown) w = measure(c);
@@ -82,12 +84,12 @@ class FontMetrics {
   void forget();
 
   platform::LogicalFont font_;
-  std::array<std::int16_t, 256> advances_ = filled();
+  std::array<std::int32_t, 256> advances_ = filled();
   int height_ = -1;
   std::uint64_t generation_ = textMeasurerGeneration();
 
-  static std::array<std::int16_t, 256> filled() {
-    std::array<std::int16_t, 256> a{};
+  static std::array<std::int32_t, 256> filled() {
+    std::array<std::int32_t, 256> a{};
     a.fill(kUnknown);
     return a;
   }

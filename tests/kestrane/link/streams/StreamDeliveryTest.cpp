@@ -180,6 +180,65 @@ TEST_F(StreamDeliveryTest, ALineOfTextOrInlineTagsAloneShowsAsTheSameLineWithIts
   for (const Case& c : cases) EXPECT_EQ(shown(c, true), shown(c, false)) << c.line;
 }
 
+TEST_F(StreamDeliveryTest, APromptsMarkupForANamedWindowShowsAsItsElementWould) {
+  // The prompt's content reaches the story as markup; what shows, is logged and fed to the scripts
+  // is what its element gave, after lines that leave the story's line open, bold or styled.
+  struct Case {
+    const char* before;
+    bool beforeComplete;
+    const char* markup;
+  };
+  const Case cases[] = {
+      {"", true, "&gt;"},
+      {"", true, ""},
+      {"an open line ", false, "&gt;"},
+      {"<pushBold/>bold", true, "&gt;"},
+      {"<style id='roomName'/>", true, "<b>HP</b> &amp; &gt;"},
+      {"", true, "the lantern &gt;"},
+      {"", true, "ring\a &gt;"},
+      {"", true, "www.example.com &gt;"},
+  };
+  ScrollTextWindow* main = story();
+  main->setLogging(true);
+  automation->rules = {{"lantern", 0, "#FF0000", "lamp.wav"}};
+  const auto shown = [&](const Case& c, bool asMarkup) {
+    ServerInterface& link = ServerInterface::instance();
+    if (*c.before != '\0') link.processLine(c.before, c.beforeComplete);
+    automation->incoming.clear();
+    streamHooksRecord->log.clear();
+    streamHooksRecord->bells = 0;
+    streamHooksRecord->sounds.clear();
+    // An open line the prompt continues is shown with it.
+    const std::size_t count = main->view().paragraphCount();
+    const std::size_t from = main->view().openParagraph() != nullptr && count > 0 ? count - 1 : count;
+    if (asMarkup)
+      streamOutput().appendMarkupToWindow(c.markup, false, "smain", false);
+    else
+      streamOutput().appendNodeToWindow(paragraphOfMarkup(c.markup), false, "smain", false);
+    std::vector<std::string> seen;
+    for (std::size_t i = from; i < main->view().paragraphCount(); ++i) {
+      const Paragraph* p = main->view().paragraphAt(i);
+      seen.push_back(p->name() + "|" + std::string(p->text()) + "|" + p->markup() + "|" + p->style() +
+                     (p == main->view().openParagraph() ? "|open" : "") + (p->isBareText() ? "|bare" : ""));
+    }
+    seen.push_back("log " + streamHooksRecord->log);
+    seen.push_back("bells " + std::to_string(streamHooksRecord->bells));
+    for (const std::string& s : streamHooksRecord->sounds) seen.push_back("sound " + s);
+    for (const std::string& s : automation->incoming) seen.push_back("script " + s);
+    link.processLine("<popBold/><style id=''/>", true);
+    link.processLine("the end", true);
+    return seen;
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> asMarkup = shown(c, true);
+    EXPECT_EQ(asMarkup, shown(c, false)) << c.before << c.markup;
+  }
+  clientFlags().debugOutput = true;
+  streamOutput().appendMarkupToWindow("&gt;", false, "snowhere", false);
+  streamOutput().appendNodeToWindow(paragraphOfMarkup("&gt;"), false, "snowhere", false);
+  EXPECT_EQ(debugText(), "<p>&gt;</p> window not found\n<p>&gt;</p> window not found\n");
+}
+
 TEST_F(StreamDeliveryTest, TextForAMissingWindowIsADebugLineExceptForTheDebugWindow) {
   clientFlags().debugOutput = true;
   appendTextToWindow("lost", "snowhere", true);
