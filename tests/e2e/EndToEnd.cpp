@@ -397,6 +397,52 @@ bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
   return reportWhen([&](const ReportedWindows& now) { return keyboardInWindow(now, window); }, kPatience).has_value();
 }
 
+bool EndToEnd::typeIntoField(const std::string& window, const std::string& object, const std::string& text) {
+  // The native field the dialog lays over its skin object.
+  const auto fieldIn = [&](const ReportedWindows& r) -> const ReportedWindow* {
+    const ReportedWindow* w = r.window(window);
+    const ReportedWindow* o = w != nullptr && w->shown ? r.object(object, w) : nullptr;
+    if (o == nullptr) return nullptr;
+    for (const ReportedWindow& e : r.entries())
+      if (!e.object && e.shown && e.className == "wxTextCtrl" &&
+          e.rect.contains({centreX(o->rect), centreY(o->rect), 0, 0}) && r.within(e, *w))
+        return &e;
+    return nullptr;
+  };
+  std::string last = "(no field)";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const auto r = report();
+    const ReportedWindow* field = r ? fieldIn(*r) : nullptr;
+    if (field == nullptr) break;
+    if (!field->focus) {
+      click(centreX(field->rect), centreY(field->rect));
+      const auto focused = reportWhen([&](const ReportedWindows& now) {
+        const ReportedWindow* f = fieldIn(now);
+        return f != nullptr && f->focus;
+      });
+      const ReportedWindow* f = focused ? fieldIn(*focused) : nullptr;
+      if (f == nullptr || !f->focus) {
+        last = "the field did not take the keyboard";
+        continue;
+      }
+    }
+    // Typed over what the field holds.
+    press("ctrl+a");
+    type(text);
+    // What has arrived is a beginning of the text while the program still takes the keys.
+    const auto typed = reportWhen([&](const ReportedWindows& now) {
+      const ReportedWindow* f = fieldIn(now);
+      return f == nullptr || f->text == text || text.rfind(f->text, 0) != 0;
+    });
+    const ReportedWindow* f = typed ? fieldIn(*typed) : nullptr;
+    if (f != nullptr && f->text == text) return true;
+    last = f != nullptr ? "the field holds \"" + f->text + "\"" : "the field went";
+  }
+  ADD_FAILURE() << "the field over " << object << " of " << window << " did not come to hold \"" << text
+                << "\": " << last << windowsNow();
+  return false;
+}
+
 bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle) {
   if (route.way == DialogWay::Button) {
     if (route.from == nullptr || !openDialog(*route.from, mainTitle)) return false;
