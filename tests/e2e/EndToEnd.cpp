@@ -386,15 +386,24 @@ bool EndToEnd::goneNow(const std::string& window) {
   return w == nullptr || !w->shown;
 }
 
-bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
+bool EndToEnd::keyboardIn(const std::string& title, const std::string& window, std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
   for (;;) {
     const auto shown = x.findWindow(title);
     if (shown && x.activeWindow() == shown) break;
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end) {
+      ADD_FAILURE() << "the desktop did not make the window titled \"" << title << "\" active" << windowsNow();
+      return false;
+    }
     std::this_thread::sleep_for(50ms);
   }
-  return reportWhen([&](const ReportedWindows& now) { return keyboardInWindow(now, window); }, kPatience).has_value();
+  // Any report at all is not enough: keys typed before the keyboard is there go elsewhere.
+  const auto has = [&](const ReportedWindows& now) { return keyboardInWindow(now, window); };
+  const auto r = reportWhen(has, patience);
+  if (r && has(*r)) return true;
+  ADD_FAILURE() << "the keyboard did not come to the window \"" << window << "\" titled \"" << title << "\""
+                << windowsNow();
+  return false;
 }
 
 bool EndToEnd::typeIntoField(const std::string& window, const std::string& object, const std::string& text) {
