@@ -317,9 +317,20 @@ bool EndToEnd::clickUntilGone(const std::string& window, const std::string& obje
     const ReportedWindow* w = r->window(window);
     const ReportedWindow* o = r->object(object, w);
     if (o == nullptr) return false;
+    const std::string title = w != nullptr && w->client ? w->label : std::string();
     click(centreX(o->rect), centreY(o->rect));
     const auto after = reportWhen(isGone, 2000ms);
-    if (after && isGone(*after)) return true;
+    if (after && isGone(*after)) {
+      // The window manager's frame of a top-level window goes a moment after the window, and
+      // until then it takes the clicks meant for what lay under it: it has gone once the desktop
+      // has made another window active.
+      const auto letGo = std::chrono::steady_clock::now() + kSettle;
+      for (auto active = x.activeWindow();
+           !title.empty() && active && x.titleOf(*active) == title && std::chrono::steady_clock::now() < letGo;
+           active = x.activeWindow())
+        std::this_thread::sleep_for(20ms);
+      return true;
+    }
   } while (std::chrono::steady_clock::now() < end);
   return false;
 }
