@@ -317,9 +317,20 @@ bool EndToEnd::clickUntilGone(const std::string& window, const std::string& obje
     const ReportedWindow* w = r->window(window);
     const ReportedWindow* o = r->object(object, w);
     if (o == nullptr) return false;
+    const std::string title = w != nullptr && w->client ? w->label : std::string();
     click(centreX(o->rect), centreY(o->rect));
     const auto after = reportWhen(isGone, 2000ms);
-    if (after && isGone(*after)) return true;
+    if (after && isGone(*after)) {
+      // The window manager's frame of a top-level window goes a moment after the window, and
+      // until then it takes the clicks meant for what lay under it: it has gone once the desktop
+      // has made another window active.
+      const auto letGo = std::chrono::steady_clock::now() + kSettle;
+      for (auto active = x.activeWindow();
+           !title.empty() && active && x.titleOf(*active) == title && std::chrono::steady_clock::now() < letGo;
+           active = x.activeWindow())
+        std::this_thread::sleep_for(20ms);
+      return true;
+    }
   } while (std::chrono::steady_clock::now() < end);
   return false;
 }
@@ -386,15 +397,70 @@ bool EndToEnd::goneNow(const std::string& window) {
   return w == nullptr || !w->shown;
 }
 
-bool EndToEnd::keyboardIn(const std::string& title, const std::string& window) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
+bool EndToEnd::keyboardIn(const std::string& title, const std::string& window, std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
   for (;;) {
     const auto shown = x.findWindow(title);
     if (shown && x.activeWindow() == shown) break;
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end) {
+      ADD_FAILURE() << "the desktop did not make the window titled \"" << title << "\" active" << windowsNow();
+      return false;
+    }
     std::this_thread::sleep_for(50ms);
   }
-  return reportWhen([&](const ReportedWindows& now) { return keyboardInWindow(now, window); }, kPatience).has_value();
+  // Any report at all is not enough: keys typed before the keyboard is there go elsewhere.
+  const auto has = [&](const ReportedWindows& now) { return keyboardInWindow(now, window); };
+  const auto r = reportWhen(has, patience);
+  if (r && has(*r)) return true;
+  ADD_FAILURE() << "the keyboard did not come to the window \"" << window << "\" titled \"" << title << "\""
+                << windowsNow();
+  return false;
+}
+
+bool EndToEnd::typeIntoField(const std::string& window, const std::string& object, const std::string& text) {
+  // The native field the dialog lays over its skin object.
+  const auto fieldIn = [&](const ReportedWindows& r) -> const ReportedWindow* {
+    const ReportedWindow* w = r.window(window);
+    const ReportedWindow* o = w != nullptr && w->shown ? r.object(object, w) : nullptr;
+    if (o == nullptr) return nullptr;
+    for (const ReportedWindow& e : r.entries())
+      if (!e.object && e.shown && e.className == "wxTextCtrl" &&
+          e.rect.contains({centreX(o->rect), centreY(o->rect), 0, 0}) && r.within(e, *w))
+        return &e;
+    return nullptr;
+  };
+  std::string last = "(no field)";
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const auto r = report();
+    const ReportedWindow* field = r ? fieldIn(*r) : nullptr;
+    if (field == nullptr) break;
+    if (!field->focus) {
+      click(centreX(field->rect), centreY(field->rect));
+      const auto focused = reportWhen([&](const ReportedWindows& now) {
+        const ReportedWindow* f = fieldIn(now);
+        return f != nullptr && f->focus;
+      });
+      const ReportedWindow* f = focused ? fieldIn(*focused) : nullptr;
+      if (f == nullptr || !f->focus) {
+        last = "the field did not take the keyboard";
+        continue;
+      }
+    }
+    // Typed over what the field holds.
+    press("ctrl+a");
+    type(text);
+    // What has arrived is a beginning of the text while the program still takes the keys.
+    const auto typed = reportWhen([&](const ReportedWindows& now) {
+      const ReportedWindow* f = fieldIn(now);
+      return f == nullptr || f->text == text || text.rfind(f->text, 0) != 0;
+    });
+    const ReportedWindow* f = typed ? fieldIn(*typed) : nullptr;
+    if (f != nullptr && f->text == text) return true;
+    last = f != nullptr ? "the field holds \"" + f->text + "\"" : "the field went";
+  }
+  ADD_FAILURE() << "the field over " << object << " of " << window << " did not come to hold \"" << text
+                << "\": " << last << windowsNow();
+  return false;
 }
 
 bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle) {

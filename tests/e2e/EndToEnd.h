@@ -160,8 +160,13 @@ class EndToEnd : public ::testing::Test {
   void keyboardBack();
   // Waits until the window manager has made the window of that title active and the program has
   // put the keyboard into its window of that name: a player sees where the caret or the selection
-  // is before typing on.
-  bool keyboardIn(const std::string& title, const std::string& window);
+  // is before typing on. False, with the reason as a failure, when either does not come in time.
+  bool keyboardIn(const std::string& title, const std::string& window, std::chrono::milliseconds patience = kPatience);
+  // Types the text into the field that lies over the skin object of the shown window: gives it the
+  // keyboard (a click), types, and checks in the program's report that the field holds exactly
+  // the text, typing it again over what is there when it does not (keys a busy desktop lost or
+  // doubled); false, with the reason as a failure, when the field never holds it.
+  bool typeIntoField(const std::string& window, const std::string& object, const std::string& text);
   // Opens the dialog the player's way from the main window of that title; false when it does not
   // show (with the keyboard in it, when it has a title of its own).
   bool openDialog(const DialogRoute& route, const std::string& mainTitle);

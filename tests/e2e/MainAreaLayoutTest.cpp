@@ -63,15 +63,19 @@ class MainAreaLayout : public EndToEnd {
 
   // Clicks the Windows panel's "float on the desktop" box of the window with that title.
   void toggleDetached(const ReportedWindows& r, const std::string& title) {
-    const ReportedWindow* row = r.window("panel", title);
-    ASSERT_NE(row, nullptr) << "the Windows panel does not list " << title << "\n" << r.text();
-    // The row's boxes, left to right: shown, logged, on the desktop.
+    // Other windows carry the title too (the frame on the desktop, one going away as the window
+    // moves between its hosts): the row is the label that has boxes beside it.
     const ReportedWindow* last = nullptr;
-    for (const ReportedWindow& w : r.entries())
-      if (!w.object && w.name == "check" && w.parent == row->parent && w.rect.y == row->rect.y &&
-          (last == nullptr || w.rect.x > last->rect.x))
-        last = &w;
-    ASSERT_NE(last, nullptr) << "the row of " << title << " has no boxes\n" << r.text();
+    for (const ReportedWindow& row : r.entries()) {
+      if (row.object || row.name != "panel" || row.label != title || !row.shown) continue;
+      // The row's boxes, left to right: shown, logged, on the desktop.
+      for (const ReportedWindow& w : r.entries())
+        if (!w.object && w.name == "check" && w.parent == row.parent && w.rect.y == row.rect.y &&
+            (last == nullptr || w.rect.x > last->rect.x))
+          last = &w;
+      if (last != nullptr) break;
+    }
+    ASSERT_NE(last, nullptr) << "the Windows panel has no row of boxes for " << title << "\n" << r.text();
     click(centreX(last->rect), centreY(last->rect));
   }
 

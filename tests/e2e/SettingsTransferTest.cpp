@@ -40,8 +40,7 @@ class SettingsTransfer : public EndToEnd {
     press("ctrl+alt+e");
     const auto exporting = whenShown("ExportDialog", "Okay");
     if (!exporting || !keyboardIn("Export Settings", "ExportDialog")) return {};
-    clickObject(*exporting, "ExportDialog", "InnerEditBox");
-    type(file);
+    if (!typeIntoField("ExportDialog", "InnerEditBox", file)) return {};
     screenshot("export-dialog");
     clickObject(*exporting, "ExportDialog", "Okay");
     if (!gone("ExportDialog") || !waitForFile(file)) return {};
@@ -53,8 +52,7 @@ class SettingsTransfer : public EndToEnd {
     press("ctrl+alt+i");
     const auto importing = whenShown("ImportDialog", "Okay");
     if (!importing || !keyboardIn("Import Settings", "ImportDialog")) return false;
-    clickObject(*importing, "ImportDialog", "InnerEditBox");
-    type(file);
+    if (!typeIntoField("ImportDialog", "InnerEditBox", file)) return false;
     clickObject(*importing, "ImportDialog", dropDown);
     if (!menuOpen()) return false;
     screenshot("import-dialog-menu");

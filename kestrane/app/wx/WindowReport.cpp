@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/log.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -111,6 +112,9 @@ class Writer {
     out_ << " shown=" << yes(w.IsShownOnScreen());
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(&w); top != nullptr && top->IsActive()) out_ << " active=yes";
     if (wxWindow::FindFocus() == &w) out_ << " focus=yes";
+    // What a field holds: a test checks that what it typed arrived before it answers the dialog.
+    if (const auto* field = dynamic_cast<const wxTextEntry*>(&w))
+      out_ << " text=" << quoted(field->GetValue().utf8_string());
     out_ << "\n";
     if (instance != nullptr)
       objects(w, w.ClientToScreen(wxPoint(0, 0)), w.IsShownOnScreen(), id, instance->root(), depth + 1);

@@ -7,15 +7,16 @@
 // The report, one line each:
 //   kestrane window report
 //   window id=N parent=N class=C type="T" name="S" label="S" rect=X,Y,W,H [client=X,Y,W,H]
-//          shown=yes|no [active=yes] [focus=yes]
+//          shown=yes|no [active=yes] [focus=yes] [text="S"]
 //   object window=N kind=K name="S" [text="S"] rect=X,Y,W,H shown=yes|no [checked=yes|no]
 //   focus window=N|none app-active=yes|no scale=F
 // Windows come depth first from each top-level window, indented two blanks a level, each with
 // the named objects of the skin form bound to it (depth first, indented one level more). A window
 // bound to a skin form is named after the form; any other keeps its wx name. Rectangles are in
 // screen pixels (the toolkit's coordinates times its scale); "client" is a top-level window's
-// client area. A light window (skin/wx/LightWindows.h) is told as a window with class=light after
-// the child windows of the window it lies on. Quoted texts escape '"', '\' and line ends with a backslash.
+// client area; a window that edits text tells the text it holds. A light window
+// (skin/wx/LightWindows.h) is told as a window with class=light after the child windows of the
+// window it lies on. Quoted texts escape '"', '\' and line ends with a backslash.
 #include <string>
 
 namespace kestrane {

@@ -137,6 +137,25 @@ void Player::press(const std::string& chord) {
   settle();
 }
 
+void Player::hold(const std::string& key, std::chrono::milliseconds how) {
+  afterLastClick();
+  KeySym sym = XStringToKeysym(key.c_str());
+  if (sym == NoSymbol && key.size() == 1) sym = keysymOf(key[0]);
+  const KeyCode code = XKeysymToKeycode(display_, sym);
+  if (code == 0) return;
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(how);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  settle();
+}
+
+std::chrono::milliseconds Player::repeatDelay() const {
+  unsigned delay = 0, interval = 0;
+  XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval);
+  return std::chrono::milliseconds(delay);
+}
+
 bool Player::numLock() const {
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);

@@ -23,6 +23,10 @@ class Player {
   // One key by its X keysym name ("Return", "Up", "KP_8", "Escape"), with modifiers held
   // ("ctrl+c", "shift+Tab").
   void press(const std::string& chord);
+  // One key (as press names it) held down that long before it is let go.
+  void hold(const std::string& key, std::chrono::milliseconds how);
+  // How long a key is held before the desktop would repeat it, were it to repeat keys.
+  std::chrono::milliseconds repeatDelay() const;
   // Puts Num Lock in that state (pressing the key when it is not).
   void setNumLock(bool on);
   bool numLock() const;

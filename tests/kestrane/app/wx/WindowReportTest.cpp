@@ -1,8 +1,10 @@
 // The window report: one line a window, depth first under its top-level window, with its name,
-// label, screen rectangle and whether it is shown, and a last line naming the focused window.
+// label, screen rectangle and whether it is shown (and a field's text), and a last line naming the
+// focused window.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -23,6 +25,7 @@ TEST(WindowReport, NamesLabelsPlacesAndTheFocusOfEveryWindow) {
   auto* inner = new wxWindow(outer, wxID_ANY, wxPoint(10, 20), wxSize(50, 40), 0, "Inner");
   auto* hidden = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(5, 5), 0, "Hidden");
   hidden->Hide();
+  new wxTextCtrl(frame, wxID_ANY, "/tmp/a \"b\".xml", wxPoint(0, 250), wxSize(200, 24), 0, wxDefaultValidator, "Field");
   ASSERT_TRUE(showAndWait(frame));
   inner->SetFocus();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -49,6 +52,9 @@ TEST(WindowReport, NamesLabelsPlacesAndTheFocusOfEveryWindow) {
   EXPECT_NE(report.find("name=\"Hidden\""), std::string::npos) << report;
   EXPECT_NE(report.find("shown=no\n"), std::string::npos) << report;
   EXPECT_NE(report.find("\nfocus window=3 "), std::string::npos) << report;
+  // A field tells what it holds.
+  EXPECT_NE(report.find("name=\"Field\""), std::string::npos) << report;
+  EXPECT_NE(report.find(" text=\"/tmp/a \\\"b\\\".xml\"\n"), std::string::npos) << report;
 }
 
 }  // namespace
