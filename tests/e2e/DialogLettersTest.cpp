@@ -8,7 +8,7 @@
 namespace kestrane::e2e {
 namespace {
 
-constexpr const char* kReady = "Letters Ready";
+constexpr const char* kLettersReady = "Letters Ready";
 
 const DialogRoute kDialogsWithoutFields[] = {
     {DialogWay::LineMenu, nullptr, "CommandInputDialog", "CIOkay", "Command Input"},
@@ -22,7 +22,7 @@ TEST_F(DialogLetters, LettersTypedInADialogStayWithItAndEnterAndEscapeStillAnswe
   const int port = startServer("dialog-letters.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
-  const auto main = x.waitForWindow(kReady, kPatience);
+  const auto main = x.waitForWindow(kLettersReady, kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
@@ -30,7 +30,7 @@ TEST_F(DialogLetters, LettersTypedInADialogStayWithItAndEnterAndEscapeStillAnswe
   for (const DialogRoute& route : kDialogsWithoutFields) {
     for (const char* answer : {"Return", "Escape"}) {
       SCOPED_TRACE(std::string(route.window) + " " + answer);
-      ASSERT_TRUE(openDialog(route, kReady)) << clientErrors();
+      ASSERT_TRUE(openDialog(route, kLettersReady)) << clientErrors();
       type("x");
       const auto after = keyboardSoonIn(route.window);
       EXPECT_TRUE(after.has_value()) << "a letter took the keyboard from the dialog\n" << windowsNow();

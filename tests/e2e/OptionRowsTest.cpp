@@ -15,7 +15,7 @@
 namespace kestrane::e2e {
 namespace {
 
-constexpr const char* kReady = "Buttons Ready";
+constexpr const char* kOptionRowsReady = "Buttons Ready";
 constexpr const char* kAdvanced = "MiscOptionsDialog";
 constexpr const char* kLocation = "SettingsLocationDialog";
 const DialogRoute kAdvancedRoute{DialogWay::Panel, "MiscellaneousButton", kAdvanced, "Okay", "Advanced Options"};
@@ -132,13 +132,13 @@ TEST_F(OptionRows, EveryRowOfTheAdvancedOptionsAndTheSettingsLocationFlipsAndIsS
   const int port = startServer("dialogbuttons.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
-  const auto main = x.waitForWindow(kReady, kPatience);
+  const auto main = x.waitForWindow(kOptionRowsReady, kPatience);
   ASSERT_TRUE(main.has_value()) << serverErrors() << clientErrors();
   ASSERT_TRUE(clickCommandLine()) << clientErrors();
   ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
 
   // Every check row flipped, then kept by Okay.
-  ASSERT_TRUE(openDialog(kAdvancedRoute, kReady)) << clientErrors();
+  ASSERT_TRUE(openDialog(kAdvancedRoute, kOptionRowsReady)) << clientErrors();
   std::set<std::string> flipped;
   const auto before = everyCheckRow([&](int slot) { flipSlot(slot, flipped); });
   ASSERT_TRUE(before.has_value()) << windowsNow();
@@ -147,7 +147,7 @@ TEST_F(OptionRows, EveryRowOfTheAdvancedOptionsAndTheSettingsLocationFlipsAndIsS
   screenshot("advanced-options-flipped");
   ASSERT_TRUE(clickUntilGone(kAdvanced, "Okay")) << clientErrors();
 
-  ASSERT_TRUE(openDialog(kAdvancedRoute, kReady)) << clientErrors();
+  ASSERT_TRUE(openDialog(kAdvancedRoute, kOptionRowsReady)) << clientErrors();
   const auto stored = everyCheckRow();
   ASSERT_TRUE(stored.has_value()) << windowsNow();
   EXPECT_EQ(*stored, *before) << "the rows opened again are not the rows kept";
@@ -167,7 +167,7 @@ TEST_F(OptionRows, EveryRowOfTheAdvancedOptionsAndTheSettingsLocationFlipsAndIsS
   ASSERT_TRUE(gone("Options")) << clientErrors();
 
   // Every row of the settings location flipped to its other place, then kept by Okay.
-  ASSERT_TRUE(openDialog(kLocationRoute, kReady)) << clientErrors();
+  ASSERT_TRUE(openDialog(kLocationRoute, kOptionRowsReady)) << clientErrors();
   auto r = report();
   ASSERT_TRUE(r.has_value());
   const std::map<std::string, std::string> places = locations(*r);
@@ -178,7 +178,7 @@ TEST_F(OptionRows, EveryRowOfTheAdvancedOptionsAndTheSettingsLocationFlipsAndIsS
   const std::map<std::string, std::string> chosen = locations(*r);
   screenshot("settings-location-flipped");
   ASSERT_TRUE(clickUntilGone(kLocation, "Okay")) << clientErrors();
-  ASSERT_TRUE(openDialog(kLocationRoute, kReady)) << clientErrors();
+  ASSERT_TRUE(openDialog(kLocationRoute, kOptionRowsReady)) << clientErrors();
   r = reportWhen([&](const ReportedWindows& now) { return !locations(now).empty(); });
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(locations(*r), chosen) << "the places opened again are not the places kept";

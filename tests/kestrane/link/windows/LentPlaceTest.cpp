@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kestrane/link/windows/LentPlace.h"
+#include "tests/kestrane/link/windows/BuiltInFloatArea.h"
 
 namespace kestrane {
 
@@ -23,10 +24,8 @@ struct LendCase {
 
 void PrintTo(const LendCase& c, std::ostream* out) { *out << c.name; }
 
-// A float area from x 212 to 1388 (panels at both sides), as the built-in layout fills it: the
-// room's row at the top, the story below it overlapping by a few pixels of border.
-constexpr EdgeRect kRoomRow{212, 0, 1388, 195};
-constexpr EdgeRect kStory{212, 187, 1388, 791};
+using built_in_area::kRoomRow;
+using built_in_area::kStory;
 
 class LentPlace : public ::testing::TestWithParam<LendCase> {};
 

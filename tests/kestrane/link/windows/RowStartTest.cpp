@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "kestrane/link/windows/RowStart.h"
+#include "tests/kestrane/link/windows/BuiltInFloatArea.h"
 
 namespace kestrane {
-
-// Defined beside the lent place's cases.
-void PrintTo(const EdgeRect& r, std::ostream* out);
 
 namespace {
 
@@ -22,10 +20,9 @@ struct RowCase {
 
 void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 
-// The built-in layout in a float area from x 212 to 1388: the room's row at the top, the story
-// below it overlapping by a few pixels of border, the map's built-in place at the top left.
-constexpr EdgeRect kRoomRow{212, 0, 1388, 195};
-constexpr EdgeRect kStory{212, 187, 1388, 791};
+using built_in_area::kRoomRow;
+using built_in_area::kStory;
+// The map's built-in place at the top left of the area.
 constexpr EdgeRect kMap{212, 0, 746, 195};
 
 class RowStart : public ::testing::TestWithParam<RowCase> {};
