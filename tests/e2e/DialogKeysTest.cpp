@@ -45,6 +45,7 @@ class DialogKeys : public EndToEnd {
 const Dialog kMacros{Way::Keys, "ctrl+alt+m", "Macros", "MacroAdd", "Macros"};
 const Dialog kVariables{Way::Keys, "alt+v", "VarDialog", "VarOkay", "Variables"};
 const Dialog kScripts{Way::Panel, "ScriptsButton", "Scripts", "ScriptAdd", "Scripts"};
+const Dialog kExport{Way::Keys, "ctrl+alt+e", "ExportDialog", "Okay", "Export Settings"};
 const Dialog kHighlights{Way::Keys, "ctrl+alt+h", "Highlights", "PresetOkay", "Text Highlights"};
 const Dialog kCustomHighlights{Way::Tab, "CustomTabButton", "Highlights", "CustomAdd", "Text Highlights", &kHighlights};
 const Dialog kHighlightEditor{Way::Button,          "CustomAdd",       "AddEditHighlight", "AddEditHighlightOkay",
@@ -54,7 +55,7 @@ const Dialog kDialogs[] = {
     kMacros,
     kVariables,
     kHighlights,
-    {Way::Keys, "ctrl+alt+e", "ExportDialog", "Okay", "Export Settings"},
+    kExport,
     {Way::Keys, "ctrl+alt+i", "ImportDialog", "Okay", "Import Settings"},
     kScripts,
     {Way::Panel, "MiscellaneousButton", "MiscOptionsDialog", "Okay", "Advanced Options"},
@@ -80,6 +81,8 @@ const InnerDialog kInnerDialogs[] = {
     {{Way::Button, "ScriptAdd", "AddEditScript", "ScriptOkay", "Create Script", &kScripts}, "InnerNameEditBox"},
     {{Way::Button, "ScriptImport", "ImportScriptDialog", "Okay", "Select Type", &kScripts}, nullptr},
     {kHighlightEditor, "InnerEditBox"},
+    // The help goes over the export dialog, which keeps the main window from input.
+    {{Way::Button, "ExportHelp", "HelpDialog", "HelpClose", "Export Help", &kExport}, nullptr},
 };
 
 TEST_F(DialogKeys, EscapeClosesEachDialogAsItsCancelButtonDoes) {

@@ -3,7 +3,7 @@
 // (exporting settings, importing settings, about) in a stream text window laid over the skin's
 // "HelpPage", with two links to the current game's portal pages (release notes, questions). At
 // most one is open; every show operation replaces the page in it. Closing deletes it, and the
-// main window takes the keyboard back.
+// keyboard goes back to the dialog it was opened from (export, import), else the main window.
 #include <memory>
 #include <string>
 

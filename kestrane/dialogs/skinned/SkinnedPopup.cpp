@@ -1,5 +1,8 @@
 #include "kestrane/dialogs/skinned/SkinnedPopup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/core/skinhost/FormPlacement.h"
 #include "kestrane/core/skinhost/SkinElement.h"
@@ -7,6 +10,16 @@
 #include "kestrane/core/skinhost/SkinForm.h"
 
 namespace kestrane {
+namespace {
+
+// The modal pop-ups open now, the latest last: while one is open the main window takes no input,
+// so a pop-up closing over it hands it the keyboard instead. Each leaves the list as it closes.
+std::vector<const SkinnedPopup*>& openModalPopups() {
+  static std::vector<const SkinnedPopup*> popups;
+  return popups;
+}
+
+}  // namespace
 
 bool SkinnedPopup::open(std::string_view formName, const std::string& title, bool sizable, PopupWindowEvents* events) {
   SkinForm* skin = skinForm();
@@ -41,6 +54,7 @@ void SkinnedPopup::makeModal() {
   if (form_ == nullptr || modal_) return;
   popupWindows().enableMainWindow(false);
   modal_ = true;
+  openModalPopups().push_back(this);
 }
 
 void SkinnedPopup::close() {
@@ -52,13 +66,22 @@ void SkinnedPopup::close() {
   window_ = 0;
   events_ = nullptr;
   if (SkinForm* skin = skinForm()) skin->releaseElement(form);
-  if (modal_) windows.enableMainWindow(true);
+  if (modal_) {
+    std::erase(openModalPopups(), this);
+    if (openModalPopups().empty()) windows.enableMainWindow(true);
+  }
   modal_ = false;
 }
 
 void SkinnedPopup::closeToMainWindow() {
   if (form_ == nullptr) return;
   close();
+  // A pop-up opened over a modal one (the help of the export dialog) gives the keyboard back to
+  // that one: the main window behind takes none.
+  if (!openModalPopups().empty()) {
+    popupWindows().focus(openModalPopups().back()->window());
+    return;
+  }
   // A main window disabled under a modal pop-up keeps no control with the keyboard, and the keys
   // it got from the moment it was active again went nowhere until a later request caught up: the
   // command line takes the keyboard now, before the window manager makes the window active.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrane/dialogs/skinned/SkinnedDialog.h"
+#include "kestrane/dialogs/skinned/SkinnedPopup.h"
 #include "support/kestrane/dialogs/skinned/PopupFixture.h"
 
 namespace kestrane::test {
@@ -89,6 +90,22 @@ TEST_F(SkinnedDialogTest, ADialogClosedInItsOwnClickGoesOnlyOnTheNextTurnWithIts
   EXPECT_TRUE(journal().destroyed);
   // A new one opens in its place at once.
   EXPECT_NE(TableDialog::open(), nullptr);
+}
+
+// The help opened from the export dialog: as it closes, the keyboard goes back to the dialog, not
+// to the main window, which stays without input until the dialog too has closed.
+TEST_F(SkinnedDialogTest, APopupClosingOverAModalOneGivesItTheKeyboardAndKeepsTheMainWindowDisabled) {
+  SkinnedPopup modal;
+  SkinnedPopup over;
+  ASSERT_TRUE(modal.open("AddVar", "Modal", false, nullptr));
+  modal.makeModal();
+  ASSERT_TRUE(over.open("HelpDialog", "Over", true, nullptr));
+  over.closeToMainWindow();
+  EXPECT_EQ(popups->focused, modal.window());
+  EXPECT_FALSE(popups->mainEnabled);
+  modal.closeToMainWindow();
+  EXPECT_EQ(popups->focused, 0);
+  EXPECT_TRUE(popups->mainEnabled);
 }
 
 }  // namespace
