@@ -131,8 +131,9 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
     };
     const int middle = c.corner + c.side / 2;
     const int last = c.corner + c.side - 1;
-    // Until the X server shows the icon, its middle is the map's blue.
-    for (int i = 0; i < 400 && at(middle, middle) != green; ++i) {
+    // Until the X server shows the icon, its middle is the map's blue (or, before the window has
+    // shown at all, the screen's white): under a loaded machine that takes seconds.
+    for (int i = 0; i < 2000 && at(middle, middle) != green; ++i) {
       wxYield();
       wxMilliSleep(5);
     }
