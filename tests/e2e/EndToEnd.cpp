@@ -503,8 +503,21 @@ bool EndToEnd::openDialog(const DialogRoute& route, const std::string& mainTitle
       };
       const auto r = reportWhen(isShown, kPatience);
       if (!r || !isShown(*r)) return false;
-      const ReportedWindow* w = r->window(route.window, route.title);
-      click(centreX(w->rect), (w->rect.y + w->client->y) / 2);
+      // A click on its caption makes it active. Under load the desktop may still be placing the
+      // window as the click comes, and the click lands behind it: click again where it is now.
+      auto now = r;
+      for (int attempt = 0; attempt < 3 && now && isShown(*now); ++attempt) {
+        const ReportedWindow* w = now->window(route.window, route.title);
+        click(centreX(w->rect), (w->rect.y + w->client->y) / 2);
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        const auto active = [&] {
+          const auto shown = x.findWindow(route.title);
+          return shown && x.activeWindow() == shown;
+        };
+        while (!active() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+        if (active()) break;
+        now = report();
+      }
       return keyboardIn(route.title, route.window);
     }
     case DialogWay::Button:
