@@ -8,7 +8,6 @@
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/windows/FloatFrame.h"
-#include "kestrane/link/windows/FrameWindows.h"
 #include "kestrane/link/windows/PanelGroup.h"
 #include "kestrane/skin/Engine.h"
 
@@ -51,8 +50,6 @@ DynamicDialog* MainLayout::quickBar() {
 void MainLayout::run() {
   SkinForm* skin = skinForm();
   if (skin == nullptr || bottomBar_ == nullptr || !skin->updateClientRect()) return;
-  // Every window moved asks to be painted at once: they paint together in the next frame.
-  const RepaintsHeld held(frameWindows());
   MainLayoutInput input;
   input.client = skin->clientRect();
   if (SkinElement* top = skin->findObject("TopBar", true)) input.topHeight = top->height();

@@ -105,10 +105,8 @@ class FrameWindows : public virtual WindowPrimitives {
   virtual bool isMaximized(WindowId /*window*/) const { return false; }
   // Inverts the window for a moment and redraws it (to show the user where it is).
   virtual void flash(WindowId /*window*/) {}
-  // Paints the window now rather than at the next turn of the event loop; while repaints are held
-  // (RepaintsHeld), it paints in the next frame instead, once however often it was asked.
+  // Paints the window now rather than at the next turn of the event loop.
   virtual void repaintNow(WindowId /*window*/) {}
-  virtual void holdRepaints(bool /*held*/) {}
 
   // --- the mouse and the keyboard focus
   // Whether any window of the program holds the mouse.
@@ -132,19 +130,6 @@ class FrameWindows : public virtual WindowPrimitives {
   // What the control does, shown while the pointer rests on it.
   virtual void setControlToolTip(WindowId /*parent*/, int /*controlId*/, const std::string& /*text*/) {}
   virtual void moveControl(WindowId /*parent*/, int /*controlId*/, const EdgeRect& /*rect*/) {}
-};
-
-// While a layout moves many windows, each of which asks to be painted at once: they paint
-// together in the next frame.
-class RepaintsHeld {
- public:
-  explicit RepaintsHeld(FrameWindows& windows) : windows_(windows) { windows_.holdRepaints(true); }
-  ~RepaintsHeld() { windows_.holdRepaints(false); }
-  RepaintsHeld(const RepaintsHeld&) = delete;
-  RepaintsHeld& operator=(const RepaintsHeld&) = delete;
-
- private:
-  FrameWindows& windows_;
 };
 
 inline const Seam<FrameWindows>::Name kFrameWindowsSeam{"FrameWindows", "kestrane/app/wx/ProgramWindows.cpp"};

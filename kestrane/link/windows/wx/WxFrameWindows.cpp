@@ -398,14 +398,7 @@ void WxFrameWindows::repaintNow(WindowId window) {
   if (const Record* r = find(window)) target = hostOf(*r);
   if (target == nullptr) return;
   target->Refresh(false);
-  if (repaintsHeld_ == 0) target->Update();
-}
-
-void WxFrameWindows::holdRepaints(bool held) {
-  if (held)
-    ++repaintsHeld_;
-  else if (repaintsHeld_ > 0)
-    --repaintsHeld_;
+  target->Update();
 }
 
 void WxFrameWindows::captureMouse(WindowId window) { gesture_.own(window); }

@@ -59,7 +59,6 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   bool isMaximized(WindowId window) const override;
   void flash(WindowId window) override;
   void repaintNow(WindowId window) override;
-  void holdRepaints(bool held) override;
   void captureMouse(WindowId window) override;
   void releaseMouse(WindowId window) override;
   bool mouseCaptured() const override;
@@ -118,7 +117,6 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   FrameGesture gesture_{*this, *this};
   // Lets queued destructions see that this side is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
-  int repaintsHeld_ = 0;
 };
 
 }  // namespace kestrane

@@ -245,22 +245,5 @@ TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   EXPECT_FALSE(w->isVisibleSetting());
 }
 
-TEST_F(WxWindowsTest, RepaintsAskedForWhileHeldComeInTheNextFrameNotAtOnce) {
-  int paints = 0;
-  main->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-    ++paints;
-    event.Skip();
-  });
-  side->repaintNow(side->mainWindow());
-  EXPECT_GE(paints, 1) << "asked for at once, the window paints at once";
-  const int before = paints;
-  {
-    const RepaintsHeld held(*side);
-    for (int i = 0; i < 3; ++i) side->repaintNow(side->mainWindow());
-    EXPECT_EQ(paints, before) << "held, the window paints later";
-  }
-  EXPECT_TRUE(settleUntil([&] { return paints > before; })) << "the held repaints never came";
-}
-
 }  // namespace
 }  // namespace kestrane::test
