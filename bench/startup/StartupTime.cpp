@@ -14,7 +14,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +29,6 @@
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
-#include "e2e/support/Player.h"
 #include "e2e/support/XWindows.h"
 
 namespace {
@@ -101,8 +104,18 @@ struct Run {
   std::optional<double> typed;
 };
 
+// "z" and Return as a player types them, at once: the keys the program missed before its command
+// line had the keyboard are lost, the first that reach it show when it became usable.
+void typeCommandAtOnce(::_XDisplay* display) {
+  for (const KeySym sym : {KeySym{XK_z}, KeySym{XK_Return}}) {
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+  }
+  XFlush(display);
+}
+
 Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
-  kestrane::e2e::Player player(x.display());
   Listener server;
   kestrane::e2e::ChildProcess::Options options;
   options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
@@ -113,32 +126,51 @@ Run runOnce(kestrane::e2e::XWindows& x, const std::string& home) {
   const Clock::time_point start = Clock::now();
   kestrane::e2e::ChildProcess program(programUnderTest(), options);
 
+  // The server's side is watched on a thread of its own, so that the moment a line comes is not
+  // held up by the sampling and typing below.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> keyCame{false};
+  std::atomic<bool> typedCame{false};
+  Clock::time_point keyAt{};
+  Clock::time_point typedAt{};
+  std::thread watcher([&] {
+    while (!stop && !typedCame) {
+      if (!keyCame && server.firstLineCame()) {
+        keyAt = Clock::now();
+        keyCame = true;
+      }
+      if (server.lineCame("<c>z")) {
+        typedAt = Clock::now();
+        typedCame = true;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+
   // The samples of the top bar, with their times; the last one is what the settled window shows.
   std::vector<std::pair<Clock::time_point, unsigned long>> samples;
-  std::optional<Clock::time_point> keyAt;
-  std::optional<Clock::time_point> typedAt;
   std::optional<unsigned long> window;
   Clock::time_point nextKey = start;
   const Clock::time_point end = start + kPatience;
   while (Clock::now() < end && program.running()) {
-    if (!keyAt && server.firstLineCame()) keyAt = Clock::now();
-    if (!typedAt && server.lineCame("<c>z")) typedAt = Clock::now();
     if (!window) window = x.findWindow("Kestrane");
     if (window) {
       const kestrane::e2e::ScreenBox box = x.box(*window);
       if (auto color = x.pixel(box.x + 12, box.y + 40)) samples.emplace_back(Clock::now(), *color);
     }
     // The player types from the first moment; what goes nowhere is lost.
-    if (!typedAt && Clock::now() >= nextKey) {
-      player.type("z\n");
+    if (!typedCame && Clock::now() >= nextKey) {
+      typeCommandAtOnce(x.display());
       nextKey = Clock::now() + 20ms;
     }
-    if (keyAt && typedAt && samples.size() > 200) break;
+    if (keyCame && typedCame && samples.size() > 200) break;
     std::this_thread::sleep_for(1ms);
   }
+  stop = true;
+  watcher.join();
   Run run;
-  if (keyAt) run.loginKey = millisSince(start, *keyAt);
-  if (typedAt) run.typed = millisSince(start, *typedAt);
+  if (keyCame) run.loginKey = millisSince(start, keyAt);
+  if (typedCame) run.typed = millisSince(start, typedAt);
   if (!samples.empty()) {
     const unsigned long settled = samples.back().second;
     auto first = std::find_if(samples.begin(), samples.end(), [&](const auto& s) { return s.second == settled; });
