@@ -132,18 +132,7 @@ void ServerInterface::pumpTick() {
   // A tick that comes while one runs further up the stack (inside a box that a handler opened)
   // does nothing.
   if (pumpBusy_) return;
-  {
-    PumpBusy busy(pumpBusy_);
-    atEntryPoint(
-        "exception pumping",
-        [this] {
-          readForHalfATick();
-          drainSendQueue();
-          streamOutput().flushDeferredText();
-        },
-        "exception pumping");
-  }
-  readOnWhenIdle();
+  pumpOnce(true);
 }
 
 void ServerInterface::readOnWhenIdle() {
@@ -159,12 +148,18 @@ void ServerInterface::readOnWhenIdle() {
 void ServerInterface::readOn() {
   readOnAsked_ = false;
   if (pumpBusy_) return;
+  pumpOnce(false);
+}
+
+void ServerInterface::pumpOnce(bool sendQueued) {
   {
     PumpBusy busy(pumpBusy_);
     atEntryPoint(
         "exception pumping",
-        [this] {
+        [this, sendQueued] {
           readForHalfATick();
+          // Commands keep the ticks' pace: only a tick sends what waits.
+          if (sendQueued) drainSendQueue();
           streamOutput().flushDeferredText();
         },
         "exception pumping");

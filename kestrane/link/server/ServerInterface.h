@@ -185,6 +185,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // The library's pump, again while the last pump brought bytes, for up to half a tick.
   void readForHalfATick();
   void readOnWhenIdle();
+  // Reads for up to half a tick (a tick also sends the commands that wait), then asks to read on.
+  void pumpOnce(bool sendQueued);
   void drainSendQueue();
   std::string scriptPrefix() const;
 
