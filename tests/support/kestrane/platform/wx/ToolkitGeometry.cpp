@@ -2,8 +2,6 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -41,12 +39,13 @@ bool showAndWait(wxWindow* topLevel) {
 }
 
 wxColour colourOnScreen(const wxPoint& at) {
-  wxScreenDC screen;
-  wxBitmap bitmap(1, 1);
-  wxMemoryDC memory(bitmap);
-  memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-  wxColour colour;
-  memory.GetPixel(0, 0, &colour);
+  // Read from the X server itself: the toolkit's screen blit left its bitmap white now and then on
+  // a loaded machine while the screen showed the right pixels.
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y, 1, 1);
+  if (pixel == nullptr) return {};
+  const guchar* rgb = gdk_pixbuf_read_pixels(pixel);
+  const wxColour colour(rgb[0], rgb[1], rgb[2]);
+  g_object_unref(pixel);
   return colour;
 }
 
