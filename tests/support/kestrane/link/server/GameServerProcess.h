@@ -26,11 +26,26 @@ namespace kestrane::test {
 // Generous: the sanitizer builds start slowly.
 inline constexpr int kPatienceMillis = 20000;
 
+// The scenario files a test program wrote, removed when it ends: the temporary folder is shared.
+class ScenarioFiles {
+ public:
+  ~ScenarioFiles() {
+    std::error_code ignored;
+    for (const auto& path : paths_) std::filesystem::remove(path, ignored);
+  }
+  void add(const std::filesystem::path& path) { paths_.push_back(path); }
+
+ private:
+  std::vector<std::filesystem::path> paths_;
+};
+
 // Named after the process too: other builds may run the same tests at the same time.
 inline std::string scenarioFile(const std::string& name, const std::string& text) {
+  static ScenarioFiles written;
   const std::filesystem::path path =
       std::filesystem::path(testing::TempDir()) / (std::to_string(getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary) << text;
+  written.add(path);
   return path.string();
 }
 
