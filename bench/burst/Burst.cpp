@@ -386,10 +386,11 @@ int main() {
   if (!tintin) std::printf("TinTin++ is not installed (%s): its case is skipped\n", kTinTin);
   std::fflush(stdout);
 
-  // One untimed run first: the first program on a new display server waits on that server's
-  // first-time work (whichever case came first ran at a third of the rate), which a player's
-  // desktop has long done.
-  runProgram(x, programPath, Case::Plain, burst(2000, named), named, patience);
+  // One untimed run first, of a whole burst: the first program on a new display server waits on
+  // that server's first-time work (whichever case came first ran at a third of the rate), which a
+  // player's desktop has long done. A short one left the first timed round idle a third of its
+  // burst, at half the rate of the rounds after it.
+  runProgram(x, programPath, Case::Plain, lines, named, patience);
 
   std::map<std::string, std::vector<double>> answered;
   std::map<std::string, std::vector<double>> handled;
