@@ -45,13 +45,20 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/GameWords.h"
+#include "bench/support/ProgramClock.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
 #include "e2e/support/XWindows.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kestrane::bench::Clock;
+using kestrane::bench::cpuSeconds;
+using kestrane::bench::kGameWords;
+using kestrane::bench::makeName;
+using kestrane::bench::secondsSince;
+using kestrane::bench::waitFor;
 using namespace std::chrono_literals;
 using kestrane::e2e::LoopbackServer;
 
@@ -59,29 +66,6 @@ constexpr const char* kTinTin = "/usr/games/tt++";
 constexpr int kHighlights = 1000;
 constexpr int kStreamWindows = 100;
 constexpr const char* kMarker = "BURST-END 4711";
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-const char* const kWords[] = {
-    "the",   "a",      "you",      "see",     "town",   "guard",   "arrives", "from",    "north",   "south",
-    "east",  "west",   "gate",     "market",  "stall",  "wooden",  "crate",   "lamp",    "and",     "also",
-    "says",  "asks",   "river",    "bridge",  "stone",  "path",    "leads",   "into",    "dark",    "forest",
-    "quiet", "street", "merchant", "coins",   "pouch",  "sword",   "shield",  "leather", "armor",   "glances",
-    "at",    "you,",   "nods.",    "smiles.", "waves.", "obvious", "exits:",  "door,",   "window.", "rain",
-};
-
-// A made-up name: consonant-vowel syllables, capitalized.
-std::string makeName(std::mt19937& random, int syllables) {
-  static const char consonants[] = "bdfgklmnprstvz";
-  static const char vowels[] = "aeiou";
-  std::string name;
-  for (int i = 0; i < syllables; ++i) {
-    name += consonants[random() % (sizeof(consonants) - 1)];
-    name += vowels[random() % (sizeof(vowels) - 1)];
-  }
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name;
-}
 
 struct Highlight {
   std::string text;
@@ -122,7 +106,7 @@ std::string burst(int count, const std::vector<Highlight>& named) {
       shown += text.size();
     }
     for (int w = 0; shown < length; ++w) {
-      const char* word = kWords[random() % std::size(kWords)];
+      const char* word = kGameWords[random() % std::size(kGameWords)];
       if (shown > 0) {
         line += ' ';
         ++shown;
@@ -167,33 +151,6 @@ struct Timing {
   std::optional<double> answered;  // the typed command came
   std::optional<double> busy;      // the program's CPU time over that time: below 1, it waited
 };
-
-// The process's user and system CPU, in seconds; none once it is gone.
-std::optional<double> cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return std::nullopt;
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string field;
-  // After the name: state is field 3; utime and stime are fields 14 and 15.
-  for (int i = 3; i < 14 && fields >> field; ++i) {
-  }
-  long long user = 0;
-  long long system = 0;
-  if (!(fields >> user >> system)) return std::nullopt;
-  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds patience) {
-  const Clock::time_point start = Clock::now();
-  while (!done()) {
-    if (Clock::now() - start > patience) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // "z" and Return pressed and let go at once, as a fast typist's keys come (the players' keys of the
 // end-to-end tests wait between keys, which would be most of what is timed here).

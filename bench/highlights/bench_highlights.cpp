@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GameWords.h"
 #include "kestrane/automation/highlights/HighlightTable.h"
 
 namespace {
@@ -20,27 +21,8 @@ namespace {
 using kestrane::HighlightEntry;
 using kestrane::HighlightResult;
 using kestrane::HighlightTable;
-
-const char* const kWords[] = {
-    "the",   "a",      "you",      "see",     "town",   "guard",   "arrives", "from",    "north",   "south",
-    "east",  "west",   "gate",     "market",  "stall",  "wooden",  "crate",   "lamp",    "and",     "also",
-    "says",  "asks",   "river",    "bridge",  "stone",  "path",    "leads",   "into",    "dark",    "forest",
-    "quiet", "street", "merchant", "coins",   "pouch",  "sword",   "shield",  "leather", "armor",   "glances",
-    "at",    "you,",   "nods.",    "smiles.", "waves.", "obvious", "exits:",  "door,",   "window.", "rain",
-};
-
-// A made-up name: consonant-vowel syllables, capitalized.
-std::string makeName(std::mt19937& random, int syllables) {
-  static const char consonants[] = "bdfgklmnprstvz";
-  static const char vowels[] = "aeiou";
-  std::string name;
-  for (int i = 0; i < syllables; ++i) {
-    name += consonants[random() % (sizeof(consonants) - 1)];
-    name += vowels[random() % (sizeof(vowels) - 1)];
-  }
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name;
-}
+using kestrane::bench::kGameWords;
+using kestrane::bench::makeName;
 
 struct Corpus {
   HighlightTable table;
@@ -81,7 +63,7 @@ Corpus& corpus(int entryCount) {
       if (w == 3 && i % 5 == 0)
         line += "<a exist=\"4711\" noun=\"crate\">crate</a>";
       else
-        line += kWords[random() % std::size(kWords)];
+        line += kGameWords[random() % std::size(kGameWords)];
     }
     if (random() % 100 < 3) {
       line += " " + c.entries[random() % c.entries.size()];

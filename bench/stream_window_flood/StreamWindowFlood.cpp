@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/ProgramClock.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
 #include "e2e/support/Player.h"
@@ -28,28 +29,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kestrane::bench::Clock;
+using kestrane::bench::cpuSeconds;
+using kestrane::bench::secondsSince;
 using namespace std::chrono_literals;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// The process's user and system CPU, in seconds; none once it is gone.
-std::optional<double> cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return std::nullopt;
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string field;
-  // After the name: state is field 3; utime and stime are fields 14 and 15.
-  for (int i = 3; i < 14 && fields >> field; ++i) {
-  }
-  long long user = 0;
-  long long system = 0;
-  if (!(fields >> user >> system)) return std::nullopt;
-  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 std::string flood(int count) {
   std::string lines = "<mode id=\"GAME\"/>\r\n";
