@@ -54,13 +54,11 @@ class Singleton {
   // The instance, made on first use (T may keep its constructor private and befriend
   // Singleton<T>). created tells whether this call made it.
   static T& obtain(bool* created = nullptr) {
-    T*& instance = slot();
+    T* instance = slot();
     if (created) *created = !instance;
-    if (!instance) {
-      instance = new T();
-      SingletonList::add(&Singleton::destroyInstance);
-    }
-    return *instance;
+    if (instance) [[likely]]
+      return *instance;
+    return make();
   }
 
   // Puts replacement in place of the instance and hands the former one out (for installations
@@ -75,6 +73,14 @@ class Singleton {
   }
 
  private:
+  // Out of line, so that the lookup every caller makes stays small enough to inline.
+  [[gnu::noinline]] static T& make() {
+    T*& instance = slot();
+    instance = new T();
+    SingletonList::add(&Singleton::destroyInstance);
+    return *instance;
+  }
+
   static T*& slot() {
     static T* instance = nullptr;
     return instance;
