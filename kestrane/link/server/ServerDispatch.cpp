@@ -1,7 +1,9 @@
 // Tag dispatch: a markup line parsed, its tags handed to their handlers, its text gathered into
 // a paragraph for the current output window; faults reported to the server.
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "kestrane/core/linkseam/ServerLineFormat.h"
 #include "kestrane/core/messages/DebugLog.h"
@@ -80,6 +82,37 @@ class PointerScope {
   T* previous_;
 };
 
+// The root a tag piece is parsed into, one kept for each depth of nested dispatch (a handler may
+// dispatch a line of its own), so that a prompt or a stream switch does not make and free one;
+// what a piece left in it goes when the scope ends.
+class PieceRootScope {
+ public:
+  PieceRootScope() : level_(pieceRoots().depth++) {
+    std::vector<std::unique_ptr<TeskDomNode>>& roots = pieceRoots().roots;
+    if (level_ == roots.size()) roots.push_back(TeskDomNode::createElement("input"));
+    root_ = roots[level_].get();
+  }
+  ~PieceRootScope() {
+    root_->deleteChildren();
+    --pieceRoots().depth;
+  }
+  PieceRootScope(const PieceRootScope&) = delete;
+  PieceRootScope& operator=(const PieceRootScope&) = delete;
+  TeskDomNode& root() { return *root_; }
+
+ private:
+  struct Pool {
+    std::size_t depth = 0;
+    std::vector<std::unique_ptr<TeskDomNode>> roots;
+  };
+  static Pool& pieceRoots() {
+    static Pool pool;
+    return pool;
+  }
+  std::size_t level_;
+  TeskDomNode* root_;
+};
+
 }  // namespace
 
 void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
@@ -124,9 +157,10 @@ void ServerInterface::processPieces(const TagLinePieces& pieces, bool lineComple
       continue;
     }
     // The element alone, made from its markup (well formed: the split checked it).
-    auto root = TeskDomNode::createElement("input");
-    root->parse(piece.markup);
-    if (TeskDomNode* element = root->firstChild()) piece.handler->handle(element, root.get());
+    PieceRootScope scope;
+    TeskDomNode& root = scope.root();
+    root.parse(piece.markup);
+    if (TeskDomNode* element = root.firstChild()) piece.handler->handle(element, &root);
   }
   endLine(state, false, lineComplete);
 }

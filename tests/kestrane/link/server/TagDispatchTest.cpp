@@ -96,6 +96,36 @@ TEST_F(TagDispatchTest, AFailingHandlerLosesItsLineOnlyAndALineWalkedInsideAHand
   EXPECT_EQ(output->take(), (Lines{"[smain] inner\n", "[smain] outer text\n"}));
 }
 
+// A tag taken alone, as prompts and stream switches are, its element parsed by itself.
+class StandAloneHandler : public TestHandler {
+ public:
+  using TestHandler::TestHandler;
+  bool standsAlone() const override { return true; }
+};
+
+TEST_F(TagDispatchTest, AStandAloneElementStaysWholeWhileItsHandlerWalksALineAndGoesWhenItIsDone) {
+  Lines seen;
+  const auto note = [&seen](const char* who, TeskDomNode* element, TeskDomNode* root) {
+    const bool alone = root->firstChild() == element && element->nextSibling() == nullptr;
+    seen.push_back(std::string(who) + " " + element->getAttribute("n") + (alone ? " alone" : " with others"));
+  };
+  StandAloneHandler inner("zzInner", [&](TeskDomNode* element, TeskDomNode* root) {
+    note("inner", element, root);
+    return nullptr;
+  });
+  StandAloneHandler outer("zzOuter", [&](TeskDomNode* element, TeskDomNode* root) {
+    note("outer", element, root);
+    server().processLine("<zzInner n='2'/>nested", true);
+    note("outer", element, root);
+    return nullptr;
+  });
+  StandAloneHandler failing("zzFailAlone",
+                            [](TeskDomNode*, TeskDomNode*) -> TeskDomNode* { throw std::runtime_error("no"); });
+  receiveMarkup("<zzOuter n='1'/>outer\n<zzFailAlone n='x'/>lost\n<zzInner n='3'/><zzInner n='4'/>after\n");
+  EXPECT_EQ(seen, (Lines{"outer 1 alone", "inner 2 alone", "outer 1 alone", "inner 3 alone", "inner 4 alone"}));
+  EXPECT_EQ(output->take(), (Lines{"[smain] nested\n", "[smain] outer\n", "[smain] after\n"}));
+}
+
 TEST_F(TagDispatchTest, HandlersRegisterUnderTheirExactTagAndAReplacedOneCannotTakeTheTagAway) {
   {
     TestHandler handler("zzProbe", [](TeskDomNode*, TeskDomNode*) { return nullptr; });
