@@ -8,8 +8,6 @@
 namespace kestrane {
 namespace {}  // namespace
 
-ScriptRuntime& ScriptRuntime::instance() { return obtain(); }
-
 ScriptRuntime::ScriptRuntime() = default;
 
 ScriptRuntime::~ScriptRuntime() {

@@ -21,7 +21,7 @@ class ScriptRuntime : public Singleton<ScriptRuntime> {
   using TimerId = platform::TimerService::TimerId;
 
   // The runtime installed now, made on first use.
-  static ScriptRuntime& instance();
+  static ScriptRuntime& instance() { return obtain(); }
 
   ScriptRuntime();
   // Deletes every interpreter left.

@@ -4,8 +4,6 @@
 
 namespace kestrane {
 
-ServerInterface& ServerInterface::instance() { return obtain(); }
-
 void ServerInterface::registerHandler(const std::string& tag, ServerCommandHandler* handler) {
   ServerCommandRegistry::add(tag, handler);
 }

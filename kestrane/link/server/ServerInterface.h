@@ -35,7 +35,7 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // they drain in ten ticks, so the player's next command waits a fifth of a second at most.
   static constexpr std::size_t kQueuedBeforeRepliesDrop = 40;
 
-  static ServerInterface& instance();
+  static ServerInterface& instance() { return obtain(); }
   // The library's connection is forgotten, not closed (the library owns it).
   ~ServerInterface() override = default;
 
