@@ -20,6 +20,23 @@ namespace {
 
 bool hasAttribute(const TeskDomNode* node, const char* name) { return node->queryAttribute(name).has_value(); }
 
+// The value of an "id" written first in the start tag, as the attribute scan reads it, without
+// the scan: entries carry their id first, and every prompt looks one up. False when the first
+// attribute is not spelled so (the scan decides then).
+bool leadingIdValue(std::string_view tag, std::string_view& value) {
+  std::size_t blank = 0;
+  while (blank < tag.size() && tag[blank] != ' ') ++blank;
+  const std::size_t open = blank + 4;
+  if (open >= tag.size() || tag.compare(blank + 1, 3, "id=") != 0) return false;
+  const char quote = tag[open];
+  if (quote != '\'' && quote != '"') return false;
+  std::size_t close = open + 1;
+  while (close < tag.size() && tag[close] != quote) ++close;
+  if (close == tag.size()) return false;
+  value = tag.substr(open + 1, close - open - 1);
+  return true;
+}
+
 // Parses one of the built-in texts under a scratch element; a fault in it is logged and whatever
 // parsed is used.
 std::unique_ptr<TeskDomNode> parseBuiltIn(const char* text, const char* complaint) {
@@ -68,17 +85,20 @@ TeskDomNode* Settings::findEntry(const std::string& section, const std::string& 
   // an escaped one (or a tag that cannot be read, which reports itself) is copied to be read.
   for (TeskDomNode* c = s->firstChild(); c != nullptr; c = c->nextSibling()) {
     if (!c->isElement()) continue;
-    std::size_t start = 0;
-    std::size_t length = 0;
-    bool found = false;
-    try {
-      found = c->findAttribute("id", start, length);
-    } catch (const AttributeSyntaxError&) {
-      if (c->queryAttribute("id") == id) return c;
-      continue;
+    std::string_view value;
+    if (!leadingIdValue(c->startTag(), value)) {
+      std::size_t start = 0;
+      std::size_t length = 0;
+      bool found = false;
+      try {
+        found = c->findAttribute("id", start, length);
+      } catch (const AttributeSyntaxError&) {
+        if (c->queryAttribute("id") == id) return c;
+        continue;
+      }
+      if (!found) continue;
+      value = std::string_view(c->startTag()).substr(start, length);
     }
-    if (!found) continue;
-    const std::string_view value = std::string_view(c->startTag()).substr(start, length);
     if (value.find('&') == std::string_view::npos ? value == id : TeskDomNode::unescape(value) == id) return c;
   }
   return nullptr;

@@ -56,6 +56,21 @@ TEST_F(SettingsStoreTest, EntriesAreFoundByTheirIdAsItReadsUnescaped) {
   EXPECT_EQ(s->getMisc("pla", "none"), "none");
   ASSERT_NE(s->findEntry("misc", "a&b"), nullptr);
   EXPECT_EQ(s->findEntry("misc", "a&b")->getAttribute("value"), "2");
+
+  // However the id is spelled in the start tag, and wherever it stands.
+  struct Case {
+    const char* entry;
+    const char* id;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"<m value='5' id='later'/>", "later", "5"}, {"<m id=\"dq\" value='6'/>", "dq", "6"},
+      {"<m  id='two' value='7'/>", "two", "7"},    {"<m id = 'sp' value='8'/>", "sp", "8"},
+      {"<m idx='no' value='9'/>", "no", "none"},   {"<m id='&apos;e&apos;' value='10'/>", "'e'", "10"},
+      {"<m id='' value='11'/>", "", "11"},
+  };
+  for (const Case& c : cases) s->addToSection("misc", section(c.entry));
+  for (const Case& c : cases) EXPECT_EQ(s->getMisc(c.id, "none"), c.value) << c.entry;
 }
 
 TEST_F(SettingsStoreTest, TheLinkPresetGainsAnUnderlineColorOnceAndKeepsAChosenOne) {
