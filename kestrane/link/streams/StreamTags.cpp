@@ -25,10 +25,16 @@ namespace {
 
 void report(const std::string& message) { ServerInterface::instance().reportError(message); }
 
+// The id read of the element, or none after reporting it missing.
+bool reportedMissing(const TeskDomNode& element, const std::optional<std::string>& id) {
+  if (!id) report(element.getMarkup() + " is missing id");
+  return !id;
+}
+
 // The id of the element, or none after reporting it missing.
 std::optional<std::string> requiredId(const TeskDomNode& element) {
   auto id = element.queryAttribute("id");
-  if (!id) report(element.getMarkup() + " is missing id");
+  reportedMissing(element, id);
   return id;
 }
 
@@ -138,7 +144,9 @@ class PushStreamCommand : public ServerCommandHandler {
       return nullptr;
     }
     ScrollTextWindow* window = nullptr;
-    if (auto id = element->queryAttribute("id")) {
+    // Read once: an id that cannot be read is reported as it is read.
+    const std::optional<std::string> id = element->queryAttribute("id");
+    if (id) {
       window = findStreamWindow("s" + *id);
       // A window refused for want of room (or any unknown one while there is none) takes its text along.
       if (window == nullptr && !registry.roomForWindow()) {
@@ -147,8 +155,7 @@ class PushStreamCommand : public ServerCommandHandler {
       }
     }
     registry.outputStack().push_back(registry.currentOutput());
-    auto id = requiredId(*element);
-    if (!id) return nullptr;
+    if (reportedMissing(*element, id)) return nullptr;
     if (window != nullptr)
       registry.setCurrentOutput(window);
     else

@@ -3,6 +3,7 @@
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/link/windows/WindowFlags.h"
+#include "support/kestrane/core/messages/RecordingReports.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
 
 namespace kestrane::test {
@@ -102,6 +103,14 @@ TEST_F(StreamTagsTest, PushAndPopRedirectTheTextAndComplainWhenTheyDoNotMatch) {
   EXPECT_EQ(sentLines(), (std::vector<std::string>{"<c>_error pushStream to main in affect at prompt",
                                                    "<c>_error pushStream to main in affect at prompt"}));
   EXPECT_EQ(StreamRegistry::instance().currentOutput(), main) << "back to the window before the first push";
+}
+
+TEST_F(StreamTagsTest, APushWhoseIdCannotBeReadIsReportedOnce) {
+  RecordingReports reports;
+  serverLine("<pushStream id=a/>text<popStream/>");
+  EXPECT_EQ(reports.reported(),
+            (std::vector<RecordingReports::Report>{{"popup", "Error", "bad XML: <pushStream id=a/>"}}));
+  EXPECT_EQ(StreamRegistry::instance().currentOutput(), findStreamWindow("smain"));
 }
 
 TEST_F(StreamTagsTest, WindowsBeyondTheLimitAreRefusedWithADebugLineAndTheirTextGoesNowhere) {
