@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,24 @@ std::string EndToEnd::startPortal(const std::string& served) {
   options.outputFile = folder_ + "/portal.log";
   options.errorFile = folder_ + "/portal.err";
   portal = std::make_unique<ChildProcess>("/usr/bin/python3", options);
+  // The program fetches from the portal as soon as the server asks: on a loaded machine Python can
+  // take longer to listen than the program takes to get there, and a refused fetch is not tried
+  // again.
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!acceptsConnections(port) && portal->running() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
   return "http://127.0.0.1:" + std::to_string(port) + "/";
+}
+
+bool EndToEnd::acceptsConnections(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return accepted;
 }
 
 std::string EndToEnd::portalLog() const { return readFile(folder_ + "/portal.err"); }

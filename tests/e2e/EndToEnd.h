@@ -70,6 +70,8 @@ class EndToEnd : public ::testing::Test {
                   int port = 0);
   // A loopback port that nothing listens on now.
   static int freePort();
+  // Whether something listens on the loopback port.
+  static bool acceptsConnections(int port);
   // The demo world's portal folder (its map, pictures and tune) served on a free loopback port;
   // its address.
   std::string startDemoPortal();
@@ -78,7 +80,7 @@ class EndToEnd : public ::testing::Test {
   std::string serverErrors() const;
 
   // A folder (a path from the source folder, or an absolute one) served over HTTP on a free
-  // loopback port, as the game's portal; its address, "http://127.0.0.1:PORT/".
+  // loopback port, as the game's portal, once it listens; its address, "http://127.0.0.1:PORT/".
   std::string startPortal(const std::string& served);
   // What the portal wrote: a line for each request.
   std::string portalLog() const;
