@@ -122,6 +122,11 @@ function(kestrane_test_flags name)
   # outside Debug, without debug information) they build in less than half the time. The code
   # under test keeps the flags of its own build type.
   target_compile_options(${name} PRIVATE -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
+  # The fuzzers need coverage of the code under test, not of the tests: without it a test batch
+  # builds in three quarters of the time under the sanitizers, and runs quicker.
+  if(KESTRANE_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KESTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KESTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
