@@ -25,7 +25,7 @@ namespace {
 
 void report(const std::string& message) { ServerInterface::instance().reportError(message); }
 
-// The id read of the element, or none after reporting it missing.
+// Whether the element's id, as read, is missing; reported so when it is.
 bool reportedMissing(const TeskDomNode& element, const std::optional<std::string>& id) {
   if (!id) report(element.getMarkup() + " is missing id");
   return !id;
