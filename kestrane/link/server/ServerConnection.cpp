@@ -23,6 +23,9 @@ constexpr std::int32_t kWriteTimeoutMillis = 600000;
 // Extra pumps of one tick while reads bring bytes: at most half the tick, and never more than
 // this many (a clock that stands still, as in tests, must not hold the tick for ever).
 constexpr int kMaxExtraPumps = 127;
+// What the loop reads while it would idle, in one turn: keys, paints, timers and signals come
+// between such slices, however fast the server sends.
+constexpr std::int64_t kIdleSliceMillis = 4;
 
 // The per-server folder: the address after a kind prefix of at most three letters ("tcp:"),
 // without its colons, appended to the settings folder as it is.
@@ -116,15 +119,14 @@ void ServerInterface::pump() {
   drainSendQueue();
 }
 
-void ServerInterface::readForHalfATick() {
-  // One read of the library per pump: a burst is read on within the tick while reads bring
-  // bytes, so that it does not trickle in at one read per tick. A short read only means the
-  // sender has not caught up yet; an empty one ends the tick's reading.
+void ServerInterface::readFor(std::int64_t millis) {
+  // One read of the library per pump: a burst is read on while reads bring bytes, so that it does
+  // not trickle in at one read per tick. A short read only means the sender has not caught up
+  // yet; an empty one ends the reading.
   auto& clock = platform::Services::instance().clock();
   const std::int64_t start = clock.tickMillis();
   pumpLibrary();
-  for (int extra = 0; lastPumpReceived_ && extra < kMaxExtraPumps && clock.tickMillis() - start < kPumpMillis / 2;
-       ++extra)
+  for (int extra = 0; lastPumpReceived_ && extra < kMaxExtraPumps && clock.tickMillis() - start < millis; ++extra)
     pumpLibrary();
 }
 
@@ -151,15 +153,15 @@ void ServerInterface::readOn() {
   pumpOnce(false);
 }
 
-void ServerInterface::pumpOnce(bool sendQueued) {
+void ServerInterface::pumpOnce(bool tick) {
   {
     PumpBusy busy(pumpBusy_);
     atEntryPoint(
         "exception pumping",
-        [this, sendQueued] {
-          readForHalfATick();
+        [this, tick] {
+          readFor(tick ? kPumpMillis / 2 : kIdleSliceMillis);
           // Commands keep the ticks' pace: only a tick sends what waits.
-          if (sendQueued) drainSendQueue();
+          if (tick) drainSendQueue();
           streamOutput().flushDeferredText();
         },
         "exception pumping");

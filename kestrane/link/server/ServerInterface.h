@@ -182,11 +182,12 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   void endLine(LineState& state, bool emptyLine, bool lineComplete);
   // The library's pump, once; notes whether it brought bytes.
   void pumpLibrary();
-  // The library's pump, again while the last pump brought bytes, for up to half a tick.
-  void readForHalfATick();
+  // The library's pump, again while the last pump brought bytes, for up to that long.
+  void readFor(std::int64_t millis);
   void readOnWhenIdle();
-  // Reads for up to half a tick (a tick also sends the commands that wait), then asks to read on.
-  void pumpOnce(bool sendQueued);
+  // A tick reads for up to half a tick and sends the commands that wait; reading on when idle
+  // takes a slice of a few milliseconds. Either then asks to read on.
+  void pumpOnce(bool tick);
   void drainSendQueue();
   std::string scriptPrefix() const;
 

@@ -39,6 +39,7 @@ WxTimers::WxTimers() = default;
 
 WxTimers::~WxTimers() {
   for (auto& [id, timer] : timers_) timer->Stop();
+  if (idleBound_ && wxTheApp != nullptr) wxTheApp->Unbind(wxEVT_IDLE, &WxTimers::onIdle, this);
 }
 
 TimerService::TimerId WxTimers::startTimer(std::int64_t intervalMillis, std::function<void()> callback) {
@@ -65,7 +66,23 @@ void WxTimers::callWhenIdle(std::function<void()> callback) {
     TimerService::callWhenIdle(std::move(callback));
     return;
   }
-  wxTheApp->CallAfter([callback = std::move(callback)] { atEntryPoint("idle callback", callback); });
+  // Not a deferred call: the toolkit runs those until none is left, so a call that asks again each
+  // time (a reader while bytes keep coming) would never give the loop back. An idle turn asks for
+  // another only when nothing else is waiting.
+  idleCalls_.push_back(std::move(callback));
+  if (!idleBound_) {
+    wxTheApp->Bind(wxEVT_IDLE, &WxTimers::onIdle, this);
+    idleBound_ = true;
+  }
+  wxWakeUpIdle();
+}
+
+void WxTimers::onIdle(wxIdleEvent& event) {
+  event.Skip();
+  std::vector<std::function<void()>> due;
+  due.swap(idleCalls_);
+  for (const auto& call : due) atEntryPoint("idle callback", call);
+  if (!idleCalls_.empty()) event.RequestMore();
 }
 
 }  // namespace kestrane::platform

@@ -127,6 +127,18 @@ std::optional<unsigned long> XWindows::pixel(int x, int y) {
   return rgb;
 }
 
+std::optional<std::size_t> XWindows::digest(const ScreenBox& box) {
+  if (display_ == nullptr || box.width <= 0 || box.height <= 0 || !screen().contains(box)) return std::nullopt;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), box.x, box.y, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  std::size_t hash = 1469598103934665603ULL;
+  for (int y = 0; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x) hash = (hash ^ XGetPixel(image, x, y)) * 1099511628211ULL;
+  XDestroyImage(image);
+  return hash;
+}
+
 bool XWindows::showsColor(const ScreenBox& wanted, unsigned long rgb, int tolerance) {
   if (display_ == nullptr) return false;
   // Only what lies on the screen can be read.

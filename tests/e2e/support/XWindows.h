@@ -3,6 +3,7 @@
 // top-level windows found by title, where they are, the requests a desktop's window manager takes
 // (close, maximize, restore, move and size), the work area, and the text of a selection.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,8 @@ class XWindows {
   ScreenBox box(unsigned long window);
   // The colour (0xRRGGBB) the screen shows at a point; none outside it.
   std::optional<unsigned long> pixel(int x, int y);
+  // A digest of what the screen shows in the box, to see whether it changed; none outside it.
+  std::optional<std::size_t> digest(const ScreenBox& box);
   // Whether a colour within tolerance (per channel) shows anywhere in the box.
   bool showsColor(const ScreenBox& box, unsigned long rgb, int tolerance);
   ScreenBox screen();

@@ -3,6 +3,8 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +99,43 @@ TEST(WxTimers, IdleCallsComeOnceAfterDueTimersAndAThrowEndsOnlyThem) {
   timers.stopTimer(guard);
   EXPECT_EQ(calls, (std::vector<std::string>{"timer", "idle"}));
   EXPECT_NE(debug->text().find("the idle call broke"), std::string::npos) << debug->text();
+}
+
+// An idle call that asks for another each time, as a reader does while bytes keep coming, still
+// gives the loop back between its calls: a timer fires meanwhile.
+TEST(WxTimers, AnIdleCallThatAsksAgainEachTimeLetsTimersFire) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  ServicesScope scope;
+  WxTimers timers;
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  int idleCalls = 0;
+  bool timerFired = false;
+  bool gaveUp = false;
+  const auto start = std::chrono::steady_clock::now();
+  std::function<void()> readOn = [&] {
+    ++idleCalls;
+    wxMilliSleep(1);
+    if (timerFired) return;
+    // Without the timer the loop would never end: give up after a while so that the test fails.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+      gaveUp = true;
+      loop.Exit();
+      return;
+    }
+    timers.callWhenIdle(readOn);
+  };
+  timers.callWhenIdle(readOn);
+  TimerService::TimerId timer = 0;
+  timer = timers.startTimer(20, [&] {
+    timerFired = true;
+    timers.stopTimer(timer);
+    loop.Exit();
+  });
+  loop.Run();
+  EXPECT_TRUE(timerFired);
+  EXPECT_FALSE(gaveUp);
+  EXPECT_GT(idleCalls, 1);
 }
 
 TEST(WxFonts, MakesAndMeasuresFonts) {

@@ -1,0 +1,158 @@
+// Starts the real program against a server on loopback that, once the program is ready, writes
+// one kind of line back to back for a while, faster than the program can take them (the kinds of
+// tests/e2e/support/FloodLines.h: plain text, simple tags, stream switches and prompts, lines
+// through the tree, keep-alive escapes). Meanwhile a command is typed every half second, its keys
+// pressed at once as a fast typist's come, and the time from its Return to its arrival at the
+// server is taken. Reports, for each kind, that delay (min / median / max) and the lines per second
+// the program took (the flood's bytes that left the server, over the flood's time). Report only:
+// nothing here fails on a figure. Target: every command within 250 ms. Run it on a desktop with a
+// window manager, on cores of its own:
+//   taskset -c 6,7 scripts/on-desktop.sh build/bench/flood/bench_flood
+// (KESTRANE_BENCH_SECONDS the flood's length, default 10; KESTRANE_BENCH_CASES the kinds by name;
+// KESTRANE_BENCH_PROGRAM another build of the program).
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/ProgramClock.h"
+#include "e2e/support/ChildProcess.h"
+#include "e2e/support/FloodLines.h"
+#include "e2e/support/FloodServer.h"
+#include "e2e/support/XWindows.h"
+
+namespace {
+
+using kestrane::bench::Clock;
+using kestrane::bench::secondsSince;
+using kestrane::bench::waitFor;
+using kestrane::e2e::FloodKind;
+using kestrane::e2e::FloodServer;
+using namespace std::chrono_literals;
+
+// The command's keys pressed and let go at once, then Return.
+void typeAtOnce(::Display* display, const std::string& text) {
+  std::vector<KeySym> keys;
+  for (const char c : text) keys.push_back(c >= '0' && c <= '9' ? XK_0 + (c - '0') : XK_a + (c - 'a'));
+  keys.push_back(XK_Return);
+  for (const KeySym key : keys) {
+    const KeyCode code = ::XKeysymToKeycode(display, key);
+    ::XTestFakeKeyEvent(display, code, True, CurrentTime);
+    ::XTestFakeKeyEvent(display, code, False, CurrentTime);
+  }
+  ::XFlush(display);
+}
+
+struct Result {
+  std::vector<double> delays;  // milliseconds, one per command that came
+  int lost = 0;
+  double linesPerSecond = 0;
+  std::optional<double> ended;  // seconds from SIGTERM, during the flood, to the program's end
+};
+
+Result runKind(kestrane::e2e::XWindows& x, const std::string& programPath, const FloodKind& kind,
+               std::chrono::seconds length) {
+  Result result;
+  std::string home = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
+  if (::mkdtemp(home.data()) == nullptr) return result;
+  {
+    FloodServer server;
+    kestrane::e2e::ChildProcess::Options options;
+    options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
+    options.environment = {{"HOME", home},
+                           {"XDG_CONFIG_HOME", home + "/config"},
+                           {"XDG_DATA_HOME", home + "/data"},
+                           {"NO_AT_BRIDGE", "1"}};
+    options.outputFile = "/dev/null";
+    options.errorFile = home + "/errors.txt";
+    kestrane::e2e::ChildProcess program(programPath, options);
+    if (!server.greet("<mode id=\"GAME\"/>\n<app char=\"Bench\" title=\"Flood Ready\"/>\n", 20s) ||
+        !waitFor([&] { return x.findWindow("Flood Ready").has_value() || !program.running(); }, 60s) ||
+        !program.running()) {
+      std::fprintf(stderr, "the program did not get ready\n");
+      return result;
+    }
+    // The splash goes and the command line takes the keys.
+    std::this_thread::sleep_for(5s);
+    const std::string block = kestrane::e2e::floodBlock(kind);
+    const double linesInBlock = static_cast<double>(std::count(block.begin(), block.end(), '\n'));
+    server.startFlood(block);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; Clock::now() - start < length; ++i) {
+      std::this_thread::sleep_until(start + 500ms * (i + 1));
+      const std::string command = "c" + std::to_string(i);
+      typeAtOnce(x.display(), command);
+      const Clock::time_point pressed = Clock::now();
+      const auto came = server.lineCame("<c>" + command, 5s);
+      if (!came) {
+        ++result.lost;
+        continue;
+      }
+      result.delays.push_back(std::chrono::duration<double, std::milli>(*came - pressed).count());
+    }
+    result.linesPerSecond =
+        static_cast<double>(server.flooded()) / static_cast<double>(block.size()) * linesInBlock / secondsSince(start);
+    const Clock::time_point asked = Clock::now();
+    program.terminate();
+    if (program.waitForExit(30s)) result.ended = secondsSince(asked);
+    server.stopFlood();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+  return result;
+}
+
+std::string spread(std::vector<double> values) {
+  if (values.empty()) return "none came";
+  std::sort(values.begin(), values.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "%6.1f / %6.1f / %6.1f ms", values.front(), values[values.size() / 2],
+                values.back());
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  kestrane::e2e::XWindows x;
+  if (!x.open()) {
+    std::fprintf(stderr, "bench_flood: no display (run under scripts/on-desktop.sh)\n");
+    return 1;
+  }
+  std::chrono::seconds length(10);
+  if (const char* given = std::getenv("KESTRANE_BENCH_SECONDS"); given != nullptr && std::atoi(given) > 0)
+    length = std::chrono::seconds(std::atoi(given));
+  std::vector<std::string> chosen;
+  if (const char* names = std::getenv("KESTRANE_BENCH_CASES")) {
+    std::istringstream in(names);
+    for (std::string name; in >> name;) chosen.push_back(name);
+  }
+  const char* chosenProgram = std::getenv("KESTRANE_BENCH_PROGRAM");
+  const std::string programPath = chosenProgram != nullptr ? chosenProgram : KESTRANE_PROGRAM;
+  std::printf("floods of %lld s to %s; a command typed every 0.5 s (target: each within 250 ms)\n",
+              static_cast<long long>(length.count()), programPath.c_str());
+  std::printf("%-18s %-30s %6s %14s %10s\n", "kind", "key to server min/median/max", "lost", "lines/s taken",
+              "SIGTERM");
+  std::fflush(stdout);
+  for (const FloodKind& kind : kestrane::e2e::floodKinds()) {
+    if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), kind.name) == chosen.end()) continue;
+    const Result r = runKind(x, programPath, kind, length);
+    char ended[32] = "not ended";
+    if (r.ended) std::snprintf(ended, sizeof ended, "%.2f s", *r.ended);
+    std::printf("%-18s %-30s %6d %14.0f %10s\n", kind.name, spread(r.delays).c_str(), r.lost, r.linesPerSecond, ended);
+    std::fflush(stdout);
+  }
+  return 0;
+}
