@@ -65,11 +65,9 @@ TEST_P(FloodedWhilePlaying, KeysPaintsSignalsAndTheEndComeBetweenItsLines) {
       << "slowest of " << delays.size() << " commands";
   EXPECT_GT(flood.flooded(), 10'000'000U) << "the flood was not one";
 
-  client->terminate();
-  const auto ended = client->waitForExit(kEnding);
+  // During the flood.
+  expectEndedInOrder(kEnding);
   flood.stopFlood();
-  EXPECT_EQ(ended, 0) << clientErrors();
-  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FloodedWhilePlaying, ::testing::ValuesIn(floodKinds()),
