@@ -152,20 +152,35 @@ TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
   ServicesScope outer;
   services.restore({});
   EXPECT_NE(dynamic_cast<ConsoleMessageBoxes*>(&services.messageBoxes()), nullptr);
-  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
   EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
   {
     ServicesScope inner;
     auto clock = std::make_shared<FakeClock>(0);
     services.installClockAndTimers(clock);
     auto folders = std::make_shared<FixedUserFolders>("/tmp/t");
-    EXPECT_NE(services.install(std::shared_ptr<UserFolders>(folders)), nullptr);
+    EXPECT_EQ(services.install(std::shared_ptr<UserFolders>(folders)), nullptr) << "none was made before";
     EXPECT_EQ(services.clock().tickMillis(), 0);
     EXPECT_EQ(services.userFolders().configFolder(), "/tmp/t/");
     EXPECT_EQ(&services.timers(), clock.get());
   }
   EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
-  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
+  EXPECT_EQ(services.current().userFolders, nullptr) << "not put back";
+}
+
+// Test programs require stand-ins (the testing library says so as it loads): a service that would
+// reach the desktop and was not stood in for ends the program with a message when it is used.
+TEST(ServicesDeathTest, WhatATestForgotToStandInForEndsTheProgramLoudly) {
+  ASSERT_TRUE(Services::standInsRequired());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto& services = Services::instance();
+  ServicesScope scope;
+  services.restore({});
+  EXPECT_DEATH(services.webPages().open("https://example.org/"), "real web page opener without a stand-in");
+  EXPECT_DEATH(services.process().exit(3), "real process control without a stand-in");
+  EXPECT_DEATH(services.process().restart(), "real process control without a stand-in");
+  EXPECT_DEATH(services.userFolders().configFolder(), "real user folders without a stand-in");
+  // What only reads the program's own file still works.
+  EXPECT_FALSE(services.process().programFile().empty());
 }
 
 TEST(ProcessControl, KnowsTheOriginalArgumentsAndItsProgramFile) {
