@@ -31,7 +31,7 @@ class DroppedDebugLines : public DebugOutput {
 // Opens nothing and keeps nothing (a long run opens many).
 class UnopenedWebPages : public WebPageService {
  public:
-  bool open(const std::string&) override { return true; }
+  bool open(const std::string&, std::function<void()>) override { return true; }
 };
 
 // The run's own folder, gone when the run ends.

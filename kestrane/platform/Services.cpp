@@ -20,7 +20,9 @@ std::atomic<bool> standIns{false};
 // What a test program gets where it forgot a stand-in for a service that reaches the desktop.
 class MissingWebPages : public WebPageService {
  public:
-  bool open(const std::string& url) override { missingStandIn("web page opener", url); }
+  bool open(const std::string& url, std::function<void()> /*noBrowser*/) override {
+    missingStandIn("web page opener", url);
+  }
 };
 
 class MissingProcessControl : public SystemProcessControl {

@@ -175,7 +175,7 @@ TEST(ServicesDeathTest, WhatATestForgotToStandInForEndsTheProgramLoudly) {
   auto& services = Services::instance();
   ServicesScope scope;
   services.restore({});
-  EXPECT_DEATH(services.webPages().open("https://example.org/"), "real web page opener without a stand-in");
+  EXPECT_DEATH(services.webPages().open("https://example.org/", {}), "real web page opener without a stand-in");
   EXPECT_DEATH(services.process().exit(3), "real process control without a stand-in");
   EXPECT_DEATH(services.process().restart(), "real process control without a stand-in");
   EXPECT_DEATH(services.userFolders().configFolder(), "real user folders without a stand-in");
