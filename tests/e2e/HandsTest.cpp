@@ -1,6 +1,7 @@
 // The hands in the real program under the window manager, as a player meets them: the item held
-// in the left hand is dragged onto the right hand, and the server hears of it; a clicked item
-// reads well while its menu is asked for, and a long one takes two lines.
+// in the left hand is dragged onto the right hand, and the server hears of it, and the program
+// then ends in order; a clicked item reads well while its menu is asked for, and a long one takes
+// two lines.
 #include <algorithm>
 #include <thread>
 
@@ -71,7 +72,11 @@ TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
-TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
+// After a drag, the program ends in order however the desktop ends it: the window closed, or the
+// signal to end.
+class HandsDragged : public Hands, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HandsDragged, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDragAndTheProgramEndsInOrder) {
   const int port = startServer("hands.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
@@ -95,7 +100,19 @@ TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
   click(line->rect.x + 20, centreY(line->rect));
   type("quit\n");
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  // The test's end checks that the program ended in order (the drag's window went with the main
+  // window once, and was destroyed again at the end); closed by the player, it ends as well.
+  if (GetParam()) {
+    const auto main = x.findWindow("Hands Ready");
+    ASSERT_TRUE(main.has_value()) << clientErrors();
+    x.requestClose(*main);
+    EXPECT_TRUE(client->waitForExit(kPatience).has_value()) << "the program did not end when its window closed";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ended, HandsDragged, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "ByClosingTheWindow" : "BySignal";
+});
 
 }  // namespace
 }  // namespace kestrane::e2e
