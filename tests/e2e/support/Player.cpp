@@ -26,6 +26,8 @@ constexpr auto kBetweenClicks = 350ms;
 constexpr int kDoubleClickReach = 40;
 // After a release, for the program to see it before the caller asks what it did.
 constexpr auto kAfterClick = 50ms;
+// The moves of a drag from where it starts to where it ends.
+constexpr int kDragSteps = 12;
 // A key this soon after a click: the window manager may not yet have handed the keyboard to the
 // window clicked (a person is not that quick either).
 constexpr auto kKeyAfterClick = 300ms;
@@ -90,8 +92,18 @@ void Player::drag(int fromX, int fromY, int toX, int toY) {
   std::this_thread::sleep_for(50ms);
   pressButton(fromX, fromY, 1);
   std::this_thread::sleep_for(50ms);
-  constexpr int kSteps = 12;
-  for (int i = 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+  for (int i = 1; i <= kDragSteps; ++i)
+    moveTo(fromX + (toX - fromX) * i / kDragSteps, fromY + (toY - fromY) * i / kDragSteps);
+  releaseButton(1);
+}
+
+void Player::flick(int fromX, int fromY, int toX, int toY) {
+  moveTo(fromX, fromY);
+  std::this_thread::sleep_for(50ms);
+  pressButton(fromX, fromY, 1);
+  for (int i = 1; i <= kDragSteps; ++i)
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), fromX + (toX - fromX) * i / kDragSteps,
+                         fromY + (toY - fromY) * i / kDragSteps, CurrentTime);
   releaseButton(1);
 }
 

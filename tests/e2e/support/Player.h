@@ -18,6 +18,8 @@ class Player {
   void click(int x, int y, unsigned button = 1);
   // The left button pressed at one point, moved to another in steps, released there.
   void drag(int fromX, int fromY, int toX, int toY);
+  // The same as a quick flick of the hand: the steps and the release come without a pause.
+  void flick(int fromX, int fromY, int toX, int toY);
   // Characters as typed on a US keyboard ('\n' is Return).
   void type(const std::string& text);
   // One key by its X keysym name ("Return", "Up", "KP_8", "Escape"), with modifiers held
