@@ -260,6 +260,31 @@ INSTANTIATE_TEST_SUITE_P(Story, Selecting, ::testing::Bool(), [](const ::testing
   return info.param ? "AQuickFlick" : "AHandsDrag";
 });
 
+TEST_F(WalkThrough, PageUpScrollsTheStoryClickedInAfterAnotherWindowsTitle) {
+  ASSERT_NO_FATAL_FAILURE(start({}, 20000, "story-under-room"));
+  const auto windows = steadyReport("MainInput");
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const ReportedWindow* room = windows->window("FloatWin", "Room");
+  ASSERT_TRUE(room != nullptr && room->shown) << windows->text();
+  const ReportedWindow* roomTitle = windows->object("Title", room);
+  const ReportedWindow* text = storyText(*windows);
+  ASSERT_TRUE(roomTitle != nullptr && text != nullptr) << windows->text();
+  // The room's title clicked makes it the window the player works in; then a click in the
+  // story's text makes the story that window.
+  click(centreX(roomTitle->rect), centreY(roomTitle->rect));
+  click(centreX(text->rect), centreY(text->rect));
+  // The story's upper half: the command line's help note may come up over its lower left.
+  const ScreenBox upper{text->rect.x, text->rect.y, text->rect.width, text->rect.height / 2};
+  const auto before = x.digest(upper);
+  ASSERT_TRUE(before.has_value());
+  press("Prior");
+  const auto end = std::chrono::steady_clock::now() + kSettle;
+  while (x.digest(upper) == before && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  screenshot("walk-page-up");
+  EXPECT_NE(x.digest(upper), before) << "Page Up did not scroll the story clicked in last";
+  quit();
+}
+
 // The main window as it first settles, at the desktop's scale and at twice it (GDK_SCALE=2 on a
 // screen twice as large): the command line sits at the bottom of the window.
 class Scaled : public WalkThrough, public ::testing::WithParamInterface<int> {

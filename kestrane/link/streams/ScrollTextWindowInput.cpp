@@ -43,6 +43,8 @@ void ScrollTextWindow::onPaint(TextCanvas& canvas, const EdgeRect& area) {
 
 void ScrollTextWindow::onLeftDown(skin::Point at, bool shift, bool doubleClick) {
   if (doubleClick) debugMessage("doubleClick", true);
+  // The window clicked in is the one the player works in: the scrolling keys go to it.
+  activateByPlayer();
   TextAreaWindows& areas = textAreaWindows();
   if (!shift) {
     if (std::shared_ptr<LinkData> link = view_.linkAt(at.x, at.y)) {
@@ -129,7 +131,10 @@ void ScrollTextWindow::dragTick() {
   selection.extendTo(view_, dragX_, static_cast<std::int64_t>(view_.viewPosition()) + y);
 }
 
-void ScrollTextWindow::onContextMenu(skin::Point screen) { showContextMenu(screen.x, screen.y); }
+void ScrollTextWindow::onContextMenu(skin::Point screen) {
+  activateByPlayer();
+  showContextMenu(screen.x, screen.y);
+}
 
 // --- links dragged here
 

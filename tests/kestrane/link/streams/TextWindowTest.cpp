@@ -246,6 +246,25 @@ TEST_F(TextWindowTest, ScrollCommandsScrollTheStoryWhenTheLastActiveWindowWasHid
   EXPECT_EQ(empty->view().viewPosition(), 0);
 }
 
+TEST_F(TextWindowTest, AClickInAWindowsTextMakesItTheWindowTheScrollCommandsScroll) {
+  ContentWindow::markSetupDone();
+  serverLine("<streamWindow id='chat' title='Chat' resident='true'/>");
+  ScrollTextWindow* chat = findStreamWindow("schat");
+  chat->setVisible(true);
+  for (int i = 0; i < 40; ++i) serverLine("<pushStream id='chat'/>chat " + std::to_string(i) + "<popStream/>");
+  for (int i = 0; i < 40; ++i) serverLine("story " + std::to_string(i));
+  // The chat's title clicked, then the story's text.
+  chat->activateByPlayer();
+  click(main, at(1, 0));
+  runCommand("bufferTop");
+  EXPECT_EQ(main->view().viewPosition(), 0);
+  EXPECT_EQ(chat->view().viewPosition(), chat->view().endPosition());
+  // And back: a click in the chat's text.
+  click(chat, at(1, 0));
+  runCommand("bufferTop");
+  EXPECT_EQ(chat->view().viewPosition(), 0);
+}
+
 TEST_F(TextWindowTest, AQuickDragSelectsUpToWhereTheButtonCameUpWhateverMovesCameBefore) {
   serverLine("First paragraph here.");
   serverLine("Second one.");
