@@ -169,6 +169,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   // --- bars, timers, pictures, links
   void updateProgressBar(DynamicControl& control);
   void updateTimer(DynamicControl& control);
+  // A bar's number over the fill takes the whole bar's width, so that it lies where the other does.
+  void spanBarNumber(DynamicControl& control);
   void onTimer();
   std::string lookupBarColor(const DynamicControl& control) const;
   void chooseBarColor(DynamicControl& control, bool useSkin);

@@ -114,6 +114,7 @@ void DynamicDialog::passOverControls(const EdgeRect& client) {
       windows.setRect(window, r);
     }
     if (control.type == "progressBar") updateProgressBar(control);
+    if (control.type == "timer") spanBarNumber(control);
   }
 }
 

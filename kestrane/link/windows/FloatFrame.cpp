@@ -1,6 +1,7 @@
 #include "kestrane/link/windows/FloatFrame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
@@ -42,9 +43,13 @@ FloatFrame::~FloatFrame() {
   auto& s = floatFrameState();
   if (s.dragging == this) endDrag();
   std::erase(s.frames, this);
+  std::erase(s.lenders, this);
+  std::erase_if(s.rowSpanners, [this](const auto& spanner) { return spanner.first == this; });
   if (s.maximizedStory == this) s.maximizedStory = nullptr;
   rest();
-  const bool shown = showsInArea();
+  const bool lends = detached();
+  const std::optional<EdgeRect> stood = areaRect();
+  const bool spans = lent_ || (stood && spansRow());
   if (hwnd_ != 0) frameWindows().setEvents(hwnd_, nullptr);
   if (form_ != nullptr) {
     if (SkinForm* skin = skinForm()) skin->destroyElement(form_);
@@ -52,7 +57,7 @@ FloatFrame::~FloatFrame() {
   if (hwnd_ != 0) frameWindows().destroyWindow(hwnd_);
   // A window that ends while away on the desktop takes back the place it lent; one that ends in
   // the float area gives back the start of its row.
-  if (shown || (window() != nullptr && window()->isDetached())) lendDetachedPlaces();
+  placeChanged(lends, spans, stood);
 }
 
 void FloatFrame::build(bool show, int x, int y, int width, int height) {
@@ -131,7 +136,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
   s.placementEnabled = true;
   wake();
   // A new frame at the left edge of a row takes its start from the frame spanning it.
-  lendDetachedPlaces();
+  placeChanged();
 }
 
 // Keeps a frame of that size inside the main window's client area and clear of open groups.
@@ -173,6 +178,7 @@ std::string FloatFrame::settingsGroupName() const { return detached() ? "detach"
 
 void FloatFrame::show(bool visible) {
   FrameWindows& windows = frameWindows();
+  const std::optional<EdgeRect> stood = areaRect();
   if (!visible) {
     windows.show(hwnd_, false);
   } else {
@@ -181,7 +187,8 @@ void FloatFrame::show(bool visible) {
     windows.raise(hwnd_);
   }
   // Its neighbours give it room, or take theirs back.
-  lendDetachedPlaces();
+  const std::optional<EdgeRect> stands = areaRect();
+  placeChanged(detached(), lent_ || ((stood || stands) && spansRow()), stands ? stands : stood);
 }
 
 void FloatFrame::buildSystemMenu(skin::Menu& menu) {
