@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/ProgramClock.h"
+#include "bench/support/ProgramHome.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
 #include "e2e/support/Player.h"
@@ -52,20 +53,12 @@ inline FloodFigures runFlood(e2e::XWindows& x, const std::string& programPath, c
                              const FloodOptions& options) {
   using namespace std::chrono_literals;
   FloodFigures figures;
-  std::string home = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
-  if (::mkdtemp(home.data()) == nullptr) return figures;
+  const ProgramHome home;
+  if (!home.made()) return figures;
   {
     e2e::Player player(x.display());
     e2e::LoopbackServer server;
-    e2e::ChildProcess::Options child;
-    child.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
-    child.environment = {{"HOME", home},
-                         {"XDG_CONFIG_HOME", home + "/config"},
-                         {"XDG_DATA_HOME", home + "/data"},
-                         {"NO_AT_BRIDGE", "1"}};
-    child.outputFile = "/dev/null";
-    child.errorFile = home + "/errors.txt";
-    e2e::ChildProcess program(programPath, child);
+    e2e::ChildProcess program(programPath, home.programOptions(server.port()));
     const double patience = static_cast<double>(options.patience.count());
 
     // The greeting, then the flood at once.
@@ -73,10 +66,9 @@ inline FloodFigures runFlood(e2e::XWindows& x, const std::string& programPath, c
     while (!server.received("/XML") && secondsSince(greeted) < 20 && program.running())
       std::this_thread::sleep_for(1ms);
     if (!server.received("/XML")) {
-      std::fprintf(stderr, "no greeting from the program; status %d; it wrote:\n",
-                   program.waitForExit(5s).value_or(-1));
-      std::ifstream errors(home + "/errors.txt");
-      for (std::string line; std::getline(errors, line);) std::fprintf(stderr, "  %s\n", line.c_str());
+      const std::string status =
+          "no greeting from the program; status " + std::to_string(program.waitForExit(5s).value_or(-1));
+      home.report(status.c_str());
     } else {
       const Clock::time_point start = Clock::now();
       server.send(flood);
@@ -121,8 +113,6 @@ inline FloodFigures runFlood(e2e::XWindows& x, const std::string& programPath, c
       if (server.received("\n<c>quit")) server.close();
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(home, ec);
   return figures;
 }
 
