@@ -175,7 +175,8 @@ TEST_F(WxMapWindowsTest, PicturesAndIconsWithHostileHeadersAreRefusedBeforeDecod
 TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) {
   test::ClientTestServices services;
   clientFlags().debugOutput = true;
-  WxMapWindows side(5000);
+  const auto budget = std::make_shared<WxPictureBudget>(5000);
+  WxMapWindows side(budget);
   NoEvents events;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "maps", wxPoint(0, 0), wxSize(200, 100));
   const WindowId a = side.createMap(idOf(frame), &events);
@@ -188,30 +189,30 @@ TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) 
   EXPECT_EQ(side.setMapPicture(b, big, MapPictureFormat::Png), (MapSize{60, 40}));
   EXPECT_TRUE(side.setMapIcon(a, icon, MapPictureFormat::Bmp));
   EXPECT_TRUE(side.setMapIcon(b, icon, MapPictureFormat::Bmp));
-  EXPECT_EQ(side.pixelsHeld(), 2500) << "each picture once";
+  EXPECT_EQ(budget->pixelsHeld(), 2500) << "each picture once";
   EXPECT_EQ(side.setMapPicture(c, big, MapPictureFormat::Png), (MapSize{60, 40})) << "a shared one costs nothing";
 
   // Another picture: 2400 + 100 + 2000 fit, a further 1600 do not.
   EXPECT_EQ(side.setMapPicture(b, encode(halves(50, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{50, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 4500);
+  EXPECT_EQ(budget->pixelsHeld(), 4500);
   const std::string more = encode(halves(40, 40), wxBITMAP_TYPE_PNG);
   EXPECT_EQ(side.setMapPicture(c, more, MapPictureFormat::Png), std::nullopt);
   EXPECT_NE(services.debug->text().find("Map picture refused: a PNG picture of 40 x 40 has 1600 pixels, above 500 "
-                                        "(maps hold 4500 of their budget of 5000 pixels)"),
+                                        "(pictures hold 4500 of their budget of 5000 pixels)"),
             std::string::npos)
       << services.debug->text();
 
   // Once no map shows the first picture, its pixels are free again.
   delete windowOf(a);
-  EXPECT_EQ(side.pixelsHeld(), 4500) << "the third map still shows it";
+  EXPECT_EQ(budget->pixelsHeld(), 4500) << "the third map still shows it";
   delete windowOf(c);
-  EXPECT_EQ(side.pixelsHeld(), 2100);
+  EXPECT_EQ(budget->pixelsHeld(), 2100);
   const WindowId d = side.createMap(idOf(frame), &events);
   EXPECT_EQ(side.setMapPicture(d, more, MapPictureFormat::Png), (MapSize{40, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 3700);
+  EXPECT_EQ(budget->pixelsHeld(), 3700);
   // A picture that only its map shows makes room for the one replacing it: 3700 - 1600 + 2800.
   EXPECT_EQ(side.setMapPicture(d, encode(halves(70, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{70, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 4900);
+  EXPECT_EQ(budget->pixelsHeld(), 4900);
   frame->Destroy();
 }
 
