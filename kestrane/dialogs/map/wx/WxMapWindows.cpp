@@ -35,14 +35,18 @@ PictureKind pictureKindOf(MapPictureFormat format) {
   return PictureKind::Png;
 }
 
-// A palette's first colour is an icon's transparent colour, else magenta, unless the icon says
-// which of its pixels show.
+// Both the palette's first colour and magenta are an icon's transparent colours, unless the icon
+// says which of its pixels show.
 void makeIconTransparent(wxImage& icon) {
   if (icon.HasAlpha() || icon.HasMask()) return;
   unsigned char r = 255;
   unsigned char g = 0;
   unsigned char b = 255;
-  if (icon.HasPalette() && icon.GetPalette().GetColoursCount() > 0) icon.GetPalette().GetRGB(0, &r, &g, &b);
+  if (icon.HasPalette() && icon.GetPalette().GetColoursCount() > 0) {
+    icon.GetPalette().GetRGB(0, &r, &g, &b);
+    // One mask colour: magenta takes the palette's first colour.
+    icon.Replace(255, 0, 255, r, g, b);
+  }
   icon.SetMaskColour(r, g, b);
 }
 
