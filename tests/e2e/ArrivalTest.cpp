@@ -3,7 +3,7 @@
 // stays there while the player pages through it, the left panel shows from its top, and the
 // town's map stays through the Escapes a player presses on the command line; the Windows panel
 // lists it, to hide it and show it again; the wheel over the map or the Windows panel scrolls the
-// column.
+// column, and the column shows its top again once the window is maximized again.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -215,6 +215,35 @@ TEST_F(Arrival, TheWheelOverTheWindowsPanelScrollsTheLeftColumnFromItsRowsAndIts
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(windowsTop(*r), topBefore) << "the wheel over a row of the Windows panel did not scroll the column";
   screenshot("arrival-wheel-windows-panel");
+  endInOrder();
+}
+
+TEST_F(Arrival, TheLeftColumnScrolledInASmallWindowShowsItsTopOnceMaximizedAgain) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  auto r = columnOverflowing();
+  ASSERT_TRUE(r.has_value());
+  const ScreenBox column = r->window("LeftPanel")->rect;
+  const int topBefore = windowsTop(*r);
+  // Scrolled as far as it goes: the wheel over the map scrolls the column first.
+  for (int notch = 0; notch < 10; ++notch) player.click(column.x + column.width / 2, column.bottom() - 5, 5);
+  r = reportWhen([&](const ReportedWindows& now) { return windowsTop(now) < topBefore; });
+  ASSERT_TRUE(r.has_value());
+  ASSERT_LT(windowsTop(*r), topBefore) << "the column did not scroll";
+
+  x.requestMaximize(main, true);
+  r = reportWhen(
+      [&](const ReportedWindows& now) {
+        const ReportedWindow* left = now.window("LeftPanel");
+        return x.maximized(main) && left != nullptr && left->rect.height > column.height &&
+               windowsTop(now) == left->rect.y;
+      },
+      kPatience);
+  ASSERT_TRUE(r.has_value());
+  screenshot("arrival-maximized-again");
+  const ReportedWindow* left = r->window("LeftPanel");
+  ASSERT_TRUE(x.maximized(main) && left->rect.height > column.height) << "the window was not maximized again";
+  EXPECT_EQ(windowsTop(*r), left->rect.y) << "the Windows panel's header stays scrolled out of the maximized column";
   endInOrder();
 }
 
