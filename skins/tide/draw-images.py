@@ -204,6 +204,9 @@ def main():
          size=14)
     icon("frame-close-hot", TEXT, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5),
          polyline([(10.5, 3.5), (3.5, 10.5)], 1.5), size=14)
+    # A window that cannot be closed (the story) shows its close button dimmed.
+    icon("frame-close-off", DIM, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5),
+         polyline([(10.5, 3.5), (3.5, 10.5)], 1.5), size=14)
 
     # The grip of a number's drag thumb: three short ridges.
     icon("grip", MUTED, polyline([(2.5, 2.5), (7.5, 2.5)], 1.2), polyline([(2.5, 5), (7.5, 5)], 1.2),

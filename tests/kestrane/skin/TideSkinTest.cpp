@@ -196,6 +196,21 @@ TEST_F(TideSkinTest, PlacesTheClientRelies) {
   }
 }
 
+TEST_F(TideSkinTest, AFramesCloseButtonTheClientDisablesLooksUnavailableAndDoesNotLightUp) {
+  const WindowId window = nextWindow;
+  Object* frame = bindForm("FloatWin");
+  ASSERT_TRUE(frame);
+  Object* close = frame->findDescendant("Close");
+  ASSERT_TRUE(close);
+  const Appearance live = close->appearance();
+  close->setEnabled(false);
+  const Appearance off = close->appearance();
+  EXPECT_NE(off.image, live.image) << "a disabled close button looks like a live one";
+  const Rect at = close->windowRect();
+  engine.mouseMove(window, {at.x + at.width / 2, at.y + at.height / 2});
+  EXPECT_EQ(close->appearance(), off) << "the disabled close button lights up under the pointer";
+}
+
 TEST_F(TideSkinTest, EachSettingsRowIsARadioGroupOfItsOwn) {
   Object* dialog = bindForm("SettingsLocationDialog");
   ASSERT_TRUE(dialog);

@@ -48,6 +48,18 @@ TEST_F(FloatFrameTest, AFrameIsItsContentPlusTheSkinsBorderAndTheContentSitsInNe
   EXPECT_EQ(frame.getRect(), (EdgeRect{100, 160, 502, 293}));
 }
 
+TEST_F(FloatFrameTest, TheCloseButtonOfAWindowThatCannotCloseIsUnavailableAndSaysSo) {
+  for (const bool hideable : {true, false}) {
+    auto w = std::make_unique<TestWindow>(kFloating, hideable ? "sgoes" : "sstays", 400, 100);
+    w->hideable = hideable;
+    FloatFrame::create(*w, false, 10, 10, 400, 100);
+    const skin::Object* close = frameOf(*w).getSkinForm()->object()->findDescendant("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->usable(), hideable);
+    EXPECT_EQ(close->toolTip(), hideable ? "Close" : "This window stays open");
+  }
+}
+
 TEST_F(FloatFrameTest, AContentWidthOfZeroLeavesOnePixel) {
   auto w = std::make_unique<TestWindow>(kFloating, "snarrow", 0, 50);
   FloatFrame::create(*w, false, 10, 10, 0, 50);
