@@ -106,7 +106,10 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
       }
     }
     if (content.has(kWindowNoAutoHide)) {
-      if (autoHideButton_ != nullptr) autoHideButton_->setDisabled(true);
+      if (autoHideButton_ != nullptr) {
+        autoHideButton_->setDisabled(true);
+        autoHideButton_->setToolTip("This window does not hide itself");
+      }
     } else if (!content.getSettingsNode()->getAttribute("autohide").empty()) {
       if (autoHideButton_ != nullptr) autoHideButton_->setChecked(true);
       autoHide_ = true;
