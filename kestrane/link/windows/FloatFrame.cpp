@@ -104,10 +104,17 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
 
   if (form_ != nullptr) {
     if (!content.canHide()) {
-      if (SkinElement* close = reportedChild(form_, "Close")) close->setDisabled(true);
+      // Shown as unavailable, and the tip says why: the skin's "Close" would promise otherwise.
+      if (SkinElement* close = reportedChild(form_, "Close")) {
+        close->setDisabled(true);
+        close->setToolTip("This window stays open");
+      }
     }
     if (content.has(kWindowNoAutoHide)) {
-      if (autoHideButton_ != nullptr) autoHideButton_->setDisabled(true);
+      if (autoHideButton_ != nullptr) {
+        autoHideButton_->setDisabled(true);
+        autoHideButton_->setToolTip("This window does not hide itself");
+      }
     } else if (!content.getSettingsNode()->getAttribute("autohide").empty()) {
       if (autoHideButton_ != nullptr) autoHideButton_->setChecked(true);
       autoHide_ = true;

@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "kestrane/platform/wx/KeyboardReturn.h"
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane::platform {
@@ -25,7 +26,10 @@ std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& reques
   long style = request.saving ? wxFD_SAVE : wxFD_OPEN;
   if (request.saving && request.askBeforeReplacing) style |= wxFD_OVERWRITE_PROMPT;
   if (request.fileMustExist && !request.saving) style |= wxFD_FILE_MUST_EXIST;
-  wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
+  wxWindow* owner = owner_ ? owner_() : nullptr;
+  // The dialog that asked for a file has the keyboard again once the chooser has gone.
+  const KeyboardReturn keyboard(owner);
+  wxFileDialog dialog(owner, toWx(request.title), wxString::FromUTF8(request.folder),
                       wxString::FromUTF8(request.fileName), wildcard, style);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   wxFileName chosen(dialog.GetPath());
@@ -37,7 +41,9 @@ std::optional<std::string> WxFileDialogs::openFile(const OpenFileRequest& reques
 std::vector<std::string> WxFileDialogs::openFiles(const OpenFileRequest& request) {
   long style = wxFD_OPEN | wxFD_MULTIPLE;
   if (request.fileMustExist) style |= wxFD_FILE_MUST_EXIST;
-  wxFileDialog dialog(owner_ ? owner_() : nullptr, toWx(request.title), wxString::FromUTF8(request.folder),
+  wxWindow* owner = owner_ ? owner_() : nullptr;
+  const KeyboardReturn keyboard(owner);
+  wxFileDialog dialog(owner, toWx(request.title), wxString::FromUTF8(request.folder),
                       wxString::FromUTF8(request.fileName), wildcardOf(request), style);
   std::vector<std::string> chosen;
   if (dialog.ShowModal() != wxID_OK) return chosen;

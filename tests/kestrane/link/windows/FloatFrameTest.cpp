@@ -48,6 +48,23 @@ TEST_F(FloatFrameTest, AFrameIsItsContentPlusTheSkinsBorderAndTheContentSitsInNe
   EXPECT_EQ(frame.getRect(), (EdgeRect{100, 160, 502, 293}));
 }
 
+TEST_F(FloatFrameTest, TheButtonsOfWhatAWindowCannotDoAreUnavailableAndSaySo) {
+  for (const bool can : {true, false}) {
+    auto w = std::make_unique<TestWindow>(can ? kFloating : kFloating | kWindowNoAutoHide, can ? "scan" : "scannot",
+                                          400, 100);
+    w->hideable = can;
+    FloatFrame::create(*w, false, 10, 10, 400, 100);
+    const skin::Object* form = frameOf(*w).getSkinForm()->object();
+    const skin::Object* close = form->findDescendant("Close");
+    const skin::Object* pin = form->findDescendant("AutoHide");
+    ASSERT_TRUE(close != nullptr && pin != nullptr);
+    EXPECT_EQ(close->usable(), can);
+    EXPECT_EQ(close->toolTip(), can ? "Close" : "This window stays open");
+    EXPECT_EQ(pin->usable(), can);
+    EXPECT_EQ(pin->toolTip(), can ? "Hide automatically" : "This window does not hide itself");
+  }
+}
+
 TEST_F(FloatFrameTest, AContentWidthOfZeroLeavesOnePixel) {
   auto w = std::make_unique<TestWindow>(kFloating, "snarrow", 0, 50);
   FloatFrame::create(*w, false, 10, 10, 0, 50);
