@@ -165,6 +165,23 @@ TEST_F(DialogKeys, AfterAChooserADialogOpenedItsEscapeAndEnterReachThatDialog) {
   EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
 }
 
+// The desktop ends the program (SIGTERM) while a chooser waits for the player: the chooser is
+// cancelled and the program ends in order, as with a box up.
+TEST_F(DialogKeys, TheDesktopsEndComesWhileAChooserWaits) {
+  for (const Chooser& c : kChoosers) {
+    const Dialog& d = c.dialog;
+    SCOPED_TRACE(d.window);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
+    const auto r = report();
+    ASSERT_TRUE(r.has_value());
+    clickObject(*r, d.window, c.button);
+    ASSERT_TRUE(x.waitForWindow(c.title, kPatience).has_value()) << c.button << " opened no chooser\n" << windowsNow();
+    expectEndedInOrder();
+    client.reset();
+  }
+}
+
 TEST_F(DialogKeys, EnterDoesWhatTheDefaultButtonDoesFromTheListAndFromAField) {
   ASSERT_NO_FATAL_FAILURE(start());
   // The export and the import want a file first; the panel has no default.

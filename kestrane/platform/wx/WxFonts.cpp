@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kestrane/platform/wx/ChooserModal.h"
 #include "kestrane/platform/wx/KeyboardReturn.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -76,7 +77,7 @@ std::optional<LogicalFont> WxFonts::chooseFont(const LogicalFont& initial, int m
   // The window settings that asked for a font have the keyboard again once the chooser has gone.
   const KeyboardReturn keyboard(owner);
   wxFontDialog dialog(owner, data);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  if (showChooser(dialog) != wxID_OK) return std::nullopt;
   return fromWxFont(dialog.GetFontData().GetChosenFont(), initial);
 }
 
