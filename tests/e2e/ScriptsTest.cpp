@@ -132,13 +132,20 @@ TEST_F(Scripts, AScriptFileChosenInTheImportsFileDialogRunsByTheFilesName) {
   clickObject(*kind, "ImportScriptDialog", "Okay");
   const auto chooser = x.waitForWindow("Select Vantry script file(s) to import", kPatience);
   ASSERT_TRUE(chooser.has_value()) << clientErrors();
-  // The chooser takes the keyboard a moment after it shows; its location field takes a path.
-  std::this_thread::sleep_for(1000ms);
-  press("ctrl+l");
-  type(file);
-  screenshot("script-import-chooser");
-  press("Return");
-  ASSERT_TRUE(x.waitForWindow("Import finished", kPatience).has_value()) << clientErrors();
+  // The chooser takes the keyboard a moment after it shows; its location field takes a path. Keys
+  // that came before it took them (a loaded machine) are typed again.
+  std::optional<unsigned long> finished;
+  for (int attempt = 0; attempt < 3 && !finished && x.findWindow("Select Vantry script file(s) to import"); ++attempt) {
+    std::this_thread::sleep_for(1000ms);
+    press("ctrl+l");
+    press("ctrl+a");
+    type(file);
+    screenshot("script-import-chooser");
+    press("Return");
+    finished = x.waitForWindow("Import finished", 10s);
+  }
+  if (!finished) finished = x.waitForWindow("Import finished", kPatience);
+  ASSERT_TRUE(finished.has_value()) << clientErrors();
   press("Return");
   ASSERT_TRUE(nativeGone("Import finished")) << clientErrors();
 

@@ -85,16 +85,30 @@ void Player::click(int x, int y, unsigned button) {
   releaseButton(button);
 }
 
-void Player::drag(int fromX, int fromY, int toX, int toY) {
+unsigned char Player::modifierKey(const std::string& modifier) const {
+  const KeySym sym = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L;
+  return XKeysymToKeycode(display_, sym);
+}
+
+void Player::dragWith(const std::string& modifier, unsigned button, int fromX, int fromY, int toX, int toY) {
   // As a hand does: the pointer rests before the press, and the press before the move, so that
   // the program has seen where the pointer is and that the button is down.
   moveTo(fromX, fromY);
   std::this_thread::sleep_for(50ms);
-  pressButton(fromX, fromY, 1);
+  const KeyCode held = modifier.empty() ? 0 : modifierKey(modifier);
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, True, CurrentTime);
+    settle();
+  }
+  pressButton(fromX, fromY, button);
   std::this_thread::sleep_for(50ms);
   for (int i = 1; i <= kDragSteps; ++i)
     moveTo(fromX + (toX - fromX) * i / kDragSteps, fromY + (toY - fromY) * i / kDragSteps);
-  releaseButton(1);
+  releaseButton(button);
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+    settle();
+  }
 }
 
 void Player::flick(int fromX, int fromY, int toX, int toY) {
@@ -138,8 +152,7 @@ void Player::press(const std::string& chord) {
   for (std::size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
     const std::string modifier = rest.substr(0, plus);
     rest = rest.substr(plus + 1);
-    const KeySym sym = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L;
-    held.push_back(XKeysymToKeycode(display_, sym));
+    held.push_back(modifierKey(modifier));
     XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
   }
   KeySym sym = XStringToKeysym(rest.c_str());

@@ -61,6 +61,26 @@ TEST(MessageBoxService, OnceDismissedForTheEndEveryLaterBoxReturnsItsCloseAnswer
   EXPECT_EQ(watched, 2);
 }
 
+// A chooser waits in a loop of its own as a box does, but it leaves the server's lines coming: it
+// is no box up. The end the desktop asks for cancels every chooser on screen, the latest first.
+TEST(MessageBoxService, TheEndCancelsTheChoosersOnScreenWhichLeaveTheBoxesDown) {
+  ScriptedMessageBoxes boxes;
+  std::vector<std::string> cancelled;
+  {
+    const MessageBoxService::ChooserOnScreen file(boxes, [&] { cancelled.push_back("file"); });
+    {
+      const MessageBoxService::ChooserOnScreen font(boxes, [&] { cancelled.push_back("font"); });
+      EXPECT_TRUE(boxes.chooserUp());
+      EXPECT_FALSE(boxes.boxUp());
+      boxes.dismissAll();
+      EXPECT_EQ(cancelled, (std::vector<std::string>{"font", "file"}));
+    }
+    EXPECT_TRUE(boxes.chooserUp());
+  }
+  EXPECT_FALSE(boxes.chooserUp());
+  EXPECT_TRUE(boxes.ending());
+}
+
 TEST(MessageBoxService, ConsoleBoxesAnswerWithoutChangingAnything) {
   ConsoleMessageBoxes boxes;
   testing::internal::CaptureStderr();
