@@ -49,9 +49,20 @@ TEST_F(MoreCommands, TheWindowFromAnObjectsMenuShowsItsCategoriesAsTabsOverItsLi
   ASSERT_NE(tabs, nullptr) << shown->text();
   // The strip draws its tabs over the skin's form, the first one chosen.
   EXPECT_TRUE(colorSoon(tabs->rect, kChosenTab, 6)) << shown->text();
-  // Just below the tabs, the first category's command as a link.
+  // A tab a category of the game's commands ("0100,001" and "0200,001" by their first four figures,
+  // "12" as it is), in the order of their codes.
+  EXPECT_EQ(tabs->text, "Cat 0100\nCat 0200\nCat 12") << shown->text();
+  // Just below the tabs, the first category's command as a link: its menu text without the
+  // object's place.
   const ScreenBox page{tabs->rect.x, tabs->rect.y + tabs->rect.height, tabs->rect.width, 40};
   EXPECT_TRUE(colorSoon(page, kSkinLinkText, 24)) << shown->text();
+  const ReportedWindow* container = shown->windowById(tabs->parent);
+  ASSERT_NE(container, nullptr) << shown->text();
+  const ReportedWindow* links = nullptr;
+  for (const ReportedWindow& w : shown->entries())
+    if (!w.object && w.type.find("TextAreaPanel") != std::string::npos && shown->within(w, *container)) links = &w;
+  ASSERT_NE(links, nullptr) << shown->text();
+  EXPECT_EQ(links->text, "look at ") << shown->text();
 
   const ReportedWindow* line = shown->window("MainInput");
   ASSERT_NE(line, nullptr) << shown->text();

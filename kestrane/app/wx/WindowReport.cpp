@@ -20,6 +20,7 @@
 #include "kestrane/app/wx/SignalWatcher.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/platform/AtomicFile.h"
+#include "kestrane/platform/wx/ShownText.h"
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/Instance.h"
 #include "kestrane/skin/Object.h"
@@ -115,6 +116,9 @@ class Writer {
     // What a field holds: a test checks that what it typed arrived before it answers the dialog.
     if (const auto* field = dynamic_cast<const wxTextEntry*>(&w))
       out_ << " text=" << quoted(field->GetValue().utf8_string());
+    // What a window that draws its own text shows.
+    else if (const auto* drawn = dynamic_cast<const platform::ShownText*>(&w))
+      out_ << " text=" << quoted(drawn->shownText());
     out_ << "\n";
     if (instance != nullptr)
       objects(w, w.ClientToScreen(wxPoint(0, 0)), w.IsShownOnScreen(), id, instance->root(), depth + 1);

@@ -14,7 +14,8 @@
 // the named objects of the skin form bound to it (depth first, indented one level more). A window
 // bound to a skin form is named after the form; any other keeps its wx name. Rectangles are in
 // screen pixels (the toolkit's coordinates times its scale); "client" is a top-level window's
-// client area; a window that edits text tells the text it holds. A light window
+// client area; a window that edits text tells the text it holds, and one that draws its own text
+// (a text area, a strip of tabs) what it shows, a line each. A light window
 // (skin/wx/LightWindows.h) is told as a window with class=light after the child windows of the
 // window it lies on. Quoted texts escape '"', '\' and line ends with a backslash.
 #include <string>

@@ -205,6 +205,7 @@ class ScrollTextWindow : public ContentWindow,
   void onCaptureLost() override;
   void onContextMenu(skin::Point screen) override;
   void onWheel(int delta) override;
+  std::string shownText() const override { return view_.shownText(); }
 
   // LinkDropTarget: a link dragged onto a link of this window, or onto the window itself when it
   // has a drop target.

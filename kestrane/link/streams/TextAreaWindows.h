@@ -31,6 +31,8 @@ class TextAreaEvents {
   virtual void onContextMenu(skin::Point /*screen*/) {}
   // The wheel turned (120 a notch, positive away from the user).
   virtual void onWheel(int /*delta*/) {}
+  // What the area shows, a line each (Windows-1252), for the program's window report.
+  virtual std::string shownText() const { return {}; }
 };
 
 // The primitives (place, cursor, mouse; destroyWindow ends a text area) are WindowPrimitives'.

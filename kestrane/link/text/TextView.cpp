@@ -208,6 +208,19 @@ std::string_view TextView::lineText(const LayoutLine& line, std::string& scratch
   return whole.substr(line.offset, line.length);
 }
 
+std::string TextView::shownText() const {
+  std::string shown;
+  const auto first = findLineAt(viewPosition_);
+  if (!first) return shown;
+  std::string scratch;
+  const std::int64_t end = static_cast<std::int64_t>(viewPosition_) + viewHeight_;
+  for (std::size_t i = *first; i < lines_.size() && lines_[i].top - offset_ < end; ++i) {
+    if (i > *first) shown += '\n';
+    shown += lineText(lines_[i], scratch);
+  }
+  return shown;
+}
+
 void TextView::removeLinesAfter(std::size_t keep) {
   if (keep >= lines_.size()) return;
   const std::uint64_t first = firstLineSeq_ + keep;

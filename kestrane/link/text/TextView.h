@@ -159,6 +159,9 @@ class TextView {
   std::string_view lineText(const LayoutLine& line, std::string& scratch) const;
   // The paragraph's text as laid out.
   std::string_view layoutText(const Paragraph& paragraph, std::string& scratch) const;
+  // The text of the lines in view, one a line, as laid out: what the window shows, for the
+  // program's window report.
+  std::string shownText() const;
   const std::optional<std::uint64_t>& anchorLine() const { return anchorLine_; }
 
   // --- layout

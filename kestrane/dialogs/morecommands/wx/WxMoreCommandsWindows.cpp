@@ -7,6 +7,7 @@
 
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/platform/TextCodec.h"
+#include "kestrane/platform/wx/ShownText.h"
 
 namespace kestrane {
 namespace {
@@ -17,7 +18,7 @@ constexpr int kGap = 2;
 
 // The tabs of one category each; a click chooses one. The strip fills its rectangle's width and
 // is as high as its rows; the page below belongs to the owner.
-class TabStrip : public wxWindow {
+class TabStrip : public wxWindow, public platform::ShownText {
  public:
   TabStrip(wxWindow* parent, const wxRect& rect, const std::vector<std::string>& labels, TabEvents* events)
       : wxWindow(parent, wxID_ANY, rect.GetPosition(), wxSize(std::max(rect.width, 1), kRowHeight),
@@ -50,6 +51,13 @@ class TabStrip : public wxWindow {
     const int height = rows_ * kRowHeight;
     SetSize(0, 0, std::max(width, 1), height);
     Refresh();
+  }
+
+  // The tabs' labels, a line each.
+  std::string shownText() const override {
+    std::string shown;
+    for (const std::string& label : labels_) shown += (shown.empty() ? "" : "\n") + label;
+    return shown;
   }
 
   // The skin's form bound to the strip paints in a handler of its own, which would hide the tabs:

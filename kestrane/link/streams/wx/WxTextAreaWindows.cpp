@@ -15,8 +15,10 @@
 #include "kestrane/link/text/TextMeasurer.h"
 #include "kestrane/link/text/wx/WxTextCanvas.h"
 #include "kestrane/link/text/wx/WxTextFonts.h"
+#include "kestrane/platform/TextCodec.h"
 #include "kestrane/platform/wx/CoveredWindows.h"
 #include "kestrane/platform/wx/RetainedPixels.h"
+#include "kestrane/platform/wx/ShownText.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -33,7 +35,7 @@ long& paints() {
 // One text area: everything it hears goes to its events; it paints only in its paint handler. It
 // takes no keys, so it never takes the keyboard: a click or a drag over the text leaves it with
 // the command line, where Ctrl-C copies the selection.
-class TextAreaPanel : public platform::SurfaceWindow {
+class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText {
  public:
   TextAreaPanel(wxWindow* parent, const EdgeRect& rect, TextAreaEvents* events)
       : SurfaceWindow(parent, wxID_ANY, wxPoint(rect.left, rect.top), wxSize(rect.width(), rect.height()),
@@ -52,6 +54,9 @@ class TextAreaPanel : public platform::SurfaceWindow {
   }
 
   void forget() { events_ = nullptr; }
+  std::string shownText() const override {
+    return events_ != nullptr ? platform::toUtf8(events_->shownText()) : std::string();
+  }
 
   // Repaints asked for are gathered and handed to wx once the running event has returned, and
   // no sooner than a frame after the last paint: a burst of text paints once a frame at most, and

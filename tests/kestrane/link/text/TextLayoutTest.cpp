@@ -198,6 +198,17 @@ TEST_F(TextLayoutTest, ScrollingSnapsToTheEndWithinFivePixelsAndStaysInRange) {
   EXPECT_EQ(view.viewPosition(), end);
 }
 
+// What the window shows, for its report: the lines in view.
+TEST_F(TextLayoutTest, TheShownTextIsTheLinesInView) {
+  EXPECT_EQ(view.shownText(), "");
+  for (int i = 0; i < 20; ++i) addText("l" + std::to_string(i));
+  EXPECT_EQ(view.shownText(), "l0\nl1\nl2\nl3\nl4");
+  view.scrollTo(view.endPosition());
+  EXPECT_EQ(view.shownText(), "l15\nl16\nl17\nl18\nl19");
+  view.scrollTo(2 * kLine);
+  EXPECT_EQ(view.shownText(), "l2\nl3\nl4\nl5\nl6");
+}
+
 TEST_F(TextLayoutTest, ARelayoutKeepingTheViewKeepsTheLineAtTheBottomAndLaysOlderLinesOutLater) {
   for (int i = 0; i < 40; ++i) addText("line " + std::to_string(i) + " of the text");
   // Each paragraph takes two lines at 80 pixels; the view shows lines 40 to 44.
