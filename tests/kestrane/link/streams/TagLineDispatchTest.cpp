@@ -120,6 +120,11 @@ TEST_F(TagLineDispatchTest, EveryWindowGetsWhatTheWalkOfTheLinesTreeGivesIt) {
        {"", true},
        {"<prompt><b>HP</b> &gt;</prompt>", false},
        {"text<prompt>&gt;</prompt>more", true}},
+      // A styled line continued stays a line of text alone, whichever road continues it.
+      {{"<style id=\"s\"/>styled and open", false},
+       {"more of it", false},
+       {"<style id=\"\"/> and its end"},
+       {"<style =/><popStream/>b"}},
       // A prompt's content is rendered as markup: a picture in it is still taken out and shown.
       {{"<prompt><resource picture=\"lamp\"/>&gt;</prompt>", false}, {"look"}},
       // What the parse faults, and tags that take the tree, among the rest.
