@@ -2,9 +2,35 @@
 
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/MarkupTagScanner.h"
+#include "kestrane/link/server/PassThruHandler.h"
 
 namespace kestrane {
 namespace {
+
+struct NamedTag {
+  std::string_view name;
+  MarkupTag tag;
+};
+
+// The names, known here alone.
+constexpr NamedTag kNamedTags[] = {
+    {"pushBold", MarkupTag::PushBold},           {"popBold", MarkupTag::PopBold},  {"style", MarkupTag::Style},
+    {"compDef", MarkupTag::ComponentDefinition}, {"resource", MarkupTag::Picture},
+};
+
+std::string_view nameOf(MarkupTag tag) {
+  for (const NamedTag& named : kNamedTags) {
+    if (named.tag == tag) return named.name;
+  }
+  return {};
+}
+
+// The windows' own tags go into the paragraph as they are, for the windows to take out (a
+// picture's tag is the media's, which says whether it shows).
+PassThruHandler pushBoldTag(std::string(nameOf(MarkupTag::PushBold)));
+PassThruHandler popBoldTag(std::string(nameOf(MarkupTag::PopBold)));
+PassThruHandler styleTag(std::string(nameOf(MarkupTag::Style)));
+PassThruHandler componentDefinitionTag(std::string(nameOf(MarkupTag::ComponentDefinition)));
 
 // The "b" a bold push opens: written as a pair around what it takes, closed at once when it took
 // nothing, as an empty element is written.
@@ -52,18 +78,10 @@ bool styleTagId(std::string_view afterName, std::string& id) {
 }  // namespace
 
 MarkupTag markupTag(std::string_view name) {
-  switch (name.size()) {
-    case 5:
-      return name == "style" ? MarkupTag::Style : MarkupTag::Other;
-    case 7:
-      return name == "popBold"   ? MarkupTag::PopBold
-             : name == "compDef" ? MarkupTag::ComponentDefinition
-                                 : MarkupTag::Other;
-    case 8:
-      return name == "pushBold" ? MarkupTag::PushBold : name == "resource" ? MarkupTag::Picture : MarkupTag::Other;
-    default:
-      return MarkupTag::Other;
+  for (const NamedTag& named : kNamedTags) {
+    if (name == named.name) return named.tag;
   }
+  return MarkupTag::Other;
 }
 
 MarkupTag markupTagOf(const TeskDomNode& node) {
