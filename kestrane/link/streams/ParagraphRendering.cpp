@@ -526,8 +526,10 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
       feedDropped(feed, line.plain);
       return;
     }
-    // The partly shown line becomes an empty open line that later text continues.
+    // The partly shown line becomes an empty open line that later text continues (the scripts
+    // still read it whole).
     line.markedUp = {};
+    line.plain = {};
     paragraph->deleteChildren();
     complete = false;
   }
