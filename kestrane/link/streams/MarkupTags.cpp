@@ -7,30 +7,19 @@
 namespace kestrane {
 namespace {
 
-struct NamedTag {
-  std::string_view name;
-  MarkupTag tag;
-};
-
 // The names, known here alone.
-constexpr NamedTag kNamedTags[] = {
-    {"pushBold", MarkupTag::PushBold},           {"popBold", MarkupTag::PopBold},  {"style", MarkupTag::Style},
-    {"compDef", MarkupTag::ComponentDefinition}, {"resource", MarkupTag::Picture},
-};
-
-std::string_view nameOf(MarkupTag tag) {
-  for (const NamedTag& named : kNamedTags) {
-    if (named.tag == tag) return named.name;
-  }
-  return {};
-}
+constexpr std::string_view kPushBold = "pushBold";            // bold from here on
+constexpr std::string_view kPopBold = "popBold";              // one bold less
+constexpr std::string_view kStyle = "style";                  // the style of the lines from here on
+constexpr std::string_view kComponentDefinition = "compDef";  // a component that a later tag replaces
+constexpr std::string_view kPicture = "resource";             // a picture below the paragraph
 
 // The windows' own tags go into the paragraph as they are, for the windows to take out (a
 // picture's tag is the media's, which says whether it shows).
-PassThruHandler pushBoldTag(std::string(nameOf(MarkupTag::PushBold)));
-PassThruHandler popBoldTag(std::string(nameOf(MarkupTag::PopBold)));
-PassThruHandler styleTag(std::string(nameOf(MarkupTag::Style)));
-PassThruHandler componentDefinitionTag(std::string(nameOf(MarkupTag::ComponentDefinition)));
+PassThruHandler pushBoldTag{std::string(kPushBold)};
+PassThruHandler popBoldTag{std::string(kPopBold)};
+PassThruHandler styleTag{std::string(kStyle)};
+PassThruHandler componentDefinitionTag{std::string(kComponentDefinition)};
 
 // The "b" a bold push opens: written as a pair around what it takes, closed at once when it took
 // nothing, as an empty element is written.
@@ -78,9 +67,11 @@ bool styleTagId(std::string_view afterName, std::string& id) {
 }  // namespace
 
 MarkupTag markupTag(std::string_view name) {
-  for (const NamedTag& named : kNamedTags) {
-    if (name == named.name) return named.tag;
-  }
+  if (name == kPushBold) return MarkupTag::PushBold;
+  if (name == kPopBold) return MarkupTag::PopBold;
+  if (name == kStyle) return MarkupTag::Style;
+  if (name == kComponentDefinition) return MarkupTag::ComponentDefinition;
+  if (name == kPicture) return MarkupTag::Picture;
   return MarkupTag::Other;
 }
 

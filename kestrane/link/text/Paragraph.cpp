@@ -194,7 +194,7 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
 }
 
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag) {
-  if (startTag == "<p>" || isStyleTag(startTag)) startTag = {};
+  if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
   std::size_t size = text.size();
   if (!markup.empty()) size += sizeof(std::uint32_t) + markup.size();
   if (!startTag.empty()) size += sizeof(std::uint32_t) + startTag.size();
