@@ -121,11 +121,34 @@ while waiting or running:
 
 # An end-to-end test drives real windows under a window manager, and on a loaded machine one can
 # miss its moment: the tests an end-to-end program failed run once more, alone. A test that passes
-# then is reported as flaky and does not fail the run; one that fails again does.
+# then is reported as flaky and does not fail the run, but only when its first failure was the
+# test's own assertion: a crash or signal of the test program, a sanitizer's or leak report, or a
+# program that did not end in order (tests/e2e/EndToEnd.h) always fails the run.
+NEVER_FLAKY = re.compile(r"the program did not end in order|ERROR: (Address|Leak|Thread|Memory)Sanitizer|"
+                         r"runtime error:|UndefinedBehaviorSanitizer")
+
+
+def test_output(text, name):
+    # What the test printed between its RUN line and its end.
+    start = text.find(f"[ RUN      ] {name}\n")
+    if start < 0:
+        return None
+    end = re.compile(r"^\[ +(OK|FAILED) +\] " + re.escape(name) + r"\b", re.M).search(text, start)
+    return text[start:end.end()] if end else text[start:]
+
+
 for run in [r for r in bad if r["kind"] == "e2e"]:
     with open(run["log"], encoding="utf-8", errors="replace") as f:
-        names = sorted({n for n in re.findall(r"^\[  FAILED  \] ([^\s,]+)", f.read(), re.M) if "." in n})
+        text = f.read()
+    names = sorted({n for n in re.findall(r"^\[  FAILED  \] ([^\s,]+)", text, re.M) if "." in n})
     if not names:
+        continue
+    # A test program that did not finish (a crash, a signal, the time limit) is not run again.
+    if not re.search(r"^\[  FAILED  \] \d+ tests?, listed below", text, re.M):
+        continue
+    unforgivable = [n for n in names if NEVER_FLAKY.search(test_output(text, n) or "")]
+    if unforgivable:
+        print(f"not run again (a crash, a report or an end out of order): {' '.join(unforgivable)}", flush=True)
         continue
     print(f"again, alone: {' '.join(names)}", flush=True)
     environment = [e for e in run["environment"] if not e.startswith("GTEST_")]

@@ -47,6 +47,8 @@
 
 #include "bench/support/GameWords.h"
 #include "bench/support/ProgramClock.h"
+#include "bench/support/ProgramHome.h"
+#include "bench/support/Spread.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
 #include "e2e/support/XWindows.h"
@@ -168,28 +170,18 @@ enum class Case { Plain, Highlights, Windows };
 Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Case which, const std::string& lines,
                   const std::vector<Highlight>& named, std::chrono::seconds patience) {
   Timing timing;
-  std::string home = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
-  if (::mkdtemp(home.data()) == nullptr) return timing;
+  const kestrane::bench::ProgramHome home;
+  if (!home.made()) return timing;
   {
-    const std::filesystem::path folder = std::filesystem::path(home) / "config/kestrane/BENCH";
+    const std::filesystem::path folder = std::filesystem::path(home.path()) / "config/kestrane/BENCH";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "bench.xml", std::ios::binary)
         << (which == Case::Highlights ? settingsFile(named) : settingsFile({}));
   }
   LoopbackServer server;
-  kestrane::e2e::ChildProcess::Options options;
-  options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
-  options.environment = {
-      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}, {"NO_AT_BRIDGE", "1"}};
-  options.outputFile = "/dev/null";
-  options.errorFile = home + "/errors.txt";
   {
-    kestrane::e2e::ChildProcess program(programPath, options);
-    auto report = [&](const char* what) {
-      std::fprintf(stderr, "%s; it wrote:\n", what);
-      std::ifstream errors(home + "/errors.txt");
-      for (std::string line; std::getline(errors, line);) std::fprintf(stderr, "  %s\n", line.c_str());
-    };
+    kestrane::e2e::ChildProcess program(programPath, home.programOptions(server.port()));
+    const auto report = [&](const char* what) { home.report(what); };
     // The greeting; then the player's settings and what is open before the burst.
     if (!waitFor([&] { return server.received("/XML") || !program.running(); }, 20s) || !server.received("/XML")) {
       report("no greeting from the program");
@@ -245,8 +237,6 @@ Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Ca
     program.terminate();
     if (!waitFor([&] { return !program.running(); }, 10s)) std::fprintf(stderr, "the program did not end\n");
   }
-  std::error_code ec;
-  std::filesystem::remove_all(home, ec);
   return timing;
 }
 
@@ -300,13 +290,8 @@ std::optional<double> runTinTin(const std::string& lines, const std::vector<High
   return seconds;
 }
 
-std::string rates(std::vector<double> values) {
-  if (values.empty()) return "not seen";
-  std::sort(values.begin(), values.end());
-  char text[96];
-  std::snprintf(text, sizeof text, "min %9.0f  median %9.0f  max %9.0f", values.front(), values[values.size() / 2],
-                values.back());
-  return text;
+std::string rates(const std::vector<double>& values) {
+  return kestrane::bench::spread(values, "min %9.0f  median %9.0f  max %9.0f", "not seen");
 }
 
 }  // namespace

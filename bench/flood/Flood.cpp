@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "bench/support/ProgramClock.h"
+#include "bench/support/ProgramHome.h"
+#include "bench/support/Spread.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/FloodLines.h"
 #include "e2e/support/FloodServer.h"
@@ -65,23 +67,15 @@ struct Result {
 Result runKind(kestrane::e2e::XWindows& x, const std::string& programPath, const FloodKind& kind,
                std::chrono::seconds length) {
   Result result;
-  std::string home = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
-  if (::mkdtemp(home.data()) == nullptr) return result;
+  const kestrane::bench::ProgramHome home;
+  if (!home.made()) return result;
   {
     FloodServer server;
-    kestrane::e2e::ChildProcess::Options options;
-    options.arguments = {"/GBENCH/H127.0.0.1/P" + std::to_string(server.port()) + "/Kbench-key"};
-    options.environment = {{"HOME", home},
-                           {"XDG_CONFIG_HOME", home + "/config"},
-                           {"XDG_DATA_HOME", home + "/data"},
-                           {"NO_AT_BRIDGE", "1"}};
-    options.outputFile = "/dev/null";
-    options.errorFile = home + "/errors.txt";
-    kestrane::e2e::ChildProcess program(programPath, options);
+    kestrane::e2e::ChildProcess program(programPath, home.programOptions(server.port()));
     if (!server.greet("<mode id=\"GAME\"/>\n<app char=\"Bench\" title=\"Flood Ready\"/>\n", 20s) ||
         !waitFor([&] { return x.findWindow("Flood Ready").has_value() || !program.running(); }, 60s) ||
         !program.running()) {
-      std::fprintf(stderr, "the program did not get ready\n");
+      home.report("the program did not get ready");
       return result;
     }
     // The splash goes and the command line takes the keys.
@@ -109,18 +103,7 @@ Result runKind(kestrane::e2e::XWindows& x, const std::string& programPath, const
     if (program.waitForExit(30s)) result.ended = secondsSince(asked);
     server.stopFlood();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(home, ec);
   return result;
-}
-
-std::string spread(std::vector<double> values) {
-  if (values.empty()) return "none came";
-  std::sort(values.begin(), values.end());
-  char text[96];
-  std::snprintf(text, sizeof text, "%6.1f / %6.1f / %6.1f ms", values.front(), values[values.size() / 2],
-                values.back());
-  return text;
 }
 
 }  // namespace
@@ -151,7 +134,9 @@ int main() {
     const Result r = runKind(x, programPath, kind, length);
     char ended[32] = "not ended";
     if (r.ended) std::snprintf(ended, sizeof ended, "%.2f s", *r.ended);
-    std::printf("%-18s %-30s %6d %14.0f %10s\n", kind.name, spread(r.delays).c_str(), r.lost, r.linesPerSecond, ended);
+    std::printf("%-18s %-30s %6d %14.0f %10s\n", kind.name,
+                kestrane::bench::spread(r.delays, "%6.1f / %6.1f / %6.1f ms", "none came").c_str(), r.lost,
+                r.linesPerSecond, ended);
     std::fflush(stdout);
   }
   return 0;

@@ -1,6 +1,7 @@
 // A burst of 100 downloaded pictures (800x600 JPEG): the time decoding them on the UI thread would
 // hold it, against the longest the UI thread is held while the picture windows decode them on
-// their worker and hand them back. Report only.
+// their worker and hand them back. Then small files claiming 8,192 a side, as story pictures: the
+// memory the process takes for them within the budget of decoded pictures. Report only.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kestrane/link/media/wx/WxPictureWindows.h"
+#include "support/kestrane/core/ui/PictureBytes.h"
 
 namespace kestrane {
 namespace {
@@ -44,11 +47,11 @@ std::vector<std::string> jpegs(int count) {
 TEST(PictureDecodingBench, ABurstOf100PicturesKeepsTheUiThreadFree) {
   const std::vector<std::string> pictures = jpegs(100);
 
+  WxPictureWindows windows;
   auto start = Clock::now();
-  for (const std::string& bytes : pictures) ASSERT_NE(WxPictureWindows::decodeNow(bytes), nullptr);
+  for (const std::string& bytes : pictures) ASSERT_NE(windows.decodeNow(bytes), nullptr);
   const double onUiThread = millis(Clock::now() - start);
 
-  WxPictureWindows windows;
   int decoded = 0;
   start = Clock::now();
   for (const std::string& bytes : pictures)
@@ -70,6 +73,43 @@ TEST(PictureDecodingBench, ABurstOf100PicturesKeepsTheUiThreadFree) {
       "100 pictures 800x600: decoded on the UI thread %.1f ms (%.2f ms each); on the worker: handed over in "
       "%.2f ms, all back after %.1f ms, the UI thread held at most %.2f ms at a time\n",
       onUiThread, onUiThread / 100, handingOver, allDone, longestTurn);
+}
+
+// A field of this process's /proc status, in kilobytes.
+long statusKilobytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  }
+  return 0;
+}
+
+TEST(PictureDecodingBench, PicturesClaiming8192ASideStayWithinTheBudget) {
+  WxPictureWindows windows;
+  const long before = statusKilobytes("VmRSS:");
+  int refused = 0;
+  int back = 0;
+  const auto start = Clock::now();
+  for (int i = 0; i < 20; ++i) {
+    for (const std::string& bytes : {test::rle8Bomb(), test::jpegHeaderBytes(8192, 8192, 0xC2)}) {
+      windows.decode(bytes, [&](std::shared_ptr<DecodedPicture> picture) {
+        ++back;
+        refused += picture ? 0 : 1;
+      });
+    }
+  }
+  long peak = before;
+  while (back < 40 && millis(Clock::now() - start) < 60000) {
+    wxYield();
+    wxMilliSleep(1);
+    peak = std::max(peak, statusKilobytes("VmRSS:"));
+  }
+  EXPECT_EQ(back, 40);
+  std::printf(
+      "20 RLE8 bitmaps (1,208 bytes, 8192x8190) and 20 progressive JPEGs (8192x8192) as story pictures: %d of 40 "
+      "refused in %.1f ms; the process grew from %ld MB to at most %ld MB\n",
+      refused, millis(Clock::now() - start), before / 1024, peak / 1024);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& folder = scratch();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  if (auto picture = kestrane::WxPictureWindows::decodeNow(bytes)) {
+  // The program's picture side, with its budget of decoded pixels.
+  static kestrane::WxPictureWindows pictures;
+  if (auto picture = pictures.decodeNow(bytes)) {
     if (picture->width() <= 0 || picture->height() <= 0 || picture->width() > kestrane::WxPictureWindows::kMaxSide ||
         picture->height() > kestrane::WxPictureWindows::kMaxSide)
       std::abort();

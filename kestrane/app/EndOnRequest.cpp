@@ -8,7 +8,7 @@ namespace kestrane {
 
 void endOnRequest(const RunLater& later) {
   platform::MessageBoxService& boxes = platform::Services::instance().messageBoxes();
-  if (boxes.boxUp()) {
+  if (boxes.boxUp() || boxes.chooserUp()) {
     boxes.dismissAll();
     if (later) later([later] { endOnRequest(later); });
     return;

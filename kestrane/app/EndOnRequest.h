@@ -1,8 +1,9 @@
 #pragma once
 // The desktop asks the program to end (SIGTERM, the session ending): it ends as if its window were
 // closed, so that the "quit" and the last settings still go out, whatever the server sent. A box
-// on screen is answered first, as its close button would, and the end comes once every box has
-// returned: never inside a box's own loop, under the code that raised it.
+// on screen is answered first, as its close button would, and a chooser (file, font, colour)
+// cancelled; the end comes once every one has returned: never inside a box's own loop, under the
+// code that raised it.
 #include <functional>
 
 namespace kestrane {

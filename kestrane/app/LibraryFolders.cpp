@@ -1,6 +1,7 @@
 #include "kestrane/app/LibraryFolders.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "kestrane/platform/UserFolders.h"
 
@@ -24,6 +25,11 @@ std::vector<EnvironmentDefault> libraryEnvironmentDefaults(const std::function<c
   // there is no session for it to keep settings with either, so they stay in memory.
   if (!isSet(lookup, "XDG_RUNTIME_DIR") && !isSet(lookup, "GSETTINGS_BACKEND"))
     defaults.push_back({"GSETTINGS_BACKEND", "memory"});
+  // The web view composites its pages through GL, which the program switches off: it would say so
+  // on the terminal at every start, and draws the pages without it all the same.
+  const char* gl = lookup("GDK_GL");
+  if (gl != nullptr && std::string_view(gl) == "disable" && !isSet(lookup, "WEBKIT_DISABLE_COMPOSITING_MODE"))
+    defaults.push_back({"WEBKIT_DISABLE_COMPOSITING_MODE", "1"});
   return defaults;
 }
 

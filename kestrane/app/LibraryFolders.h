@@ -3,7 +3,8 @@
 // the web view's graphics its compiled shaders in ~/.cache/mesa_shader_cache, and the settings
 // backend, in a session without a runtime folder, a file in ~/.cache/dconf. Both are pointed at
 // the client's own cache folder, or kept in memory, before the toolkit or the web view starts; a
-// variable the user set stays as it is.
+// variable the user set stays as it is. Where GL is off, the web view is told not to composite
+// through it.
 #include <functional>
 #include <string>
 #include <vector>

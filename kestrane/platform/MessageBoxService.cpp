@@ -1,5 +1,7 @@
 #include "kestrane/platform/MessageBoxService.h"
 
+#include <utility>
+
 namespace kestrane::platform {
 
 BoxAnswer closeAnswer(BoxButtons buttons) {
@@ -31,6 +33,18 @@ BoxAnswer MessageBoxService::show(const BoxRequest& request) {
 void MessageBoxService::dismissAll() {
   ending_ = true;
   dismissOpen();
+  // The cancels are taken first: one may end a chooser's token on its way.
+  std::vector<std::function<void()>> cancels;
+  for (const ChooserOnScreen* chooser : choosers_) cancels.push_back(chooser->cancel_);
+  for (auto it = cancels.rbegin(); it != cancels.rend(); ++it)
+    if (*it) (*it)();
 }
+
+MessageBoxService::ChooserOnScreen::ChooserOnScreen(MessageBoxService& boxes, std::function<void()> cancel)
+    : boxes_(boxes), cancel_(std::move(cancel)) {
+  boxes_.choosers_.push_back(this);
+}
+
+MessageBoxService::ChooserOnScreen::~ChooserOnScreen() { std::erase(boxes_.choosers_, this); }
 
 }  // namespace kestrane::platform

@@ -5,6 +5,7 @@
 // any code that asks, and a box watcher hears every box open and close.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrane::platform {
 
@@ -34,12 +35,31 @@ class MessageBoxService {
   // the program is ending, no box shows: each returns its close answer at once.
   BoxAnswer show(const BoxRequest& request);
   bool boxUp() const { return open_ > 0; }
-  // Answers every box on screen as its close button would (No, Cancel), for an end the player
-  // did not ask for (the desktop ends the program): each show() then returns. From then on the
-  // program is ending, and a box that code unwinding from these raises would hold the end back.
+  // Answers every box on screen as its close button would (No, Cancel), and cancels every chooser,
+  // for an end the player did not ask for (the desktop ends the program): each show() then returns.
+  // From then on the program is ending, and a box or chooser that code unwinding from these raises
+  // would hold the end back: none shows.
   void dismissAll();
   bool ending() const { return ending_; }
   void setBoxWatcher(BoxWatcher watcher) { watcher_ = std::move(watcher); }
+
+  // A chooser of the desktop's own (a file, font or colour dialog) on screen for the token's life,
+  // which runs a loop of its own until the player answers: the end the desktop asks for cancels it
+  // with `cancel`, as it answers the boxes, and waits for it to return. Unlike a box, a chooser
+  // leaves the server's lines coming.
+  class [[nodiscard]] ChooserOnScreen {
+   public:
+    ChooserOnScreen(MessageBoxService& boxes, std::function<void()> cancel);
+    ~ChooserOnScreen();
+    ChooserOnScreen(const ChooserOnScreen&) = delete;
+    ChooserOnScreen& operator=(const ChooserOnScreen&) = delete;
+
+   private:
+    friend class MessageBoxService;
+    MessageBoxService& boxes_;
+    std::function<void()> cancel_;
+  };
+  bool chooserUp() const { return !choosers_.empty(); }
 
  protected:
   virtual BoxAnswer present(const BoxRequest& request) = 0;
@@ -49,6 +69,7 @@ class MessageBoxService {
  private:
   int open_ = 0;
   bool ending_ = false;
+  std::vector<ChooserOnScreen*> choosers_;
   BoxWatcher watcher_;
 };
 

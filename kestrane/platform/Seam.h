@@ -26,7 +26,7 @@ class SeamList {
  public:
   struct Entry {
     std::string_view name;
-    // The one file that installs the seam (a path from the source root), or what it waits for.
+    // The one file that installs the seam (a path from the source root); empty for a built-in one.
     std::string_view installer;
     bool (*installed)();
     // The defaults are the program's own implementation; only tests install stand-ins.

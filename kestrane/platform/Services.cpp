@@ -1,9 +1,41 @@
 #include "kestrane/platform/Services.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "kestrane/platform/ConsoleMessageBoxes.h"
 
 namespace kestrane::platform {
 namespace {
+
+std::atomic<bool> standIns{false};
+
+[[noreturn]] void missingStandIn(const char* service, const std::string& detail) {
+  std::fprintf(stderr, "a test used the real %s without a stand-in installed (%s)\n", service, detail.c_str());
+  std::abort();
+}
+
+// What a test program gets where it forgot a stand-in for a service that reaches the desktop.
+class MissingWebPages : public WebPageService {
+ public:
+  bool open(const std::string& url, std::function<void()> /*noBrowser*/) override {
+    missingStandIn("web page opener", url);
+  }
+};
+
+class MissingProcessControl : public SystemProcessControl {
+ public:
+  void exit(int code) override { missingStandIn("process control", "exit " + std::to_string(code)); }
+  bool restart() override { missingStandIn("process control", "restart"); }
+};
+
+class MissingUserFolders : public UserFolders {
+ public:
+  std::string configFolder() const override { missingStandIn("user folders", "the configuration folder"); }
+  std::string dataFolder() const override { missingStandIn("user folders", "the data folder"); }
+};
 
 template <typename T>
 std::shared_ptr<T> swapIn(std::shared_ptr<T>& slot, std::shared_ptr<T> service) {
@@ -19,7 +51,23 @@ T& installedOr(std::shared_ptr<T>& slot) {
   return *slot;
 }
 
+// The real service, or in a test program that requires stand-ins the one that says it is missing.
+template <typename Real, typename Missing, typename T>
+T& realOr(std::shared_ptr<T>& slot) {
+  if (!slot) {
+    if (standIns.load())
+      slot = std::make_shared<Missing>();
+    else
+      slot = std::make_shared<Real>();
+  }
+  return *slot;
+}
+
 }  // namespace
+
+void Services::requireStandIns() { standIns.store(true); }
+
+bool Services::standInsRequired() { return standIns.load(); }
 
 Services& Services::instance() {
   static Services services;
@@ -34,9 +82,9 @@ Clock& Services::clock() { return installedOr<SystemClock>(set_.clock); }
 
 TimerService& Services::timers() { return installedOr<NoTimers>(set_.timers); }
 
-UserFolders& Services::userFolders() { return installedOr<XdgUserFolders>(set_.userFolders); }
+UserFolders& Services::userFolders() { return realOr<XdgUserFolders, MissingUserFolders>(set_.userFolders); }
 
-ProcessControl& Services::process() { return installedOr<SystemProcessControl>(set_.process); }
+ProcessControl& Services::process() { return realOr<SystemProcessControl, MissingProcessControl>(set_.process); }
 
 FontService& Services::fonts() { return installedOr<HeadlessFonts>(set_.fonts); }
 
@@ -46,7 +94,7 @@ ColorDialogService& Services::colorDialogs() { return installedOr<NoColorDialogs
 
 DownloadService& Services::downloads() { return installedOr<NoDownloads>(set_.downloads); }
 
-WebPageService& Services::webPages() { return installedOr<XdgWebPages>(set_.webPages); }
+WebPageService& Services::webPages() { return realOr<XdgWebPages, MissingWebPages>(set_.webPages); }
 
 ClipboardService& Services::clipboard() { return installedOr<MemoryClipboard>(set_.clipboard); }
 

@@ -24,6 +24,12 @@ class Services {
  public:
   static Services& instance();
 
+  // Test programs and fuzzers call this first: from then on a service that would reach the desktop
+  // (open a web page, end or restart the process, the player's own folders) and was not stood in
+  // for ends the program with a message when it is used, instead of doing it.
+  static void requireStandIns();
+  static bool standInsRequired();
+
   MessageBoxService& messageBoxes();
   DebugOutput& debugOutput();
   Clock& clock();

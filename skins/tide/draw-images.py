@@ -200,9 +200,14 @@ def main():
          polyline([(3, 5), (9, 5), (9, 11), (3, 11), (3, 5)], 1.3), size=14)
     icon("frame-pin", MUTED, ring(7, 5.5, 3, 1.4), polyline([(7, 8.5), (7, 12.5)], 1.4), size=14)
     icon("frame-pin-on", ACCENT, ring(7, 5.5, 3, 1.4), polyline([(7, 8.5), (7, 12.5)], 1.4), size=14)
+    # A window that cannot hide itself (the story) shows its pin dimmed.
+    icon("frame-pin-off", DIM, ring(7, 5.5, 3, 1.4), polyline([(7, 8.5), (7, 12.5)], 1.4), size=14)
     icon("frame-close", MUTED, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5), polyline([(10.5, 3.5), (3.5, 10.5)], 1.5),
          size=14)
     icon("frame-close-hot", TEXT, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5),
+         polyline([(10.5, 3.5), (3.5, 10.5)], 1.5), size=14)
+    # A window that cannot be closed (the story) shows its close button dimmed.
+    icon("frame-close-off", DIM, polyline([(3.5, 3.5), (10.5, 10.5)], 1.5),
          polyline([(10.5, 3.5), (3.5, 10.5)], 1.5), size=14)
 
     # The grip of a number's drag thumb: three short ridges.

@@ -2,7 +2,8 @@
 // new player starts it: the tip of the day comes up in front of the maximized main window and
 // stays there while the player pages through it, the left panel shows from its top, and the
 // town's map stays through the Escapes a player presses on the command line; the Windows panel
-// lists it, to hide it and show it again; the wheel over it scrolls the column first.
+// lists it, to hide it and show it again; the wheel over the map or the Windows panel scrolls the
+// column, and the column shows its top again once the window is maximized again.
 #include <thread>
 
 #include "e2e/EndToEnd.h"
@@ -45,6 +46,34 @@ class Arrival : public EndToEnd {
 
   static const ReportedWindow* mapPanel(const ReportedWindows& r) {
     return r.window("PanelFrameDialog", "Map of Saltmere");
+  }
+  // Closes the main window: the program ends in order.
+  void endInOrder() {
+    x.requestClose(main);
+    EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+    EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+  }
+  static int windowsTop(const ReportedWindows& r) { return r.window("PanelFrameDialog", "Windows")->rect.y; }
+
+  // The main window made too low for the Windows panel and the map together, once the left column
+  // can scroll and has kept its place; none when that does not come.
+  std::optional<ReportedWindows> columnOverflowing() {
+    const ScreenBox work = x.workArea();
+    x.requestMaximize(main, false);
+    x.requestMoveResize(main, {work.x + 40, work.y + 30, 900, 560});
+    const auto columnOverflows = [](const ReportedWindows& now) {
+      const ReportedWindow* left = now.window("LeftPanel");
+      const ReportedWindow* map = mapPanel(now);
+      const ReportedWindow* picture = now.window("MapWindow");
+      return left != nullptr && map != nullptr && map->shown && picture != nullptr &&
+             map->rect.bottom() > left->rect.bottom() + 20;
+    };
+    const auto r = reportWhen(columnOverflows, kPatience);
+    if (!r || !columnOverflows(*r)) {
+      ADD_FAILURE() << "the left column does not overflow\n" << (r ? r->text() : "") << clientErrors();
+      return std::nullopt;
+    }
+    return steadyReport("LeftPanel");
   }
 
   unsigned long main = 0;
@@ -135,20 +164,7 @@ TEST_F(Arrival, TheMapStaysThroughEscapeOnTheCommandLineAndTheWindowsPanelShowsI
 TEST_F(Arrival, TheWheelOverTheMapScrollsTheLeftColumnWhileItCanThenZoomsTheMap) {
   ASSERT_NO_FATAL_FAILURE(start(true));
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
-  // A window too low for the Windows panel and the map together: the column can scroll.
-  const ScreenBox work = x.workArea();
-  x.requestMaximize(main, false);
-  x.requestMoveResize(main, {work.x + 40, work.y + 30, 900, 560});
-  const auto columnOverflows = [](const ReportedWindows& now) {
-    const ReportedWindow* left = now.window("LeftPanel");
-    const ReportedWindow* map = mapPanel(now);
-    const ReportedWindow* picture = now.window("MapWindow");
-    return left != nullptr && map != nullptr && map->shown && picture != nullptr &&
-           map->rect.bottom() > left->rect.bottom() + 20;
-  };
-  auto r = reportWhen(columnOverflows, kPatience);
-  ASSERT_TRUE(r && columnOverflows(*r)) << (r ? r->text() : "") << clientErrors();
-  r = steadyReport("LeftPanel");
+  auto r = columnOverflowing();
   ASSERT_TRUE(r.has_value());
   const ScreenBox column = r->window("LeftPanel")->rect;
   const int mapWidth = r->window("MapWindow")->rect.width;
@@ -156,7 +172,6 @@ TEST_F(Arrival, TheWheelOverTheMapScrollsTheLeftColumnWhileItCanThenZoomsTheMap)
   // Over the map's lower part, inside the column's view: it stays over the map as the column moves.
   const int atX = panel.x + panel.width / 2;
   const int atY = column.bottom() - 40;
-  const auto windowsTop = [](const ReportedWindows& now) { return now.window("PanelFrameDialog", "Windows")->rect.y; };
   const int topBefore = windowsTop(*r);
 
   player.click(atX, atY, 5);
@@ -171,6 +186,65 @@ TEST_F(Arrival, TheWheelOverTheMapScrollsTheLeftColumnWhileItCanThenZoomsTheMap)
   ASSERT_TRUE(r.has_value());
   EXPECT_LT(r->window("MapWindow")->rect.width, mapWidth) << "the map never zoomed at the column's end";
   screenshot("arrival-wheel");
+}
+
+TEST_F(Arrival, TheWheelOverTheWindowsPanelScrollsTheLeftColumnFromItsRowsAndItsEmptyBody) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  auto r = columnOverflowing();
+  ASSERT_TRUE(r.has_value());
+  // Below its last row the panel's body is empty; its rows are labels and boxes.
+  const ReportedWindow* body = r->window("WPBackground");
+  const ReportedWindow* row = r->window("panel", "Map of Saltmere");
+  ASSERT_TRUE(body != nullptr && row != nullptr) << r->text();
+  ASSERT_LT(row->rect.bottom() + 20, body->rect.bottom()) << "the Windows panel has no empty body\n" << r->text();
+  const int topBefore = windowsTop(*r);
+
+  player.click(centreX(body->rect), body->rect.bottom() - 10, 5);
+  r = reportWhen([&](const ReportedWindows& now) { return windowsTop(now) < topBefore; });
+  ASSERT_TRUE(r.has_value());
+  EXPECT_LT(windowsTop(*r), topBefore) << "the wheel over the Windows panel's empty body did not scroll the column";
+
+  // Back up over a row, which has moved with the column.
+  r = steadyReport("LeftPanel");
+  ASSERT_TRUE(r.has_value());
+  row = r->window("panel", "Map of Saltmere");
+  ASSERT_NE(row, nullptr) << r->text();
+  player.click(centreX(row->rect), centreY(row->rect), 4);
+  r = reportWhen([&](const ReportedWindows& now) { return windowsTop(now) == topBefore; });
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(windowsTop(*r), topBefore) << "the wheel over a row of the Windows panel did not scroll the column";
+  screenshot("arrival-wheel-windows-panel");
+  endInOrder();
+}
+
+TEST_F(Arrival, TheLeftColumnScrolledInASmallWindowShowsItsTopOnceMaximizedAgain) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  auto r = columnOverflowing();
+  ASSERT_TRUE(r.has_value());
+  const ScreenBox column = r->window("LeftPanel")->rect;
+  const int topBefore = windowsTop(*r);
+  // Scrolled as far as it goes: the wheel over the map scrolls the column first.
+  for (int notch = 0; notch < 10; ++notch) player.click(column.x + column.width / 2, column.bottom() - 5, 5);
+  r = reportWhen([&](const ReportedWindows& now) { return windowsTop(now) < topBefore; });
+  ASSERT_TRUE(r.has_value());
+  ASSERT_LT(windowsTop(*r), topBefore) << "the column did not scroll";
+
+  x.requestMaximize(main, true);
+  r = reportWhen(
+      [&](const ReportedWindows& now) {
+        const ReportedWindow* left = now.window("LeftPanel");
+        return x.maximized(main) && left != nullptr && left->rect.height > column.height &&
+               windowsTop(now) == left->rect.y;
+      },
+      kPatience);
+  ASSERT_TRUE(r.has_value());
+  screenshot("arrival-maximized-again");
+  const ReportedWindow* left = r->window("LeftPanel");
+  ASSERT_TRUE(x.maximized(main) && left->rect.height > column.height) << "the window was not maximized again";
+  EXPECT_EQ(windowsTop(*r), left->rect.y) << "the Windows panel's header stays scrolled out of the maximized column";
+  endInOrder();
 }
 
 }  // namespace

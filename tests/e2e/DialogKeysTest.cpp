@@ -121,6 +121,67 @@ TEST_F(DialogKeys, EscapeClosesADialogOpenedFromAnotherAndLeavesThatOneOpen) {
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// A chooser of the desktop's own (a file, a font) that a dialog opens belongs to the main window,
+// to which the desktop hands the keyboard as it goes: the dialog that opened it takes it back.
+struct Chooser {
+  Dialog dialog;
+  const char* button;  // opens the chooser
+  const char* title;   // the chooser's title on the desktop
+  const char* key;     // closes the dialog once the chooser has gone: its Escape or its Enter
+};
+
+const Chooser kChoosers[] = {
+    {kExport, "Browse", "Save Export File As", "Escape"},
+    {{Way::Keys, "ctrl+alt+i", "ImportDialog", "Okay", "Import Settings"}, "Browse", "Open Exported", "Escape"},
+    {{Way::StoryMenu, nullptr, "WindowSettings", "WSOkay", "Window Settings"},
+     "ChangeRegular",
+     "Choose font",
+     "Return"},
+};
+
+TEST_F(DialogKeys, AfterAChooserADialogOpenedItsEscapeAndEnterReachThatDialog) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  for (const Chooser& c : kChoosers) {
+    const Dialog& d = c.dialog;
+    SCOPED_TRACE(d.window);
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
+    const auto r = report();
+    ASSERT_TRUE(r.has_value());
+    clickObject(*r, d.window, c.button);
+    const auto chooser = x.waitForWindow(c.title, kPatience);
+    ASSERT_TRUE(chooser.has_value()) << c.button << " opened no chooser\n" << windowsNow();
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (x.activeWindow() != chooser && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(x.activeWindow(), chooser) << "the chooser does not have the keyboard";
+    press("Escape");
+    ASSERT_TRUE(nativeGone(c.title)) << "the chooser stays open after Escape";
+    EXPECT_TRUE(keyboardSoonIn(d.window).has_value()) << "the keyboard did not go back to " << d.window << "\n"
+                                                      << windowsNow();
+    screenshot(std::string("after-chooser-") + d.window);
+    press(c.key);
+    ASSERT_TRUE(gone(d.window)) << c.key << " after the chooser did not reach " << d.window << "\n" << windowsNow();
+  }
+  ASSERT_NO_FATAL_FAILURE(quit());
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+}
+
+// The desktop ends the program (SIGTERM) while a chooser waits for the player: the chooser is
+// cancelled and the program ends in order, as with a box up.
+TEST_F(DialogKeys, TheDesktopsEndComesWhileAChooserWaits) {
+  for (const Chooser& c : kChoosers) {
+    const Dialog& d = c.dialog;
+    SCOPED_TRACE(d.window);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open(d)) << d.window << clientErrors() << windowsNow();
+    const auto r = report();
+    ASSERT_TRUE(r.has_value());
+    clickObject(*r, d.window, c.button);
+    ASSERT_TRUE(x.waitForWindow(c.title, kPatience).has_value()) << c.button << " opened no chooser\n" << windowsNow();
+    expectEndedInOrder();
+    client.reset();
+  }
+}
+
 TEST_F(DialogKeys, EnterDoesWhatTheDefaultButtonDoesFromTheListAndFromAField) {
   ASSERT_NO_FATAL_FAILURE(start());
   // The export and the import want a file first; the panel has no default.

@@ -63,6 +63,24 @@ void EndToEnd::SetUp() {
   ASSERT_TRUE(x.open()) << "cannot open the desktop's display " << desktop.display();
 }
 
+void EndToEnd::TearDown() { expectEndedInOrder(); }
+
+void EndToEnd::expectEndedInOrder(std::chrono::milliseconds patience) {
+  if (client == nullptr || !client->started()) return;
+  client->terminate();
+  const std::optional<int> status = client->waitForExit(patience);
+  const std::string errors = clientErrors();
+  EXPECT_EQ(status, std::optional<int>(0)) << kNotInOrder << ": its status; it wrote:\n" << errors;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    const bool bad = line.starts_with("Error:") || line.find("ERROR: AddressSanitizer") != std::string::npos ||
+                     line.find("ERROR: LeakSanitizer") != std::string::npos ||
+                     line.find("runtime error:") != std::string::npos;
+    EXPECT_FALSE(bad) << kNotInOrder << ": it wrote \"" << line << "\"; all it wrote:\n" << errors;
+    if (bad) break;
+  }
+}
+
 int EndToEnd::startServer(const std::string& scenario, const std::vector<std::pair<std::string, std::string>>& fills,
                           int port) {
   // A bare name is one of the tests' scenarios; a path is from the source folder.

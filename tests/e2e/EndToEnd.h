@@ -62,6 +62,16 @@ class EndToEnd : public ::testing::Test {
   explicit EndToEnd(ScreenSize screen = {});
   ~EndToEnd() override;
   void SetUp() override;
+  // Every test ends with the program ended in order (see expectEndedInOrder).
+  void TearDown() override;
+
+  // Ends the program (SIGTERM, as the desktop does) when it still runs, and checks that it ended
+  // in order: status 0, and nothing on its error output that says otherwise (an "Error:" line, a
+  // sanitizer's report). A test that must end the program another way resets `client` first.
+  void expectEndedInOrder(std::chrono::milliseconds patience = kPatience);
+  // Begins every failure of expectEndedInOrder: a crash or a report is never forgiven as flaky
+  // (scripts/run-programs.sh looks for it).
+  static constexpr const char* kNotInOrder = "the program did not end in order";
 
   // The game server playing tests/e2e/scenarios/name (or a path from the source folder, such as
   // the demo world's) once; its port, 0 when it did not start.

@@ -1,7 +1,8 @@
 // The desktop ending the program (SIGTERM, as when the session ends): the orderly end, with the
 // "quit" for the server and status 0, also while a box waits for an answer; and a box that the
 // server's lines raise stays in front with the keyboard. A server that floods the program right at
-// the start neither keeps the splash up nor holds the end back.
+// the start neither keeps the splash up nor holds the end back, and of thousands of dialogs it
+// opens no more than its cap.
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -120,6 +121,55 @@ INSTANTIATE_TEST_SUITE_P(Server, Flooded,
                                            Flood{"WindowWithAHugeTitle", "send <streamWindow id='big' title='" +
                                                                              std::string(3'500'000, 'w') + "'/>\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dialogs a hostile server floods the program with, each of its own id and title ("D" and its
+// number).
+std::string dialogs(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    const std::string k = std::to_string(i);
+    lines += "send <openDialog id='x" + k + "' title='D" + k +
+             "' location='center' width='120' height='60'><d><label id='l' value='dialog " + k +
+             "' width='100' height='18'/></d></openDialog>\n";
+  }
+  return lines;
+}
+
+// The most dialogs the program lets a server have open at once.
+constexpr int kDialogCap = 200;
+
+// How many frames of the flood's dialogs the report shows.
+int floodDialogsShown(const ReportedWindows& r) {
+  int shown = 0;
+  for (const ReportedWindow& w : r.entries()) {
+    const bool flood =
+        w.label.size() > 1 && w.label[0] == 'D' && w.label.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (!w.object && w.name == "FloatWin" && flood && w.shown) ++shown;
+  }
+  return shown;
+}
+
+class FloodedWithDialogs : public EndToEnd {};
+
+TEST_F(FloodedWithDialogs, TheFirstOnesUpToTheCapOpenAndTheEndComesInOrder) {
+  // How soon the program answers and ends is the benchmark's (bench/dialog_flood); here, that it
+  // does, with no more dialogs than the cap open.
+  constexpr int kRequested = 4000;
+  const int port = startServer("flood.scn", {{"FLOOD", dialogs(kRequested)}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Flood Ready", 4 * kPatience).has_value()) << serverErrors() << clientErrors();
+  const auto opened = reportWhen([](const ReportedWindows& r) { return floodDialogsShown(r) >= kDialogCap; });
+  screenshot("flooded-dialogs");
+  ASSERT_TRUE(opened.has_value()) << clientErrors();
+  EXPECT_EQ(floodDialogsShown(*opened), kDialogCap) << "of " << kRequested << " requested";
+  EXPECT_NE(opened->window("FloatWin", "D199"), nullptr);
+  EXPECT_EQ(opened->window("FloatWin", "D200"), nullptr);
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
 
 }  // namespace
 }  // namespace kestrane::e2e

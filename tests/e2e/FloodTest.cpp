@@ -63,13 +63,12 @@ TEST_P(FloodedWhilePlaying, KeysPaintsSignalsAndTheEndComeBetweenItsLines) {
   ASSERT_GE(delays.size(), 5U);
   EXPECT_LE(*std::max_element(delays.begin(), delays.end()), kCommandDelay)
       << "slowest of " << delays.size() << " commands";
-  EXPECT_GT(flood.flooded(), 10'000'000U) << "the flood was not one";
+  // Faster than the program takes it: the server waited for room most of the time.
+  EXPECT_GT(flood.waitedShare(), 0.5) << flood.flooded() << " bytes taken";
 
-  client->terminate();
-  const auto ended = client->waitForExit(kEnding);
+  // During the flood.
+  expectEndedInOrder(kEnding);
   flood.stopFlood();
-  EXPECT_EQ(ended, 0) << clientErrors();
-  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FloodedWhilePlaying, ::testing::ValuesIn(floodKinds()),

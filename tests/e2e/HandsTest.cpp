@@ -1,6 +1,7 @@
 // The hands in the real program under the window manager, as a player meets them: the item held
-// in the left hand is dragged onto the right hand, and the server hears of it; a clicked item
-// reads well while its menu is asked for, and a long one takes two lines.
+// in the left hand is dragged onto the right hand, and the server hears of it, and the program
+// then ends in order; a clicked item reads well while its menu is asked for, and a long one takes
+// two lines, the second ending in "…" where the rest is left out.
 #include <algorithm>
 #include <thread>
 
@@ -28,7 +29,7 @@ class Hands : public EndToEnd {
 constexpr unsigned long kSelectedText = 0x0f1a1b;
 constexpr unsigned long kSelectedBackground = 0x74c6c6;
 
-TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
+TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLinesEndingInAnEllipsis) {
   const int port = startServer("hands-look.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
@@ -40,9 +41,14 @@ TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
   const ReportedWindow* right = r->object("RightHandText");
   ASSERT_TRUE(left != nullptr && right != nullptr) << r->text();
 
-  // The long item: broken at a blank, its first words on the upper line, more on the lower one.
+  // The long item: broken at a blank, its first words on the upper line, more on the lower one,
+  // which ends in "…" for the words left out.
   EXPECT_EQ(left->text.rfind("brass lantern", 0), 0u) << left->text;
   EXPECT_EQ(std::count(left->text.begin(), left->text.end(), '\n'), 1) << left->text;
+  const std::string ellipsis = "\u2026";
+  EXPECT_TRUE(left->text.size() > ellipsis.size() &&
+              left->text.compare(left->text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+      << left->text;
   const ScreenBox upper{left->rect.x, left->rect.y, left->rect.width, left->rect.height / 2};
   const ScreenBox lower{left->rect.x, left->rect.y + left->rect.height / 2, left->rect.width,
                         left->rect.height - left->rect.height / 2};
@@ -71,7 +77,11 @@ TEST_F(Hands, AClickedItemReadsWellWhileSelectedAndALongItemTakesTwoLines) {
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
-TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
+// After a drag, the program ends in order however the desktop ends it: the window closed, or the
+// signal to end.
+class HandsDragged : public Hands, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HandsDragged, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDragAndTheProgramEndsInOrder) {
   const int port = startServer("hands.scn");
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)});
@@ -95,7 +105,19 @@ TEST_F(Hands, TheItemInTheLeftHandDraggedOntoTheRightHandIsSentAsItsDrag) {
   click(line->rect.x + 20, centreY(line->rect));
   type("quit\n");
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  // The test's end checks that the program ended in order (the drag's window went with the main
+  // window once, and was destroyed again at the end); closed by the player, it ends as well.
+  if (GetParam()) {
+    const auto main = x.findWindow("Hands Ready");
+    ASSERT_TRUE(main.has_value()) << clientErrors();
+    x.requestClose(*main);
+    EXPECT_TRUE(client->waitForExit(kPatience).has_value()) << "the program did not end when its window closed";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ended, HandsDragged, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "ByClosingTheWindow" : "BySignal";
+});
 
 }  // namespace
 }  // namespace kestrane::e2e

@@ -2,7 +2,9 @@
 // the window manager: the Room window fills its row between the panels, at a small size and
 // maximized, and a window pulled out onto the desktop lends its place to its neighbour until it
 // comes back.
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "e2e/EndToEnd.h"
 
@@ -55,6 +57,26 @@ class MainAreaLayout : public EndToEnd {
     ASSERT_TRUE(steadyReport(roomFrame).has_value()) << clientErrors();
   }
 
+  // Restores the maximized main window and sizes it to 900 by 560.
+  void restoreSmall() {
+    // The window manager takes a size only once the window is restored.
+    x.requestMaximize(main, false);
+    reportWhen([&](const ReportedWindows&) { return !x.maximized(main); }, kPatience);
+    ASSERT_FALSE(x.maximized(main)) << "the main window stayed maximized";
+    // The program puts its restored window back where it was, which may come after a request:
+    // asked again until it holds.
+    const ScreenBox work = x.workArea();
+    const ScreenBox small{work.x + 40, work.y + 30, 900, 560};
+    reportWhen(
+        [&](const ReportedWindows&) {
+          if (x.box(main).width == small.width) return true;
+          x.requestMoveResize(main, small);
+          return false;
+        },
+        kPatience);
+    ASSERT_EQ(x.box(main).width, 900) << toString(x.box(main));
+  }
+
   // The report once the Room window's row has no empty block, or the last one read.
   std::optional<ReportedWindows> roomRowSettled(std::string& faults) {
     faults = "no window report";
@@ -88,7 +110,6 @@ TEST_F(MainAreaLayout, TheRoomWindowFillsItsRowBetweenThePanelsSmallAndMaximized
   const auto maximized = [&](const ReportedWindows&) { return x.maximized(main); };
   reportWhen(maximized, kPatience);
   ASSERT_TRUE(x.maximized(main)) << "the main window did not start maximized";
-  const ScreenBox work = x.workArea();
   struct Step {
     const char* name;
     bool maximize;
@@ -97,27 +118,57 @@ TEST_F(MainAreaLayout, TheRoomWindowFillsItsRowBetweenThePanelsSmallAndMaximized
     if (step.maximize) {
       x.requestMaximize(main, true);
     } else {
-      // The window manager takes a size only once the window is restored.
-      x.requestMaximize(main, false);
-      reportWhen([&](const ReportedWindows& r) { return !maximized(r); }, kPatience);
-      ASSERT_FALSE(x.maximized(main)) << "the main window stayed maximized";
-      // The program puts its restored window back where it was, which may come after a request:
-      // asked again until it holds.
-      const ScreenBox small{work.x + 40, work.y + 30, 900, 560};
-      reportWhen(
-          [&](const ReportedWindows&) {
-            if (x.box(main).width == small.width) return true;
-            x.requestMoveResize(main, small);
-            return false;
-          },
-          kPatience);
-      ASSERT_EQ(x.box(main).width, 900) << toString(x.box(main));
+      ASSERT_NO_FATAL_FAILURE(restoreSmall());
     }
     std::string faults;
     roomRowSettled(faults);
     screenshot(std::string("main-area-room-") + step.name);
     EXPECT_EQ(faults, "") << "at " << step.name << ", the client area " << toString(x.box(main));
   }
+}
+
+// The status bar's place label (its last control) and the bar's slot; none while not shown.
+std::optional<std::pair<ScreenBox, ScreenBox>> placeLabelAndSlot(const ReportedWindows& r) {
+  const ReportedWindow* slot = r.object("StatBar");
+  if (slot == nullptr || !slot->shown) return std::nullopt;
+  const ReportedWindow* place = nullptr;
+  for (const ReportedWindow& w : r.entries()) {
+    if (w.object || w.name != "Label" || !w.shown || w.rect.y < slot->rect.y || w.rect.y >= slot->rect.bottom())
+      continue;
+    if (place == nullptr || w.rect.x > place->rect.x) place = &w;
+  }
+  if (place == nullptr) return std::nullopt;
+  return std::make_pair(place->rect, slot->rect);
+}
+
+TEST_F(MainAreaLayout, TheStatusBarShowsThePlaceWholeInASmallWindow) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  // The program maximizes its window as it starts: a request before that would be undone.
+  reportWhen([&](const ReportedWindows&) { return x.maximized(main); }, kPatience);
+  ASSERT_NO_FATAL_FAILURE(restoreSmall());
+  // The demo's bar (a label of 90 pixels, the tide's bar of 160, the place's label of 260) is wider
+  // than its slot at this size, once the program has laid the window out for it; the place's label
+  // gives up the room it shows nothing in rather than running off under the compass.
+  constexpr int kDemoBar = 90 + 2 + 160 + 2 + 260;
+  const auto narrow = [](const ReportedWindows& r) {
+    const auto found = placeLabelAndSlot(r);
+    return found && found->second.width < kDemoBar;
+  };
+  ASSERT_TRUE(reportWhen(narrow, kPatience).has_value());
+  const auto inside = [](const ReportedWindows& r) {
+    const auto found = placeLabelAndSlot(r);
+    return found && found->first.right() <= found->second.right();
+  };
+  const auto r = reportWhen(inside);
+  ASSERT_TRUE(r.has_value());
+  screenshot("main-area-status-bar-900");
+  const auto found = placeLabelAndSlot(*r);
+  ASSERT_TRUE(found.has_value()) << r->text();
+  EXPECT_LE(found->first.right(), found->second.right())
+      << "the place's label " << toString(found->first) << " runs past the status bar " << toString(found->second);
+  x.requestClose(main);
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
 }
 
 TEST_F(MainAreaLayout, ADetachedWindowLendsItsPlaceToItsNeighbourUntilItComesBack) {

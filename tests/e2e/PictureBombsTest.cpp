@@ -2,8 +2,14 @@
 // height of -2,147,483,647, 30,000 a side in RLE8 or GIF), as a map's picture and icon and as
 // dialog images: the program refuses them, no toolkit assertion is reached (its box would ignore
 // the signal to end, and a second one would end the program), and it ends in order when asked.
+// Small files claiming sizes a decoder can make, 8,192 x 8,190 in RLE8, twenty in the story, one
+// in each of twenty-four dialogs and twenty in one more: the program's memory stays within its one
+// budget of decoded pictures.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,7 +19,39 @@
 namespace kestrane::e2e {
 namespace {
 
-class PictureBombs : public EndToEnd {};
+class PictureBombs : public EndToEnd {
+ protected:
+  // The program's memory now and at its peak, in kilobytes (from its /proc status); none once
+  // it has gone.
+  struct Memory {
+    long now = 0;
+    long peak = 0;
+  };
+  std::optional<Memory> memory() const {
+    std::ifstream in("/proc/" + std::to_string(client->pid()) + "/status");
+    Memory m;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string key;
+      long kilobytes = 0;
+      fields >> key >> kilobytes;
+      if (key == "VmRSS:") m.now = kilobytes;
+      if (key == "VmHWM:") m.peak = kilobytes;
+    }
+    if (m.now == 0) return std::nullopt;
+    return m;
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+    return found;
+  }
+};
+
+// What the program may hold at most: itself with its windows (some 150 MB) and its budget of
+// decoded pictures. One picture decoded whole would take more.
+constexpr long kMostKilobytes = 600 * 1024;
 
 TEST_F(PictureBombs, PicturesClaimingImpossibleSizesAreRefusedAndTheProgramEndsInOrder) {
   const std::string images = folder() + "/portal/images/tfcontent";
@@ -45,6 +83,51 @@ TEST_F(PictureBombs, PicturesClaimingImpossibleSizesAreRefusedAndTheProgramEndsI
   EXPECT_EQ(clientErrors().find("assert"), std::string::npos) << clientErrors();
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+TEST_F(PictureBombs, StoryPicturesAndDialogImagesStayWithinOneBudgetOfDecodedPictures) {
+  const std::string art = folder() + "/portal/pnx/DEMO-art";
+  const std::string images = folder() + "/portal/images/tfcontent";
+  std::filesystem::create_directories(art);
+  std::filesystem::create_directories(images);
+  const std::string bomb = test::rle8Bomb();
+  for (int i = 1; i <= 20; ++i) std::ofstream(art + "/bigK" + std::to_string(i) + "_t.jpg", std::ios::binary) << bomb;
+  std::ofstream(images + "/pK.bmp", std::ios::binary) << bomb;
+  const std::string portalAddress = startPortal(folder() + "/portal");
+  const int port = startServer("picturebudget.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
+
+  // Every picture arrives and is refused, or the program's memory grows past what it may hold (it
+  // is stopped then, before it takes the machine's).
+  std::optional<Memory> seen;
+  const auto allRefused = [&] {
+    const std::string errors = clientErrors();
+    return count(errors, "Story picture refused: ") >= 20 && count(errors, "Dialog image refused: ") >= 44;
+  };
+  const auto end = std::chrono::steady_clock::now() + 2 * kPatience;
+  while (!allRefused() && std::chrono::steady_clock::now() < end) {
+    seen = memory();
+    if (!seen || seen->peak > kMostKilobytes) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(seen.has_value()) << "the program has gone" << clientErrors();
+  if (seen->peak > kMostKilobytes) client->terminate();
+  ASSERT_LE(seen->peak, kMostKilobytes) << "its memory peaked at " << seen->peak / 1024 << " MB";
+  ASSERT_TRUE(allRefused()) << portalLog() << clientErrors();
+  ASSERT_TRUE(x.waitForWindow("Pictures Sent", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(report().has_value()) << "the program does not answer" << clientErrors();
+  seen = memory();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_LE(seen->peak, kMostKilobytes) << "its memory peaked at " << seen->peak / 1024 << " MB";
+  std::printf("20 story pictures and 44 dialog images of 8192 x 8190: the program's memory peaked at %ld MB\n",
+              seen->peak / 1024);
+  screenshot("picture-budget");
+
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 

@@ -1,7 +1,12 @@
 // The scripts dialog in the real program under the window manager, as a player meets it: a key
 // bound in the macros dialog opens it, a script is written in its editor and stored with Okay, and
 // the command line runs it by the run prefix; a script recorded from the editor keeps the commands
-// the player sent until the record panel's stop.
+// the player sent until the record panel's stop; a script file chosen in the file dialog of the
+// import becomes a script named after the file.
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include "e2e/EndToEnd.h"
 
 namespace kestrane::e2e {
@@ -104,6 +109,50 @@ TEST_F(Scripts, ARecordedScriptKeepsTheCommandsSentUntilStopAndSendsThemAgainWhe
   const auto done = x.waitForWindow("Recording Done", kPatience);
   ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
 
+  x.requestClose(*done);
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+}
+
+TEST_F(Scripts, AScriptFileChosenInTheImportsFileDialogRunsByTheFilesName) {
+  const std::string file = folder() + "/greet.cmd";
+  std::ofstream(file, std::ios::binary) << "put wave\nput bow\n";
+  const int port = startServer("scripts.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Scripts Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
+
+  ASSERT_TRUE(openDialog({DialogWay::Panel, "ScriptsButton", "Scripts", "ScriptImport", "Scripts"}, "Scripts Ready"))
+      << clientErrors();
+  const auto kind = clickUntilShown("Scripts", "ScriptImport", "ImportScriptDialog", "Vantry");
+  ASSERT_TRUE(kind.has_value()) << clientErrors();
+  clickObject(*kind, "ImportScriptDialog", "Vantry");
+  clickObject(*kind, "ImportScriptDialog", "Okay");
+  const auto chooser = x.waitForWindow("Select Vantry script file(s) to import", kPatience);
+  ASSERT_TRUE(chooser.has_value()) << clientErrors();
+  // The chooser takes the keyboard a moment after it shows; its location field takes a path. Keys
+  // that came before it took them (a loaded machine) are typed again.
+  std::optional<unsigned long> finished;
+  for (int attempt = 0; attempt < 3 && !finished && x.findWindow("Select Vantry script file(s) to import"); ++attempt) {
+    std::this_thread::sleep_for(1000ms);
+    press("ctrl+l");
+    press("ctrl+a");
+    type(file);
+    screenshot("script-import-chooser");
+    press("Return");
+    finished = x.waitForWindow("Import finished", 10s);
+  }
+  if (!finished) finished = x.waitForWindow("Import finished", kPatience);
+  ASSERT_TRUE(finished.has_value()) << clientErrors();
+  press("Return");
+  ASSERT_TRUE(nativeGone("Import finished")) << clientErrors();
+
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type(".greet\n");
+  const auto done = x.waitForWindow("Scripts Done", kPatience);
+  ASSERT_TRUE(done.has_value()) << serverErrors() << clientErrors();
   x.requestClose(*done);
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();

@@ -38,6 +38,8 @@ TEST_F(Tips, TheRedirectPageIsDeclinedAndATipPageLeadsNowhereElse) {
   EXPECT_EQ(portalLog().find("elsewhere.html"), std::string::npos) << portalLog();
   EXPECT_EQ(portalLog().find("bounce"), std::string::npos) << portalLog();
 
+  // A quiet terminal: the web view that showed the tip said nothing of its graphics.
+  EXPECT_EQ(clientErrors().find("WARNING"), std::string::npos) << clientErrors();
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();

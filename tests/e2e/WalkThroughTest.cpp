@@ -99,6 +99,16 @@ class WalkThrough : public EndToEnd {
     return faults.str();
   }
 
+  // The story's text area in the report, or null.
+  static const ReportedWindow* storyText(const ReportedWindows& r) {
+    const ReportedWindow* story = r.window("FloatWin", "Story");
+    if (story == nullptr) return nullptr;
+    const ReportedWindow* text = nullptr;
+    for (const ReportedWindow& w : r.entries())
+      if (!w.object && w.type.find("TextAreaPanel") != std::string::npos && r.within(w, *story)) text = &w;
+    return text;
+  }
+
   // Waits for the layout to settle after a change of the window; the faults that stay.
   std::string layoutFaultsAfter(const std::string& step) {
     std::string faults = "no window report";
@@ -213,28 +223,65 @@ TEST_F(WalkThrough, KeypadEightWalksNorthWithNumLockOn) {
   quit();
 }
 
-TEST_F(WalkThrough, CtrlCCopiesWhatIsSelectedInTheStory) {
+// A hand's drag across the story, or a quick flick: the selection ends where the button came up,
+// whatever moves the program saw before.
+class Selecting : public WalkThrough, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Selecting, CtrlCCopiesWhatIsSelectedInTheStory) {
   ASSERT_NO_FATAL_FAILURE(start({}));
   const auto windows = steadyReport("MainInput");
   ASSERT_TRUE(windows.has_value()) << clientErrors();
-  const ReportedWindow* story = windows->window("FloatWin", "Story");
-  ASSERT_NE(story, nullptr) << windows->text();
-  const ReportedWindow* text = nullptr;
-  for (const ReportedWindow& w : windows->entries())
-    if (!w.object && w.type.find("TextAreaPanel") != std::string::npos && windows->within(w, *story)) text = &w;
+  const ReportedWindow* text = storyText(*windows);
   ASSERT_TRUE(text != nullptr && text->shown && text->rect.width > 100 && text->rect.height > 40)
       << "the story's text is not there to select from: "
       << (text != nullptr ? toString(text->rect) : std::string("no text window"));
   // Across the whole story shown, from its top left to its bottom right.
-  player.drag(text->rect.x + 4, text->rect.y + 4, text->rect.right() - 8, text->rect.bottom() - 8);
+  const int fromX = text->rect.x + 4, fromY = text->rect.y + 4;
+  const int toX = text->rect.right() - 8, toY = text->rect.bottom() - 8;
+  if (GetParam())
+    player.flick(fromX, fromY, toX, toY);
+  else
+    player.drag(fromX, fromY, toX, toY);
   const auto selected = x.selectionText("PRIMARY");
   press("ctrl+c");
   const auto copied = x.selectionText("CLIPBOARD");
-  screenshot("walk-selection");
-  EXPECT_TRUE(selected && selected->find("littered with weed") != std::string::npos)
-      << "the selection does not hold the story's last line: " << selected.value_or("(no selection owner)");
+  screenshot(GetParam() ? "walk-selection-flicked" : "walk-selection");
+  // The story shows from its first line on: the selection holds it all, to the last line.
+  for (const char* part : {"Welcome to the test harbour.", "littered with weed"}) {
+    EXPECT_TRUE(selected && selected->find(part) != std::string::npos)
+        << "the selection does not hold \"" << part << "\": " << selected.value_or("(no selection owner)");
+  }
   ASSERT_TRUE(copied.has_value()) << "nothing owns the clipboard after Ctrl-C";
   EXPECT_NE(copied->find("littered with weed"), std::string::npos) << "the clipboard holds: " << *copied;
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, Selecting, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "AQuickFlick" : "AHandsDrag";
+});
+
+TEST_F(WalkThrough, PageUpScrollsTheStoryClickedInAfterAnotherWindowsTitle) {
+  ASSERT_NO_FATAL_FAILURE(start({}, 20000, "story-under-room"));
+  const auto windows = steadyReport("MainInput");
+  ASSERT_TRUE(windows.has_value()) << clientErrors();
+  const ReportedWindow* room = windows->window("FloatWin", "Room");
+  ASSERT_TRUE(room != nullptr && room->shown) << windows->text();
+  const ReportedWindow* roomTitle = windows->object("Title", room);
+  const ReportedWindow* text = storyText(*windows);
+  ASSERT_TRUE(roomTitle != nullptr && text != nullptr) << windows->text();
+  // The room's title clicked makes it the window the player works in; then a click in the
+  // story's text makes the story that window.
+  click(centreX(roomTitle->rect), centreY(roomTitle->rect));
+  click(centreX(text->rect), centreY(text->rect));
+  // The story's upper half: the command line's help note may come up over its lower left.
+  const ScreenBox upper{text->rect.x, text->rect.y, text->rect.width, text->rect.height / 2};
+  const auto before = x.digest(upper);
+  ASSERT_TRUE(before.has_value());
+  press("Prior");
+  const auto end = std::chrono::steady_clock::now() + kSettle;
+  while (x.digest(upper) == before && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  screenshot("walk-page-up");
+  EXPECT_NE(x.digest(upper), before) << "Page Up did not scroll the story clicked in last";
   quit();
 }
 

@@ -28,8 +28,10 @@ ProgramServices::ProgramServices(std::function<wxWindow*()> owner) : timers_(std
 ProgramServices::~ProgramServices() {
   // The audio device closes here, in the program's orderly end, while its library still stands:
   // left to the registry, it would close in a static destructor after the program has ended.
-  platform::Services::instance().install(
-      std::shared_ptr<platform::SoundService>(std::make_shared<platform::NoSounds>()));
+  auto& services = platform::Services::instance();
+  services.install(std::shared_ptr<platform::SoundService>(std::make_shared<platform::NoSounds>()));
+  // So does the clipboard: it lets go of the selection it offered only while wx is still there.
+  services.install(std::shared_ptr<platform::ClipboardService>(std::make_shared<platform::MemoryClipboard>()));
 }
 
 }  // namespace kestrane

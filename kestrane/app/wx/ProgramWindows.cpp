@@ -12,6 +12,7 @@
 #include "kestrane/core/settings/SettingsHooks.h"
 #include "kestrane/core/skinhost/SkinChoice.h"
 #include "kestrane/core/skinhost/SkinHost.h"
+#include "kestrane/core/ui/wx/WxPictureBudget.h"
 #include "kestrane/dialogs/cmdinput/CommandInputDialog.h"
 #include "kestrane/dialogs/cmdinput/wx/WxCommandInputWindows.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindows.h"
@@ -102,14 +103,15 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
       textMeasurer_(std::make_shared<WxTextMeasurer>()),
       commandLine_(std::make_shared<WxCommandLineWindows>()),
       quickButton_(std::make_shared<WxQuickButtonWindows>()),
-      dialogs_(std::make_shared<WxDialogWindows>()),
+      pictureBudget_(std::make_shared<WxPictureBudget>()),
+      dialogs_(std::make_shared<WxDialogWindows>(pictureBudget_)),
       screen_(std::make_shared<WxScreenInfo>()),
       recordPanel_(std::make_shared<WxRecordPanelWindows>()),
-      pictures_(std::make_shared<WxPictureWindows>()),
+      pictures_(std::make_shared<WxPictureWindows>(pictureBudget_)),
       streamMedia_(std::make_shared<MediaForStreams>()),
       picturesCleared_([] { FEpicture::clearAll(); }),
       annotations_(std::make_shared<WxAnnotationWindows>()),
-      mapWindows_(std::make_shared<WxMapWindows>()),
+      mapWindows_(std::make_shared<WxMapWindows>(pictureBudget_)),
       mapControls_(std::make_shared<MapControlMaker>()),
       popups_(std::make_shared<WxPopupWindows>()),
       optionsActions_(optionsPanelActionsOfTheProgram()),

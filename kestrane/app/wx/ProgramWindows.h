@@ -2,11 +2,12 @@
 // The program's windows and what draws them, made in this order and ended in the reverse one by
 // construction (the members' order): the skin host with its renderer, the main window, the window
 // sides of frames, text areas (with the text engine that measures them), the command line, the
-// quick-button strip, dialogs, the screen's size, the record panel, the pictures and sounds of the
-// text, the annotate effect's frame, the map, the skinned pop-ups (macros, variables) and the
-// macros button, the command input dialog's windows, what opens the options panel's, window
-// settings' and "More Commands" dialogs, the tip of the day's windows, the desktop's file opener,
-// the client over them, and what keeps the keyboard with its command line.
+// quick-button strip, the budget of decoded pictures, dialogs, the screen's size, the record
+// panel, the pictures and sounds of the text, the annotate effect's frame, the map, the skinned
+// pop-ups (macros, variables) and the macros button, the command input dialog's windows, what
+// opens the options panel's, window settings' and "More Commands" dialogs, the tip of the day's
+// windows, the desktop's file opener, the client over them, and what keeps the keyboard with its
+// command line.
 #include <memory>
 #include <string>
 
@@ -49,6 +50,7 @@ class KeyboardHome;
 class ProgramLinkHooks;
 class SkinHost;
 class WxMainWindow;
+class WxPictureBudget;
 
 class ProgramWindows {
  public:
@@ -78,6 +80,8 @@ class ProgramWindows {
   TextMeasurerInstallation textMeasurer_;
   CommandLineWindowsInstallation commandLine_;
   QuickButtonWindowsInstallation quickButton_;
+  // One budget over every decoded picture: the dialogs', the story's and the maps'.
+  std::shared_ptr<WxPictureBudget> pictureBudget_;
   DialogWindowsInstallation dialogs_;
   ScreenInfoInstallation screen_;
   RecordPanelWindowsInstallation recordPanel_;

@@ -19,8 +19,8 @@
 #include "kestrane/core/ui/StringHelpers.h"
 #include "kestrane/core/ui/TeskFont.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/ClientNotice.h"
 #include "kestrane/link/server/ServerInterface.h"
-#include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/platform/Services.h"
 #include "kestrane/platform/TextCase.h"
 
@@ -411,7 +411,7 @@ void MainInput::placeBalloon() {
 // --- rest mode
 
 void MainInput::enterRestMode() {
-  streamOutput().appendTextToWindow("[Entering rest mode - press any key to resume.]", "smain", true);
+  showClientNotice("[Entering rest mode - press any key to resume.]");
   stopTimer(restTimer_);
   restTimer_ = platform::Services::instance().timers().startTimer(
       kRestInterval, [] { ServerInterface::instance().sendCommand("experience", true, false); });
@@ -420,7 +420,7 @@ void MainInput::enterRestMode() {
 
 void MainInput::leaveRestMode() {
   if (!resting_) return;
-  streamOutput().appendTextToWindow("[Leaving rest mode.]", "smain", true);
+  showClientNotice("[Leaving rest mode.]");
   stopTimer(restTimer_);
   resting_ = false;
 }

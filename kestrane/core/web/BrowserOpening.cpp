@@ -12,7 +12,12 @@ bool openInBrowser(const std::string& url) {
     debugMessage("refused to open " + url, true);
     return false;
   }
-  if (platform::Services::instance().webPages().open(url)) return true;
+  const auto noBrowser = [url] {
+    showPopupMessage("No web browser could be started to show " + url +
+                         ".  Choose a web browser for the desktop to open web pages with.",
+                     "Error");
+  };
+  if (platform::Services::instance().webPages().open(url, noBrowser)) return true;
   showPopupMessage("No web browser could be started to show " + url +
                        ".  The client opens pages with xdg-open (the package xdg-utils).",
                    "Error");

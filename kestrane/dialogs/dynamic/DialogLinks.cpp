@@ -22,10 +22,11 @@ void DialogLinks::requestServerMenu(const std::string& exist, const std::string&
   ServerMenu::instance().request(exist, noun, screen, nullptr);
 }
 
-std::string DialogLinks::portalUrl(const std::string& path) { return makePortalUrl(path); }
+// Fetched, never opened in a browser: no launch line.
+std::string DialogLinks::portalUrl(const std::string& path) { return portalAddress(path); }
 
 // The browser opens only http and https addresses; anything else is refused there.
-void DialogLinks::openWebPage(const std::string& url) { openInBrowser(url); }
+void DialogLinks::openPortalPage(const std::string& path) { openInBrowser(makePortalUrl(path)); }
 
 // Through the quick-button strip once the program made it, which hides the bar shown before.
 void DialogLinks::showQuickBar(DynamicDialog& dialog) {

@@ -23,10 +23,10 @@ class DialogLinks {
   virtual std::int64_t serverTime();
   // Asks the server for the menu of an object, to be shown at a screen point.
   virtual void requestServerMenu(const std::string& exist, const std::string& noun, skin::Point screen);
-  // The full address of a path on the game's web portal.
+  // The full address of a path on the game's web portal, for what the dialogs fetch from it.
   virtual std::string portalUrl(const std::string& path);
-  // Opens a web address in the user's browser.
-  virtual void openWebPage(const std::string& url);
+  // Opens the page of a path on the portal in the user's browser (the debug window tells of it).
+  virtual void openPortalPage(const std::string& path);
   // Makes the dialog the quick bar shown beside the quick-button strip.
   virtual void showQuickBar(DynamicDialog& dialog);
   // The manager closed a quick bar: nothing may keep it.

@@ -44,6 +44,8 @@ struct DynamicControl {
   skin::Menu menu;                 // the pop-up menu of a drop-down box or custom menu link
   DynamicDialog* dialog = nullptr;
   std::string align, top, bottom, left, right, height, width;
+  // What a bar's row that does not fit leaves of the width (BarRow.h); -1: the width itself.
+  std::int64_t rowWidth = -1;
   std::string cmd;
   std::string value;
   std::string text;

@@ -39,6 +39,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   static constexpr int kScrollBarSize = 16;
   static constexpr int kMaxLayoutPasses = 10;
   static constexpr int kMaxAnchorPasses = 10;
+  // Room between neighbours in the flow of controls.
+  static constexpr int kFlowGap = 2;
   static constexpr std::int64_t kTimerMillis = 500;
   static constexpr std::int64_t kThumbDragMillis = 10;
   static constexpr int kWheelLinePixels = 15;
@@ -155,6 +157,11 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   int alignedTopInRect(const DynamicControl& control, const EdgeRect& rect);
   void wrapFlow(std::string_view widthText, std::string_view heightText);
   void advanceFlow(const DynamicControl& control);
+  // A bar's row that does not fit its width: its labels and links give up the room they do not
+  // show anything in (BarRow.h).
+  void fitBarRow(int width);
+  // The control's width in the flow: what its bar's row left it, else its own.
+  std::int64_t flowWidth(const DynamicControl& control) const;
   EdgeRect controlsExtent() const;
   int controlsTop() const;
   int controlsBottom() const;
@@ -169,6 +176,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   // --- bars, timers, pictures, links
   void updateProgressBar(DynamicControl& control);
   void updateTimer(DynamicControl& control);
+  // A bar's number over the fill takes the whole bar's width, so that it lies where the other does.
+  void spanBarNumber(DynamicControl& control);
   void onTimer();
   std::string lookupBarColor(const DynamicControl& control) const;
   void chooseBarColor(DynamicControl& control, bool useSkin);

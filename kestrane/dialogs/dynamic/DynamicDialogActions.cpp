@@ -40,8 +40,7 @@ void DynamicDialog::activateControl(DynamicControl& control) {
   const std::string command = replaceTokens(control.cmd);
   if (!command.empty()) {
     if (command.starts_with("url:")) {
-      DialogLinks& links = dialogLinks();
-      links.openWebPage(links.portalUrl(command.substr(4)));
+      dialogLinks().openPortalPage(command.substr(4));
     } else {
       sendCommand(command);
       if (!control.echo.empty()) dialogLinks().echoCommand(replaceTokens(control.echo));

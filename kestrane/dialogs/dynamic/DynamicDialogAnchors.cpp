@@ -219,6 +219,7 @@ void DynamicDialog::placeSkinControls(DynamicControl& skinControl) {
       windows.show(control->outerWindow(), true);
     }
     if (control->type == "progressBar") updateProgressBar(*control);
+    if (control->type == "timer") spanBarNumber(*control);
   });
 }
 

@@ -71,13 +71,21 @@ void DynamicDialog::updateProgressBar(DynamicControl& control) {
     }
   }
   if (whole == nullptr) return;
-  const int full = whole->width();
   if (fill != nullptr)
-    fill->setWidth(toLength(static_cast<std::int64_t>(parseControlNumber(control.value)) * full / 100));
-  if (SkinElement* number = partOf(control, "rtBarNum")) number->setWidth(full);
+    fill->setWidth(toLength(static_cast<std::int64_t>(parseControlNumber(control.value)) * whole->width() / 100));
+  spanBarNumber(control);
+}
+
+void DynamicDialog::spanBarNumber(DynamicControl& control) {
+  // The number over the fill is centred across the whole bar, where the one over the track is: the
+  // fill cuts it, and the two read as one number whatever width the bar has.
+  SkinElement* whole = partOf(control, "rt");
+  SkinElement* number = partOf(control, "rtBarNum");
+  if (whole != nullptr && number != nullptr) number->setWidth(whole->width());
 }
 
 void DynamicDialog::updateTimer(DynamicControl& control) {
+  spanBarNumber(control);
   const std::int64_t now = dialogLinks().serverTime();
   // Without the server's time, or without an end, there is nothing to count.
   if (now == -1 || control.value.empty()) return;

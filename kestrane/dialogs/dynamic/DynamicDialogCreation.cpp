@@ -118,6 +118,7 @@ void DynamicDialog::createTimer(DynamicControl& control) {
         child->setText(control.value);
       }
     }
+    spanBarNumber(control);
     SkinElement* whole = element->findChild("rt", false);
     SkinElement* fill = element->findChild("rtbar", false);
     if (whole != nullptr && fill != nullptr) {

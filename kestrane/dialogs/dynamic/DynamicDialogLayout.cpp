@@ -2,8 +2,13 @@
 // alignment, percent sizes and positions, anchors), then the dialog's own scroll bars, which take
 // room and so may need another pass.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/skinhost/SkinElement.h"
+#include "kestrane/dialogs/dynamic/BarRow.h"
 #include "kestrane/dialogs/dynamic/ControlNumbers.h"
 #include "kestrane/dialogs/dynamic/DialogGuard.h"
 #include "kestrane/dialogs/dynamic/DynamicDialog.h"
@@ -34,6 +39,7 @@ void DynamicDialog::storeSize(int width, int height) {
 
 void DynamicDialog::recomputeFlow(int width, int height) {
   flow_ = Flow{};
+  if (isBar()) fitBarRow(width);
   // Once the anchors are at rest and said nothing, a control that they do not depend on is placed
   // without another pass over them: it would move nothing and say nothing.
   bool anchorsQuiet = false;
@@ -87,6 +93,37 @@ void DynamicDialog::layout(std::string_view widthText, std::string_view heightTe
   });
 }
 
+void DynamicDialog::fitBarRow(int width) {
+  std::vector<DynamicControl*> row;
+  std::vector<BarRowItem> items;
+  for (const auto& owned : controls_) {
+    DynamicControl& control = *owned;
+    control.rowWidth = -1;
+    const bool own = &control == verticalBar_ || &control == horizontalBar_;
+    if (own || control.container != nullptr || !control.left.empty() || control.outerWindow() == 0) continue;
+    const std::int64_t given = resolveSizeText(control.width, referenceOf(control).width);
+    // What a label or a link shows is its text; anything else needs all of its width (a separator
+    // shows the room it takes).
+    std::int64_t least = given;
+    SkinElement* element = control.skinElement;
+    static constexpr std::string_view kTextual[] = {"label", "link", "menuLink", "customMenuLink"};
+    const bool textual = element != nullptr && !isPercentText(control.width) &&
+                         std::find(std::begin(kTextual), std::end(kTextual), control.type) != std::end(kTextual);
+    if (textual) {
+      int textWidth = 0, textHeight = 0, minimumWidth = 0, minimumHeight = 0;
+      element->textExtent(control.value, textWidth, textHeight);
+      element->minimumSize(minimumWidth, minimumHeight);
+      least = static_cast<std::int64_t>(textWidth) + minimumWidth;
+    }
+    row.push_back(&control);
+    items.push_back({given, least});
+  }
+  const std::vector<std::int64_t> widths = barRowWidths(items, width, kFlowGap);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (widths[i] != items[i].width) row[i]->rowWidth = widths[i];
+  }
+}
+
 void DynamicDialog::passOverControls(const EdgeRect& client) {
   DialogWindows& windows = dialogWindows();
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -114,6 +151,7 @@ void DynamicDialog::passOverControls(const EdgeRect& client) {
       windows.setRect(window, r);
     }
     if (control.type == "progressBar") updateProgressBar(control);
+    if (control.type == "timer") spanBarNumber(control);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "kestrane/dialogs/dynamic/DynamicDialogManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/StringHelpers.h"
@@ -11,6 +12,7 @@
 #include "kestrane/dialogs/dynamic/MapControls.h"
 #include "kestrane/dialogs/dynamic/QuickButton.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "kestrane/link/windows/FloatFrame.h"
 #include "kestrane/link/windows/WindowFlags.h"
 #include "kestrane/platform/Services.h"
 
@@ -44,6 +46,9 @@ DynamicDialogManager::~DynamicDialogManager() {
     for (DynamicDialog* bar : quickBars_) strip->forgetBar(bar);
   }
   quickBars_.clear();
+  // The frames left make room once, after every dialog has gone.
+  std::optional<FloatFrame::PlacesHold> hold;
+  if (!dialogs_.empty()) hold.emplace();
   while (!dialogs_.empty()) {
     auto it = dialogs_.begin();
     std::unique_ptr<DynamicDialog> dialog = std::move(it->second);
@@ -99,6 +104,10 @@ void DynamicDialogManager::openDialog(const TeskDomNode& element) {
     }
     if (DynamicDialog* open = findDialog(id)) {
       open->parseDefinition(*definition);
+      return;
+    }
+    if (dialogs_.size() >= kMaxServerDialogs) {
+      debugMessage("Too many dialogs, " + id + " not made", true);
       return;
     }
     const int fixedWidth = location == "rightPanel" || location == "leftPanel" ? 190 : stringToInt(width);

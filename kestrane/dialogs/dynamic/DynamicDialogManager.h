@@ -26,6 +26,10 @@ class TeskDomNode;
 
 class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogManager> {
  public:
+  // The most dialogs the server may have open at once, far beyond what any game uses: each is a
+  // window on the desktop, and a server sending thousands would stall the program.
+  static constexpr std::size_t kMaxServerDialogs = 200;
+
   // The manager, made (with its tag handlers) on first use.
   static DynamicDialogManager& instance();
   // Destroys the manager and every dialog; a later instance() makes a fresh one (existing() gives

@@ -103,10 +103,10 @@ void DynamicDialog::wrapFlow(std::string_view widthText, std::string_view height
 
 void DynamicDialog::advanceFlow(const DynamicControl& control) {
   const skin::Size reference = referenceOf(control);
-  const std::int64_t width = resolveSizeText(control.width, reference.width);
+  const std::int64_t width = flowWidth(control);
   const std::int64_t height = resolveSizeText(control.height, reference.height);
   const std::int64_t x = control.left.empty() ? flow_.x : parseControlNumber(control.left);
-  flow_.x = toCoordinate(x + width + 2);
+  flow_.x = toCoordinate(x + width + kFlowGap);
   if (!control.top.empty()) {
     flow_.y = toCoordinate(parseControlNumber(control.top));
     flow_.rowHeight = toCoordinate(height);
@@ -136,9 +136,11 @@ void DynamicDialog::moveToItsPlace(DynamicControl& control) {
     x = alignedLeft(control);
     y = alignedTop(control);
   }
-  const skin::Size reference = referenceOf(control);
-  moveControl(control, x, y, resolveSizeText(control.width, reference.width),
-              resolveSizeText(control.height, reference.height));
+  moveControl(control, x, y, flowWidth(control), resolveSizeText(control.height, referenceOf(control).height));
+}
+
+std::int64_t DynamicDialog::flowWidth(const DynamicControl& control) const {
+  return control.rowWidth >= 0 ? control.rowWidth : resolveSizeText(control.width, referenceOf(control).width);
 }
 
 bool DynamicDialog::placeAllAnchors() {

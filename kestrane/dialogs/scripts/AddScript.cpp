@@ -62,7 +62,7 @@ bool AddScript::show(ScriptsDialog* owner, std::shared_ptr<Script> script) {
   const char* title = script_ ? "Edit Script" : "Create Script";
   const bool shown = openPopup("AddEditScript", title, true,
                                {{"ScriptOkay", [this] { okay(false); }},
-                                {"ScriptCancel", closeEditor},
+                                {"ScriptCancel", [this] { cancel(); }},
                                 {"ScriptVar", [] { VarDialog::open(); }},
                                 {"recordBtn", [this] { okay(true); }},
                                 {"stopBtn", [] { RecordScript::updateButtons(ScriptRecording::kStopped); }},
@@ -156,6 +156,24 @@ void AddScript::okay(bool record) {
     saved->setInsertionPoint(insertAt);
     RecordScript::start(saved);
   }
+}
+
+void AddScript::cancel() {
+  // Cancel, the window's close and Escape alike: what the player typed is not lost unasked.
+  if (typedChanges() &&
+      !askYesNo("Unsaved script changes", "You have unsaved script changes. Are you sure you want to discard them?"))
+    return;
+  closeEditor();
+}
+
+bool AddScript::typedChanges() const {
+  const PopupWindows& windows = popupWindows();
+  const std::string name = windows.text(nameField_);
+  const std::string comment = windows.text(commentField_);
+  const std::string text = windows.text(editor_);
+  if (!script_) return !name.empty() || !comment.empty() || !text.empty();
+  // Against the script as it is now: a recording into it changes the editor's text as well.
+  return name != script_->name() || comment != script_->getComment() || text != editorTextOf(script_->getText());
 }
 
 int AddScript::onDoubleClick(SkinElement*) { return 1; }

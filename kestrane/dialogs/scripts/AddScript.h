@@ -2,9 +2,9 @@
 // The script editor ("AddEditScript"): the name, comment and text of one script of the scripts
 // dialog's working copy, titled "Create Script" for a new one and "Edit Script" for a stored one.
 // Okay hands the script back to the scripts dialog; Record does the same and then starts
-// recording into the script at the editor's selection, which it deletes first. While a recording
-// runs the editor shows Stop in place of Record and keeps its text read-only. At most one is open;
-// the scripts dialog is busy meanwhile.
+// recording into the script at the editor's selection, which it deletes first; Cancel asks before
+// it drops what the player typed. While a recording runs the editor shows Stop in place of Record
+// and keeps its text read-only. At most one is open; the scripts dialog is busy meanwhile.
 #include <memory>
 #include <string>
 
@@ -29,6 +29,9 @@ class AddScript : public OneSkinnedDialog<AddScript>, private ScriptRecording::O
 
   // "ScriptOkay" and, with record, "recordBtn".
   void okay(bool record);
+  // "ScriptCancel", the window's close and Escape: closes without saving, once the player agreed to
+  // lose what they typed.
+  void cancel();
 
   int onDoubleClick(SkinElement* element) override;
 
@@ -42,6 +45,8 @@ class AddScript : public OneSkinnedDialog<AddScript>, private ScriptRecording::O
   AddScript() = default;
   bool show(ScriptsDialog* owner, std::shared_ptr<Script> script);
   void showRecordingState(ScriptRecording::State state);
+  // Whether the name, comment or text differ from the script's (a new script: anything typed).
+  bool typedChanges() const;
   void releaseControls() override;
   void afterPopupClosed() override;
 

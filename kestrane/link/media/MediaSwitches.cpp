@@ -7,7 +7,7 @@
 #include "kestrane/core/settings/SettingsChange.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/media/MusicPlayer.h"
-#include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/link/server/ClientNotice.h"
 #include "kestrane/platform/Services.h"
 
 namespace kestrane {
@@ -39,7 +39,7 @@ void storeOption(const char* id, bool off) {
 
 void say(bool& flag, bool off, const char* what) {
   if (flag == off) return;
-  streamOutput().appendTextToWindow(std::string(what) + (off ? " off." : " on."), "smain", true);
+  showClientNotice(std::string(what) + (off ? " off." : " on."));
   flag = off;
 }
 

@@ -8,6 +8,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
+#include "kestrane/link/server/ClientNotice.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/platform/TextCase.h"
@@ -141,7 +142,7 @@ void ServerInterface::sendQueuedCommands() {
 }
 
 void ServerInterface::abortSend() {
-  if (!queue_.empty()) streamOutput().appendTextToWindow("*** Send aborted ***", "smain", true);
+  if (!queue_.empty()) showClientNotice("*** Send aborted ***");
   queue_.clear();
   sentThisTick_ = false;
 }

@@ -43,6 +43,8 @@ void ScrollTextWindow::onPaint(TextCanvas& canvas, const EdgeRect& area) {
 
 void ScrollTextWindow::onLeftDown(skin::Point at, bool shift, bool doubleClick) {
   if (doubleClick) debugMessage("doubleClick", true);
+  // The window clicked in is the one the player works in: the scrolling keys go to it.
+  activateByPlayer();
   TextAreaWindows& areas = textAreaWindows();
   if (!shift) {
     if (std::shared_ptr<LinkData> link = view_.linkAt(at.x, at.y)) {
@@ -84,11 +86,14 @@ void ScrollTextWindow::onLeftUp(skin::Point at) {
     drag.release(textAreaWindows().clientToScreen(textArea_, at), true);
     return;
   }
-  const bool dragged = TextSelection::instance().dragView() == &view_;
+  TextSelection& selection = TextSelection::instance();
+  const bool dragged = selection.dragView() == &view_;
+  // A quick flick may bring its release before the toolkit has told of every move: the selection
+  // ends where the button came up.
+  if (dragged) selection.extendTo(view_, at.x, static_cast<std::int64_t>(view_.viewPosition()) + at.y);
   endDrag();
   // A selection made with the mouse becomes the desktop's primary selection, for a middle click
   // elsewhere; the clipboard stays as it is until a copy.
-  const TextSelection& selection = TextSelection::instance();
   if (dragged && selection.active() && selection.view() == &view_) {
     const std::string text = getSelectionText();
     if (!text.empty()) platform::Services::instance().clipboard().setPrimarySelection(text);
@@ -126,7 +131,10 @@ void ScrollTextWindow::dragTick() {
   selection.extendTo(view_, dragX_, static_cast<std::int64_t>(view_.viewPosition()) + y);
 }
 
-void ScrollTextWindow::onContextMenu(skin::Point screen) { showContextMenu(screen.x, screen.y); }
+void ScrollTextWindow::onContextMenu(skin::Point screen) {
+  activateByPlayer();
+  showContextMenu(screen.x, screen.y);
+}
 
 // --- links dragged here
 

@@ -73,7 +73,9 @@ void TextView::paint(TextCanvas& canvas, EdgeRect area, LinePaintStyle style) {
       if (top >= area.bottom) break;
       const int bottom = top + line.height;
       if (bottom <= area.top) continue;
-      canvas.fillRect({area.left, std::max(top, area.top), area.right, std::min(bottom, area.bottom)},
+      // Rows without a line (beside a picture taller than its paragraph's lines) show the
+      // background too, from the last line painted on.
+      canvas.fillRect({area.left, std::min(y, std::max(top, area.top)), area.right, std::min(bottom, area.bottom)},
                       style.background);
       y = bottom;
 

@@ -1,6 +1,7 @@
 #include "kestrane/link/windows/FloatFrame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
@@ -42,9 +43,13 @@ FloatFrame::~FloatFrame() {
   auto& s = floatFrameState();
   if (s.dragging == this) endDrag();
   std::erase(s.frames, this);
+  std::erase(s.lenders, this);
+  std::erase_if(s.rowSpanners, [this](const auto& spanner) { return spanner.first == this; });
   if (s.maximizedStory == this) s.maximizedStory = nullptr;
   rest();
-  const bool shown = showsInArea();
+  const bool lends = detached();
+  const std::optional<EdgeRect> stood = areaRect();
+  const bool spans = lent_ || (stood && spansRow());
   if (hwnd_ != 0) frameWindows().setEvents(hwnd_, nullptr);
   if (form_ != nullptr) {
     if (SkinForm* skin = skinForm()) skin->destroyElement(form_);
@@ -52,7 +57,7 @@ FloatFrame::~FloatFrame() {
   if (hwnd_ != 0) frameWindows().destroyWindow(hwnd_);
   // A window that ends while away on the desktop takes back the place it lent; one that ends in
   // the float area gives back the start of its row.
-  if (shown || (window() != nullptr && window()->isDetached())) lendDetachedPlaces();
+  placeChanged(lends, spans, stood);
 }
 
 void FloatFrame::build(bool show, int x, int y, int width, int height) {
@@ -99,10 +104,17 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
 
   if (form_ != nullptr) {
     if (!content.canHide()) {
-      if (SkinElement* close = reportedChild(form_, "Close")) close->setDisabled(true);
+      // Shown as unavailable, and the tip says why: the skin's "Close" would promise otherwise.
+      if (SkinElement* close = reportedChild(form_, "Close")) {
+        close->setDisabled(true);
+        close->setToolTip("This window stays open");
+      }
     }
     if (content.has(kWindowNoAutoHide)) {
-      if (autoHideButton_ != nullptr) autoHideButton_->setDisabled(true);
+      if (autoHideButton_ != nullptr) {
+        autoHideButton_->setDisabled(true);
+        autoHideButton_->setToolTip("This window does not hide itself");
+      }
     } else if (!content.getSettingsNode()->getAttribute("autohide").empty()) {
       if (autoHideButton_ != nullptr) autoHideButton_->setChecked(true);
       autoHide_ = true;
@@ -131,7 +143,7 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
   s.placementEnabled = true;
   wake();
   // A new frame at the left edge of a row takes its start from the frame spanning it.
-  lendDetachedPlaces();
+  placeChanged();
 }
 
 // Keeps a frame of that size inside the main window's client area and clear of open groups.
@@ -173,6 +185,7 @@ std::string FloatFrame::settingsGroupName() const { return detached() ? "detach"
 
 void FloatFrame::show(bool visible) {
   FrameWindows& windows = frameWindows();
+  const std::optional<EdgeRect> stood = areaRect();
   if (!visible) {
     windows.show(hwnd_, false);
   } else {
@@ -181,7 +194,8 @@ void FloatFrame::show(bool visible) {
     windows.raise(hwnd_);
   }
   // Its neighbours give it room, or take theirs back.
-  lendDetachedPlaces();
+  const std::optional<EdgeRect> stands = areaRect();
+  placeChanged(detached(), lent_ || ((stood || stands) && spansRow()), stands ? stands : stood);
 }
 
 void FloatFrame::buildSystemMenu(skin::Menu& menu) {

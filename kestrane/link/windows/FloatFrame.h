@@ -110,6 +110,15 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   // shown at that edge (RowStart.h); the others, and those whose lender came back or went, stand
   // where their settings say.
   static void lendDetachedPlaces();
+  // While one stands, lendDetachedPlaces waits, and runs once as the last goes if it was asked
+  // for meanwhile: frames going together (the end of the program) cost one pass, not one each.
+  class PlacesHold {
+   public:
+    PlacesHold();
+    ~PlacesHold();
+    PlacesHold(const PlacesHold&) = delete;
+    PlacesHold& operator=(const PlacesHold&) = delete;
+  };
   // Shows the story window "smain" over all others, or puts everything back.
   static void setStoryMaximized(bool on);
   static bool storyMaximized();
@@ -136,6 +145,14 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   bool spansRow() const;
   // Whether it is shown inside the float area (not hidden, not on the desktop).
   bool showsInArea() const;
+  // Where it stands in the float area; none when it is not shown there.
+  std::optional<EdgeRect> areaRect() const;
+  // One frame came, showed, hid or goes: the pass over every frame runs only when that can change
+  // another frame's place (see FloatFrameState), so a frame costs what the frames it touches cost.
+  // lends: its window is away on the desktop; spans: it spans its row, or was grown beyond its
+  // settings; inArea: where it stands, or stood, in the float area, none when it is not shown there.
+  static void placeChanged(bool lends, bool spans, const std::optional<EdgeRect>& inArea);
+  void placeChanged() const;
   void restoreDetached();
 
   // Dragging (FloatFrameDrag.cpp).

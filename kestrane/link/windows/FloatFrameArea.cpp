@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/core/messages/MessageBoxes.h"
@@ -93,6 +94,11 @@ bool FloatFrame::showsInArea() const { return hwnd_ != 0 && !detached() && frame
 
 void FloatFrame::lendDetachedPlaces() {
   auto& s = floatFrameState();
+  if (s.placesHolds > 0) {
+    s.placesOwed = true;
+    return;
+  }
+  s.placesKnown = false;
   if (s.maximizedStory != nullptr) return;
   const std::vector<FloatFrame*> frames = s.frames;
   for (FloatFrame* frame : frames) {
@@ -100,17 +106,24 @@ void FloatFrame::lendDetachedPlaces() {
   }
   std::vector<FloatFrame*> takers;
   std::vector<EdgeRect> own;
+  std::vector<EdgeRect> places;
+  s.lenders.clear();
+  s.rowSpanners.clear();
   for (FloatFrame* frame : frames) {
-    if (!frame->canTakePlace()) continue;
-    takers.push_back(frame);
-    own.push_back(frameWindows().rect(frame->hwnd_));
+    if (frame->canTakePlace()) {
+      takers.push_back(frame);
+      own.push_back(frameWindows().rect(frame->hwnd_));
+    }
+    if (const std::optional<EdgeRect> place = frame->placeLeft()) {
+      s.lenders.push_back(frame);
+      places.push_back(*place);
+    }
   }
+  s.placesKnown = true;
   if (takers.empty()) return;
   std::vector<EdgeRect> grown = own;
-  for (FloatFrame* frame : frames) {
-    const std::optional<EdgeRect> place = frame->placeLeft();
-    if (!place) continue;
-    const std::vector<EdgeRect> over = growOverPlace(*place, own);
+  for (const EdgeRect& place : places) {
+    const std::vector<EdgeRect> over = growOverPlace(place, own);
     for (std::size_t i = 0; i < grown.size(); ++i) {
       grown[i].left = std::min(grown[i].left, over[i].left);
       grown[i].top = std::min(grown[i].top, over[i].top);
@@ -126,10 +139,17 @@ void FloatFrame::lendDetachedPlaces() {
     if (!takers[i]->showsInArea()) continue;
     inRow[i] = row.size();
     row.push_back({grown[i], takers[i]->spansRow()});
+    if (row.back().spansRow) s.rowSpanners.emplace_back(takers[i], grown[i]);
   }
-  for (FloatFrame* frame : frames) {
-    if (std::find(takers.begin(), takers.end(), frame) != takers.end() || !frame->showsInArea()) continue;
-    row.push_back({frameWindows().rect(frame->hwnd_), frame->spansRow()});
+  std::vector<bool> taking(frames.size());
+  for (std::size_t i = 0, t = 0; i < frames.size() && t < takers.size(); ++i) {
+    if (frames[i] != takers[t]) continue;
+    taking[i] = true;
+    ++t;
+  }
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (taking[i] || !frames[i]->showsInArea()) continue;
+    row.push_back({frameWindows().rect(frames[i]->hwnd_), frames[i]->spansRow()});
   }
   const std::vector<EdgeRect> started = startRowsBesideLeftFrames(row);
   for (std::size_t i = 0; i < takers.size(); ++i) {
@@ -138,6 +158,33 @@ void FloatFrame::lendDetachedPlaces() {
     takers[i]->applyRect(grown[i]);
     takers[i]->lent_ = true;
   }
+}
+
+void FloatFrame::placeChanged(bool lends, bool spans, const std::optional<EdgeRect>& inArea) {
+  auto& s = floatFrameState();
+  if (!lends && !inArea) return;
+  // A frame that lends, spans its row or was grown, or any frame while others lend, may move its
+  // neighbours; a plain one only a frame spanning its row, when it stands at that row's start.
+  bool touches = !s.placesKnown || lends || spans || !s.lenders.empty();
+  for (std::size_t i = 0; !touches && i < s.rowSpanners.size(); ++i)
+    touches = standsAtRowStart(*inArea, s.rowSpanners[i].second);
+  if (touches) lendDetachedPlaces();
+}
+
+void FloatFrame::placeChanged() const {
+  const std::optional<EdgeRect> stands = areaRect();
+  placeChanged(detached(), lent_ || (stands && spansRow()), stands);
+}
+
+std::optional<EdgeRect> FloatFrame::areaRect() const {
+  return showsInArea() ? std::optional<EdgeRect>(frameWindows().rect(hwnd_)) : std::nullopt;
+}
+
+FloatFrame::PlacesHold::PlacesHold() { ++floatFrameState().placesHolds; }
+
+FloatFrame::PlacesHold::~PlacesHold() {
+  auto& s = floatFrameState();
+  if (--s.placesHolds == 0 && std::exchange(s.placesOwed, false)) lendDetachedPlaces();
 }
 
 bool FloatFrame::storyMaximized() { return floatFrameState().maximizedStory != nullptr; }
@@ -171,6 +218,7 @@ void FloatFrame::setStoryMaximized(bool on) {
 }
 
 void FloatFrame::deleteAll() {
+  const PlacesHold hold;
   const std::vector<FloatFrame*> frames = floatFrameState().frames;
   for (FloatFrame* frame : frames) {
     const auto& live = floatFrameState().frames;

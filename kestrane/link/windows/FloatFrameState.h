@@ -1,6 +1,7 @@
 #pragma once
 // The client-wide state of the floating frames, shared by the files that implement FloatFrame.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kestrane/link/windows/FloatGeometry.h"
@@ -22,6 +23,17 @@ struct FloatFrameState {
   bool resizeGuard = false;
   // While false (a frame being made without its stored place), restoreGeometry does nothing.
   bool placementEnabled = true;
+
+  // The pass over every frame that lends detached windows' places (FloatFrame::lendDetachedPlaces)
+  // waits while holds stand, and runs once as the last goes if one was asked for meanwhile.
+  int placesHolds = 0;
+  bool placesOwed = false;
+  // What the last pass found, so that one frame made, shown, hidden or going is set against these
+  // alone: whether they hold (no pass has stopped short since), the frames of windows away on the
+  // desktop, and the frames that span their row with the place the pass gave them.
+  bool placesKnown = false;
+  std::vector<FloatFrame*> lenders;
+  std::vector<std::pair<FloatFrame*, EdgeRect>> rowSpanners;
 
   // The one drag of a frame's caption.
   FloatFrame* dragging = nullptr;

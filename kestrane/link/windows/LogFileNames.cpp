@@ -49,4 +49,13 @@ std::string numberedLogFileName(std::string_view path, int counter) {
   return out;
 }
 
+std::string freeLogFileName(const std::string& path, int tried, const std::function<bool(const std::string&)>& taken) {
+  if (!taken(path)) return path;
+  for (int counter = 1; counter < tried; ++counter) {
+    std::string numbered = numberedLogFileName(path, counter);
+    if (!taken(numbered)) return numbered;
+  }
+  return path;
+}
+
 }  // namespace kestrane

@@ -1,6 +1,7 @@
 #pragma once
 // The names of window log files: the default name made from what the server calls the
 // character, and the numbered names tried beside a file that exists already.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ std::string safeLogFileName(std::string_view name);
 // the end of the file's stem, in place of a number in brackets it ended with ("Log(3).txt" and
 // counter 1 give "Log(1).txt"). The folder stays as it is.
 std::string numberedLogFileName(std::string_view path, int counter);
+
+// The first of path and its numbered names (counters 1 to tried - 1) that `taken` does not claim:
+// the name a file would get beside the ones there already. path itself when every one is taken.
+std::string freeLogFileName(const std::string& path, int tried, const std::function<bool(const std::string&)>& taken);
 
 }  // namespace kestrane

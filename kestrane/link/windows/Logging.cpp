@@ -19,6 +19,8 @@ namespace kestrane {
 namespace {
 
 constexpr std::string_view kSetting = "logFile";
+// What the save dialog adds to a name the player gives without one.
+constexpr const char* kDefaultExtension = "txt";
 
 // Never makes the store: a store made here would tell its users, this half-made one among them.
 std::string settingValue() {
@@ -155,14 +157,23 @@ bool Logging::chooseFile() {
   // The dialog opens in the logs folder unless the player chose another place this run.
   std::error_code ignored;
   std::filesystem::create_directories(logsFolder(), ignored);
-  const std::string current = fileName_.empty() ? defaultFileName() : fileName_;
+  // The dialog suggests the name the log will have: an existing file is never written over, and
+  // the log would go to a numbered name beside it without the player seeing that.
+  const std::string current =
+      freeLogFileName(fileName_.empty() ? defaultFileName() : fileName_, kNamesTried, [](const std::string& name) {
+        // The dialog gives a name without an extension its default one when no file has the bare name.
+        std::error_code ignored;
+        const std::filesystem::path path(name);
+        return std::filesystem::exists(path, ignored) ||
+               (!path.has_extension() && std::filesystem::exists(name + "." + kDefaultExtension, ignored));
+      });
   const std::size_t slash = current.find_last_of('/');
   platform::OpenFileRequest request;
   request.title = "Log File";
   request.folder = slash == std::string::npos ? std::string() : current.substr(0, slash);
   request.fileName = slash == std::string::npos ? current : current.substr(slash + 1);
   request.filters = {{"Text Files (*.txt)", "*.txt"}, {"Log Files (*.log)", "*.log"}, {"All Files (*.*)", "*"}};
-  request.defaultExtension = "txt";
+  request.defaultExtension = kDefaultExtension;
   request.fileMustExist = false;
   request.saving = true;
   // An existing file is never written over: the log goes to a numbered name beside it.

@@ -19,6 +19,9 @@
 namespace kestrane {
 namespace {
 
+// How far the column scrolls past its last panel.
+constexpr int kRoomBelow = 20;
+
 PanelGroup*& slot(int side) { return WindowsState::instance().groups[side == 0 ? 0 : 1]; }
 
 bool shown(const PanelFrame* frame) { return frame->window() != nullptr && frame->window()->isVisibleSetting(); }
@@ -281,6 +284,9 @@ PanelFrame* PanelGroup::panelAt(int screenX, int screenY, const PanelFrame* excl
 void PanelGroup::layout(int x, int y, int height) {
   FrameWindows& windows = frameWindows();
   windows.setRect(window_, {x, y, x + width_, y + height});
+  // A taller column shows as much of its panels as it can, from its top once they fit: the place it
+  // was scrolled to while it was shorter would keep its top out of view with room to spare below.
+  if (height > visibleHeight_) scrollPosition_ = std::clamp(scrollPosition_, 0, std::max(totalHeight_ - height, 0));
   visibleHeight_ = height;
   if (SkinForm* skin = skinForm(); skin != nullptr && window_ != 0) {
     // The group's skin follows the new height (anchors), so the scroll bar's place does too.
@@ -308,7 +314,7 @@ void PanelGroup::relayout() {
 }
 
 void PanelGroup::updateScrollRange() {
-  rangeMaximum_ = std::max(visibleHeight_ + scrollPosition_, totalHeight_ + 20) - 1;
+  rangeMaximum_ = std::max(visibleHeight_ + scrollPosition_, totalHeight_ + kRoomBelow) - 1;
   const ScrollBarState bar{0, rangeMaximum_, visibleHeight_, scrollPosition_, 0};
   if (scrollElement_ != nullptr && scrollElement_->object() != nullptr)
     scrollElement_->object()->setScrollState({0, rangeMaximum_, visibleHeight_, scrollPosition_});

@@ -5,17 +5,11 @@
 #include "kestrane/link/windows/LentPlace.h"
 
 namespace kestrane {
-namespace {
-
-// Whether other stands at the left edge of spanning and shares its row: their heights overlap by
-// more than a border, and other ends inside spanning.
 bool standsAtRowStart(const EdgeRect& other, const EdgeRect& spanning) {
   const int shared = std::min(other.bottom, spanning.bottom) - std::max(other.top, spanning.top);
   return shared > kNeighbourReach && other.left <= spanning.left + kNeighbourReach && other.right > spanning.left &&
          other.right < spanning.right;
 }
-
-}  // namespace
 
 std::vector<EdgeRect> startRowsBesideLeftFrames(const std::vector<RowFrame>& frames) {
   std::vector<EdgeRect> placed;

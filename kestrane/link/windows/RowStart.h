@@ -18,6 +18,10 @@ struct RowFrame {
   bool spansRow = false;
 };
 
+// Whether other stands at the left edge of spanning and shares its row: their heights overlap by
+// more than a border, and other ends inside spanning.
+bool standsAtRowStart(const EdgeRect& other, const EdgeRect& spanning);
+
 // Each frame's rectangle, a spanning frame's left edge moved right of the frames (spanning none
 // themselves) that stand at its left edge and share its row; the others as they are.
 std::vector<EdgeRect> startRowsBesideLeftFrames(const std::vector<RowFrame>& frames);

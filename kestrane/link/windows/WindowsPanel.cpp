@@ -251,9 +251,15 @@ void WindowsPanel::onLabelPress(int controlId) {
 }
 
 void WindowsPanel::onWheel(int delta) {
-  if (!frameWindows().isShown(scrollBar_)) return;
-  const ScrollBarState bar{0, rowsHeight_ - 1, height(), scrollPosition_, 0};
-  scrollTo(wheelScrollPosition(bar, delta, 1, rowHeight_));
+  // The panel's rows first, while they can go that way; then the column it stands in, as over the
+  // rest of the column.
+  if (frameWindows().isShown(scrollBar_)) {
+    const int before = scrollPosition_;
+    const ScrollBarState bar{0, rowsHeight_ - 1, height(), scrollPosition_, 0};
+    scrollTo(wheelScrollPosition(bar, delta, 1, rowHeight_));
+    if (scrollPosition_ != before) return;
+  }
+  PanelGroup::scrollColumnOf(*this, delta);
 }
 
 int WindowsPanel::onScroll(SkinElement* element, skin::ScrollCode code, int trackPosition) {

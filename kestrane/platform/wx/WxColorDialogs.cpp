@@ -2,6 +2,9 @@
 
 #include <wx/colordlg.h>
 
+#include "kestrane/platform/wx/ChooserModal.h"
+#include "kestrane/platform/wx/KeyboardReturn.h"
+
 namespace kestrane::platform {
 namespace {
 
@@ -20,8 +23,11 @@ std::optional<std::uint32_t> WxColorDialogs::chooseColor(std::uint32_t initial, 
   data.SetChooseFull(true);
   data.SetColour(toColor(initial));
   for (int i = 0; i < 16; ++i) data.SetCustomColour(i, toColor(custom[static_cast<std::size_t>(i)]));
-  wxColourDialog dialog(owner_ ? owner_() : nullptr, &data);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  wxWindow* owner = owner_ ? owner_() : nullptr;
+  // The dialog that asked for a colour has the keyboard again once the chooser has gone.
+  const KeyboardReturn keyboard(owner);
+  wxColourDialog dialog(owner, &data);
+  if (showChooser(dialog) != wxID_OK) return std::nullopt;
   const wxColourData& result = dialog.GetColourData();
   for (int i = 0; i < 16; ++i) custom[static_cast<std::size_t>(i)] = fromColor(result.GetCustomColour(i));
   return fromColor(result.GetColour());

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kestrane/platform/wx/ChooserModal.h"
+#include "kestrane/platform/wx/KeyboardReturn.h"
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane::platform {
@@ -71,8 +73,11 @@ std::optional<LogicalFont> WxFonts::chooseFont(const LogicalFont& initial, int m
   data.SetInitialFont(toWxFont(initial));
   data.SetRange(minPoints, maxPoints);
   data.EnableEffects(true);
-  wxFontDialog dialog(owner_ ? owner_() : nullptr, data);
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  wxWindow* owner = owner_ ? owner_() : nullptr;
+  // The window settings that asked for a font have the keyboard again once the chooser has gone.
+  const KeyboardReturn keyboard(owner);
+  wxFontDialog dialog(owner, data);
+  if (showChooser(dialog) != wxID_OK) return std::nullopt;
   return fromWxFont(dialog.GetFontData().GetChosenFont(), initial);
 }
 

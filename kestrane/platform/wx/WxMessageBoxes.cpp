@@ -2,9 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <wx/msgdlg.h>
-#include <wx/toplevel.h>
-#include <wx/weakref.h>
 
+#include "kestrane/platform/wx/KeyboardReturn.h"
 #include "kestrane/platform/wx/WxText.h"
 
 namespace kestrane::platform {
@@ -38,29 +37,18 @@ wxString boxText(const std::string& text) {
   return s;
 }
 
-// The window that had the keyboard before a box gets it back, its top-level window brought
-// forward when it is not the box's owner, which the desktop activates anyway.
-void giveKeyboardBack(wxWindow* focused, wxWindow* owner) {
-  if (focused == nullptr || focused->IsBeingDeleted() || !focused->IsShownOnScreen()) return;
-  wxWindow* top = wxGetTopLevelParent(focused);
-  if (top != nullptr && top != owner) top->Raise();
-  focused->SetFocus();
-}
-
 }  // namespace
 
 BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   wxWindow* owner = owner_ ? owner_() : nullptr;
-  // Where the keyboard was: the desktop hands it to the box's owner as the box goes, while the
-  // player goes on in the window that asked (a dialog, whose next key would reach the main window).
-  const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
+  // The window that asked gets the keyboard back once the box has gone.
+  const KeyboardReturn keyboard(owner);
   wxMessageDialog dialog(owner, boxText(request.text), toWx(request.title), styleOf(request));
   // wx has no Retry button of its own: the yes/no pair, relabelled.
   if (request.buttons == BoxButtons::RetryCancel) dialog.SetYesNoLabels("&Retry", "Cancel");
   open_.push_back(&dialog);
   const int result = dialog.ShowModal();
   std::erase(open_, &dialog);
-  giveKeyboardBack(focused, owner);
   switch (request.buttons) {
     case BoxButtons::Ok:
       return BoxAnswer::Ok;

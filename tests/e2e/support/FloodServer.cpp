@@ -10,19 +10,15 @@
 #include <cerrno>
 #include <utility>
 
+#include "e2e/support/LoopbackListener.h"
+
 namespace kestrane::e2e {
 
 FloodServer::FloodServer() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    return;
-  port_ = ntohs(address.sin_port);
-  reader_ = std::thread([this] { read(); });
+  const LoopbackListener listener = listenOnLoopback();
+  listener_ = listener.fd;
+  port_ = listener.port;
+  if (listener_ >= 0) reader_ = std::thread([this] { read(); });
 }
 
 FloodServer::~FloodServer() {
@@ -93,11 +89,16 @@ void FloodServer::startFlood(std::string block) {
   }
   if (peer < 0 || block.empty()) return;
   flooding_ = true;
+  floodStart_ = Clock::now();
+  waitedMicros_ = 0;
   writer_ = std::thread([this, peer, block = std::move(block)] {
     std::size_t at = 0;
     pollfd writing{peer, POLLOUT, 0};
     while (flooding_) {
-      if (::poll(&writing, 1, 50) <= 0) continue;
+      const Clock::time_point asked = Clock::now();
+      const int ready = ::poll(&writing, 1, 50);
+      waitedMicros_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count();
+      if (ready <= 0) continue;
       const ssize_t n = ::send(peer, block.data() + at, block.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) return;
@@ -105,6 +106,11 @@ void FloodServer::startFlood(std::string block) {
       at = (at + static_cast<std::size_t>(n)) % block.size();
     }
   });
+}
+
+double FloodServer::waitedShare() const {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - floodStart_).count();
+  return micros > 0 ? static_cast<double>(waitedMicros_.load()) / static_cast<double>(micros) : 0;
 }
 
 void FloodServer::stopFlood() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ class FloodServer {
   void stopFlood();
   // The bytes of the flood written so far.
   std::size_t flooded() const { return flooded_.load(); }
+  // The share of the flood's time so far that the server waited for room to write: near 1 when the
+  // program takes the lines slower than they come.
+  double waitedShare() const;
   // When the program sent that line, waited for; none when it did not come in time.
   std::optional<Clock::time_point> lineCame(const std::string& line, std::chrono::milliseconds patience);
   // Every line the program sent so far.
@@ -52,6 +56,8 @@ class FloodServer {
   std::atomic<bool> ending_{false};
   std::atomic<bool> flooding_{false};
   std::atomic<std::size_t> flooded_{0};
+  Clock::time_point floodStart_{};
+  std::atomic<std::int64_t> waitedMicros_{0};
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Line> lines_;

@@ -8,18 +8,14 @@
 
 #include <utility>
 
+#include "e2e/support/LoopbackListener.h"
+
 namespace kestrane::e2e {
 
 LoopbackServer::LoopbackServer() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    return;
-  port_ = ntohs(address.sin_port);
+  const LoopbackListener listener = listenOnLoopback();
+  listener_ = listener.fd;
+  port_ = listener.port;
 }
 
 LoopbackServer::~LoopbackServer() {

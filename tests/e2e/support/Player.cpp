@@ -26,6 +26,8 @@ constexpr auto kBetweenClicks = 350ms;
 constexpr int kDoubleClickReach = 40;
 // After a release, for the program to see it before the caller asks what it did.
 constexpr auto kAfterClick = 50ms;
+// The moves of a drag from where it starts to where it ends.
+constexpr int kDragSteps = 12;
 // A key this soon after a click: the window manager may not yet have handed the keyboard to the
 // window clicked (a person is not that quick either).
 constexpr auto kKeyAfterClick = 300ms;
@@ -83,15 +85,39 @@ void Player::click(int x, int y, unsigned button) {
   releaseButton(button);
 }
 
-void Player::drag(int fromX, int fromY, int toX, int toY) {
+unsigned char Player::modifierKey(const std::string& modifier) const {
+  const KeySym sym = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L;
+  return XKeysymToKeycode(display_, sym);
+}
+
+void Player::dragWith(const std::string& modifier, unsigned button, int fromX, int fromY, int toX, int toY) {
   // As a hand does: the pointer rests before the press, and the press before the move, so that
   // the program has seen where the pointer is and that the button is down.
   moveTo(fromX, fromY);
   std::this_thread::sleep_for(50ms);
-  pressButton(fromX, fromY, 1);
+  const KeyCode held = modifier.empty() ? 0 : modifierKey(modifier);
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, True, CurrentTime);
+    settle();
+  }
+  pressButton(fromX, fromY, button);
   std::this_thread::sleep_for(50ms);
-  constexpr int kSteps = 12;
-  for (int i = 1; i <= kSteps; ++i) moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+  for (int i = 1; i <= kDragSteps; ++i)
+    moveTo(fromX + (toX - fromX) * i / kDragSteps, fromY + (toY - fromY) * i / kDragSteps);
+  releaseButton(button);
+  if (held != 0) {
+    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+    settle();
+  }
+}
+
+void Player::flick(int fromX, int fromY, int toX, int toY) {
+  moveTo(fromX, fromY);
+  std::this_thread::sleep_for(50ms);
+  pressButton(fromX, fromY, 1);
+  for (int i = 1; i <= kDragSteps; ++i)
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), fromX + (toX - fromX) * i / kDragSteps,
+                         fromY + (toY - fromY) * i / kDragSteps, CurrentTime);
   releaseButton(1);
 }
 
@@ -126,8 +152,7 @@ void Player::press(const std::string& chord) {
   for (std::size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
     const std::string modifier = rest.substr(0, plus);
     rest = rest.substr(plus + 1);
-    const KeySym sym = modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L;
-    held.push_back(XKeysymToKeycode(display_, sym));
+    held.push_back(modifierKey(modifier));
     XTestFakeKeyEvent(display_, held.back(), True, CurrentTime);
   }
   KeySym sym = XStringToKeysym(rest.c_str());

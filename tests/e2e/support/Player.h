@@ -17,7 +17,13 @@ class Player {
   // A click at a screen point: button 1 is the left button, 3 the right one.
   void click(int x, int y, unsigned button = 1);
   // The left button pressed at one point, moved to another in steps, released there.
-  void drag(int fromX, int fromY, int toX, int toY);
+  void drag(int fromX, int fromY, int toX, int toY) { dragWith("", 1, fromX, fromY, toX, toY); }
+  // The same with a button (1 left, 3 right) and a modifier held ("alt", "ctrl", "shift"; none
+  // when empty): Alt with the right button is the window manager's own resizing drag.
+  void dragWith(const std::string& modifier, unsigned button, int fromX, int fromY, int toX, int toY);
+  // The left button's drag as a quick flick of the hand: the steps and the release come without a
+  // pause.
+  void flick(int fromX, int fromY, int toX, int toY);
   // Characters as typed on a US keyboard ('\n' is Return).
   void type(const std::string& text);
   // One key by its X keysym name ("Return", "Up", "KP_8", "Escape"), with modifiers held
@@ -33,6 +39,8 @@ class Player {
 
  private:
   void key(unsigned long keysym, bool shifted);
+  // The key code of a modifier as press names it.
+  unsigned char modifierKey(const std::string& modifier) const;
   void settle();
   // Waits until a press there would not make a double click of the last click.
   void apartFromLastClick(int x, int y);

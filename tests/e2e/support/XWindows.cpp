@@ -139,6 +139,22 @@ std::optional<std::size_t> XWindows::digest(const ScreenBox& box) {
   return hash;
 }
 
+std::optional<unsigned long> XWindows::soleColor(const ScreenBox& box) {
+  if (display_ == nullptr || box.width <= 0 || box.height <= 0 || !screen().contains(box)) return std::nullopt;
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), box.x, box.y, static_cast<unsigned>(box.width),
+                            static_cast<unsigned>(box.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  const unsigned long first = XGetPixel(image, 0, 0);
+  bool same = true;
+  for (int y = 0; y < box.height && same; ++y)
+    for (int x = 0; x < box.width && same; ++x) same = XGetPixel(image, x, y) == first;
+  const unsigned long rgb =
+      ((first & image->red_mask) >> 16 << 16) | ((first & image->green_mask) >> 8 << 8) | (first & image->blue_mask);
+  XDestroyImage(image);
+  if (!same) return std::nullopt;
+  return rgb;
+}
+
 bool XWindows::showsColor(const ScreenBox& wanted, unsigned long rgb, int tolerance) {
   if (display_ == nullptr) return false;
   // Only what lies on the screen can be read.

@@ -49,6 +49,8 @@ class XWindows {
   std::optional<std::size_t> digest(const ScreenBox& box);
   // Whether a colour within tolerance (per channel) shows anywhere in the box.
   bool showsColor(const ScreenBox& box, unsigned long rgb, int tolerance);
+  // The one colour the whole box shows; none when it shows more than one, or lies off the screen.
+  std::optional<unsigned long> soleColor(const ScreenBox& box);
   ScreenBox screen();
   // The screen less what panels keep (_NET_WORKAREA of the current desktop).
   ScreenBox workArea();

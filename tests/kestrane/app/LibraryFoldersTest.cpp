@@ -11,10 +11,11 @@
 namespace kestrane {
 namespace {
 
-TEST(LibraryFolders, ShaderCacheAndSettingsBackendStayInsideTheClientsFoldersUnlessTheUserChose) {
+TEST(LibraryFolders, ShaderCacheSettingsBackendAndCompositingFollowTheClientUnlessTheUserChose) {
   const std::string cache = "/home/ann/.cache/kestrane/";
   const EnvironmentDefault shaders{"MESA_SHADER_CACHE_DIR", cache};
   const EnvironmentDefault memory{"GSETTINGS_BACKEND", "memory"};
+  const EnvironmentDefault noCompositing{"WEBKIT_DISABLE_COMPOSITING_MODE", "1"};
   struct Case {
     const char* what;
     std::map<std::string, std::string> environment;
@@ -29,6 +30,11 @@ TEST(LibraryFolders, ShaderCacheAndSettingsBackendStayInsideTheClientsFoldersUnl
        {{"MESA_SHADER_CACHE_DIR", "/fast/shaders"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}},
        {}},
       {"the older name of it", {{"MESA_GLSL_CACHE_DIR", "/fast/shaders"}}, {memory}},
+      {"GL off", {{"GDK_GL", "disable"}}, {shaders, memory, noCompositing}},
+      {"GL on as the user chose", {{"GDK_GL", "always"}}, {shaders, memory}},
+      {"compositing as the user chose",
+       {{"GDK_GL", "disable"}, {"WEBKIT_DISABLE_COMPOSITING_MODE", "0"}},
+       {shaders, memory}},
   };
   for (const Case& c : cases) {
     const auto lookup = [&](const char* name) -> const char* {

@@ -61,6 +61,26 @@ TEST(MessageBoxService, OnceDismissedForTheEndEveryLaterBoxReturnsItsCloseAnswer
   EXPECT_EQ(watched, 2);
 }
 
+// A chooser waits in a loop of its own as a box does, but it leaves the server's lines coming: it
+// is no box up. The end the desktop asks for cancels every chooser on screen, the latest first.
+TEST(MessageBoxService, TheEndCancelsTheChoosersOnScreenWhichLeaveTheBoxesDown) {
+  ScriptedMessageBoxes boxes;
+  std::vector<std::string> cancelled;
+  {
+    const MessageBoxService::ChooserOnScreen file(boxes, [&] { cancelled.push_back("file"); });
+    {
+      const MessageBoxService::ChooserOnScreen font(boxes, [&] { cancelled.push_back("font"); });
+      EXPECT_TRUE(boxes.chooserUp());
+      EXPECT_FALSE(boxes.boxUp());
+      boxes.dismissAll();
+      EXPECT_EQ(cancelled, (std::vector<std::string>{"font", "file"}));
+    }
+    EXPECT_TRUE(boxes.chooserUp());
+  }
+  EXPECT_FALSE(boxes.chooserUp());
+  EXPECT_TRUE(boxes.ending());
+}
+
 TEST(MessageBoxService, ConsoleBoxesAnswerWithoutChangingAnything) {
   ConsoleMessageBoxes boxes;
   testing::internal::CaptureStderr();
@@ -152,20 +172,35 @@ TEST(Services, DefaultsOnFirstUseInstallsAndScopes) {
   ServicesScope outer;
   services.restore({});
   EXPECT_NE(dynamic_cast<ConsoleMessageBoxes*>(&services.messageBoxes()), nullptr);
-  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
   EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
   {
     ServicesScope inner;
     auto clock = std::make_shared<FakeClock>(0);
     services.installClockAndTimers(clock);
     auto folders = std::make_shared<FixedUserFolders>("/tmp/t");
-    EXPECT_NE(services.install(std::shared_ptr<UserFolders>(folders)), nullptr);
+    EXPECT_EQ(services.install(std::shared_ptr<UserFolders>(folders)), nullptr) << "none was made before";
     EXPECT_EQ(services.clock().tickMillis(), 0);
     EXPECT_EQ(services.userFolders().configFolder(), "/tmp/t/");
     EXPECT_EQ(&services.timers(), clock.get());
   }
   EXPECT_NE(dynamic_cast<NoTimers*>(&services.timers()), nullptr);
-  EXPECT_NE(dynamic_cast<XdgUserFolders*>(&services.userFolders()), nullptr);
+  EXPECT_EQ(services.current().userFolders, nullptr) << "not put back";
+}
+
+// Test programs require stand-ins (the testing library says so as it loads): a service that would
+// reach the desktop and was not stood in for ends the program with a message when it is used.
+TEST(ServicesDeathTest, WhatATestForgotToStandInForEndsTheProgramLoudly) {
+  ASSERT_TRUE(Services::standInsRequired());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto& services = Services::instance();
+  ServicesScope scope;
+  services.restore({});
+  EXPECT_DEATH(services.webPages().open("https://example.org/", {}), "real web page opener without a stand-in");
+  EXPECT_DEATH(services.process().exit(3), "real process control without a stand-in");
+  EXPECT_DEATH(services.process().restart(), "real process control without a stand-in");
+  EXPECT_DEATH(services.userFolders().configFolder(), "real user folders without a stand-in");
+  // What only reads the program's own file still works.
+  EXPECT_FALSE(services.process().programFile().empty());
 }
 
 TEST(ProcessControl, KnowsTheOriginalArgumentsAndItsProgramFile) {

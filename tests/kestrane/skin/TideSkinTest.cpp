@@ -196,6 +196,24 @@ TEST_F(TideSkinTest, PlacesTheClientRelies) {
   }
 }
 
+TEST_F(TideSkinTest, AFramesButtonTheClientDisablesLooksUnavailableAndDoesNotLightUp) {
+  // The close button and the auto-hide pin of a window that cannot close or hide itself.
+  for (const char* name : {"Close", "AutoHide"}) {
+    const WindowId window = nextWindow;
+    Object* frame = bindForm("FloatWin");
+    ASSERT_TRUE(frame);
+    Object* button = frame->findDescendant(name);
+    ASSERT_TRUE(button) << name;
+    const Appearance live = button->appearance();
+    button->setEnabled(false);
+    const Appearance off = button->appearance();
+    EXPECT_NE(off.image, live.image) << name << ": disabled, it looks like a live one";
+    const Rect at = button->windowRect();
+    engine.mouseMove(window, {at.x + at.width / 2, at.y + at.height / 2});
+    EXPECT_EQ(button->appearance(), off) << name << ": disabled, it lights up under the pointer";
+  }
+}
+
 TEST_F(TideSkinTest, EachSettingsRowIsARadioGroupOfItsOwn) {
   Object* dialog = bindForm("SettingsLocationDialog");
   ASSERT_TRUE(dialog);

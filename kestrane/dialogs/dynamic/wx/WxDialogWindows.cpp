@@ -42,7 +42,8 @@ PictureKind pictureKindOf(PictureFormat format) {
 
 }  // namespace
 
-WxDialogWindows::WxDialogWindows() : replaced_(skin::installLightWindows(this)) {
+WxDialogWindows::WxDialogWindows(std::shared_ptr<WxPictureBudget> budget)
+    : replaced_(skin::installLightWindows(this)), budget_(std::move(budget)) {
   // The pictures of the server's dialogs.
   prepareWxPictureDecoding();
 }
@@ -448,12 +449,19 @@ int WxDialogWindows::textHeight(const skin::Font& font) const {
 bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, PictureFormat format) {
   Record* r = find(window);
   if (r == nullptr || r->dying || r->edit) return false;
-  // A broken or oversized picture is the caller's to report.
-  wxImage image = decodeWxPicture(bytes, PictureLimits{}, pictureKindOf(format));
-  if (!image.IsOk()) return false;
+  // Stretched over the window: it is kept no larger than the window, with its colours exact.
+  PictureRequest request;
+  request.role = "Dialog image";
+  request.kind = pictureKindOf(format);
+  request.shownAt = r->light() ? wxSize(r->rect.width(), r->rect.height()) : r->window->GetClientSize();
+  request.shownAt.IncTo(wxSize(1, 1));
+  request.keepsProportions = false;
   // Magenta is the pictures' transparent colour.
-  image.SetMaskColour(255, 0, 255);
-  r->picture = image;
+  request.prepare = [](wxImage& image) { image.SetMaskColour(255, 0, 255); };
+  std::shared_ptr<const wxImage> picture = budget_->picture(bytes, request, r->picture);
+  // A broken or refused picture is the caller's to report too.
+  if (!picture) return false;
+  r->picture = std::move(picture);
   r->scaled = wxBitmap();
   if (r->light()) {
     repaint(*r);
@@ -466,7 +474,7 @@ bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, Pict
 
 const wxBitmap* WxDialogWindows::pictureOf(WindowId window) const {
   const Record* r = find(window);
-  if (r == nullptr || !r->picture.IsOk()) return nullptr;
+  if (r == nullptr || !r->picture) return nullptr;
   const wxSize size = r->light() ? wxSize(r->rect.width(), r->rect.height()) : r->window->GetClientSize();
   return &scaledPicture(*r, size);
 }

@@ -21,6 +21,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "kestrane/core/ui/wx/WxPictureBudget.h"
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/skin/wx/LightWindows.h"
@@ -38,8 +39,9 @@ class SkinRenderer;
 
 class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public skin::LightWindows {
  public:
-  // Installs itself as the side of the light windows (the one before is back when it ends).
-  WxDialogWindows();
+  // Installs itself as the side of the light windows (the one before is back when it ends); its
+  // pictures are held through the budget.
+  explicit WxDialogWindows(std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>());
   ~WxDialogWindows() override;
   WxDialogWindows(const WxDialogWindows&) = delete;
   WxDialogWindows& operator=(const WxDialogWindows&) = delete;
@@ -92,10 +94,10 @@ class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public 
     wxWindow* window = nullptr;  // null: a light window
     DialogWindowEvents* events = nullptr;
     bool edit = false;
-    bool dying = false;       // we destroy it: its owner knows
-    wxImage picture;          // as decoded
-    mutable wxBitmap scaled;  // the picture at the window's size
-    bool painted = false;     // its own paint handler is bound (pictures, light windows)
+    bool dying = false;                      // we destroy it: its owner knows
+    std::shared_ptr<const wxImage> picture;  // decoded no larger than the window
+    mutable wxBitmap scaled;                 // the picture at the window's size
+    bool painted = false;                    // its own paint handler is bound (pictures, light windows)
 
     // A light window, or a real one on a light window: the parent, the rect in its client area,
     // and the window's own shown flag.
@@ -173,6 +175,7 @@ class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public 
   std::unordered_map<WindowId, std::unique_ptr<Record>> records_;
   mutable skin::SkinPainter painter_;  // the fonts of edit fields
   skin::LightWindows* replaced_ = nullptr;
+  std::shared_ptr<WxPictureBudget> budget_;
   // Lets handlers and queued calls see that this side is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -273,7 +273,7 @@ void WxDialogWindows::bindPainter(Record& record) {
     dc.SetBackground(wxBrush(r->window->GetBackgroundColour()));
     dc.Clear();
     const wxSize size = r->window->GetClientSize();
-    if (r->picture.IsOk() && size.x > 0 && size.y > 0) dc.DrawBitmap(scaledPicture(*r, size), 0, 0, true);
+    if (r->picture && size.x > 0 && size.y > 0) dc.DrawBitmap(scaledPicture(*r, size), 0, 0, true);
     if (r->lights.empty()) return;
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (gc) paintLights(r->window, *gc, r->window->GetUpdateRegion().GetBox());
@@ -284,7 +284,7 @@ const wxBitmap& WxDialogWindows::scaledPicture(const Record& record, wxSize size
   size.x = std::max(size.x, 1);
   size.y = std::max(size.y, 1);
   if (!record.scaled.IsOk() || record.scaled.GetSize() != size)
-    record.scaled = wxBitmap(record.picture.Scale(size.x, size.y));
+    record.scaled = wxBitmap(record.picture->Scale(size.x, size.y));
   return record.scaled;
 }
 
@@ -309,7 +309,7 @@ void WxDialogWindows::paintLightsOf(const Record& parent, wxGraphicsContext& gc,
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.SetBrush(wxBrush(r->background));
     gc.DrawRectangle(0, 0, at.width, at.height);
-    if (r->picture.IsOk()) gc.DrawBitmap(scaledPicture(*r, at.GetSize()), 0, 0, at.width, at.height);
+    if (r->picture) gc.DrawBitmap(scaledPicture(*r, at.GetSize()), 0, 0, at.width, at.height);
     if (skin != nullptr)
       skin->paintBound(id, gc, skin::Rect{inside.x - at.x, inside.y - at.y, inside.width, inside.height});
     gc.PopState();

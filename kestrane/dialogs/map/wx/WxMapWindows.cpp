@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -34,6 +33,21 @@ PictureKind pictureKindOf(MapPictureFormat format) {
       return PictureKind::Bmp;
   }
   return PictureKind::Png;
+}
+
+// Both the palette's first colour and magenta are an icon's transparent colours, unless the icon
+// says which of its pixels show.
+void makeIconTransparent(wxImage& icon) {
+  if (icon.HasAlpha() || icon.HasMask()) return;
+  unsigned char r = 255;
+  unsigned char g = 0;
+  unsigned char b = 255;
+  if (icon.HasPalette() && icon.GetPalette().GetColoursCount() > 0) {
+    icon.GetPalette().GetRGB(0, &r, &g, &b);
+    // One mask colour: magenta takes the palette's first colour.
+    icon.Replace(255, 0, 255, r, g, b);
+  }
+  icon.SetMaskColour(r, g, b);
 }
 
 }  // namespace
@@ -258,7 +272,9 @@ class WxMapPanel : public platform::SurfaceWindow {
   std::string tip_;
 };
 
-WxMapWindows::WxMapWindows(std::int64_t pixelBudget) : pixelBudget_(pixelBudget) { prepareWxPictureDecoding(); }
+WxMapWindows::WxMapWindows(std::shared_ptr<WxPictureBudget> budget) : budget_(std::move(budget)) {
+  prepareWxPictureDecoding();
+}
 
 WxMapWindows::~WxMapWindows() {
   for (auto& [id, panel] : panels_) panel->forget();
@@ -293,55 +309,20 @@ bool WxMapWindows::setMapIcon(WindowId window, const std::string& bytes, MapPict
   return p->setIcon(sharedPicture(bytes, format, true, p->shown(true)));
 }
 
-std::int64_t WxMapWindows::pixelsHeld() {
-  std::int64_t held = 0;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.image.expired()) {
-      it = pictures_.erase(it);
-    } else {
-      held += it->second.pixels;
-      ++it;
-    }
-  }
-  return held;
-}
-
 std::shared_ptr<const wxImage> WxMapWindows::sharedPicture(const std::string& bytes, MapPictureFormat format, bool icon,
                                                            const std::shared_ptr<const wxImage>& replaced) {
-  const std::int64_t held = pixelsHeld();
-  std::string key = std::string(icon ? "icon " : "picture ") + std::to_string(static_cast<int>(format)) + " " + bytes;
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.image.lock();
-  constexpr std::int64_t kMostPixels = std::int64_t{kMaxPictureSide} * kMaxPictureSide;
-  // A picture that only this window shows goes as the new one comes: its pixels are free for it.
-  const std::int64_t freed =
-      replaced && replaced.use_count() == 1 ? std::int64_t{replaced->GetWidth()} * replaced->GetHeight() : 0;
-  const std::int64_t room = std::max<std::int64_t>(0, pixelBudget_ - held + freed);
-  std::string refusal;
-  wxImage image = decodeWxPicture(bytes, PictureLimits{kMaxPictureSide, std::min(kMostPixels, room)},
-                                  pictureKindOf(format), &refusal);
-  if (!image.IsOk()) {
-    debugMessage("Map picture refused: " + refusal +
-                 (room < kMostPixels ? " (maps hold " + std::to_string(held) + " of their budget of " +
-                                           std::to_string(pixelBudget_) + " pixels)"
-                                     : ""));
-    return nullptr;
-  }
+  PictureRequest request;
+  request.role = icon ? "Map icon" : "Map picture";
+  request.kind = pictureKindOf(format);
+  request.limits = PictureLimits{kMaxPictureSide, std::int64_t{kMaxPictureSide} * kMaxPictureSide};
   if (icon) {
-    if (!image.HasAlpha() && !image.HasMask()) {
-      // A palette's first colour is transparent, else magenta.
-      unsigned char r = 255;
-      unsigned char g = 0;
-      unsigned char b = 255;
-      if (image.HasPalette() && image.GetPalette().GetColoursCount() > 0) image.GetPalette().GetRGB(0, &r, &g, &b);
-      image.SetMaskColour(r, g, b);
-    }
-  } else if (!image.HasAlpha() && image.HasMask()) {
-    image.InitAlpha();
+    request.prepare = makeIconTransparent;
+  } else {
+    request.prepare = [](wxImage& image) {
+      if (!image.HasAlpha() && image.HasMask()) image.InitAlpha();
+    };
   }
-  const std::int64_t pixels = std::int64_t{image.GetWidth()} * image.GetHeight();
-  auto shared = std::make_shared<const wxImage>(std::move(image));
-  pictures_[std::move(key)] = SharedPicture{shared, pixels};
-  return shared;
+  return budget_->picture(bytes, request, replaced);
 }
 
 void WxMapWindows::clearTiles(WindowId window) {

@@ -4,15 +4,16 @@
 // debug overlay, only where the paint asks for; it reports the mouse to its map, shows the
 // tooltip of the hotspot under the pointer and our own drag cursors. Tiles are resampled by hand,
 // a band at a time, each band kept as a bitmap of its own so that no step converts a whole tile.
-// Maps showing the same picture share one decoded copy, and all of them together hold at most a
-// budget of pixels: a picture beyond it is refused (with a debug line), as the maps players see
-// are a few hundred pixels a side.
+// Maps showing the same picture share one decoded copy, held at its own size (the map zooms into
+// it) through the program's budget of decoded pictures: a picture beyond it is refused (with a
+// debug line), as the maps players see are a few hundred pixels a side.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "kestrane/core/ui/wx/WxPictureBudget.h"
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/dialogs/map/MapWindows.h"
 
@@ -24,9 +25,7 @@ class WxMapPanel;
 
 class WxMapWindows : public MapWindows, public WxWindowPrimitives {
  public:
-  static constexpr std::int64_t kDefaultPixelBudget = std::int64_t{32} << 20;
-
-  explicit WxMapWindows(std::int64_t pixelBudget = kDefaultPixelBudget);
+  explicit WxMapWindows(std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>());
   ~WxMapWindows() override;
   WxMapWindows(const WxMapWindows&) = delete;
   WxMapWindows& operator=(const WxMapWindows&) = delete;
@@ -39,9 +38,6 @@ class WxMapWindows : public MapWindows, public WxWindowPrimitives {
   void setView(WindowId window, const MapView& view) override;
   void forgetMap(WindowId window) override;
 
-  // The pixels of the decoded pictures and icons some map still shows, each counted once.
-  std::int64_t pixelsHeld();
-
   // The panel of a live map window, or null.
   WxMapPanel* panel(WindowId window) const;
 
@@ -50,10 +46,6 @@ class WxMapWindows : public MapWindows, public WxWindowPrimitives {
 
  private:
   friend class WxMapPanel;
-  struct SharedPicture {
-    std::weak_ptr<const wxImage> image;
-    std::int64_t pixels = 0;
-  };
   // The decoded picture (or icon) of the bytes, shared with the maps already showing it, or null
   // when it is no picture of the format or the budget has no room for it (counting as free what
   // it replaces when no other map shows that).
@@ -61,9 +53,7 @@ class WxMapWindows : public MapWindows, public WxWindowPrimitives {
                                                const std::shared_ptr<const wxImage>& replaced);
 
   std::unordered_map<WindowId, WxMapPanel*> panels_;
-  // By role, format and bytes; an entry goes once no map holds its picture.
-  std::unordered_map<std::string, SharedPicture> pictures_;
-  std::int64_t pixelBudget_;
+  std::shared_ptr<WxPictureBudget> budget_;
   // Lets panels that outlive this side (the toolkit destroys them later) see that it is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -24,19 +25,26 @@ namespace {
 
 class WxDecodedPicture : public DecodedPicture {
  public:
-  explicit WxDecodedPicture(wxImage image) : image_(std::move(image)) {}
-  int width() const override { return image_.GetWidth(); }
-  int height() const override { return image_.GetHeight(); }
+  explicit WxDecodedPicture(std::shared_ptr<const wxImage> image) : image_(std::move(image)) {}
+  int width() const override { return image_->GetWidth(); }
+  int height() const override { return image_->GetHeight(); }
   // Made on the UI thread, on first draw.
   const wxBitmap& bitmap() {
-    if (!bitmap_.IsOk()) bitmap_ = wxBitmap(image_);
+    if (!bitmap_.IsOk()) bitmap_ = wxBitmap(*image_);
     return bitmap_;
   }
 
  private:
-  wxImage image_;
+  std::shared_ptr<const wxImage> image_;
   wxBitmap bitmap_;
 };
+
+// No picture is shown larger than the largest screen: the pop-up fits itself to one.
+wxSize largestScreen() {
+  wxSize largest(0, 0);
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) largest.IncTo(wxDisplay(i).GetGeometry().GetSize());
+  return largest;
+}
 
 // What both picture windows keep: the picture they draw stretched over themselves, and the
 // events they tell of the mouse and of their end.
@@ -114,7 +122,7 @@ ZoomWindow* zoomWindowOf(WindowId id) { return dynamic_cast<ZoomWindow*>(windowO
 
 }  // namespace
 
-WxPictureWindows::WxPictureWindows() {
+WxPictureWindows::WxPictureWindows(std::shared_ptr<WxPictureBudget> budget) : budget_(std::move(budget)) {
   // The handlers are set up here, on the UI thread, before the worker reads with them.
   prepareWxPictureDecoding();
   worker_ = std::thread([this] { work(); });
@@ -130,17 +138,23 @@ WxPictureWindows::~WxPictureWindows() {
   worker_.join();
 }
 
-std::shared_ptr<DecodedPicture> WxPictureWindows::decodeNow(const std::string& bytes) {
+std::shared_ptr<DecodedPicture> WxPictureWindows::decodeNow(const std::string& bytes, wxSize shownAt,
+                                                            std::string* refusal) {
+  PictureRequest request;
+  request.role = "Story picture";
+  request.limits = PictureLimits{kMaxSide, std::int64_t{kMaxSide} * kMaxSide};
+  request.shownAt = shownAt;
   // A broken or oversized picture is reported by its reader, not in a box.
-  wxImage image = decodeWxPicture(bytes, PictureLimits{kMaxSide, std::int64_t{kMaxSide} * kMaxSide});
-  if (!image.IsOk()) return nullptr;
-  return std::make_shared<WxDecodedPicture>(std::move(image));
+  WxPictureBudget::Decoded decoded = budget_->decode(bytes, request);
+  if (refusal != nullptr) *refusal = std::move(decoded.refusal);
+  if (!decoded.image) return nullptr;
+  return std::make_shared<WxDecodedPicture>(std::move(decoded.image));
 }
 
 void WxPictureWindows::decode(std::string bytes, Decoded done) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(bytes), std::move(done)});
+    jobs_.push_back({std::move(bytes), largestScreen(), std::move(done)});
   }
   wake_.notify_one();
 }
@@ -155,13 +169,18 @@ void WxPictureWindows::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    std::shared_ptr<DecodedPicture> picture = decodeNow(job.bytes);
+    std::string refusal;
+    std::shared_ptr<DecodedPicture> picture = decodeNow(job.bytes, job.shownAt, &refusal);
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (app == nullptr) continue;
     std::weak_ptr<int> alive = alive_;
-    app->CallAfter([alive, done = std::move(job.done), picture = std::move(picture)]() mutable {
-      if (!alive.expired() && done) done(std::move(picture));
-    });
+    // The debug window is the UI thread's.
+    app->CallAfter(
+        [alive, done = std::move(job.done), picture = std::move(picture), refusal = std::move(refusal)]() mutable {
+          if (alive.expired()) return;
+          if (!refusal.empty()) debugMessage(refusal);
+          if (done) done(std::move(picture));
+        });
   }
 }
 

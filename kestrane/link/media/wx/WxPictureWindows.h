@@ -1,7 +1,8 @@
 #pragma once
 // Pictures on wx: bytes decode on a worker thread of their own (JPEG, PNG, GIF and BMP, each only
-// when its header claims a size within bounds), so a burst of pictures never holds the text up,
-// and the result comes back on the UI thread; the thumbnail is a plain window in the text, the
+// when its header claims a size within bounds and the budget of decoded pictures has room for
+// it), so a burst of pictures never holds the text up, and the result, kept no larger than the
+// screen, comes back on the UI thread; the thumbnail is a plain window in the text, the
 // pop-up a window of its own over the program's windows; both draw the picture (the pop-up
 // stretched over itself).
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "kestrane/core/ui/wx/WxPictureBudget.h"
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/link/media/PictureWindows.h"
 
@@ -21,7 +23,7 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
   // Larger pictures are refused (their pixels alone would take hundreds of megabytes).
   static constexpr int kMaxSide = 8192;
 
-  WxPictureWindows();
+  explicit WxPictureWindows(std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>());
   ~WxPictureWindows() override;
   WxPictureWindows(const WxPictureWindows&) = delete;
   WxPictureWindows& operator=(const WxPictureWindows&) = delete;
@@ -36,12 +38,15 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
   void forgetEvents(WindowId window) override;
   void showBusyCursor(WindowId window) override;
 
-  // Decodes on the calling thread (the worker's own step; the benchmark compares with it).
-  static std::shared_ptr<DecodedPicture> decodeNow(const std::string& bytes);
+  // Decodes on the calling thread, kept no larger than shownAt (none: its own size), the reason
+  // for none in refusal (the worker's own step; the benchmark compares with it).
+  std::shared_ptr<DecodedPicture> decodeNow(const std::string& bytes, wxSize shownAt = wxSize(0, 0),
+                                            std::string* refusal = nullptr);
 
  private:
   struct Job {
     std::string bytes;
+    wxSize shownAt;
     Decoded done;
   };
   void work();
@@ -52,6 +57,7 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
   bool stopping_ = false;
   // Expires with this object, so that results arriving later are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<WxPictureBudget> budget_;
   std::thread worker_;
 };
 

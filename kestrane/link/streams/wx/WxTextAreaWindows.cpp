@@ -248,7 +248,7 @@ void WxTextAreaWindows::showDragImage(const std::string& text, skin::Point scree
     if (top == nullptr) return;
     dragImage_ = new DragImage(top);
   }
-  auto* image = static_cast<DragImage*>(dragImage_);
+  auto* image = static_cast<DragImage*>(dragImage_.get());
   image->setText(platform::toWx(text));
   const wxSize size = image->GetSize();
   // Above the pointer, so that the window under the pointer stays the drop target.

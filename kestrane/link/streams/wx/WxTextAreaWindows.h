@@ -3,6 +3,8 @@
 // (double-buffered; repaint requests gathered into one paint per turn of the event loop) and
 // reports the mouse; and the small borderless window that carries a dragged link's text.
 #include <wx/event.h>
+#include <wx/popupwin.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/link/streams/TextAreaWindows.h"
 
-class wxPopupWindow;
 class wxWindow;
 
 namespace kestrane {
@@ -39,7 +40,9 @@ class WxTextAreaWindows : public TextAreaWindows, public WxWindowPrimitives {
 
  private:
   class DragImage;
-  wxPopupWindow* dragImage_ = nullptr;
+  // Made as a pop-up of the main window, it goes with that window; the reference lets go of it
+  // then, so that nothing destroys it twice.
+  wxWeakRef<wxPopupWindow> dragImage_;
 };
 
 }  // namespace kestrane

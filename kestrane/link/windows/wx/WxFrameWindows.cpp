@@ -45,6 +45,40 @@ class FloatAreaSurface : public platform::SurfaceWindow {
     return event.MoreRequested();
   }
 };
+// The frame a window has on the desktop. Its skin draws its border and caption, so it asks the
+// window manager for no decoration; wx then also tells the window manager (through the Motif
+// hints) that the window may only be moved, and the manager refuses the player's resizing and
+// maximizing. The hints here allow what the window allows.
+class DesktopShell : public wxFrame {
+ public:
+  DesktopShell(wxWindow* owner, const wxString& title, bool sizable)
+      : wxFrame(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                // Without a resize border GTK fixes the frame's size for the desktop (a minimum
+                // and maximum of its size): the window manager could not size it at all.
+                wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxRESIZE_BORDER),
+        sizable_(sizable) {}
+
+  void setSizable(bool sizable) {
+    sizable_ = sizable;
+    tellWindowManager();
+  }
+
+  void GTKHandleRealized() override {
+    wxFrame::GTKHandleRealized();
+    tellWindowManager();
+  }
+
+ private:
+  void tellWindowManager() {
+    GdkWindow* window = m_widget != nullptr ? gtk_widget_get_window(m_widget) : nullptr;
+    if (window == nullptr) return;
+    const int sizing = sizable_ ? GDK_FUNC_RESIZE | GDK_FUNC_MAXIMIZE : 0;
+    gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE | sizing));
+  }
+
+  bool sizable_;
+};
+
 // The default skin's colour behind text and content.
 wxColour ink() { return wxColour(0x10, 0x13, 0x17); }
 
@@ -177,10 +211,7 @@ void WxFrameWindows::makeShell(Record& record) {
   if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator || record.kind == Kind::Plain) {
     record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
   } else {
-    // A frame without a resize border is fixed in size for the desktop (GTK gives it a minimum and
-    // maximum of its size): a detached window must stay one the window manager can size.
-    record.shell = new wxFrame(owner, wxID_ANY, platform::toWx(record.title), wxDefaultPosition, wxDefaultSize,
-                               wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxRESIZE_BORDER);
+    record.shell = new DesktopShell(owner, platform::toWx(record.title), record.sizingBorder);
   }
   wxNonOwnedWindow* shell = record.shell;
   const WindowId id = idOf(record.window);
@@ -372,7 +403,10 @@ void WxFrameWindows::setTitle(WindowId window, const std::string& text) {
 }
 
 void WxFrameWindows::setSizingBorder(WindowId window, bool on) {
-  if (Record* r = find(window)) r->sizingBorder = on;
+  Record* r = find(window);
+  if (r == nullptr) return;
+  r->sizingBorder = on;
+  if (auto* shell = dynamic_cast<DesktopShell*>(r->shell)) shell->setSizable(on);
 }
 
 void WxFrameWindows::setMaximized(WindowId window, bool on) {

@@ -121,6 +121,14 @@ TEST_F(LaunchUrlTest, WhenNoBrowserCanBeStartedThePlayerIsToldWhichPageDidNotOpe
   services.webPages->fails = false;
   EXPECT_TRUE(openInBrowser("https://a.example/"));
   EXPECT_TRUE(services.boxes->shown().empty());
+  // Handed over, but no browser took it after all: the player is told too.
+  services.webPages->noBrowserLater = true;
+  EXPECT_TRUE(openInBrowser("https://b.example/"));
+  ASSERT_EQ(services.boxes->shown().size(), 1u);
+  EXPECT_EQ(services.boxes->shown()[0].request.title, "Error");
+  EXPECT_NE(services.boxes->shown()[0].request.text.find("No web browser could be started to show https://b.example/"),
+            std::string::npos)
+      << services.boxes->shown()[0].request.text;
 }
 
 }  // namespace

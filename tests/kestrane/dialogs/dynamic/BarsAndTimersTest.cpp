@@ -52,6 +52,26 @@ TEST_F(Bars, ACountdownCountsOnTheServersClock) {
   EXPECT_EQ(partWidth(timer, "rtbar"), 0);
 }
 
+TEST_F(Bars, ACountdownsTwoNumbersLieOneOverTheOtherWhateverTheBarsWidth) {
+  // The number over the fill must span the bar as the one over the track does, or the bar shows
+  // the count twice, side by side, at any width but the skin's own.
+  links->now = 1000;
+  for (const char* width : {"100", "160", "333", "50%"}) {
+    DynamicDialog* dialog = open(
+        "d", std::string("<timer id='t' value='1030' max='60' height='18' top='0' left='0' width='") + width + "'/>");
+    DynamicControl* timer = control("d", "t");
+    EXPECT_EQ(partWidth(timer, "rtBarNum"), partWidth(timer, "rt")) << width << ", as made";
+    services.clock->advance(500);
+    EXPECT_EQ(partText(timer, "rtBarNum"), "30");
+    EXPECT_EQ(partWidth(timer, "rtBarNum"), partWidth(timer, "rt")) << width << ", counting";
+    dialog->resizeTo(500, 200);
+    EXPECT_EQ(partWidth(timer, "rtBarNum"), partWidth(timer, "rt")) << width << ", the dialog resized";
+    serverLine("<dialogData id='d'><timer id='t' value='1045'/></dialogData>");
+    EXPECT_EQ(partWidth(timer, "rtBarNum"), partWidth(timer, "rt")) << width << ", refreshed";
+    serverLine("<closeDialog id='d'/>");
+  }
+}
+
 TEST_F(Bars, ACountdownToATimeOnTheServersRealClockCountsWithoutOverflow) {
   links->now = 1800000000;  // seconds since 1970, as servers send them
   open("d", "<timer id='t' value='1800000600' max='600' width='200' height='18'/>");

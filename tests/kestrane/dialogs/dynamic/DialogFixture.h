@@ -76,7 +76,7 @@ class RecordingDialogLinks : public DialogLinks {
     menus.push_back(exist + " " + noun + " @" + std::to_string(screen.x) + "," + std::to_string(screen.y));
   }
   std::string portalUrl(const std::string& path) override { return "https://portal.test" + path; }
-  void openWebPage(const std::string& url) override { pages.push_back(url); }
+  void openPortalPage(const std::string& path) override { pages.push_back(portalUrl(path)); }
   void showQuickBar(DynamicDialog& dialog) override {
     shownBars.push_back(dialog.getId());
     DialogLinks::showQuickBar(dialog);

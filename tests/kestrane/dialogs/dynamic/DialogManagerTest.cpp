@@ -83,6 +83,27 @@ TEST_F(Manager, ClosesOnceAndRefusesResidentDialogs) {
   EXPECT_EQ(sent(), (std::vector<std::string>{"<c>_error Cannot close a resident dialog (r)"}));
 }
 
+TEST_F(Manager, DialogsBeyondTheLimitAreRefusedWithADebugLine) {
+  for (std::size_t i = 0; i + 1 < DynamicDialogManager::kMaxServerDialogs; ++i)
+    ASSERT_NE(open("d" + std::to_string(i), "<label id='l' value='x'/>"), nullptr) << i;
+  serverLine("<openDialog id='bar' title='Bar' location='quickBar'><d/></openDialog>");
+  ASSERT_NE(manager().findDialog("bar"), nullptr);
+  const std::size_t frames = FloatFrame::frames().size();
+  debugLines();
+  sent();
+
+  EXPECT_EQ(open("over", "<label id='l' value='x'/>"), nullptr);
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"Too many dialogs, over not made"});
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(FloatFrame::frames().size(), frames);
+  // An open one still takes its new controls, and one that goes makes room again.
+  serverLine("<openDialog id='d0'><d><label id='more' value='y'/></d></openDialog>");
+  EXPECT_NE(control("d0", "more"), nullptr);
+  serverLine("<closeDialog id='bar'/>");
+  EXPECT_NE(open("over", "<label id='l' value='x'/>"), nullptr);
+  EXPECT_EQ(open("over2", ""), nullptr);
+}
+
 TEST_F(Manager, KeepsQuickBarsInOpeningOrder) {
   serverLine("<openDialog id='q1' title='One' location='quickBar'><d/></openDialog>");
   serverLine("<openDialog id='q2' title='Two' location='quickBar'><d/></openDialog>");

@@ -49,6 +49,37 @@ TEST_F(DialogWindow, AStatusBarNarrowerThanItsControlsKeepsThemOnItsOneRowWithou
   }
 }
 
+TEST_F(DialogWindow, AStatusBarTooNarrowForItsControlsFirstTakesTheRoomItsLabelsShowNothingIn) {
+  hooks->bar = FakeFrameWindows::kMain;
+  // The demo's bar: a label, the tide's bar and the place's label (7 pixels a character here).
+  serverLine(
+      "<openDialog id='status' location='statBar' width='544' height='20'><d><label id='a' value='Tide turns in' "
+      "width='90' height='18'/><progressBar id='b' value='40' width='160' height='18'/><label id='c' "
+      "value='Saltmere, the Old Quay' width='260' height='18'/></d></openDialog>");
+  DynamicDialog* bar = manager().findDialog("status");
+  ASSERT_NE(bar, nullptr);
+  const int placeText = 22 * 7;
+  const struct {
+    int width;
+    int placeLeft, placeWidth;  // the place's label
+  } cases[] = {
+      {544, 254, 260},        // room for all: the widths as given
+      {420, 254, 420 - 254},  // the place's label gives up what it does not show, and ends at the bar's end
+      {300, 254, placeText},  // still too little: it keeps its text, and runs off the end
+  };
+  for (const auto& c : cases) {
+    bar->placeAt(FakeFrameWindows::kMain, 300, 60, c.width, 22);
+    EXPECT_EQ(rectOf(bar->findControl("a")).width(), 90) << "its text is wider than it: nothing to give";
+    EXPECT_EQ(rectOf(bar->findControl("b")).width(), 160) << "a bar shows all of its width";
+    const EdgeRect place = rectOf(bar->findControl("c"));
+    EXPECT_EQ(place.left, c.placeLeft) << c.width;
+    EXPECT_EQ(place.width(), c.placeWidth) << c.width;
+  }
+  // Wide again: the widths as given.
+  bar->placeAt(FakeFrameWindows::kMain, 300, 60, 600, 22);
+  EXPECT_EQ(rectOf(bar->findControl("c")).width(), 260);
+}
+
 TEST_F(DialogWindow, AQuickBarIsMadeInTheBarWindowAndStaysHidden) {
   serverLine(
       "<openDialog id='qb' title='Actions' location='quickBar'><d><cmdButton id='a' value='A' cmd='a' height='5'/></d></openDialog>");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "kestrane/core/ui/PortalUrl.h"
 #include "tests/kestrane/dialogs/map/MapFixture.h"
 
 namespace kestrane::test {
@@ -28,6 +30,25 @@ TEST_F(Map, AsksForTheHotspotFileThenThePictureAndShowsLoadingUntilItArrives) {
   ASSERT_EQ(m->hotspots().size(), 3u);
   EXPECT_EQ(mapWindows->tooltip(mapWindow(), {20, 20}), "The dock\r\nBoats");
   EXPECT_EQ(mapWindows->tooltip(mapWindow(), {5, 5}), "");
+}
+
+// With the program's own links: the map's hotspot file, picture and icon and a dialog's web image
+// are fetched from the portal's addresses, never opened, so no launch line is written for them.
+TEST_F(Map, ItsDownloadsAndADialogsWebImageAreFetchedWithoutALaunchLine) {
+  const DialogLinksInstallation programsLinks(std::make_shared<DialogLinks>());
+  debugLines();
+  MapControl* m = openMap();
+  ASSERT_NE(m, nullptr);
+  serverLine("<mapInfo id='m' icon='here.gif'/>");
+  open("i", "<image id='p' name='sword 1.gif' width='40' height='40'/>");
+  const std::string portal = portalBaseUrl();
+  EXPECT_EQ(m->hotspotUrl(), portal + "gatehall/info/tfcontent/harbour.htm");
+  EXPECT_EQ(m->imageUrl(), portal + "images/tfcontent/harbour.jpg");
+  EXPECT_EQ(m->iconUrl(), portal + "images/tfcontent/here.gif");
+  EXPECT_NE(std::find(downloads->urls.begin(), downloads->urls.end(), portal + "images/tfcontent/sword%201.gif"),
+            downloads->urls.end())
+      << ::testing::PrintToString(downloads->urls);
+  for (const std::string& line : debugLines()) EXPECT_EQ(line.find("Launching URL"), std::string::npos) << line;
 }
 
 TEST_F(Map, AClickOnAPlaceWritesTheRawMapLineAndJustOutsideNothing) {

@@ -230,6 +230,49 @@ TEST_F(ScriptsDialogTest, TheEditorRefusesAnEmptyNameAndItsKeysActAsItsButtons) 
   EXPECT_EQ(dialog().list().lines(), Lines{"x\t"});
 }
 
+TEST_F(ScriptsDialogTest, TheEditorAsksBeforeEscapeOrCancelDropsWhatWasTyped) {
+  const Lines asked{"Unsaved script changes: You have unsaved script changes. Are you sure you want to discard them?"};
+  openDialog();
+  create("walk", "north", "put north\n");
+  boxes();
+  // Nothing typed: Escape and Cancel close at once.
+  click(dialog().popup(), "ScriptAdd");
+  EXPECT_TRUE(popups->fieldKey(editor().nameField(), FieldKey::Escape));
+  EXPECT_EQ(AddScript::existing(), nullptr);
+  selectLine(0);
+  click(dialog().popup(), "ScriptEdit");
+  click(editor().popup(), "ScriptCancel");
+  EXPECT_EQ(AddScript::existing(), nullptr);
+  EXPECT_EQ(boxes(), Lines{});
+
+  // A typed script: No keeps the editor with the text, Yes drops it.
+  click(dialog().popup(), "ScriptAdd");
+  popups->type(editor().editor(), "put wave\n");
+  services.boxes->answerNext(BoxAnswer::No);
+  EXPECT_TRUE(popups->fieldKey(editor().editor(), FieldKey::Escape));
+  EXPECT_EQ(boxes(), asked);
+  ASSERT_NE(AddScript::existing(), nullptr);
+  EXPECT_EQ(popups->text(editor().editor()), "put wave\n");
+  services.boxes->answerNext(BoxAnswer::Yes);
+  EXPECT_TRUE(popups->fieldKey(editor().nameField(), FieldKey::Escape));
+  EXPECT_EQ(boxes(), asked);
+  EXPECT_EQ(AddScript::existing(), nullptr);
+  EXPECT_EQ(dialog().list().lines(), Lines{"walk\tnorth"});
+
+  // A stored script with its comment changed: the window's close asks too.
+  selectLine(0);
+  click(dialog().popup(), "ScriptEdit");
+  popups->setText(editor().commentField(), "north twice");
+  services.boxes->answerNext(BoxAnswer::No);
+  click(editor().popup(), "close");
+  EXPECT_EQ(boxes(), asked);
+  ASSERT_NE(AddScript::existing(), nullptr);
+  services.boxes->answerNext(BoxAnswer::Yes);
+  click(editor().popup(), "ScriptCancel");
+  EXPECT_EQ(AddScript::existing(), nullptr);
+  EXPECT_EQ(dialog().list().lines(), Lines{"walk\tnorth"});
+}
+
 TEST_F(ScriptsDialogTest, CancelAsksAboutUnsavedChangesAndLeavesTheSettingsAsTheyWere) {
   openDialog();
   const std::string before = settingsMarkup();

@@ -86,6 +86,22 @@ TEST_F(MusicTest, TurningMusicOnPlaysWhatTheServerNamedWhileItWasOff) {
   EXPECT_EQ(played(), (std::vector<std::string>{cached("harbour"), cached("harbour")}));
 }
 
+TEST_F(MusicTest, TheSwitchSaysSoOnALineOfItsOwnAfterThePrompt) {
+  ScrollTextWindow* main = story();
+  MediaSwitches::instance().musicOff = true;
+  serverLine("You stand on the quay.");
+  serverLine("<prompt time='100'>&gt;</prompt>", false);
+  toggleMusic(false);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">", "Music on."}));
+  // Without a prompt before it, no empty line.
+  toggleMusic(true);
+  EXPECT_EQ(lineTexts(main), (std::vector<std::string>{"You stand on the quay.", ">", "Music on.", "Music off."}));
+  // The next command is echoed after a prompt of its own, not after the notice.
+  serverLine("<prompt time='101'>&gt;</prompt>", false);
+  ServerInterface::instance().echoCommand("look");
+  EXPECT_EQ(lineTexts(main).back(), ">look");
+}
+
 TEST_F(MusicTest, WhatTheServerSendsNeverWritesOutsideTheMusicFolderNorAFileThatIsNoMusic) {
   struct Case {
     const char* name;

@@ -246,6 +246,46 @@ TEST_F(TextWindowTest, ScrollCommandsScrollTheStoryWhenTheLastActiveWindowWasHid
   EXPECT_EQ(empty->view().viewPosition(), 0);
 }
 
+TEST_F(TextWindowTest, AClickInAWindowsTextMakesItTheWindowTheScrollCommandsScroll) {
+  ContentWindow::markSetupDone();
+  serverLine("<streamWindow id='chat' title='Chat' resident='true'/>");
+  ScrollTextWindow* chat = findStreamWindow("schat");
+  chat->setVisible(true);
+  for (int i = 0; i < 40; ++i) serverLine("<pushStream id='chat'/>chat " + std::to_string(i) + "<popStream/>");
+  for (int i = 0; i < 40; ++i) serverLine("story " + std::to_string(i));
+  // The chat's title clicked, then the story's text.
+  chat->activateByPlayer();
+  click(main, at(1, 0));
+  runCommand("bufferTop");
+  EXPECT_EQ(main->view().viewPosition(), 0);
+  EXPECT_EQ(chat->view().viewPosition(), chat->view().endPosition());
+  // And back: a click in the chat's text.
+  click(chat, at(1, 0));
+  runCommand("bufferTop");
+  EXPECT_EQ(chat->view().viewPosition(), 0);
+}
+
+TEST_F(TextWindowTest, AQuickDragSelectsUpToWhereTheButtonCameUpWhateverMovesCameBefore) {
+  serverLine("First paragraph here.");
+  serverLine("Second one.");
+  serverLine("Third and last.");
+  const struct {
+    const char* name;
+    std::vector<skin::Point> moves;
+  } cases[] = {{"no move", {}}, {"a move half way", {at(3, 1)}}, {"a move beyond", {at(9, 2)}}};
+  for (const auto& c : cases) {
+    main->onLeftDown(at(6, 0), false, false);
+    for (const skin::Point& p : c.moves) main->onMouseMove(p, true);
+    main->onLeftUp(at(5, 2));
+    EXPECT_EQ(main->getSelectionText(), "paragraph here.\r\nSecond one.\r\nThird") << c.name;
+    auto& clipboard = dynamic_cast<platform::MemoryClipboard&>(platform::Services::instance().clipboard());
+    EXPECT_EQ(clipboard.primarySelection(), "paragraph here.\r\nSecond one.\r\nThird") << c.name;
+    clipboard.setPrimarySelection("");
+    // The next press is a click of its own, not a double click.
+    services.clock->advance(1000);
+  }
+}
+
 TEST_F(TextWindowTest, SwitchingBackTheWindowSendsItsOpenAndCloseToTheServer) {
   ContentWindow::markSetupDone();
   serverLine("<streamWindow id='chat' title='Chat' resident='true'/>");

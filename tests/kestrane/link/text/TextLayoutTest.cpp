@@ -246,5 +246,28 @@ TEST_F(TextLayoutTest, PicturesPushTheLinesBesideThemAndThePromptBelowThem) {
   EXPECT_EQ(prompt.top, 3 * kLine) << "the prompt starts below the picture";
 }
 
+TEST_F(TextLayoutTest, EveryRowOfAPaintIsFilledAlsoBesideAPictureTallerThanItsLines) {
+  addText("before");
+  Paragraph& pictured = addText("abc");
+  view.addEmbeddedWindow(pictured, 77, 40, 3 * kLine);
+  addText("after");
+  // The picture's one line, then two rows with no line beside the picture, then "after".
+  ASSERT_EQ(view.line(2).top, 4 * kLine);
+  const LinePaintStyle style;
+  const EdgeRect areas[] = {
+      {0, 0, 80, 5 * kLine}, {0, kLine + 4, 80, 3 * kLine + 4}, {10, 2 * kLine + 2, 60, 3 * kLine}};
+  for (const EdgeRect& area : areas) {
+    RecordingCanvas canvas;
+    view.paint(canvas, area, style);
+    for (int y = area.top; y < area.bottom; ++y) {
+      bool filled = false;
+      for (const RecordingCanvas::Fill& f : canvas.fills)
+        filled = filled || (f.color == style.background && f.rect.top <= y && y < f.rect.bottom &&
+                            f.rect.left <= area.left && f.rect.right >= area.right);
+      EXPECT_TRUE(filled) << "row " << y << " of the paint of " << area.top << " to " << area.bottom;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrane::test

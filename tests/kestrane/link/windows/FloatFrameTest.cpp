@@ -48,6 +48,23 @@ TEST_F(FloatFrameTest, AFrameIsItsContentPlusTheSkinsBorderAndTheContentSitsInNe
   EXPECT_EQ(frame.getRect(), (EdgeRect{100, 160, 502, 293}));
 }
 
+TEST_F(FloatFrameTest, TheButtonsOfWhatAWindowCannotDoAreUnavailableAndSaySo) {
+  for (const bool can : {true, false}) {
+    auto w = std::make_unique<TestWindow>(can ? kFloating : kFloating | kWindowNoAutoHide, can ? "scan" : "scannot",
+                                          400, 100);
+    w->hideable = can;
+    FloatFrame::create(*w, false, 10, 10, 400, 100);
+    const skin::Object* form = frameOf(*w).getSkinForm()->object();
+    const skin::Object* close = form->findDescendant("Close");
+    const skin::Object* pin = form->findDescendant("AutoHide");
+    ASSERT_TRUE(close != nullptr && pin != nullptr);
+    EXPECT_EQ(close->usable(), can);
+    EXPECT_EQ(close->toolTip(), can ? "Close" : "This window stays open");
+    EXPECT_EQ(pin->usable(), can);
+    EXPECT_EQ(pin->toolTip(), can ? "Hide automatically" : "This window does not hide itself");
+  }
+}
+
 TEST_F(FloatFrameTest, AContentWidthOfZeroLeavesOnePixel) {
   auto w = std::make_unique<TestWindow>(kFloating, "snarrow", 0, 50);
   FloatFrame::create(*w, false, 10, 10, 0, 50);
@@ -191,6 +208,38 @@ TEST_F(FloatFrameTest, AWindowSpanningItsRowStartsRightOfAWindowShownAtItsLeftEd
   EXPECT_EQ(placed(*room), (EdgeRect{402, 0, 1200, 133}));
   map.reset();
   EXPECT_EQ(placed(*room), (EdgeRect{0, 0, 1200, 133}));
+}
+
+TEST_F(FloatFrameTest, AFrameMadeOrGoneCostsTheSameHoweverManyFramesFloatAndAllGoingCostOnePass) {
+  // Each frame made or gone asked about every frame left: a server's thousands of dialogs took
+  // half a minute to open, and as long to end.
+  auto room = std::make_unique<TestWindow>(kFloating, "sroom", 400, 100);
+  TeskDomNode* node = entry("stream", "sroom");
+  for (const char* name : {"x", "y", "width"}) node->setAttribute(name, "auto");
+  room->loadPlacement(nullptr);
+  std::vector<std::unique_ptr<TestWindow>> many;
+  const auto questionsForOneMore = [&] {
+    windows->rectQuestions = 0;
+    auto one = floating("sone", 300, 300);
+    one.reset();
+    return windows->rectQuestions;
+  };
+  for (int i = 0; i < 5; ++i) many.push_back(floating("sfew" + std::to_string(i), 20 + i, 200 + i));
+  const int few = questionsForOneMore();
+  for (int i = 0; i < 60; ++i) many.push_back(floating("smany" + std::to_string(i), 40 + i, 220 + i));
+  EXPECT_EQ(questionsForOneMore(), few);
+  // One at the row's start still moves the spanning frame, and gives its start back as it goes.
+  auto map = floating("smap", 0, 0);
+  EXPECT_EQ(placed(*room).left, 402);
+  map.reset();
+  EXPECT_EQ(placed(*room).left, 0);
+
+  // With a window away on the desktop, every frame going at once (the end) costs one pass.
+  many.front()->setDetached(true);
+  windows->rectQuestions = 0;
+  FloatFrame::deleteAll();
+  EXPECT_TRUE(FloatFrame::frames().empty());
+  EXPECT_LT(windows->rectQuestions, 4 * static_cast<int>(many.size()));
 }
 
 TEST_F(FloatFrameTest, ExposeMovesAFrameBackIntoViewAndFlashesIt) {

@@ -112,13 +112,14 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
   EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali") << "a name in the logs folder";
 
-  // The next run starts closed; the player's start numbers past the file there.
+  // The next run starts closed; the dialog suggests the name beside the file there, and a player
+  // who gives the file's own name still gets the numbered one.
   restartLog();
   windowLogHooks().writeLog("not logged\r\n");
   EXPECT_FALSE(fs::exists(logFolder() / "Tali(1)"));
   dialogs->answerNext((logFolder() / "Tali").string());
   ASSERT_TRUE(windowLogHooks().startLog());
-  EXPECT_EQ(dialogs->shown().back().fileName, "Tali");
+  EXPECT_EQ(dialogs->shown().back().fileName, "Tali(1)");
   windowLogHooks().writeLog("second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali(1)"), "second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
@@ -130,6 +131,41 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   EXPECT_FALSE(Logging::instance().isOpen());
   EXPECT_FALSE(fs::exists(logFolder() / "Tali(2)"));
   EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(LoggingTest, TheSaveDialogSuggestsTheNameTheLogWillHave) {
+  logIn();
+  const struct {
+    std::vector<const char*> there;  // files in the logs folder
+    const char* setting;             // "logFile"; empty: the character's name
+    const char* suggested;
+  } cases[] = {
+      {{}, "", "Tali"},
+      {{"Tali"}, "", "Tali(1)"},
+      // The dialog gives a bare name its ".txt": that file counts.
+      {{"Tali.txt"}, "", "Tali(1)"},
+      {{"Tali", "Tali(1).txt", "Tali(2)"}, "", "Tali(3)"},
+      {{"story.txt", "story(1).txt"}, "story.txt", "story(2).txt"},
+      {{"story.log"}, "story.log", "story(1).log"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(logFolder());
+    fs::create_directories(logFolder());
+    for (const char* name : c.there) writeText(logFolder() / name, "earlier");
+    Settings::instance()->setMisc("logFile", c.setting);
+    restartLog();
+    dialogs->answerNext(std::nullopt);
+    EXPECT_FALSE(windowLogHooks().startLog());
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().fileName, c.suggested) << c.setting << " with " << c.there.size() << " files";
+  }
+  // The name suggested is the file written.
+  dialogs->answerNext((logFolder() / "story(1).log").string());
+  ASSERT_TRUE(windowLogHooks().startLog());
+  windowLogHooks().writeLog("new\r\n");
+  EXPECT_EQ(readText(logFolder() / "story(1).log"), "new\r\n");
+  EXPECT_EQ(readText(logFolder() / "story.log"), "earlier");
+  EXPECT_EQ(Logging::instance().openPath(), (logFolder() / "story(1).log").string());
 }
 
 TEST_F(LoggingTest, WithoutTheServersSettingsThePlayersLogStillStarts) {
@@ -218,12 +254,13 @@ TEST_F(LoggingTest, TheChosenFileIsNumberedPastTheOnesThatExist) {
   // settings, which travel to the server and back.
   EXPECT_EQ(Settings::instance()->getMisc("logFile"), "");
 
-  // Cancelled: nothing opens. The dialog starts where the player chose last.
+  // Cancelled: nothing opens. The dialog starts where the player chose last, with the first name
+  // there that no file has.
   windowLogHooks().closeLog();
   EXPECT_FALSE(windowLogHooks().startLog());
   EXPECT_FALSE(Logging::instance().isOpen());
   EXPECT_EQ(dialogs->shown().back().folder, (dir / "mine").string());
-  EXPECT_EQ(dialogs->shown().back().fileName, "Log(3).txt");
+  EXPECT_EQ(dialogs->shown().back().fileName, "Log(4).txt");
 }
 
 TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndThePlayerTriesAgain) {

@@ -156,6 +156,28 @@ TEST_F(PanelTest, TheWheelScrollsFifteenPixelsANotchAndNeverPastTheRange) {
   EXPECT_EQ(right->scrollPosition(), 0);
 }
 
+TEST_F(PanelTest, AColumnMadeTallerShowsAsMuchOfItsPanelsAsItCan) {
+  std::vector<std::unique_ptr<TestWindow>> many;
+  for (int i = 0; i < 7; ++i) many.push_back(panel(*right, "s" + std::to_string(i)));
+  const struct {
+    int shorter, taller, position;  // the column's heights, and where it stands once taller
+  } cases[] = {
+      {400, 900, 0},                   // all of it fits: from its top
+      {400, 740, 0},                   // the panels fit, the room below them does not: from its top
+      {400, 700, 7 * 105 - 700},       // not all: as little scrolled as shows the last panel whole
+      {600, 600, 7 * 105 + 20 - 600},  // the same height keeps its place
+  };
+  for (const auto& c : cases) {
+    right->layout(788, 40, c.shorter);
+    right->setScrollPos(10000);
+    ASSERT_EQ(right->scrollPosition(), 7 * 105 + 20 - c.shorter);
+    right->layout(788, 40, c.taller);
+    EXPECT_EQ(right->scrollPosition(), c.position) << c.shorter << " to " << c.taller;
+    EXPECT_EQ(placed(*many[0]).top, -c.position) << c.shorter << " to " << c.taller;
+    EXPECT_EQ(right->scrollRangeMaximum(), std::max(c.taller + c.position, 7 * 105 + 20) - 1);
+  }
+}
+
 TEST_F(PanelTest, AWindowsColumnTakesTheWheelOnlyWhileItCanScrollThatWay) {
   std::vector<std::unique_ptr<TestWindow>> many;
   for (int i = 0; i < 7; ++i) many.push_back(panel(*right, "s" + std::to_string(i)));

@@ -1,6 +1,8 @@
 #pragma once
 // Test double for opening web pages: records each address and opens nothing; with `fails` set it
-// answers as when no browser could be started.
+// answers as when no opener could be started, with `noBrowserLater` as when the opener then found
+// no browser (it says so at once).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,15 @@ namespace kestrane::platform {
 
 class RecordingWebPages : public WebPageService {
  public:
-  bool open(const std::string& url) override {
+  bool open(const std::string& url, std::function<void()> noBrowser) override {
     opened.push_back(url);
-    return !fails;
+    if (fails) return false;
+    if (noBrowserLater && noBrowser) noBrowser();
+    return true;
   }
   std::vector<std::string> opened;
   bool fails = false;
+  bool noBrowserLater = false;
 };
 
 }  // namespace kestrane::platform

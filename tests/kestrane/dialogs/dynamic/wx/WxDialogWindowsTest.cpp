@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/skinhost/SkinElement.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/skinhost/SkinHost.h"
@@ -154,7 +155,8 @@ class WxDialogWindowsTest : public ::testing::Test {
   SkinHost skinHost{nullptr, windowHost};
   skin::SkinRenderer renderer{skinHost.engine()};
   Recorder events;
-  WxDialogWindows windows;
+  std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>();
+  WxDialogWindows windows{budget};
   wxFrame* frame = nullptr;
   wxPanel* framePanel = nullptr;
   WindowId outerId = 0;
@@ -224,6 +226,27 @@ TEST_F(WxDialogWindowsTest, AnImageWithAHostileHeaderIsRefusedBeforeDecoding) {
   }
   EXPECT_TRUE(windows.setPicture(image, bmpBytes(2, 2), PictureFormat::Bmp));
   EXPECT_NE(windows.pictureOf(image), nullptr);
+}
+
+// A dialog's image is kept at its control's size, stretched over it, and controls showing the same
+// picture at the same size share it; one that claims more pixels than the budget of every decoded
+// picture has left is refused, however small its control.
+TEST_F(WxDialogWindowsTest, AnImageIsKeptAtItsControlsSizeWithinTheBudget) {
+  const WindowId a = control(viewId, {10, 10, 50, 40}, "", "a");
+  const WindowId b = control(viewId, {60, 10, 100, 40}, "", "b");
+  const std::string bytes = bmpBytes(400, 300, 24, 0, 400 * 3 * 300);
+  ASSERT_TRUE(windows.setPicture(a, bytes, PictureFormat::Bmp));
+  ASSERT_TRUE(windows.setPicture(b, bytes, PictureFormat::Bmp));
+  EXPECT_EQ(budget->pixelsHeld(), 40 * 30);
+  ASSERT_NE(windows.pictureOf(a), nullptr);
+  EXPECT_EQ(windows.pictureOf(a)->GetSize(), wxSize(40, 30));
+
+  clientFlags().debugOutput = true;
+  EXPECT_FALSE(windows.setPicture(a, rle8Bomb(), PictureFormat::Bmp));
+  EXPECT_NE(services.debug->text().find("Dialog image refused: a BMP picture of 8192 x 8190 has 67092480 pixels"),
+            std::string::npos)
+      << services.debug->text();
+  EXPECT_EQ(budget->pixelsHeld(), 40 * 30) << "the control keeps what it showed";
 }
 
 TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {

@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -96,20 +97,46 @@ TEST(WxMapWindowsLifetime, AMapWindowDestroyedWithItsParentLeavesTheSide) {
   side.reset();
 }
 
-// The position icon over a blue map: where the icon is magenta the map shows through, at the
-// picture's own size and zoomed, while the icon's other colours cover it.
-TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
+// An 8 by 8 icon of 8 bits a pixel: a ring of the palette's first colour (yellow), a ring of
+// magenta inside it, a green square in the middle.
+std::string palettedIcon() {
+  std::string bytes = test::bmpBytes(8, 8, 8, 0, 64);
+  const std::size_t palette = 14 + 40;
+  const auto colour = [&](int index, unsigned char r, unsigned char g, unsigned char b) {
+    bytes[palette + 4 * index] = static_cast<char>(b);
+    bytes[palette + 4 * index + 1] = static_cast<char>(g);
+    bytes[palette + 4 * index + 2] = static_cast<char>(r);
+  };
+  colour(0, 230, 230, 0);
+  colour(1, 255, 0, 255);
+  colour(2, 10, 200, 10);
+  const std::size_t pixels = palette + 4 * 256;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int ring = std::min({x, y, 7 - x, 7 - y});
+      bytes[pixels + 8 * y + x] = static_cast<char>(std::min(ring, 2));
+    }
+  }
+  return bytes;
+}
+
+// The position icon over a blue map: where the icon is magenta, or (for an icon with a palette)
+// of the palette's first colour, the map shows through, at the picture's own size and zoomed,
+// while the icon's other colours cover it.
+TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstColourAreTransparent) {
   ASSERT_TRUE(test::showAndWait(frame));
   wxImage sea(200, 200);
   sea.SetRGB(wxRect(0, 0, 200, 200), 0, 0, 255);
   ASSERT_TRUE(windows.setMapPicture(map, encode(sea, wxBITMAP_TYPE_PNG), MapPictureFormat::Png).has_value());
-  // An 8 by 8 icon: a magenta ring two pixels wide round a green square.
-  wxImage icon(8, 8);
-  icon.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
-  icon.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
-  ASSERT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
+  // An 8 by 8 icon of true colours: a magenta ring two pixels wide round a green square.
+  wxImage trueColours(8, 8);
+  trueColours.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
+  trueColours.SetRGB(wxRect(2, 2, 4, 4), 10, 200, 10);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } icons[] = {{"true colours", encode(trueColours, wxBITMAP_TYPE_BMP)}, {"a palette", palettedIcon()}};
   EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
-  ASSERT_TRUE(windows.setMapIcon(map, encode(icon, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp));
 
   const std::string green = "#0AC80A";
   const std::string blue = "#0000FF";
@@ -117,30 +144,38 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaIsTransparent) {
     int zoom;
     MapPoint centre;  // in picture pixels
     int corner;       // the icon's top-left corner in window pixels
-    int side;         // its side in window pixels
-  } cases[] = {{100, {100, 100}, 96, 8}, {200, {50, 50}, 92, 16}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.zoom);
-    MapView view;
-    view.zoom = c.zoom;
-    view.icon = c.centre;
-    windows.setView(map, view);
-    wxWindow* window = windowOf(map);
-    const auto at = [&](int x, int y) {
-      return test::colourOnScreen(window->ClientToScreen(wxPoint(x, y))).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
-    };
-    const int middle = c.corner + c.side / 2;
-    const int last = c.corner + c.side - 1;
-    // Until the X server shows the icon, its middle is the map's blue (or, before the window has
-    // shown at all, the screen's white): under a loaded machine that takes seconds.
-    for (int i = 0; i < 2000 && at(middle, middle) != green; ++i) {
-      wxYield();
-      wxMilliSleep(5);
+    int scale;        // window pixels an icon pixel
+  } cases[] = {{100, {100, 100}, 96, 1}, {200, {50, 50}, 92, 2}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.what);
+    ASSERT_TRUE(windows.setMapIcon(map, icon.bytes, MapPictureFormat::Bmp));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.zoom);
+      MapView view;
+      view.zoom = c.zoom;
+      view.icon = c.centre;
+      windows.setView(map, view);
+      wxWindow* window = windowOf(map);
+      // A window pixel that shows the icon's pixel (x, y), the one away from the icon's middle
+      // when zoomed (it blends with no other ring).
+      const auto at = [&](int x, int y) {
+        const auto side = [&](int i) { return c.corner + i * c.scale + (i < 4 ? 0 : c.scale - 1); };
+        const wxPoint shown(side(x), side(y));
+        return test::colourOnScreen(window->ClientToScreen(shown)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+      };
+      // Until the X server shows the icon, its middle is the map's blue (or, before the window has
+      // shown at all, the screen's white): under a loaded machine that takes seconds.
+      for (int i = 0; i < 2000 && at(4, 4) != green; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+      }
+      EXPECT_EQ(at(4, 4), green);
+      EXPECT_EQ(at(3, 3), green);
+      // The outer ring and the one inside it.
+      for (const wxPoint p : {wxPoint(0, 0), wxPoint(7, 0), wxPoint(0, 7), wxPoint(7, 7), wxPoint(1, 1), wxPoint(6, 1),
+                              wxPoint(1, 6), wxPoint(6, 6)})
+        EXPECT_EQ(at(p.x, p.y), blue) << "at the icon's " << p.x << "," << p.y;
     }
-    EXPECT_EQ(at(middle, middle), green);
-    for (const wxPoint corner :
-         {wxPoint(c.corner, c.corner), wxPoint(last, c.corner), wxPoint(c.corner, last), wxPoint(last, last)})
-      EXPECT_EQ(at(corner.x, corner.y), blue) << "at " << corner.x << "," << corner.y;
   }
 }
 
@@ -175,7 +210,8 @@ TEST_F(WxMapWindowsTest, PicturesAndIconsWithHostileHeadersAreRefusedBeforeDecod
 TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) {
   test::ClientTestServices services;
   clientFlags().debugOutput = true;
-  WxMapWindows side(5000);
+  const auto budget = std::make_shared<WxPictureBudget>(5000);
+  WxMapWindows side(budget);
   NoEvents events;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "maps", wxPoint(0, 0), wxSize(200, 100));
   const WindowId a = side.createMap(idOf(frame), &events);
@@ -188,30 +224,30 @@ TEST(WxMapWindowsBudget, OnePictureIsSharedAndTheMapsHoldNoMoreThanTheirBudget) 
   EXPECT_EQ(side.setMapPicture(b, big, MapPictureFormat::Png), (MapSize{60, 40}));
   EXPECT_TRUE(side.setMapIcon(a, icon, MapPictureFormat::Bmp));
   EXPECT_TRUE(side.setMapIcon(b, icon, MapPictureFormat::Bmp));
-  EXPECT_EQ(side.pixelsHeld(), 2500) << "each picture once";
+  EXPECT_EQ(budget->pixelsHeld(), 2500) << "each picture once";
   EXPECT_EQ(side.setMapPicture(c, big, MapPictureFormat::Png), (MapSize{60, 40})) << "a shared one costs nothing";
 
   // Another picture: 2400 + 100 + 2000 fit, a further 1600 do not.
   EXPECT_EQ(side.setMapPicture(b, encode(halves(50, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{50, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 4500);
+  EXPECT_EQ(budget->pixelsHeld(), 4500);
   const std::string more = encode(halves(40, 40), wxBITMAP_TYPE_PNG);
   EXPECT_EQ(side.setMapPicture(c, more, MapPictureFormat::Png), std::nullopt);
   EXPECT_NE(services.debug->text().find("Map picture refused: a PNG picture of 40 x 40 has 1600 pixels, above 500 "
-                                        "(maps hold 4500 of their budget of 5000 pixels)"),
+                                        "(pictures hold 4500 of their budget of 5000 pixels)"),
             std::string::npos)
       << services.debug->text();
 
   // Once no map shows the first picture, its pixels are free again.
   delete windowOf(a);
-  EXPECT_EQ(side.pixelsHeld(), 4500) << "the third map still shows it";
+  EXPECT_EQ(budget->pixelsHeld(), 4500) << "the third map still shows it";
   delete windowOf(c);
-  EXPECT_EQ(side.pixelsHeld(), 2100);
+  EXPECT_EQ(budget->pixelsHeld(), 2100);
   const WindowId d = side.createMap(idOf(frame), &events);
   EXPECT_EQ(side.setMapPicture(d, more, MapPictureFormat::Png), (MapSize{40, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 3700);
+  EXPECT_EQ(budget->pixelsHeld(), 3700);
   // A picture that only its map shows makes room for the one replacing it: 3700 - 1600 + 2800.
   EXPECT_EQ(side.setMapPicture(d, encode(halves(70, 40), wxBITMAP_TYPE_PNG), MapPictureFormat::Png), (MapSize{70, 40}));
-  EXPECT_EQ(side.pixelsHeld(), 4900);
+  EXPECT_EQ(budget->pixelsHeld(), 4900);
   frame->Destroy();
 }
 

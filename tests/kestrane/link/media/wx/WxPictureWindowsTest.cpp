@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -13,9 +14,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
+#include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/core/ui/PictureBytes.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
@@ -40,14 +44,14 @@ class WxPictureWindowsTest : public ::testing::Test {
   }
 
   // A picture of one colour, decoded as the program decodes downloads.
-  static std::shared_ptr<DecodedPicture> picture(int width, int height, const wxColour& colour) {
+  std::shared_ptr<DecodedPicture> picture(int width, int height, const wxColour& colour) {
     wxImage image(width, height);
     image.SetRGB(wxRect(0, 0, width, height), colour.Red(), colour.Green(), colour.Blue());
     wxMemoryOutputStream out;
     image.SaveFile(out, wxBITMAP_TYPE_PNG);
     std::string bytes(out.GetSize(), '\0');
     out.CopyTo(bytes.data(), bytes.size());
-    return WxPictureWindows::decodeNow(bytes);
+    return windows.decodeNow(bytes);
   }
   // Runs the event loop, idle time included (GTK resizes a pop-up then), until done says so, or
   // for at most millis.
@@ -74,10 +78,10 @@ TEST_F(WxPictureWindowsTest, PicturesWithHostileHeadersAreRefusedBeforeDecoding)
   for (const std::string& bytes :
        {bmpBytes(-5, -2147483647), bmpBytes(30000, 30000, 8, 1), gifBytes(30000, 30000, {{30000, 30000}}),
         gifBytes(2, 2, {{2, 2}, {0, 3}}), pngHeaderBytes(9000, 1)}) {
-    EXPECT_EQ(WxPictureWindows::decodeNow(bytes), nullptr);
+    EXPECT_EQ(windows.decodeNow(bytes), nullptr);
   }
-  EXPECT_NE(WxPictureWindows::decodeNow(bmpBytes(2, 2)), nullptr);
-  EXPECT_NE(WxPictureWindows::decodeNow(gifBytes(2, 2, {{2, 2}})), nullptr);
+  EXPECT_NE(windows.decodeNow(bmpBytes(2, 2)), nullptr);
+  EXPECT_NE(windows.decodeNow(gifBytes(2, 2, {{2, 2}})), nullptr);
   EXPECT_NE(picture(3, 2, *wxRED), nullptr);
   // The toolkit's own encoders' headers read as they should (JPEG has segments before its frame).
   for (wxBitmapType type : {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG}) {
@@ -87,11 +91,40 @@ TEST_F(WxPictureWindowsTest, PicturesWithHostileHeadersAreRefusedBeforeDecoding)
     ASSERT_TRUE(image.SaveFile(out, type));
     std::string bytes(out.GetSize(), '\0');
     out.CopyTo(bytes.data(), bytes.size());
-    const std::shared_ptr<DecodedPicture> decoded = WxPictureWindows::decodeNow(bytes);
+    const std::shared_ptr<DecodedPicture> decoded = windows.decodeNow(bytes);
     ASSERT_NE(decoded, nullptr) << type;
     EXPECT_EQ(decoded->width(), 30);
     EXPECT_EQ(decoded->height(), 20);
   }
+}
+
+// A story's picture decodes on the worker no larger than the largest screen, keeping its
+// proportions; one claiming more pixels than the budget has is refused with a debug line, written
+// on the UI thread as the refusal comes back.
+TEST_F(WxPictureWindowsTest, APictureIsKeptNoLargerThanTheScreenAndOneBeyondTheBudgetIsRefused) {
+  ClientTestServices services;
+  clientFlags().debugOutput = true;
+  wxSize screen(0, 0);
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) screen.IncTo(wxDisplay(i).GetGeometry().GetSize());
+  ASSERT_GT(screen.x, 0);
+  const int width = screen.x * 2;
+  wxImage wide(width, 100);
+  wxMemoryOutputStream out;
+  ASSERT_TRUE(wide.SaveFile(out, wxBITMAP_TYPE_PNG));
+  std::string bytes(out.GetSize(), '\0');
+  out.CopyTo(bytes.data(), bytes.size());
+
+  std::optional<std::shared_ptr<DecodedPicture>> kept;
+  std::optional<std::shared_ptr<DecodedPicture>> bomb;
+  windows.decode(bytes, [&](std::shared_ptr<DecodedPicture> picture) { kept = std::move(picture); });
+  windows.decode(rle8Bomb(), [&](std::shared_ptr<DecodedPicture> picture) { bomb = std::move(picture); });
+  ASSERT_TRUE(settle([&] { return kept.has_value() && bomb.has_value(); }, 20000));
+  ASSERT_NE(*kept, nullptr);
+  EXPECT_EQ((*kept)->width(), screen.x);
+  EXPECT_EQ((*kept)->height(), 50);
+  EXPECT_EQ(*bomb, nullptr);
+  EXPECT_NE(services.debug->text().find("Story picture refused: a BMP picture of 8192 x 8190"), std::string::npos)
+      << services.debug->text();
 }
 
 TEST_F(WxPictureWindowsTest, TheZoomOfAThumbnailInASmallTextAreaShowsWholeOverTheWindows) {

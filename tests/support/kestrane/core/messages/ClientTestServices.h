@@ -16,6 +16,7 @@
 #include "support/kestrane/platform/RecordingSounds.h"
 #include "support/kestrane/platform/RecordingWebPages.h"
 #include "support/kestrane/platform/ScriptedMessageBoxes.h"
+#include "support/kestrane/platform/TemporaryUserFolders.h"
 
 namespace kestrane::test {
 
@@ -28,6 +29,7 @@ class ClientTestServices {
         process(std::make_shared<platform::RecordingProcessControl>()),
         webPages(std::make_shared<platform::RecordingWebPages>()),
         sounds(std::make_shared<platform::RecordingSounds>()),
+        folders(std::make_shared<platform::TemporaryUserFolders>()),
         link(std::make_shared<RecordingLinkHooks>()),
         linkInstallation_(link),
         textInstallation_(link) {
@@ -38,6 +40,7 @@ class ClientTestServices {
     s.install(std::shared_ptr<platform::ProcessControl>(process));
     s.install(std::shared_ptr<platform::WebPageService>(webPages));
     s.install(std::shared_ptr<platform::SoundService>(sounds));
+    s.install(std::shared_ptr<platform::UserFolders>(folders));
     ClientFlags::destroyInstance();
   }
   ~ClientTestServices() { resetClientState(); }
@@ -55,6 +58,7 @@ class ClientTestServices {
   std::shared_ptr<platform::RecordingProcessControl> process;
   std::shared_ptr<platform::RecordingWebPages> webPages;
   std::shared_ptr<platform::RecordingSounds> sounds;
+  std::shared_ptr<platform::TemporaryUserFolders> folders;
   std::shared_ptr<RecordingLinkHooks> link;
 
  private:

@@ -34,6 +34,20 @@ inline std::string bmpBytes(std::int32_t width, std::int32_t height, int bitsPer
   return bytes;
 }
 
+// 1,208 bytes claiming 8,192 x 8,190 pixels of 8 bits in RLE8: a zero palette, 64 runs of 16
+// pixels, the end of the bitmap. Decoded whole, they take hundreds of megabytes.
+inline std::string rle8Bomb() {
+  std::string bytes = bmpBytes(8192, 8190, 8, 1, 130);
+  const std::size_t pixels = 14 + 40 + 1024;
+  for (std::size_t i = 0; i < 64; ++i) {
+    bytes[pixels + 2 * i] = 0x10;
+    bytes[pixels + 2 * i + 1] = 0x01;
+  }
+  bytes[pixels + 128] = 0x00;
+  bytes[pixels + 129] = 0x01;
+  return bytes;
+}
+
 struct GifFrame {
   int width = 1;
   int height = 1;

@@ -50,6 +50,10 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
   // --- FrameWindows
   WindowId mainWindow() const override { return kMain; }
   WindowId floatArea() const override { return kFloatArea; }
+  EdgeRect rect(WindowId window) const override {
+    ++rectQuestions;
+    return FakeWindowPrimitives::rect(window);
+  }
 
   WindowId createWindow(Kind kind, WindowId parent, const EdgeRect& rect, FrameWindowEvents* events) override {
     const WindowId id = make(parent, rect);
@@ -176,8 +180,9 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
     if (FrameWindowEvents* e = events(capture)) e->onMouseRelease();
   }
 
-  // How often the window system was asked what lies under the cursor.
+  // How often the window system was asked what lies under the cursor, and where a window is.
   mutable int pointerQuestions = 0;
+  mutable int rectQuestions = 0;
   WindowId pointerOver = 0;
   EdgeRect desktop{0, 0, 1920, 1080};
   std::vector<WindowId> created;

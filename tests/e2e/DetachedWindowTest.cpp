@@ -1,0 +1,105 @@
+// A window the player takes out of the main window onto the desktop is a window of the desktop's
+// own: the window manager sizes it with its own hands (Alt and the right button dragged, as in
+// openbox), and the program lays the window out at the size it is given.
+#include <string>
+
+#include "e2e/EndToEnd.h"
+
+namespace kestrane::e2e {
+namespace {
+
+constexpr const char* kTitle = "Far Shore";
+
+class DetachedWindow : public EndToEnd {
+ protected:
+  static const ReportedWindow* frameOf(const ReportedWindows& r) { return r.window("FloatWin", kTitle); }
+
+  // The dialog's frame once it stands on the desktop, in a top-level window of its own.
+  static bool onDesktop(const ReportedWindows& r) {
+    const ReportedWindow* frame = frameOf(r);
+    const ReportedWindow* main = r.window("MainInput");
+    return frame != nullptr && frame->shown && main != nullptr && r.topLevelOf(*frame) != r.topLevelOf(*main);
+  }
+
+  // What is wrong with the frame's layout at the size the desktop gives its window; empty when
+  // the frame fills it and the dialog's label spans the frame's inside.
+  static std::string layoutFaults(const ReportedWindows& r, const ScreenBox& given) {
+    const ReportedWindow* frame = frameOf(r);
+    if (frame == nullptr || !frame->shown) return "the frame is not shown";
+    const ReportedWindow* inside = r.object("NewClient", frame);
+    const ReportedWindow* dialog = nullptr;
+    const ReportedWindow* label = nullptr;
+    for (const ReportedWindow& w : r.entries()) {
+      if (w.object || !r.within(w, *frame)) continue;
+      if (w.name == "DynamicDialogPanel") dialog = &w;
+      if (w.name == "Label") label = &w;
+    }
+    if (inside == nullptr || dialog == nullptr || label == nullptr)
+      return "the frame's inside, dialog or label is missing";
+    std::string faults;
+    if (frame->rect != given)
+      faults += "the frame stands at " + toString(frame->rect) + ", its window at " + toString(given) + "; ";
+    if (dialog->rect != inside->rect)
+      faults +=
+          "the dialog (" + toString(dialog->rect) + ") does not fill the inside (" + toString(inside->rect) + "); ";
+    if (label->rect.width != dialog->rect.width)
+      faults += "the label (" + toString(label->rect) + ") does not span the dialog (" + toString(dialog->rect) + "); ";
+    return faults;
+  }
+};
+
+TEST_F(DetachedWindow, TheWindowManagerSizesItAndTheProgramLaysItOutAtThatSize) {
+  const int port = startServer("detached.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Detached Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  // Asked for once the main window has settled, the dialog opens where the pointer is, in view.
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+  type("far\n");
+  const auto before = steadyReport(frameOf);
+  ASSERT_TRUE(before.has_value()) << clientErrors();
+
+  // Its window menu's last entry takes it onto the desktop.
+  const ReportedWindow* menuButton = before->object("SysMenu", frameOf(*before));
+  ASSERT_NE(menuButton, nullptr) << before->text();
+  // A click that comes before the window takes input is lost.
+  bool menu = false;
+  for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+    click(centreX(menuButton->rect), centreY(menuButton->rect));
+    menu = menuOpen();
+  }
+  ASSERT_TRUE(menu) << "no window menu comes up\n" << windowsNow();
+  press("Up");
+  press("Return");
+  ASSERT_TRUE(reportWhen(onDesktop, kPatience).has_value()) << windowsNow();
+  const auto shell = x.waitForWindow(kTitle, kPatience);
+  ASSERT_TRUE(shell.has_value()) << "no window of the desktop is titled " << kTitle;
+  ASSERT_TRUE(steadyReport(frameOf).has_value());
+  const ScreenBox away = x.box(*shell);
+  screenshot("detached-away");
+
+  // The window manager's drag: Alt and the right button, from the lower right part of the window
+  // outwards, grows it by what the pointer moved.
+  const int fromX = away.x + away.width * 3 / 4;
+  const int fromY = away.y + away.height * 3 / 4;
+  player.dragWith("alt", 3, fromX, fromY, fromX + 160, fromY + 90);
+  const auto grown = [&] {
+    const ScreenBox now = x.box(*shell);
+    return now.width >= away.width + 120 && now.height >= away.height + 60;
+  };
+  reportWhen([&](const ReportedWindows&) { return grown(); });
+  const ScreenBox given = x.box(*shell);
+  ASSERT_TRUE(grown()) << "the window manager did not size the detached window: it stayed " << toString(given)
+                       << " from " << toString(away);
+  std::string faults = "no window report";
+  reportWhen([&](const ReportedWindows& r) { return (faults = layoutFaults(r, given)).empty(); });
+  screenshot("detached-resized");
+  EXPECT_EQ(faults, "") << windowsNow();
+
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+}  // namespace
+}  // namespace kestrane::e2e
