@@ -5,10 +5,8 @@
 // scripts, written to a script's capture, shown in boxes and debug lines, and sent to the server
 // must be the same; a difference is printed and aborts. One server line per input line (one
 // ending in "\" stays open); a line starting with byte 1 is the player's or the program's doing
-// instead (see act). Every platform service is a stand-in: no page opens, no process starts, and
-// files are written only in a temporary folder.
-#include <unistd.h>
-
+// instead (see act). Every platform service is a stand-in (the fuzzers' own, and each run's): no
+// page opens, no process starts, and files are written only in a temporary folder of the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +35,6 @@
 #include "support/kestrane/core/messages/ClientTestServices.h"
 #include "support/kestrane/link/server/ServerLineCapture.h"
 #include "support/kestrane/link/streams/StreamWindowsShown.h"
-#include "support/kestrane/platform/FixedUserFolders.h"
 #include "support/kestrane/platform/ScriptedClipboard.h"
 #include "support/kestrane/platform/ScriptedColorDialogs.h"
 #include "support/kestrane/platform/ScriptedDownloads.h"
@@ -178,13 +175,14 @@ std::string fileText(const std::string& path) {
 }
 
 // Everything the lines leave behind, from a fresh client, on the quick road or the tree's.
-std::vector<std::string> outcome(const std::vector<InputLine>& lines, bool quickRoad, const std::string& folder) {
+std::vector<std::string> outcome(const std::vector<InputLine>& lines, bool quickRoad) {
   namespace platform = kestrane::platform;
-  const std::string capturePath = folder + "/capture.txt";
-  std::remove(capturePath.c_str());
   kestrane::test::ClientTestServices services;
+  // A script's capture goes into the run's own folder, which goes with it.
+  const std::string folder = services.folders->dataFolder();
+  std::filesystem::create_directories(folder);
+  const std::string capturePath = folder + "capture.txt";
   platform::Services& s = platform::Services::instance();
-  s.install(std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder)));
   s.install(std::shared_ptr<platform::FontService>(std::make_shared<platform::ScriptedFonts>()));
   s.install(std::shared_ptr<platform::FileDialogService>(std::make_shared<platform::ScriptedFileDialogs>()));
   s.install(std::shared_ptr<platform::ColorDialogService>(std::make_shared<platform::ScriptedColorDialogs>()));
@@ -229,27 +227,12 @@ std::vector<std::string> outcome(const std::vector<InputLine>& lines, bool quick
   return seen;
 }
 
-// A folder of this process's own for what the client writes, gone when the process ends.
-const char* scratchFolder() {
-  static char folder[] = "/tmp/fuzz_quick_road.XXXXXX";
-  static const bool made = [] {
-    if (mkdtemp(folder) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    });
-    return true;
-  }();
-  (void)made;
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<InputLine> lines = inputLines(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::vector<std::string> quick = outcome(lines, true, scratchFolder());
-  const std::vector<std::string> tree = outcome(lines, false, scratchFolder());
+  const std::vector<std::string> quick = outcome(lines, true);
+  const std::vector<std::string> tree = outcome(lines, false);
   // QUICK_ROAD_SHOW=1 shows what an input leaves behind (to read a difference in full).
   if (std::getenv("QUICK_ROAD_SHOW") != nullptr) {
     for (const std::string& entry : quick) std::fprintf(stderr, "quick %s\n", entry.c_str());
@@ -258,8 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (quick == tree) return 0;
   std::size_t i = 0;
   while (i < quick.size() && i < tree.size() && quick[i] == tree[i]) ++i;
-  std::error_code ignored;
-  std::filesystem::remove_all(scratchFolder(), ignored);
   std::fprintf(stderr, "the quick road differs from the tree's at entry %zu:\n  quick: %s\n  tree:  %s\n", i,
                i < quick.size() ? quick[i].c_str() : "(nothing)", i < tree.size() ? tree[i].c_str() : "(nothing)");
   std::abort();
