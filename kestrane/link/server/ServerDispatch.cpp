@@ -10,6 +10,7 @@
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/QuickRoadSwitch.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
 #include "kestrane/link/server/TagLineSplit.h"
@@ -36,11 +37,12 @@ bool isStreamElement(const TeskDomNode& node) {
 void ServerInterface::processLine(const std::string& line, bool lineComplete) { processMarkup(line, lineComplete); }
 
 void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
-  // A line without tags is one run of text for the current window: no tag to hand to a handler,
-  // nothing to parse, and no tree made of it only to be written back as the same text. So is a
-  // line whose tags are inline ones that their handlers hand on unchanged; a line with prompts or
-  // stream switches besides is taken piece by piece, those elements alone made.
-  if (!line.empty()) {
+  // A line is made a tree only where its handlers need one: a line of text, or of tags whose
+  // handlers hand them on unchanged, is one run of markup for the current window, which takes it
+  // as it is; prompts and stream switches among them are taken piece by piece, those elements
+  // alone made.
+  if (!line.empty() && quickRoadOpen()) {
+    // Without a tag the line is that one run, with no cut to make.
     if (line.find('<') == std::string_view::npos) {
       streamOutput().appendTextParagraph(line, lineComplete);
       return;

@@ -23,8 +23,9 @@ class StreamOutput {
   // Hands a paragraph element "p" (text runs and inline tags) to the current output window, which
   // takes it; complete is false while the server line is still open.
   virtual void appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete) = 0;
-  // The same for a paragraph of nothing but text: markup without tags (entities as the server
-  // wrote them). By default a "p" element of it goes to appendParagraph.
+  // The same for a paragraph as markup (entities as the server wrote them): what a line taken
+  // without its tree gathered, which the window renders from the markup where it can. By default
+  // a "p" element of it goes to appendParagraph.
   virtual void appendTextParagraph(std::string_view markup, bool complete);
   // A line or a piece of a line for a named window (notices, echoes, plain text before the markup
   // mode); with newline false the next text for that window continues the same line.

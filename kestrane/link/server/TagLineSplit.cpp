@@ -5,32 +5,10 @@
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
+#include "kestrane/link/server/MarkupTagScanner.h"
 
 namespace kestrane {
 namespace {
-
-enum class TagNameKind : std::uint8_t { Other, Inline, TopLevelMarkup };
-
-// The inline tags a window renders from the markup itself, at any depth: "a", "d", "b" and
-// "preset". And the tags the window resolves in the markup where they stand at the top level,
-// closed at once: the bold pushes and pops and the style tags. Anywhere else (inside a link, with
-// content) those are walked as elements and take the tree.
-TagNameKind tagNameKind(std::string_view name) {
-  switch (name.size()) {
-    case 1:
-      return name[0] == 'a' || name[0] == 'd' || name[0] == 'b' ? TagNameKind::Inline : TagNameKind::Other;
-    case 5:
-      return name == "style" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
-    case 6:
-      return name == "preset" ? TagNameKind::Inline : TagNameKind::Other;
-    case 7:
-      return name == "popBold" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
-    case 8:
-      return name == "pushBold" ? TagNameKind::TopLevelMarkup : TagNameKind::Other;
-    default:
-      return TagNameKind::Other;
-  }
-}
 
 // Deeper nesting is rare enough to take the tree.
 constexpr std::size_t kTagLineDepth = 8;
@@ -100,55 +78,41 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
   // The element handled on its own that is open now (depth counts it), and where it started.
   ServerCommandHandler* element = nullptr;
   std::size_t elementFrom = 0;
-  for (std::size_t lt = line.find('<'); lt != std::string_view::npos; lt = line.find('<', lt)) {
-    const std::size_t gt = line.find('>', lt);
-    if (gt == std::string_view::npos) return false;
-    const std::string_view tag = line.substr(lt, gt - lt + 1);
-    const std::size_t tagFrom = lt;
-    lt = gt + 1;
-    if (tag.size() > 1 && tag[1] == '/') {
+  MarkupTagScanner tags(line);
+  while (tags.next()) {
+    const std::string_view name = tags.name();
+    if (tags.isEndTag()) {
       // An end tag closes the innermost open element, by its exact name.
-      if (depth == 0 || tag.substr(2, tag.size() - 3) != open[depth - 1]) return false;
+      if (depth == 0 || name != open[depth - 1]) return false;
       if (--depth == 0 && element != nullptr) {
-        if (!pieces.add(elementFrom, gt + 1, element)) return false;
+        if (!pieces.add(elementFrom, tags.end(), element)) return false;
         element = nullptr;
-        markupFrom = gt + 1;
+        markupFrom = tags.end();
       }
       continue;
     }
-    // The name runs up to a blank, "/" or ">", as the parse reads it.
-    std::size_t end = 1;
-    while (end < tag.size() && tag[end] != ' ' && tag[end] != '/' && tag[end] != '>') ++end;
-    const std::string_view name = tag.substr(1, end - 1);
-    const bool closed = tag[tag.size() - 2] == '/';
-    const TagNameKind kind = tagNameKind(name);
-    if (depth > 0) {
-      if (kind != TagNameKind::Inline) return false;
-    } else {
+    // Only the elements at the top level go to their handlers, as in the walk of the tree.
+    if (depth == 0) {
       // A test or a later handler may replace a tag's handler: the cache forgets it then.
       ServerCommandHandler* handler = tagHandlerCache().find(name);
       if (handler == nullptr) return false;
-      if (kind == TagNameKind::TopLevelMarkup) {
-        if (!closed || !handler->passesThrough()) return false;
-        continue;
-      }
-      if (kind != TagNameKind::Inline || !handler->passesThrough()) {
+      if (!handler->passesThrough()) {
         if (!handler->standsAlone()) return false;
-        if (!pieces.add(markupFrom, tagFrom, nullptr)) return false;
-        if (closed) {
-          if (!pieces.add(tagFrom, gt + 1, handler)) return false;
-          markupFrom = gt + 1;
+        if (!pieces.add(markupFrom, tags.from(), nullptr)) return false;
+        if (tags.closesItself()) {
+          if (!pieces.add(tags.from(), tags.end(), handler)) return false;
+          markupFrom = tags.end();
           continue;
         }
         element = handler;
-        elementFrom = tagFrom;
+        elementFrom = tags.from();
       }
     }
-    if (closed) continue;
+    if (tags.closesItself()) continue;
     if (depth == kTagLineDepth) return false;
     open[depth++] = name;
   }
-  return depth == 0 && pieces.add(markupFrom, line.size(), nullptr);
+  return !tags.unclosed() && depth == 0 && pieces.add(markupFrom, line.size(), nullptr);
 }
 
 }  // namespace kestrane

@@ -1,10 +1,11 @@
 #pragma once
-// A markup line cut into what dispatch can take without a tree of it: runs of markup for the
-// current window (text with inline tags that their handlers hand on unchanged: links, commands,
-// bold, presets, and at the top level the bold pushes and pops and style tags, which the window
-// resolves in the markup) and, between them, elements whose handlers read nothing but the element
-// (a prompt, a stream pushed or popped). Anything else (another tag, a tag the parse would fault,
-// deep nesting, too many pieces) says no, and the line takes its tree.
+// A markup line cut into what dispatch can take without a tree of it, asking each tag at the top
+// level what its handler does: runs of markup for the current window (text, and elements whose
+// handlers hand them on unchanged, with whatever they hold) and, between them, elements whose
+// handlers read nothing but the element (a prompt, a stream pushed or popped). The cut knows no tag
+// by name: what the window makes of the markup is the window's to decide. A tag with no handler or
+// a handler that does more, a line the parse would fault, deep nesting or too many pieces say no,
+// and the line takes its tree.
 #include <array>
 #include <cstddef>
 #include <string_view>

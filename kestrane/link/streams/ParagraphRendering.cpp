@@ -14,12 +14,13 @@
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
 #include "kestrane/link/server/PromptState.h"
+#include "kestrane/link/server/QuickRoadSwitch.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/streams/Component.h"
+#include "kestrane/link/streams/MarkupTags.h"
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
-#include "kestrane/link/streams/TopLevelMarkupTags.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/platform/Services.h"
 
@@ -144,7 +145,7 @@ struct ComponentDefinition {
 void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>& out) {
   for (const TeskDomNode* c = node.firstChild(); c != nullptr; c = c->nextSibling()) {
     if (!c->isElement()) continue;
-    if (isElementNamed(*c, "compDef")) {
+    if (markupTagOf(*c) == MarkupTag::ComponentDefinition) {
       auto id = c->queryAttribute("id");
       out.push_back({id.value_or(""), id.has_value(), c->getMarkup()});
     }
@@ -195,14 +196,15 @@ void walkBold(TeskDomNode& node, TeskDomNode* first, TeskDomNode* bold, int& dep
               Mismatched mismatched) {
   for (TeskDomNode* c = first; c != nullptr;) {
     TeskDomNode* next = c->nextSibling();
-    if (isElementNamed(*c, "popBold")) {
+    const MarkupTag tag = markupTagOf(*c);
+    if (tag == MarkupTag::PopBold) {
       --depth;
       delete c;
       if (depth < 0) {
         mismatched();
         depth = 0;
       }
-    } else if (isElementNamed(*c, "pushBold")) {
+    } else if (tag == MarkupTag::PushBold) {
       if (depth == 0) bold = node.insertBefore(TeskDomNode::createElement("b"), c);
       ++depth;
       delete c;
@@ -233,13 +235,14 @@ std::optional<std::string> resolveInlineTags(TeskDomNode& paragraph) {
   TeskDomNode* bold =
       rs.boldDepth > 0 ? paragraph.insertBefore(TeskDomNode::createElement("b"), paragraph.firstChild()) : nullptr;
   const auto takeTag = [&](TeskDomNode& c) {
-    if (isElementNamed(c, "style")) {
+    const MarkupTag tag = markupTagOf(c);
+    if (tag == MarkupTag::Style) {
       rs.currentStyle = c.getAttribute("id");
       if (!ownStyle && forwardStyle.empty()) style = rs.currentStyle;
       delete &c;
       return true;
     }
-    if (isElementNamed(c, "compDef")) {
+    if (tag == MarkupTag::ComponentDefinition) {
       if (rs.scanForUrls) scanForUrls(c);
       checkBoldBalance(c);
     }
@@ -316,7 +319,7 @@ void feedLineToScripts(const std::string& plain, bool logged) {
 // A line that defines components is parsed again from what it shows; its definitions, in order.
 std::vector<ComponentDefinition> componentsOf(TeskDomNode& paragraph, std::string_view markedUp) {
   std::vector<ComponentDefinition> components;
-  if (markedUp.find("<compDef") == std::string_view::npos) return components;
+  if (!holdsMarkupTag(markedUp, MarkupTag::ComponentDefinition)) return components;
   paragraph.deleteChildren();
   paragraph.parse(markedUp);
   collectComponents(paragraph, components);
@@ -330,7 +333,7 @@ std::vector<std::string> takePictures(TeskDomNode& node) {
   for (TeskDomNode* c = node.firstChild(); c != nullptr;) {
     TeskDomNode* next = c->nextSibling();
     if (c->isElement()) {
-      if (isElementNamed(*c, "resource")) {
+      if (markupTagOf(*c) == MarkupTag::Picture) {
         names.push_back(c->getAttribute("picture"));
         TeskDomNode::detach(c).reset();
       } else {
@@ -404,6 +407,45 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
   }
 }
 
+// A line on its way into the window, whichever road it came: what the log and the scripts get,
+// and what it brings besides its text.
+struct LineToAdd {
+  std::string_view plain;            // the text the log gets
+  bool logs = true;                  // an output format is never logged
+  const std::string* fed = nullptr;  // the text the scripts get; none when they get nothing
+  const std::vector<ComponentDefinition>* components = nullptr;
+  const std::vector<std::string>* pictures = nullptr;
+};
+
+// What every line rendered into the window ends with: the prompt no longer shown, a new output
+// format ahead of it, the line logged, added to the view (add gives the paragraph, from the time
+// it is given), left open while its server line is, its components defined and its pictures
+// shown, the view kept where the reader has it, and the line fed to the scripts.
+template <typename Add>
+void finishLine(ScrollTextWindow& window, const LineToAdd& line, bool complete, Add add) {
+  if (promptShown() && window.isStory()) setPromptShown(false);
+  renderNewOutputFormat(window);
+
+  RenderingScope rendering;
+  const bool logged = window.isLogging() && complete && line.logs;
+  if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
+  const ViewBefore before = viewBefore(window);
+  Paragraph& added = add(platform::Services::instance().clock().epochMillis() / 1000);
+  window.view().setOpenParagraph(complete ? nullptr : &added);
+  if (line.components != nullptr) defineComponents(*line.components, added, window);
+  if (line.pictures != nullptr) {
+    for (const std::string& picture : *line.pictures) streamMedia().showPicture(window, added, picture);
+  }
+  keepView(window, before);
+  window.updateScrollBar();
+  if (line.fed != nullptr) feedLineToScripts(*line.fed, logged);
+}
+
+// The scripts read a line that the names filter or the ignores keep off the screen as it came.
+void feedDropped(bool feed, std::string_view plain) {
+  if (feed) automationHooks().onIncomingText(std::string(plain));
+}
+
 }  // namespace
 
 RenderState& renderState() { return StreamRegistry::instance().render; }
@@ -468,7 +510,6 @@ void checkPromptState() {
 void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen,
                                     bool forwarded) {
   if (!paragraph) return;
-  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
   const bool isOutput = isElementNamed(*paragraph, "output");
   const std::optional<std::string> style = resolveInlineTags(*paragraph);
   const std::vector<std::string> pictures = takePictures(*paragraph);
@@ -482,118 +523,106 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   HighlightedLine line(markup, showHighlights_);
   if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
     if (!continuesOpen) {
-      if (feed) automationHooks().onIncomingText(std::string(line.plain));
+      feedDropped(feed, line.plain);
       return;
     }
-    // The partly shown line becomes an empty open line that later text continues.
+    // The partly shown line becomes an empty open line that later text continues (the scripts
+    // still read it whole).
     line.markedUp = {};
+    line.plain = {};
     paragraph->deleteChildren();
     complete = false;
   }
   if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
-  if (promptShown() && isStory()) setPromptShown(false);
-  renderNewOutputFormat(*this);
-
-  RenderingScope rendering;
-  const bool logged = logging_ && complete && !isOutput;
-  if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
-  const ViewBefore before = viewBefore(*this);
-  Paragraph& added =
-      view_.append(*paragraph, line.markedUp, line.plain, now, style ? std::string_view(*style) : std::string_view());
-  paragraph.reset();
-  view_.setOpenParagraph(complete ? nullptr : &added);
-  defineComponents(components, added, *this);
-  for (const std::string& picture : pictures) streamMedia().showPicture(*this, added, picture);
-  keepView(*this, before);
-  updateScrollBar();
-  if (feed) feedLineToScripts(line.plainString(), logged);
+  const std::string_view styleName = style ? std::string_view(*style) : std::string_view();
+  finishLine(*this, {line.plain, !isOutput, feed ? &line.plainString() : nullptr, &components, &pictures}, complete,
+             [&](std::int64_t now) -> Paragraph& {
+               Paragraph& added = view_.append(*paragraph, line.markedUp, line.plain, now, styleName);
+               paragraph.reset();
+               return added;
+             });
 }
 
-bool ScrollTextWindow::continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded) {
-  if (piece.startTag() != "<p>") return false;
-  std::string more;
-  for (const TeskDomNode* c = piece.firstChild(); c != nullptr; c = c->nextSibling()) {
+bool ScrollTextWindow::takeQuickRoad(const TeskDomNode& paragraph, bool complete, bool forwarded) {
+  // Only a plain "p" of text alone, whose markup is its text's.
+  if (paragraph.startTag() != "<p>") return false;
+  std::string markup;
+  for (const TeskDomNode* c = paragraph.firstChild(); c != nullptr; c = c->nextSibling()) {
     if (!c->isText()) return false;
-    more += c->rawText();
+    markup += c->rawText();
   }
-  return continueOpenLine(more, complete, forwarded);
+  return takeQuickRoad(markup, complete, true, forwarded);
 }
 
-bool ScrollTextWindow::continueOpenLine(std::string_view more, bool complete, bool forwarded) {
-  const Paragraph* open = view_.openParagraph();
-  if (closed_ || open == nullptr || !open->isBareText() || open->text().size() >= kOpenLineLimit) return false;
-  RenderState& rs = renderState();
-  if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
-  if (holdsMarkup(more) || more.find('\a') != std::string::npos) return false;
-  // Neither part holds markup: the whole line's markup is its text.
-  BufferScope buffer;
-  std::string& markup = buffer.text();
-  markup.assign(open->text());
-  markup += more;
-  if (markup.empty() || (rs.scanForUrls && mayHoldAddress(markup))) return false;
-  HighlightedLine line(markup, showHighlights_);
-  if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, markup) || !readsAs(line.plain, markup))
+bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, bool handedAsElement, bool forwarded) {
+  if (!quickRoadOpen()) return false;
+  const StreamRegistry& streams = StreamRegistry::instance();
+  // Handed as markup, a paragraph that a hidden window forwards, that a script's capture takes or
+  // that nests deeper than a delivery may goes by its element; handed as one, that has been seen to.
+  if (!handedAsElement && ((!shown_ && !ifClosed_.empty()) || streams.forwardDepth > kDeliveryDepthLimit ||
+                           (isStory() && streams.capturing())))
     return false;
-  if (filteredOut(0, namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) return false;
-  // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
-  const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
-  const std::string style = !open->style().empty()  ? open->style()
-                            : !forwardStyle.empty() ? forwardStyle
-                                                    : rs.currentStyle;
-  if (!view_.detachOpenLines()) return false;
-
-  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
-  if (promptShown() && isStory()) setPromptShown(false);
-  RenderingScope rendering;
-  const bool logged = logging_ && complete;
-  if (logged) windowLogHooks().writeLog(markup + "\r\n");
-  const ViewBefore before = viewBefore(*this);
-  Paragraph& added = view_.extendOpenParagraph(more, now, style);
-  view_.setOpenParagraph(complete ? nullptr : &added);
-  keepView(*this, before);
-  updateScrollBar();
-  if (!forwarded && feedsScripts()) feedLineToScripts(markup, logged);
-  return true;
-}
-
-bool ScrollTextWindow::renderTextInline(std::string_view text, bool complete) {
   RenderState& rs = renderState();
-  if (text.find('\a') != std::string_view::npos || (rs.scanForUrls && mayHoldAddress(text))) return false;
+  const bool namesFilter = namesFilter_ || streams.forwardNamesFilter;
+  const bool hasBell = markup.find('\a') != std::string_view::npos;
+
+  if (const Paragraph* open = view_.openParagraph(); open != nullptr && !closed_ && !(promptShown() && isStory())) {
+    // More of the open line, where nothing but its text changes: text alone added to a line of
+    // text alone, no bold, output format, address, highlight or filter involved.
+    if (!open->isBareText() || open->text().size() >= kOpenLineLimit) return false;
+    if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
+    if (holdsMarkup(markup) || hasBell) return false;
+    BufferScope buffer;
+    std::string& text = buffer.text();
+    text.assign(open->text());
+    text += markup;
+    if (text.empty() || (rs.scanForUrls && mayHoldAddress(text))) return false;
+    HighlightedLine line(text, showHighlights_);
+    if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
+      return false;
+    if (namesFilter) return false;
+    // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
+    const std::string& forwardStyle = streams.forwardStyle;
+    const std::string style = !open->style().empty()  ? open->style()
+                              : !forwardStyle.empty() ? forwardStyle
+                                                      : rs.currentStyle;
+    if (!view_.detachOpenLines()) return false;
+    const bool feed = !forwarded && feedsScripts();
+    finishLine(*this, {text, true, feed ? &text : nullptr}, complete,
+               [&](std::int64_t now) -> Paragraph& { return view_.extendOpenParagraph(markup, now, style); });
+    return true;
+  }
+  if (handedAsElement) return false;
+
+  // A new line: its top-level bold and style tags resolved in the markup, no bell, address,
+  // component or picture involved.
+  if (hasBell || (rs.scanForUrls && mayHoldAddress(markup))) return false;
   BufferScope buffer;
-  std::string& markup = buffer.text();
-  TopLevelMarkupTags tags;
-  if (!resolveTopLevelMarkupTags(text, rs.boldDepth, markup, tags)) return false;
-  HighlightedLine line(markup, showHighlights_);
-  if (line.markedUp.find("<compDef") != std::string_view::npos) return false;
+  std::string& resolved = buffer.text();
+  ResolvedMarkupTags tags;
+  if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags)) return false;
+  HighlightedLine line(resolved, showHighlights_);
+  // The element's road reads components from the markup as the highlights left it.
+  if (!readsAs(line.markedUp, resolved) && holdsMarkupTag(line.markedUp, MarkupTag::ComponentDefinition)) return false;
+
   // Bold and style change only once the line is sure to be rendered here.
   rs.boldDepth = tags.boldDepth;
   if (tags.styled) rs.currentStyle = std::move(tags.style);
   for (int i = 0; i < tags.mismatchedPops; ++i) ServerInterface::instance().reportError("mismatched popBold");
-  const std::int64_t now = platform::Services::instance().clock().epochMillis() / 1000;
-  const bool feed = feedsScripts();
-  if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
-    if (feed) automationHooks().onIncomingText(std::string(line.plain));
+  const bool feed = !forwarded && feedsScripts();
+  if (filteredOut(line.flags(), namesFilter, processIgnores_)) {
+    feedDropped(feed, line.plain);
     return true;
   }
   if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   // A line of text has no style of its own: the forwarded one or the last style tag's.
-  const std::string& forwardStyle = StreamRegistry::instance().forwardStyle;
-  const std::string& style = !forwardStyle.empty() ? forwardStyle : rs.currentStyle;
-
-  if (promptShown() && isStory()) setPromptShown(false);
-  renderNewOutputFormat(*this);
-
-  RenderingScope rendering;
-  const bool logged = logging_ && complete;
-  if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
-  const ViewBefore before = viewBefore(*this);
-  Paragraph& added = view_.append(line.markedUp, line.plain, now, std::string_view(style));
-  view_.setOpenParagraph(complete ? nullptr : &added);
-  keepView(*this, before);
-  updateScrollBar();
-  if (feed) feedLineToScripts(line.plainString(), logged);
+  const std::string& style = !streams.forwardStyle.empty() ? streams.forwardStyle : rs.currentStyle;
+  finishLine(*this, {line.plain, true, feed ? &line.plainString() : nullptr}, complete,
+             [&](std::int64_t now) -> Paragraph& {
+               return view_.append(line.markedUp, line.plain, now, std::string_view(style));
+             });
   return true;
 }
 

@@ -78,14 +78,16 @@ class ScrollTextWindow : public ContentWindow,
   // --- text delivery (StreamDelivery.cpp)
   // A paragraph element of the server (text runs and inline tags); complete when its line ended.
   void appendParagraph(std::unique_ptr<TeskDomNode> paragraph, bool complete);
-  // The same for a paragraph of text alone (markup without tags), rendered from the text where
-  // nothing needs its element.
+  // The same for a paragraph as markup, rendered from the markup where nothing needs its element
+  // (takeQuickRoad).
   void appendTextParagraph(std::string_view markup, bool complete);
   // Takes the incomplete last paragraph back out for extension; null when there is none, the
   // window is closed, or the open line already holds kOpenLineLimit characters (it counts as
   // ended then, and what follows starts a new line).
   std::unique_ptr<TeskDomNode> openParagraph();
   static constexpr std::size_t kOpenLineLimit = 1024;
+  // A chain of hidden windows ends at the delivery nested deeper than this.
+  static constexpr int kDeliveryDepthLimit = 9;
   // While this window is hidden: the window that receives its text (its ifClosed window), or null.
   ScrollTextWindow* ifClosedWindow();
 
@@ -94,16 +96,15 @@ class ScrollTextWindow : public ContentWindow,
   // to the ifClosed window, which feeds the scripts.
   void renderInline(std::unique_ptr<TeskDomNode> paragraph, bool complete, bool continuesOpen = false,
                     bool forwarded = false);
-  // Continues the open line with a piece of plain text where nothing but the text changes (no
-  // markup, highlight, filter, bold, address, bell or new output format involved): the stored
-  // line grows and only its last laid-out line is laid out again. False, with nothing done, where
-  // the line must be taken back and rendered whole (renderInline).
-  bool continueOpenLine(const TeskDomNode& piece, bool complete, bool forwarded);
-  bool continueOpenLine(std::string_view more, bool complete, bool forwarded);
-  // Renders a new line of text alone (markup without tags), not forwarded, as renderInline would
-  // render its "p" element. False, with nothing done, where the element is needed: bold carried
-  // over, a web address, a bell, components made by highlights.
-  bool renderTextInline(std::string_view markup, bool complete);
+  // The quick road, decided here alone: markup handed to the window renders without its element
+  // where that shows, logs, sounds and feeds exactly what the element's road would: as more of the
+  // open line (text alone added to a line of text alone, where nothing but the text changes), or,
+  // handed as markup, as a new line (its top-level bold and style tags resolved in the markup).
+  // Handed as an element (a plain "p" of text alone), it has been forwarded already (forwarded: a
+  // copy went to the ifClosed window, which feeds the scripts) and may only continue the open line.
+  // False, with nothing done, where the paragraph takes its element's road.
+  bool takeQuickRoad(std::string_view markup, bool complete, bool handedAsElement, bool forwarded);
+  bool takeQuickRoad(const TeskDomNode& paragraph, bool complete, bool forwarded);
   // Highlights and filters applied to a piece of text (a component's): the text to show, empty
   // when it is filtered out.
   std::string highlightText(const TeskDomNode& node);

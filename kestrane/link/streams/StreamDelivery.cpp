@@ -79,7 +79,7 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
   }
   DeliveryDepth depth;
   // A chain of hidden windows longer than nine ends here, at the tenth nested delivery.
-  if (depth.depth() > 9) return;
+  if (depth.depth() > kDeliveryDepthLimit) return;
   bool forwarded = false;
   if (!shown_ && !ifClosed_.empty()) {
     ScrollTextWindow* receiver = findStreamWindow(ifClosed_);
@@ -90,12 +90,12 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
       appendNodeToWindow(paragraph->clone(true), complete, ifClosed_, false);
     }
   }
+  {
+    OwnDelivery own;
+    if (takeQuickRoad(*paragraph, complete, forwarded)) return;
+  }
   bool continues = false;
   if (!(promptShown() && isStory())) {
-    {
-      OwnDelivery own;
-      if (continueOpenLine(*paragraph, complete, forwarded)) return;
-    }
     if (std::unique_ptr<TeskDomNode> open = openParagraph()) {
       while (TeskDomNode* child = paragraph->firstChild()) open->appendChild(child);
       paragraph = std::move(open);
@@ -107,18 +107,10 @@ void ScrollTextWindow::appendParagraph(std::unique_ptr<TeskDomNode> paragraph, b
 }
 
 void ScrollTextWindow::appendTextParagraph(std::string_view markup, bool complete) {
-  // Forwarding from a hidden window (and the bound of nested deliveries) go by the element, as do
-  // the story's lines while a script capture takes them.
-  const StreamRegistry& streams = StreamRegistry::instance();
-  const bool direct = (shown_ || ifClosed_.empty()) && streams.forwardDepth < 9 && !(isStory() && streams.capturing());
-  if (direct) {
+  {
     DeliveryDepth depth;
     OwnDelivery own;
-    if (!(promptShown() && isStory()) && !closed_ && view_.openParagraph() != nullptr) {
-      if (continueOpenLine(markup, complete, false)) return;
-    } else if (renderTextInline(markup, complete)) {
-      return;
-    }
+    if (takeQuickRoad(markup, complete, false, false)) return;
   }
   appendParagraph(paragraphOfMarkup(markup), complete);
 }

@@ -194,7 +194,7 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
 }
 
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag) {
-  if (startTag == "<p>") startTag = {};
+  if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
   std::size_t size = text.size();
   if (!markup.empty()) size += sizeof(std::uint32_t) + markup.size();
   if (!startTag.empty()) size += sizeof(std::uint32_t) + startTag.size();
@@ -214,6 +214,15 @@ void Paragraph::keep(TextStore& store, std::string_view text, std::string_view m
   textSize_ = static_cast<std::uint32_t>(text.size());
   hasMarkup_ = !markup.empty();
   hasStartTag_ = !startTag.empty();
+}
+
+bool Paragraph::isStyleTag(std::string_view startTag) const {
+  // What toElement writes for a plain paragraph with its style, and nothing else.
+  constexpr std::string_view kStyled = "<p style=\"";
+  if (style_ == 0 || !startTag.starts_with(kStyled)) return false;
+  const std::string value = TeskDomNode::escape(style());
+  return startTag.size() == kStyled.size() + value.size() + 2 &&
+         startTag.substr(kStyled.size(), value.size()) == value && startTag.ends_with("\">");
 }
 
 std::string_view Paragraph::storedMarkup() const {

@@ -111,8 +111,11 @@ class Paragraph {
   void readElement(const TeskDomNode& element);
   void readText(TextStore& store, std::string_view markup, std::string_view startTag);
   // The record: the text, then (each where its flag is set) the markup and the start tag, each
-  // behind its length.
+  // behind its length. A plain "p" whose only attribute is its style keeps that style and no start
+  // tag (isStyleTag): a line taken back as its element and stored again is the paragraph it was,
+  // as one extended in place is.
   void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag);
+  bool isStyleTag(std::string_view startTag) const;
   std::string_view storedMarkup() const;
   std::string_view storedStartTag() const;
 

@@ -82,7 +82,8 @@ TEST_F(EndToEndTest, AVisitToTheDemoWorld) {
   EXPECT_TRUE(server().isMarkupMode());
   EXPECT_EQ(server().characterName(), "Wren");
   EXPECT_NE(std::find(events.begin(), events.end(), "title Saltmere Harbour"), events.end());
-  EXPECT_TRUE(shows("smain", "<style id=\"roomName\"/>[Saltmere, the Old Quay]"));
+  // The style tag is the stream windows' own: the link alone drops it.
+  EXPECT_TRUE(shows("smain", "[Saltmere, the Old Quay]"));
   EXPECT_TRUE(shows("smain", "<a exist=\"101\" noun=\"crate\">salt-crusted crate</a>"));
   EXPECT_TRUE(shows("schatter", "You tune in to the harbour channel."));
 

@@ -22,13 +22,12 @@ class TagDispatchTest : public LinkFixture {
 
 TEST_F(TagDispatchTest, TextAndInlineTagsBecomeOneParagraphOfTheCurrentWindow) {
   receiveMarkup(
-      "You see <a exist=\"7\" noun=\"crate\">a crate</a>, <pushBold/><d>north</d><popBold/> and "
+      "You see <a exist=\"7\" noun=\"crate\">a crate</a>, <b><d>north</d></b> and "
       "<zzUnknown>lost</zzUnknown><b>bold</b>.\n"
       "<zzWrapped><preset id=\"speech\">x</preset></zzWrapped>\n");
-  EXPECT_EQ(output->take(),
-            (Lines{"[smain] You see <a exist=\"7\" noun=\"crate\">a crate</a>, <pushBold/><d>north</d><popBold/> and "
-                   "<b>bold</b>.\n",
-                   "[smain] in <preset id=\"speech\">x</preset>\n"}));
+  EXPECT_EQ(output->take(), (Lines{"[smain] You see <a exist=\"7\" noun=\"crate\">a crate</a>, <b><d>north</d></b> and "
+                                   "<b>bold</b>.\n",
+                                   "[smain] in <preset id=\"speech\">x</preset>\n"}));
   EXPECT_TRUE(debugSaid("ServerInterface: tag zzUnknown not recognized."));
 }
 

@@ -150,6 +150,15 @@ TEST_F(ParagraphRenderingTest, IgnoresDropALineFromTheStoryButScriptsStillSeeIt)
   EXPECT_EQ(automation->incoming, std::vector<std::string>{"buy spam now"});
   serverLine("<inv id='bag'>spam tin</inv>");
   EXPECT_EQ(lineTexts(bag), std::vector<std::string>{"spam tin"}) << "containers process no ignores";
+  // A line shown in part, which the ignores drop once it goes on, is left empty and open for what
+  // follows; the scripts see it whole.
+  serverLine("a tin of ", false);
+  serverLine("spam", false);
+  EXPECT_EQ(lineTexts(main), std::vector<std::string>{""});
+  EXPECT_EQ(automation->incoming.back(), "a tin of spam");
+  serverLine("and ham");
+  EXPECT_EQ(lineTexts(main), std::vector<std::string>{"and ham"});
+  main->clear();
 
   Settings::instance()->findSection("ignores")->setAttribute("disable", "y");
   serverLine("spam again");

@@ -1,13 +1,18 @@
 // Lines with prompts, stream switches, bold pushes and pops and style tags reach their windows
-// without a tree of the line; whatever the lines, every window gets what the walk of the line's
-// tree gives it: the same paragraphs (text, markup, style, open or not), in the same order, with
-// the same lines sent back, logged, heard and fed to the scripts, and the same state after.
+// without a tree of the line, and paragraphs without their element; whatever the lines, every
+// window shows what the tree's road (TreeRoadOnly: every line walked as its tree, every paragraph
+// rendered by its element) shows: the same paragraphs (text, markup, style, open or not), in the
+// same order, laid out and painted alike, with the same lines sent back, logged, heard, debugged
+// and fed to the scripts, and the same state after.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kestrane/link/server/QuickRoadSwitch.h"
 #include "kestrane/link/server/ServerInterface.h"
+#include "support/kestrane/link/streams/StreamWindowsShown.h"
 #include "tests/kestrane/link/streams/StreamsFixture.h"
 
 namespace kestrane::test {
@@ -20,9 +25,8 @@ struct ServerLine {
 
 class TagLineDispatchTest : public StreamsFixture {
  protected:
-  // Everything the lines leave behind, from a fresh start, through the link's dispatch or
-  // through the walk of each line's tree.
-  std::vector<std::string> outcome(const std::vector<ServerLine>& lines, bool throughTheTree) {
+  // Everything the lines leave behind, from a fresh start, on the quick road or the tree's.
+  std::vector<std::string> outcome(const std::vector<ServerLine>& lines, bool quickRoad) {
     StreamRegistry::destroyInstance();
     ServerInterface& link = ServerInterface::instance();
     link.reset();
@@ -32,35 +36,21 @@ class TagLineDispatchTest : public StreamsFixture {
     streamHooksRecord->log.clear();
     streamHooksRecord->bells = 0;
     streamHooksRecord->sounds.clear();
+    services.debug->clear();
     story()->setLogging(true);
     serverLine("<streamWindow id='thoughts' title='Thoughts'/>");
-    for (const ServerLine& l : lines) {
-      auto root = TeskDomNode::createElement("input");
-      if (throughTheTree && root->parse(l.markup).empty())
-        link.processNode(root.get(), l.complete);
-      else
-        link.processLine(l.markup, l.complete);
+    {
+      std::optional<TreeRoadOnly> treeRoad;
+      if (!quickRoad) treeRoad.emplace();
+      for (const ServerLine& l : lines) link.processLine(l.markup, l.complete);
     }
-    std::vector<std::string> seen;
-    for (const char* key : {"smain", "sthoughts"}) {
-      const TextView& view = findStreamWindow(key)->view();
-      for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
-        const Paragraph* p = view.paragraphAt(i);
-        seen.push_back(std::string(key) + " " + p->name() + "|" + std::string(p->text()) + "|" + p->markup() + "|" +
-                       p->style() + (p == view.openParagraph() ? "|open" : "") + (p->isBareText() ? "|bare" : ""));
-      }
-      for (const std::string& l : lineTexts(findStreamWindow(key))) seen.push_back(std::string(key) + " line " + l);
-    }
+    std::vector<std::string> seen = streamWindowsShown();
     seen.push_back("log " + streamHooksRecord->log);
     seen.push_back("bells " + std::to_string(streamHooksRecord->bells));
     for (const std::string& s : streamHooksRecord->sounds) seen.push_back("sound " + s);
     for (const std::string& s : automation->incoming) seen.push_back("script " + s);
     for (const std::string& s : sentLines()) seen.push_back("sent " + s);
-    const RenderState& rs = renderState();
-    seen.push_back("bold " + std::to_string(rs.boldDepth) + " style " + rs.currentStyle + " output " +
-                   streamOutput().currentWindowKey() + " pushed " +
-                   std::to_string(StreamRegistry::instance().outputStack().size()) + " prompt " +
-                   (promptShown() ? "shown" : "not shown"));
+    seen.push_back("debug " + debugText());
     return seen;
   }
 };
@@ -130,6 +120,13 @@ TEST_F(TagLineDispatchTest, EveryWindowGetsWhatTheWalkOfTheLinesTreeGivesIt) {
        {"", true},
        {"<prompt><b>HP</b> &gt;</prompt>", false},
        {"text<prompt>&gt;</prompt>more", true}},
+      // A styled line continued stays a line of text alone, whichever road continues it.
+      {{"<style id=\"s\"/>styled and open", false},
+       {"more of it", false},
+       {"<style id=\"\"/> and its end"},
+       {"<style =/><popStream/>b"}},
+      // A prompt's content is rendered as markup: a picture in it is still taken out and shown.
+      {{"<prompt><resource picture=\"lamp\"/>&gt;</prompt>", false}, {"look"}},
       // What the parse faults, and tags that take the tree, among the rest.
       {{"<pushBold>", true},
        {"<b>unclosed"},
@@ -141,7 +138,7 @@ TEST_F(TagLineDispatchTest, EveryWindowGetsWhatTheWalkOfTheLinesTreeGivesIt) {
        {"<popBold/>"}},
   };
   for (std::size_t i = 0; i < scenarios.size(); ++i)
-    EXPECT_EQ(outcome(scenarios[i], false), outcome(scenarios[i], true)) << "scenario " << i;
+    EXPECT_EQ(outcome(scenarios[i], true), outcome(scenarios[i], false)) << "scenario " << i;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Which markup lines dispatch takes without their tree, and how it cuts them: markup runs for the
-// current window (text, inline tags whose handlers hand them on unchanged, and at the top level bold
-// pushes and pops and style tags closed at once) and elements whose handlers stand alone (prompts,
-// stream switches); anything the tree's dispatch would treat apart (another tag, a parse fault,
-// deep nesting) takes the tree. The program's handlers are those of the stream windows' layer.
+// Which markup lines dispatch takes without their tree, and how it cuts them, asking the handlers
+// of the tags at the top level: markup runs for the current window (text, and elements whose
+// handlers hand them on unchanged, with whatever they hold) and elements whose handlers stand alone
+// (prompts, stream switches); a tag with no handler or one that does more, a parse fault or deep
+// nesting take the tree. The cut knows no tag by name: what the window makes of the markup is its
+// own to decide (TagLineDispatchTest). The program's handlers are those of the stream windows' layer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,16 +54,21 @@ TEST(TagLineSplit, InlineTagsStayMarkupAndStandAloneElementsAreCutOut) {
       {"before<pushStream id=\"t\"/>in<popStream/>after<prompt>&gt;</prompt>",
        "before|[<pushStream id=\"t\"/>]|in|[<popStream/>]|after|[<prompt>&gt;</prompt>]"},
       {"<prompt><b>bold</b> &gt;</prompt>", "[<prompt><b>bold</b> &gt;</prompt>]"},
-      // What the walk treats as an element of its own, or a handler that does more, takes the tree.
-      {"<pushBold>with content</pushBold>", "TREE"},
-      {"<style id=\"x\">content</style>", "TREE"},
-      {"<a exist=\"1\"><pushBold/>inside</a>", "TREE"},
-      {"<b><style id=\"x\"/></b>", "TREE"},
-      {"<prompt><pushBold/>&gt;</prompt>", "TREE"},
-      {"<a><prompt>&gt;</prompt></a>", "TREE"},
-      {"<d>a <compDef id=\"x\">part</compDef></d>", "TREE"},
-      {"<a exist=\"1\"><resource picture=\"map\"/></a>", "TREE"},
+      // What elements handed on or standing alone hold is no handler's: it goes with them, whatever
+      // the window then makes of it.
+      {"<pushBold>with content</pushBold>", "<pushBold>with content</pushBold>"},
+      {"<style id=\"x\">content</style>", "<style id=\"x\">content</style>"},
+      {"<a exist=\"1\"><pushBold/>inside</a>", "<a exist=\"1\"><pushBold/>inside</a>"},
+      {"<b><style id=\"x\"/></b>", "<b><style id=\"x\"/></b>"},
+      {"<prompt><pushBold/>&gt;</prompt>", "[<prompt><pushBold/>&gt;</prompt>]"},
+      {"<a><prompt>&gt;</prompt></a>", "<a><prompt>&gt;</prompt></a>"},
+      {"<d>a <compDef id=\"x\">part</compDef></d>", "<d>a <compDef id=\"x\">part</compDef></d>"},
+      {"<compDef id=\"x\">part</compDef>", "<compDef id=\"x\">part</compDef>"},
+      {"<a exist=\"1\"><zzUnknown/><resource picture=\"map\"/></a>",
+       "<a exist=\"1\"><zzUnknown/><resource picture=\"map\"/></a>"},
+      // A tag at the top level with no handler, or whose handler does more, takes the tree.
       {"<zzUnknown>lost</zzUnknown>", "TREE"},
+      {"text <resource picture=\"map\"/>", "TREE"},
       {"<output class=\"mono\"/>", "TREE"},
       {"<streamWindow id=\"x\" title=\"X\"/>", "TREE"},
       // What the parse would fault: the tree reports it.

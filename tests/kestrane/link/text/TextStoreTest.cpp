@@ -155,5 +155,27 @@ TEST(StoredParagraph, BareTextGrowsInPlaceWhileItIsTheLastAndMovesWhenItIsNot) {
   EXPECT_EQ(open.text(), "one two three" + longer);
 }
 
+// A styled line of text alone taken back as its element (to be extended) and stored again is the
+// line of text alone it was, as one extended in place is; a start tag with more than its style, or
+// written another way, stays.
+TEST(StoredParagraph, AStyledLineTakenBackAsItsElementIsStoredAsTheLineOfTextAloneItWas) {
+  TextStore store;
+  const Paragraph open(store, "one", "one", 1, "a&b");
+  ASSERT_TRUE(open.isBareText());
+  const auto element = open.toElement();
+  ASSERT_EQ(element->getMarkup(), "<p style=\"a&amp;b\">one</p>");
+  const Paragraph again(store, *element, "one two", "one two", 2, "");
+  EXPECT_TRUE(again.isBareText());
+  EXPECT_EQ(again.style(), "a&b");
+  EXPECT_EQ(again.toElement()->getMarkup(), "<p style=\"a&amp;b\">one two</p>");
+  for (const char* kept : {"<p style='a'>one</p>", "<p style=\"a\" bgcolor=\"#000000\">one</p>",
+                           "<p style=\"a\" >one</p>", "<prompt style=\"a\">one</prompt>"}) {
+    const auto other = elementOf(kept);
+    const Paragraph stored(store, *other, "one", "one", 3, "");
+    EXPECT_FALSE(stored.isBareText()) << kept;
+    EXPECT_EQ(stored.toElement()->getMarkup(), kept) << kept;
+  }
+}
+
 }  // namespace
 }  // namespace kestrane::test

@@ -1,0 +1,135 @@
+#include "kestrane/link/streams/MarkupTags.h"
+
+#include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/MarkupTagScanner.h"
+#include "kestrane/link/server/PassThruHandler.h"
+
+namespace kestrane {
+namespace {
+
+// The names, known here alone.
+constexpr std::string_view kPushBold = "pushBold";            // bold from here on
+constexpr std::string_view kPopBold = "popBold";              // one bold less
+constexpr std::string_view kStyle = "style";                  // the style of the lines from here on
+constexpr std::string_view kComponentDefinition = "compDef";  // a component that a later tag replaces
+constexpr std::string_view kPicture = "resource";             // a picture below the paragraph
+
+// The windows' own tags go into the paragraph as they are, for the windows to take out (a
+// picture's tag is the media's, which says whether it shows).
+PassThruHandler pushBoldTag{std::string(kPushBold)};
+PassThruHandler popBoldTag{std::string(kPopBold)};
+PassThruHandler styleTag{std::string(kStyle)};
+PassThruHandler componentDefinitionTag{std::string(kComponentDefinition)};
+
+// The "b" a bold push opens: written as a pair around what it takes, closed at once when it took
+// nothing, as an empty element is written.
+class OpenBold {
+ public:
+  explicit OpenBold(std::string& out) : out_(out) {}
+  bool isOpen() const { return open_; }
+  void open() {
+    out_ += "<b>";
+    open_ = true;
+    contentFrom_ = out_.size();
+  }
+  void close() {
+    if (out_.size() == contentFrom_) {
+      out_.resize(contentFrom_ - 1);
+      out_ += "/>";
+    } else {
+      out_ += "</b>";
+    }
+    open_ = false;
+  }
+
+ private:
+  std::string& out_;
+  bool open_ = false;
+  std::size_t contentFrom_ = 0;
+};
+
+// The id of a style tag read as its start tag's attributes are, from what follows its name: "/>"
+// has none (empty), and " id=\"...\"/>" (or with single quotes) has one; false for any other form.
+bool styleTagId(std::string_view afterName, std::string& id) {
+  constexpr std::string_view kId = " id=";
+  id.clear();
+  if (afterName == "/>") return true;
+  if (!afterName.starts_with(kId) || afterName.size() < kId.size() + 4) return false;
+  const char quote = afterName[kId.size()];
+  if (quote != '"' && quote != '\'') return false;
+  if (afterName[afterName.size() - 3] != quote || !afterName.ends_with("/>")) return false;
+  const std::string_view value = afterName.substr(kId.size() + 1, afterName.size() - kId.size() - 4);
+  if (value.find(quote) != std::string_view::npos) return false;
+  id = TeskDomNode::unescape(value);
+  return true;
+}
+
+}  // namespace
+
+MarkupTag markupTag(std::string_view name) {
+  if (name == kPushBold) return MarkupTag::PushBold;
+  if (name == kPopBold) return MarkupTag::PopBold;
+  if (name == kStyle) return MarkupTag::Style;
+  if (name == kComponentDefinition) return MarkupTag::ComponentDefinition;
+  if (name == kPicture) return MarkupTag::Picture;
+  return MarkupTag::Other;
+}
+
+MarkupTag markupTagOf(const TeskDomNode& node) {
+  if (!node.isElement()) return MarkupTag::Other;
+  MarkupTagScanner tag(node.startTag());
+  return tag.next() ? markupTag(tag.name()) : MarkupTag::Other;
+}
+
+bool holdsMarkupTag(std::string_view markup, MarkupTag tag) {
+  MarkupTagScanner tags(markup);
+  while (tags.next()) {
+    if (!tags.isEndTag() && markupTag(tags.name()) == tag) return true;
+  }
+  return false;
+}
+
+bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found) {
+  out.clear();
+  found = ResolvedMarkupTags{};
+  found.boldDepth = boldDepth;
+  // An empty paragraph has nothing for a bold carried into it to take.
+  if (markup.empty()) return true;
+  OpenBold bold(out);
+  if (boldDepth > 0) bold.open();
+  int depth = 0;  // of the other elements
+  std::size_t copied = 0;
+  MarkupTagScanner tags(markup);
+  while (tags.next()) {
+    if (tags.isEndTag()) {
+      if (--depth < 0) return false;
+      continue;
+    }
+    const std::string_view name = tags.name();
+    const MarkupTag tag = markupTag(name);
+    if (tag == MarkupTag::Other) {
+      if (!tags.closesItself()) ++depth;
+      continue;
+    }
+    if (tag == MarkupTag::ComponentDefinition || tag == MarkupTag::Picture) return false;
+    if (depth > 0 || !tags.closesItself()) return false;
+    if (tag == MarkupTag::Style && !styleTagId(tags.tag().substr(1 + name.size()), found.style)) return false;
+    out.append(markup.substr(copied, tags.from() - copied));
+    copied = tags.end();
+    if (tag == MarkupTag::Style) {
+      found.styled = true;
+    } else if (tag == MarkupTag::PushBold) {
+      if (found.boldDepth++ == 0) bold.open();
+    } else if (found.boldDepth == 0) {
+      ++found.mismatchedPops;
+    } else if (--found.boldDepth == 0) {
+      bold.close();
+    }
+  }
+  if (tags.unclosed() || depth != 0) return false;
+  out.append(markup.substr(copied));
+  if (bold.isOpen()) bold.close();
+  return true;
+}
+
+}  // namespace kestrane
