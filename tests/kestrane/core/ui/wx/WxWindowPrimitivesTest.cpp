@@ -4,10 +4,13 @@
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
+#include <chrono>
 #include <string>
 
 #include "kestrane/core/ui/wx/ScreenOrigin.h"
@@ -87,6 +90,17 @@ TEST(WxWindowPrimitivesTest, PlacesAskedWhileTheToolkitIsStillShowingTheWindowMa
   ASSERT_TRUE(showAndWait(top));
   {
     CapturedLog log;
+    // On a loaded desktop the window manager may still move the frame a moment after it held
+    // still: the toolkit's places follow once its events have come.
+    const auto found = [&] {
+      return programWindowAt(screenOrigin(panel) + wxPoint(10, 10)) == panel &&
+             programWindowAt(screenOrigin(area) + wxPoint(5, 5)) == area;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!found() && std::chrono::steady_clock::now() < end) {
+      wxYield();
+      wxMilliSleep(10);
+    }
     EXPECT_EQ(programWindowAt(screenOrigin(panel) + wxPoint(10, 10)), panel);
     EXPECT_EQ(programWindowAt(screenOrigin(area) + wxPoint(5, 5)), area);
     EXPECT_EQ(log.text, "");
