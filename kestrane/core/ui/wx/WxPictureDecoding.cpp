@@ -3,6 +3,8 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "kestrane/core/ui/GifFirstFrame.h"
+
 namespace kestrane {
 namespace {
 
@@ -36,6 +38,16 @@ wxImage decodeWxPicture(std::string_view bytes, const PictureLimits& limits, std
   const std::optional<PictureHeader> header = readPictureHeader(bytes);
   std::string why = pictureRefusal(header, limits, expected);
   wxImage image;
+  // The toolkit's GIF decoder keeps what it made for a frame it could not finish, so it is given
+  // only a whole first frame, the one shown.
+  std::optional<std::string> gif;
+  if (why.empty() && header->kind == PictureKind::Gif) {
+    gif = gifWithFirstFrameAlone(bytes);
+    if (gif)
+      bytes = *gif;
+    else
+      why = "the picture did not decode";
+  }
   if (why.empty()) {
     // A broken picture is the caller's to report, not a box's.
     wxLogNull quiet;
