@@ -2,8 +2,12 @@
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/palette.h>
 
-#include "kestrane/core/ui/GifFirstFrame.h"
+#include <array>
+#include <cstdint>
+
+#include "kestrane/core/ui/GifFrame.h"
 
 namespace kestrane {
 namespace {
@@ -22,6 +26,43 @@ wxBitmapType wxTypeOfPicture(PictureKind kind) {
   return wxBITMAP_TYPE_INVALID;
 }
 
+// The first frame as the toolkit's own GIF decoding gives it: the transparent colour made magenta
+// and the mask (a magenta of the picture's own moved aside), the frame's colours as the palette.
+wxImage gifImage(std::string_view bytes, const PictureLimits& limits) {
+  std::optional<GifFrame> frame = decodeGifFirstFrame(bytes, limits.maxPixels);
+  if (!frame) return {};
+  std::array<std::uint8_t, 3 * 256>& colours = frame->colours;
+  if (frame->transparent) {
+    for (std::size_t i = 0; i < colours.size(); i += 3) {
+      if (colours[i] == 255 && colours[i + 1] == 0 && colours[i + 2] == 255) colours[i + 2] = 254;
+    }
+    const std::size_t t = 3 * static_cast<std::size_t>(*frame->transparent);
+    colours[t] = 255;
+    colours[t + 1] = 0;
+    colours[t + 2] = 255;
+  }
+  wxImage image(frame->width, frame->height, false);
+  if (!image.IsOk()) return {};
+  unsigned char* rgb = image.GetData();
+  for (const std::uint8_t index : frame->indices) {
+    const std::size_t c = 3 * std::size_t{index};
+    *rgb++ = colours[c];
+    *rgb++ = colours[c + 1];
+    *rgb++ = colours[c + 2];
+  }
+  if (frame->transparent) image.SetMaskColour(255, 0, 255);
+  if (frame->colourCount > 0) {
+    std::array<unsigned char, 256> r{}, g{}, b{};
+    for (int i = 0; i < frame->colourCount; ++i) {
+      r[i] = colours[3 * i];
+      g[i] = colours[3 * i + 1];
+      b[i] = colours[3 * i + 2];
+    }
+    image.SetPalette(wxPalette(frame->colourCount, r.data(), g.data(), b.data()));
+  }
+  return image;
+}
+
 }  // namespace
 
 void prepareWxPictureDecoding() {
@@ -38,17 +79,10 @@ wxImage decodeWxPicture(std::string_view bytes, const PictureLimits& limits, std
   const std::optional<PictureHeader> header = readPictureHeader(bytes);
   std::string why = pictureRefusal(header, limits, expected);
   wxImage image;
-  // The toolkit's GIF decoder keeps what it made for a frame it could not finish, so it is given
-  // only a whole first frame, the one shown.
-  std::optional<std::string> gif;
   if (why.empty() && header->kind == PictureKind::Gif) {
-    gif = gifWithFirstFrameAlone(bytes);
-    if (gif)
-      bytes = *gif;
-    else
-      why = "the picture did not decode";
-  }
-  if (why.empty()) {
+    image = gifImage(bytes, limits);
+    if (!image.IsOk()) why = "the picture did not decode";
+  } else if (why.empty()) {
     // A broken picture is the caller's to report, not a box's.
     wxLogNull quiet;
     wxMemoryInputStream stream(bytes.data(), bytes.size());

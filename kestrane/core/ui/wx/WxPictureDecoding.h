@@ -2,8 +2,9 @@
 // Every picture from outside (the story's, a map's picture and icon, a dialog's image) decodes
 // here: its header is read first and the bytes go to the decoder of the kind it claims only when
 // that size is within the caller's limits, so that no hostile size reaches the toolkit's decoders
-// (whose failures on such sizes are assertions). Safe on any thread once the image handlers are
-// set up.
+// (whose failures on such sizes are assertions). A GIF's first frame is decoded by the program's
+// own decoder (kestrane/core/ui/GifFrame.h): the toolkit's crashed on some. Safe on any thread once
+// the image handlers are set up.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,7 +2,9 @@
 // Picture files made byte by byte, with whatever size their header should claim: a hostile
 // server's picture bombs, and small valid pictures beside them.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrane::test {
@@ -74,6 +76,96 @@ inline std::string gifBytes(int screenWidth, int screenHeight, const std::vector
   }
   bytes += '\x3b';
   return bytes;
+}
+
+// A frame's colour indices packed as a GIF's codes (a plain encoder: the table grows to 12 bits
+// and starts again with a clear code before it is full), in sub-blocks with their terminator.
+inline std::string gifCodes(const std::vector<std::uint8_t>& indices, int codeSize) {
+  const int clear = 1 << codeSize;
+  std::string packed;
+  std::uint32_t held = 0;
+  int heldBits = 0;
+  int bits = codeSize + 1;
+  int next = clear + 2;
+  bool afterClear = true;
+  std::map<std::pair<int, int>, int> table;
+  // A code as wide as the decoder then reads it: it adds an entry for every code but the first
+  // after a clear, one code behind the encoder.
+  auto emit = [&](int code) {
+    held |= static_cast<std::uint32_t>(code) << heldBits;
+    for (heldBits += bits; heldBits >= 8; heldBits -= 8, held >>= 8) packed += static_cast<char>(held & 0xFF);
+    if (code == clear) {
+      bits = codeSize + 1;
+      next = clear + 2;
+      afterClear = true;
+      table.clear();
+    } else if (afterClear) {
+      afterClear = false;
+    } else if (++next == (1 << bits) && bits < 12) {
+      ++bits;
+    }
+  };
+  emit(clear);
+  int string = indices.empty() ? 0 : indices[0];
+  for (std::size_t i = 1; i < indices.size(); ++i) {
+    const auto found = table.find({string, indices[i]});
+    if (found != table.end()) {
+      string = found->second;
+      continue;
+    }
+    emit(string);
+    const int entry = clear + 2 + static_cast<int>(table.size());
+    if (entry < 4000)
+      table[{string, indices[i]}] = entry;
+    else
+      emit(clear);
+    string = indices[i];
+  }
+  if (!indices.empty()) emit(string);
+  emit(clear + 1);
+  if (heldBits > 0) packed += static_cast<char>(held & 0xFF);
+  std::string blocks(1, static_cast<char>(codeSize));
+  for (std::size_t at = 0; at < packed.size(); at += 255) {
+    const std::string part = packed.substr(at, 255);
+    blocks += static_cast<char>(part.size());
+    blocks += part;
+  }
+  return blocks + '\0';
+}
+
+struct GifPicture {
+  int width = 1;
+  int height = 1;
+  std::vector<std::uint8_t> indices;  // in the order the codes carry them
+  int codeSize = 2;
+  bool localColours = false;  // the frame's own table of 1 << codeSize greys, else the screen's
+  bool interlaced = false;
+  int transparent = -1;
+};
+
+// A GIF of one frame of the picture's indices; the screen's table holds 1 << codeSize colours
+// (index i: red i, green 255 - i, blue 7).
+inline std::string gifOf(const GifPicture& picture) {
+  const int colours = 1 << picture.codeSize;
+  const auto tableFlags = static_cast<std::uint32_t>(0x80 | (picture.codeSize - 1));
+  std::string bytes = "GIF89a";
+  bytes.resize(13, '\0');
+  putLe(bytes, 6, static_cast<std::uint32_t>(picture.width), 2);
+  putLe(bytes, 8, static_cast<std::uint32_t>(picture.height), 2);
+  bytes[10] = static_cast<char>(tableFlags);
+  for (int i = 0; i < colours; ++i) bytes += {static_cast<char>(i), static_cast<char>(255 - i), '\7'};
+  if (picture.transparent >= 0)
+    bytes += std::string("\x21\xf9\x04\x01\0\0", 6) + static_cast<char>(picture.transparent) + '\0';
+  std::string descriptor(10, '\0');
+  descriptor[0] = 0x2C;
+  putLe(descriptor, 5, static_cast<std::uint32_t>(picture.width), 2);
+  putLe(descriptor, 7, static_cast<std::uint32_t>(picture.height), 2);
+  descriptor[9] = static_cast<char>((picture.localColours ? tableFlags : 0) | (picture.interlaced ? 0x40 : 0));
+  bytes += descriptor;
+  if (picture.localColours) {
+    for (int i = 0; i < colours; ++i) bytes += std::string(3, static_cast<char>(i));
+  }
+  return bytes + gifCodes(picture.indices, picture.codeSize) + '\x3b';
 }
 
 // The signature and header chunk of a PNG claiming width x height (no picture data).
