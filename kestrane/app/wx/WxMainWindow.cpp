@@ -113,12 +113,7 @@ void WxMainWindow::noteNormalRect() {
     return;
   }
   wasMaximized_ = maximized;
-}
-
-void WxMainWindow::takeSettledNormalRect() {
-  // Only once the window kept still: while it is being maximized the new size comes before the
-  // window says it is maximized, and that size at the old place is no normal rectangle.
-  if (!destroying_ && !IsMaximized() && !restoringNormal_ && !IsIconized() && IsShown()) normal_ = GetRect();
+  if (!maximized && !restoringNormal_ && !IsIconized() && IsShown()) normal_ = GetRect();
 }
 
 void WxMainWindow::onSize(wxSizeEvent& event) {
@@ -144,7 +139,6 @@ void WxMainWindow::onMove(wxMoveEvent& event) {
 }
 
 void WxMainWindow::onSettled(wxTimerEvent&) {
-  takeSettledNormalRect();
   if (!destroying_ && client_ != nullptr) client_->mainWindowMoved();
 }
 

@@ -44,7 +44,6 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   void onCharHook(wxKeyEvent& event);
   void onSettled(wxTimerEvent& event);
   void noteNormalRect();
-  void takeSettledNormalRect();
   // The dialogs it owns (the tip of the day) back over it: coming forward, the main window may be
   // stacked over them by the window manager, and they would stay hidden behind it.
   void keepDialogsInFront();
