@@ -15,9 +15,9 @@
 namespace kestrane {
 namespace {
 
-using test::GifPicture;
 using test::gifBytes;
 using test::gifOf;
+using test::GifPicture;
 
 constexpr std::int64_t kAnySize = std::int64_t{1} << 32;
 
@@ -119,7 +119,10 @@ TEST(GifFrame, RefusesAFrameThatCannotBeDecoded) {
       {"no GIF", "GIF90a" + std::string(20, '\0'), false},
       // Found by fuzzing: a frame of 116 x 44 with code size 0.
       {"a fuzzer's frame with code size 0",
-       std::string("GIF89aWWWWW\xe3,,\0,&$t\0,\0\0\0<\0\0\0\0M<r\x82" "cT.", 36), false},
+       std::string("GIF89aWWWWW\xe3,,\0,&$t\0,\0\0\0<\0\0\0\0M<r\x82"
+                   "cT.",
+                   36),
+       false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decodeGifFirstFrame(c.bytes, kAnySize).has_value(), c.decodes) << c.what;
