@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <string>
 
@@ -15,7 +14,6 @@ namespace kestrane {
 namespace {
 
 TEST(WxPictureDecoding, AGifsTransparentColourBecomesTheMagentaMask) {
-  wxInitializer toolkit;
   prepareWxPictureDecoding();
   // Index 1 is transparent; index 2 is made magenta in the screen's table.
   std::string bytes = test::gifOf({3, 1, {0, 1, 2}, 2, false, false, 1});
