@@ -4,7 +4,9 @@
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 #include <wx/image.h>
+#include <wx/palette.h>
 
 #include <string>
 
