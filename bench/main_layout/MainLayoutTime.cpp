@@ -61,8 +61,8 @@ TEST(MainLayoutTime, AfterAResize) {
       std::shared_ptr<platform::UserFolders>(std::make_shared<platform::FixedUserFolders>(folder + "/")));
   resetSettingsFolders();
   auto link = std::make_shared<RecordingProgramLink>();
-  auto windows =
-      std::make_unique<ProgramWindows>(link, ShutdownWaitSteps{[] { return false; }, [](std::int64_t) {}, [] {}});
+  auto windows = std::make_unique<ProgramWindows>(
+      link, ShutdownWaitSteps{[] { return false; }, [](std::int64_t) {}, [] {}, nullptr});
   ASSERT_TRUE(windows->start("/GDR/H127.0.0.1/P1/Kkey", "1.0.0.0"));
   WxMainWindow* main = windows->mainWindow();
   ASSERT_TRUE(showAndWait(main));

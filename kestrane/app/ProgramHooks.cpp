@@ -62,7 +62,12 @@ void ProgramClientHooks::openUrl(const std::string& href) { launchUrl(href); }
 ShutdownWaitSteps serverShutdownSteps() {
   return {[] { return ServerInterface::instance().isConnected(); },
           [](std::int64_t millis) { std::this_thread::sleep_for(std::chrono::milliseconds(millis)); },
-          [] { ServerInterface::instance().pump(); }};
+          [] { ServerInterface::instance().pump(); },
+          [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+          }};
 }
 
 }  // namespace kestrane

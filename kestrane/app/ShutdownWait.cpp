@@ -4,7 +4,9 @@ namespace kestrane {
 
 std::int64_t waitForServerToClose(bool connectionHeld, const ShutdownWaitSteps& steps) {
   std::int64_t waited = 0;
-  while (steps.connected() && waited < kShutdownMaxPumpMillis) {
+  const std::int64_t start = steps.clock ? steps.clock() : 0;
+  const auto spent = [&] { return steps.clock ? steps.clock() - start : waited; };
+  while (steps.connected() && spent() < kShutdownMaxPumpMillis) {
     steps.sleep(kShutdownPollMillis);
     steps.pump();
     waited += kShutdownPollMillis;

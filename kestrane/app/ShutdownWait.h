@@ -2,7 +2,8 @@
 // The wait between the "quit" and the end of the main window: the connection is pumped every
 // 100 ms while it is held, for at most 3000 ms, so that the server can close it; when a
 // connection was held at the start of the shut-down, 1000 ms more follow. However the server
-// behaves, the wait ends within 4000 ms.
+// behaves, the wait ends within 4000 ms and one pump: the 3000 ms are measured on the clock when
+// there is one, since a pump that takes in a flood's lines takes time of its own.
 #include <cstdint>
 #include <functional>
 
@@ -12,6 +13,8 @@ struct ShutdownWaitSteps {
   std::function<bool()> connected;
   std::function<void(std::int64_t millis)> sleep;
   std::function<void()> pump;
+  // Milliseconds on a steady clock; without one, only the sleeps count.
+  std::function<std::int64_t()> clock;
 };
 
 inline constexpr std::int64_t kShutdownPollMillis = 100;

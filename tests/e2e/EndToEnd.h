@@ -34,6 +34,19 @@ inline constexpr auto kSettle = 5000ms;
 inline constexpr auto kSplashTime = 500ms;
 // How long a window just shown may take to get the keyboard from the window manager.
 inline constexpr auto kKeyboardPatience = 1500ms;
+// A bound on the program's speed, in a sanitizer build: it does the same work two to three times
+// slower, and shares CI's two cores with the other tests' programs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSanitizerSlowdown = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kSanitizerSlowdown = 3;
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
+#else
+inline constexpr int kSanitizerSlowdown = 1;
+#endif
 // How often reportWhen asks the program for a report: a report costs it a few milliseconds.
 inline constexpr auto kReportInterval = 25ms;
 

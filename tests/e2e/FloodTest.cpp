@@ -19,8 +19,8 @@ namespace {
 constexpr auto kFlood = 10s;
 constexpr auto kBetweenCommands = 2s;
 // From the Return key to the server: a few of the pump's ticks.
-constexpr auto kCommandDelay = 250ms;
-constexpr auto kEnding = 6s;
+constexpr auto kCommandDelay = 250ms * kSanitizerSlowdown;
+constexpr auto kEnding = 6s * kSanitizerSlowdown;
 
 class FloodedWhilePlaying : public EndToEnd, public ::testing::WithParamInterface<FloodKind> {};
 

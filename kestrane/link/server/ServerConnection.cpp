@@ -159,9 +159,10 @@ void ServerInterface::pumpOnce(bool tick) {
     atEntryPoint(
         "exception pumping",
         [this, tick] {
-          readFor(tick ? kPumpMillis / 2 : kIdleSliceMillis);
-          // Commands keep the ticks' pace: only a tick sends what waits.
+          // Commands keep the ticks' pace: only a tick sends what waits, before it reads, so that a
+          // command typed during a flood does not wait for the tick's reading too.
           if (tick) drainSendQueue();
+          readFor(tick ? kPumpMillis / 2 : kIdleSliceMillis);
           streamOutput().flushDeferredText();
         },
         "exception pumping");

@@ -114,7 +114,7 @@ class AppFixture : public ::testing::Test {
               slept += millis;
               if (closeAfter >= 0 && slept >= closeAfter) link->connected = false;
             },
-            [this] { ++pumps; }};
+            [this] { ++pumps; }, nullptr};
   }
 
   bool start(const std::string& line) { return client->start(line, "1.2.3.4"); }

@@ -30,11 +30,26 @@ TEST(ShutdownWait, IsBoundedWhateverTheServerDoes) {
     int pumps = 0;
     std::int64_t slept = 0;
     const ShutdownWaitSteps steps{[&] { return c.closesAfterPumps < 0 || pumps < c.closesAfterPumps; },
-                                  [&](std::int64_t millis) { slept += millis; }, [&] { ++pumps; }};
+                                  [&](std::int64_t millis) { slept += millis; }, [&] { ++pumps; }, nullptr};
     EXPECT_EQ(waitForServerToClose(c.held, steps), c.waited);
     EXPECT_EQ(slept, c.waited);
     EXPECT_EQ(pumps, c.pumps);
   }
+}
+
+TEST(ShutdownWait, CountsTheTimeItsPumpsTakeOnTheClock) {
+  // A server that floods the program while it waits: each pump takes in 400 ms of lines.
+  std::int64_t now = 0;
+  int pumps = 0;
+  const ShutdownWaitSteps steps{[] { return true; }, [&](std::int64_t millis) { now += millis; },
+                                [&] {
+                                  ++pumps;
+                                  now += 400;
+                                },
+                                [&] { return now; }};
+  waitForServerToClose(true, steps);
+  EXPECT_EQ(pumps, 6);
+  EXPECT_EQ(now, 6 * 500 + 1000);
 }
 
 TEST(ShutdownFaultsDeathTest, AFaultAfterTheTearDownIsReportedOnceAndEndsTheProcess) {

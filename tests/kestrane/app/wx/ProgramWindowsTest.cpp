@@ -69,7 +69,7 @@ class ProgramWindowsTest : public ::testing::Test {
     resetSettingsFolders();
     link = std::make_shared<RecordingProgramLink>();
     windows = std::make_unique<ProgramWindows>(
-        link, ShutdownWaitSteps{[this] { return link->connected; }, [](std::int64_t) {}, [] {}});
+        link, ShutdownWaitSteps{[this] { return link->connected; }, [](std::int64_t) {}, [] {}, nullptr});
   }
 
   void TearDown() override {
