@@ -117,6 +117,10 @@ TEST(GifFrame, RefusesAFrameThatCannotBeDecoded) {
       {"a frame of no pixels", gifBytes(2, 2, {{0, 2}}), false},
       {"a local colour table cut short", localTableCutShort(), false},
       {"no GIF", "GIF90a" + std::string(20, '\0'), false},
+      // Found by fuzzing: a frame of 1,028 x 3,076 with six colours of data, no table of colours,
+      // on which the toolkit's GIF decoder wrote outside its memory.
+      {"a frame the toolkit's decoder crashed on",
+       std::string("GIF89aWW\xe3WWW,,\0.\4\4\4\4\4\x0c\4\4\4\4\4\4J\4\4\4\4\4\4\4,\4\4\4\4\4\4i\0;", 46), true},
       // Found by fuzzing: a frame of 116 x 44 with code size 0.
       {"a fuzzer's frame with code size 0",
        std::string("GIF89aWWWWW\xe3,,\0,&$t\0,\0\0\0<\0\0\0\0M<r\x82"
