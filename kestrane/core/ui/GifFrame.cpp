@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "kestrane/core/ui/PictureByteReader.h"
+
 namespace kestrane {
 namespace {
 
@@ -11,33 +13,6 @@ constexpr std::size_t kScreenBytes = 13;
 constexpr std::size_t kDescriptorBytes = 10;
 constexpr int kMaxCodeBits = 12;
 constexpr int kTableSize = 1 << kMaxCodeBits;
-
-class GifReader {
- public:
-  explicit GifReader(std::string_view bytes) : bytes_(bytes) {}
-  bool has(std::size_t at, std::size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
-  unsigned byte(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
-  unsigned le16(std::size_t at) const { return byte(at) | (byte(at + 1) << 8); }
-  std::string_view slice(std::size_t at, std::size_t count) const { return bytes_.substr(at, count); }
-
- private:
-  std::string_view bytes_;
-};
-
-int gifTableColours(unsigned flags) { return (flags & 0x80) != 0 ? 2 << (flags & 7) : 0; }
-
-// The data of the sub-blocks from at, joined (when asked); the position after their terminator.
-// Nothing when the bytes end before it.
-std::optional<std::size_t> joinSubBlocks(const GifReader& in, std::size_t at, std::string* joined) {
-  while (in.has(at, 1)) {
-    const std::size_t length = in.byte(at);
-    if (length == 0) return at + 1;
-    if (!in.has(at + 1, length)) return std::nullopt;
-    if (joined != nullptr) joined->append(in.slice(at + 1, length));
-    at += 1 + length;
-  }
-  return std::nullopt;
-}
 
 // Where the n-th row decoded goes: an interlaced frame comes every 8th row from 0, every 8th
 // from 4, every 4th from 2, then every 2nd from 1.
@@ -149,9 +124,8 @@ class CodeUnpacker {
 }  // namespace
 
 std::optional<GifFrame> decodeGifFirstFrame(std::string_view bytes, std::int64_t maxPixels) {
-  const GifReader in(bytes);
-  if (!in.has(0, kScreenBytes) || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
-    return std::nullopt;
+  const PictureByteReader in(bytes);
+  if (!in.has(0, kScreenBytes) || (!in.startsWith("GIF87a") && !in.startsWith("GIF89a"))) return std::nullopt;
   const int screenColours = gifTableColours(in.byte(10));
   std::size_t at = kScreenBytes + 3 * static_cast<std::size_t>(screenColours);
   if (!in.has(0, at)) return std::nullopt;
@@ -162,7 +136,7 @@ std::optional<GifFrame> decodeGifFirstFrame(std::string_view bytes, std::int64_t
     // The control block: flags, delay, and the transparent colour when the flags say so.
     if (in.byte(at + 1) == 0xF9 && in.has(at + 2, 5) && in.byte(at + 2) >= 4)
       frame.transparent = (in.byte(at + 3) & 1) != 0 ? std::optional<int>(in.byte(at + 6)) : std::nullopt;
-    const std::optional<std::size_t> after = joinSubBlocks(in, at + 2, nullptr);
+    const std::optional<std::size_t> after = gifSubBlocksEnd(in, at + 2);
     if (!after) return std::nullopt;
     at = *after;
   }
@@ -184,7 +158,7 @@ std::optional<GifFrame> decodeGifFirstFrame(std::string_view bytes, std::int64_t
   const int codeSize = static_cast<int>(in.byte(at));
   if (codeSize < 2 || codeSize > 8) return std::nullopt;
   std::string data;
-  if (!joinSubBlocks(in, at + 1, &data)) return std::nullopt;
+  if (!gifSubBlocksEnd(in, at + 1, &data)) return std::nullopt;
   // What the data does not reach stays clear.
   frame.indices.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
                        static_cast<std::uint8_t>(frame.transparent.value_or(0)));

@@ -3,29 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "kestrane/core/ui/PictureByteReader.h"
+
 namespace kestrane {
 namespace {
-
-// The bytes with bounds: every read past the end gives nothing.
-class HeaderBytes {
- public:
-  explicit HeaderBytes(std::string_view bytes) : bytes_(bytes) {}
-  bool has(std::size_t at, std::size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
-  unsigned byte(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
-  std::int64_t le16(std::size_t at) const { return byte(at) | (byte(at + 1) << 8); }
-  std::int64_t be16(std::size_t at) const { return (byte(at) << 8) | byte(at + 1); }
-  std::int64_t be32(std::size_t at) const { return (be16(at) << 16) | be16(at + 2); }
-  std::int32_t le32Signed(std::size_t at) const {
-    const std::uint32_t value =
-        byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) | (std::uint32_t{byte(at + 3)} << 24);
-    return static_cast<std::int32_t>(value);
-  }
-  bool startsWith(std::string_view prefix) const { return bytes_.substr(0, prefix.size()) == prefix; }
-  std::size_t size() const { return bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-};
 
 PictureHeader headerOfSize(PictureKind kind, std::int64_t width, std::int64_t height) {
   PictureHeader header;
@@ -39,14 +20,14 @@ PictureHeader headerOfSize(PictureKind kind, std::int64_t width, std::int64_t he
   return header;
 }
 
-std::optional<PictureHeader> pngHeader(const HeaderBytes& in) {
+std::optional<PictureHeader> pngHeader(const PictureByteReader& in) {
   // The signature, then the first chunk, which must be IHDR: length, type, width, height.
   if (!in.has(0, 24) || !in.startsWith("\x89PNG\r\n\x1a\n")) return std::nullopt;
   if (in.byte(12) != 'I' || in.byte(13) != 'H' || in.byte(14) != 'D' || in.byte(15) != 'R') return std::nullopt;
   return headerOfSize(PictureKind::Png, in.be32(16), in.be32(20));
 }
 
-std::optional<PictureHeader> bmpHeader(const HeaderBytes& in) {
+std::optional<PictureHeader> bmpHeader(const PictureByteReader& in) {
   // The file header (14 bytes), then the size of the bitmap header, which says how it reads.
   if (!in.startsWith("BM") || !in.has(14, 4)) return std::nullopt;
   const std::int32_t headerSize = in.le32Signed(14);
@@ -65,25 +46,13 @@ std::optional<PictureHeader> bmpHeader(const HeaderBytes& in) {
   return headerOfSize(PictureKind::Bmp, in.le32Signed(18), height < 0 ? -height : height);
 }
 
-// Steps over a GIF's data sub-blocks from at; the position after their terminator, or the end.
-std::size_t skipSubBlocks(const HeaderBytes& in, std::size_t at) {
-  while (in.has(at, 1)) {
-    const std::size_t length = in.byte(at);
-    at += 1 + length;
-    if (length == 0) break;
-  }
-  return at;
-}
-
-std::size_t colourTableBytes(unsigned flags) { return (flags & 0x80) != 0 ? 3u << ((flags & 7) + 1) : 0; }
-
-std::optional<PictureHeader> gifHeader(const HeaderBytes& in) {
+std::optional<PictureHeader> gifHeader(const PictureByteReader& in) {
   if ((!in.startsWith("GIF87a") && !in.startsWith("GIF89a")) || !in.has(0, 13)) return std::nullopt;
   PictureHeader header = headerOfSize(PictureKind::Gif, 0, 0);
   header.frames = 0;
   bool emptyFrame = false;
   // Each frame is decoded at its own size: walk the blocks (without their data) to every frame.
-  std::size_t at = 13 + colourTableBytes(in.byte(10));
+  std::size_t at = 13 + 3 * static_cast<std::size_t>(gifTableColours(in.byte(10)));
   while (in.has(at, 1)) {
     const unsigned block = in.byte(at);
     if (block == 0x2C) {
@@ -96,9 +65,14 @@ std::optional<PictureHeader> gifHeader(const HeaderBytes& in) {
       emptyFrame = emptyFrame || width == 0 || height == 0;
       ++header.frames;
       // The descriptor, its colours, the code size, the picture's data.
-      at = skipSubBlocks(in, at + 10 + colourTableBytes(in.byte(at + 9)) + 1);
+      const std::optional<std::size_t> end =
+          gifSubBlocksEnd(in, at + 10 + 3 * static_cast<std::size_t>(gifTableColours(in.byte(at + 9))) + 1);
+      if (!end) break;
+      at = *end;
     } else if (block == 0x21) {
-      at = skipSubBlocks(in, at + 2);
+      const std::optional<std::size_t> end = gifSubBlocksEnd(in, at + 2);
+      if (!end) break;
+      at = *end;
     } else {
       break;  // the trailer, or bytes the decoder stops at too
     }
@@ -113,7 +87,7 @@ bool isFrameMarker(unsigned marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-std::optional<PictureHeader> jpegHeader(const HeaderBytes& in) {
+std::optional<PictureHeader> jpegHeader(const PictureByteReader& in) {
   if (!in.has(0, 3) || in.byte(0) != 0xFF || in.byte(1) != 0xD8) return std::nullopt;
   // Segment by segment to the first frame header: length, precision, height, width.
   std::size_t at = 2;
@@ -155,7 +129,7 @@ const char* pictureKindName(PictureKind kind) {
 }  // namespace
 
 std::optional<PictureHeader> readPictureHeader(std::string_view bytes) {
-  const HeaderBytes in(bytes);
+  const PictureByteReader in(bytes);
   for (auto read : {pngHeader, gifHeader, bmpHeader, jpegHeader}) {
     if (std::optional<PictureHeader> header = read(in)) return header;
   }
