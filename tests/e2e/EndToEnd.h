@@ -20,6 +20,7 @@
 #include "e2e/support/Player.h"
 #include "e2e/support/ReportedWindows.h"
 #include "e2e/support/XWindows.h"
+#include "support/kestrane/platform/SanitizerBuild.h"
 
 namespace kestrane::e2e {
 
@@ -36,17 +37,7 @@ inline constexpr auto kSplashTime = 500ms;
 inline constexpr auto kKeyboardPatience = 1500ms;
 // A bound on the program's speed, in a sanitizer build: it does the same work two to three times
 // slower, and shares CI's two cores with the other tests' programs.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kSanitizerSlowdown = 3;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr int kSanitizerSlowdown = 3;
-#else
-inline constexpr int kSanitizerSlowdown = 1;
-#endif
-#else
-inline constexpr int kSanitizerSlowdown = 1;
-#endif
+inline constexpr int kSanitizerSlowdown = testsupport::kSanitizerBuild ? 3 : 1;
 // How often reportWhen asks the program for a report: a report costs it a few milliseconds.
 inline constexpr auto kReportInterval = 25ms;
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "support/kestrane/platform/SanitizerBuild.h"
+
 namespace kestrane {
 namespace {
 
@@ -25,17 +27,7 @@ std::string neededLibraries() {
 }
 
 // The sanitizer build links the web view at start (its leak checker faults on libraries opened later).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kWebViewAtStart = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kWebViewAtStart = true;
-#else
-constexpr bool kWebViewAtStart = false;
-#endif
-#else
-constexpr bool kWebViewAtStart = false;
-#endif
+constexpr bool kWebViewAtStart = testsupport::kSanitizerBuild;
 
 TEST(LinkedLibraries, TheWebViewTheSoundMixerAndCurlAreNotLoadedAtStart) {
   const std::string needed = neededLibraries();
