@@ -191,10 +191,13 @@ def main():
                 abs(y - (base + amp * math.sin(x / 52.0 + phase))) <= 0.9, ACCENT, alpha)
     c.save("splash-swell")
 
-    # Frame buttons: system menu, maximise (two looks), restore, auto-hide pin, close.
+    # Frame buttons: system menu, maximize (two looks), restore, auto-hide pin, close.
     icon("frame-menu", MUTED, polyline([(3, 4.5), (11, 4.5)], 1.5), polyline([(3, 7.5), (11, 7.5)], 1.5),
          polyline([(3, 10.5), (11, 10.5)], 1.5), size=14)
     icon("frame-max", MUTED, polyline([(3, 3), (11, 3), (11, 11), (3, 11), (3, 3)], 1.4),
+         polyline([(3, 4), (11, 4)], 1.4), size=14)
+    # A window that keeps its size shows its maximize button dimmed.
+    icon("frame-max-off", DIM, polyline([(3, 3), (11, 3), (11, 11), (3, 11), (3, 3)], 1.4),
          polyline([(3, 4), (11, 4)], 1.4), size=14)
     icon("frame-restore", MUTED, polyline([(5, 3), (11, 3), (11, 9)], 1.3),
          polyline([(3, 5), (9, 5), (9, 11), (3, 11), (3, 5)], 1.3), size=14)

@@ -83,9 +83,14 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
     if (sysMenu_ != nullptr) addElement(sysMenu_);
     if (maximizeButton_ != nullptr) addElement(maximizeButton_);
     if (autoHideButton_ != nullptr) addElement(autoHideButton_);
-    if (rectInForm(form_, reportedChild(form_, "NewClient"), client)) {
-      extras_ = {form_->width() - client.width(), form_->height() - client.height()};
-      titleHeight_ = client.top;
+    // What the form adds around the content comes from the skin's own form: a window made while
+    // the main window has no size yet is smaller than the form, and the copy bound to it has its
+    // "NewClient" squeezed (the content would then be sized a caption taller than its place).
+    const FormInsets insets = templateInsets("FloatWin", "NewClient");
+    if (reportedChild(form_, "NewClient") != nullptr && insets.found) {
+      client = rectAt(insets.childLeft, insets.childTop, 0, 0);
+      extras_ = {insets.width, insets.height};
+      titleHeight_ = insets.childTop;
     }
     if (SkinElement* title = form_->findChild("Title", false)) title->setText(content.getFullTitle());
   }
@@ -109,6 +114,12 @@ void FloatFrame::build(bool show, int x, int y, int width, int height) {
         close->setDisabled(true);
         close->setToolTip("This window stays open");
       }
+    }
+    if (!content.has(kWindowResizable) && maximizeButton_ != nullptr) {
+      // Disabled from the start, whether or not the frame is placed yet: a frame floated out of a
+      // panel is placed later, and its button would look and answer as if it could maximize.
+      maximizeButton_->setDisabled(true);
+      maximizeButton_->setToolTip("This window keeps its size");
     }
     if (content.has(kWindowNoAutoHide)) {
       if (autoHideButton_ != nullptr) {
@@ -333,8 +344,11 @@ void FloatFrame::saveGeometry(skin::Point position) {
 void FloatFrame::restoreGeometry() {
   ContentWindow* content = window();
   if (!floatFrameState().placementEnabled || content == nullptr || hwnd_ == 0) return;
+  // A detached window is maximized by the desktop, which does it later: until then the window
+  // tells the state it had, and the button shows the one asked for (onMaximizeChanged follows).
+  std::optional<bool> asked;
   if (detached()) {
-    restoreDetached();
+    asked = restoreDetached();
   } else {
     lent_ = false;
     const EdgeRect now = frameWindows().rect(hwnd_);
@@ -356,16 +370,25 @@ void FloatFrame::restoreGeometry() {
     }
   }
   if (maximizeButton_ != nullptr) {
-    maximizeButton_->setChecked(isMaximized());
+    maximizeButton_->setChecked(asked.value_or(isMaximized()));
     maximizeButton_->setDisabled(!content->has(kWindowResizable));
   }
 }
 
-void FloatFrame::restoreDetached() {
+std::optional<bool> FloatFrame::restoreDetached() {
   ContentWindow* content = window();
   const TeskDomNode* child = content->getSettingsNode()->findChild("detach");
-  if (child == nullptr) return;  // the frame stays where it is
+  if (child == nullptr) return std::nullopt;  // the frame stays where it is
   FrameWindows& windows = frameWindows();
+  const bool visible = content->isVisibleSetting();
+  const bool maximized = visible && child->getAttribute("maximized") == "t";
+  if (windows.isMaximized(hwnd_)) {
+    // The desktop keeps the place the window had before it maximized it, and gives it back as it
+    // restores it; a place set meanwhile would size the frame inside its maximized window.
+    windows.setMaximized(hwnd_, maximized);
+    windows.show(hwnd_, visible);
+    return maximized;
+  }
   const EdgeRect now = windows.screenRect(hwnd_);
   auto stored = [child](const char* name, int fallback) {
     auto value = child->queryAttribute(name);
@@ -374,8 +397,6 @@ void FloatFrame::restoreDetached() {
   const int width = stored("width", width_);
   const int height = stored("height", fullHeight_);
   const EdgeRect normal = rectAt(stored("x", now.left), stored("y", now.top), width, height);
-  const bool visible = content->isVisibleSetting();
-  const bool maximized = child->getAttribute("maximized") == "t";
   if (expanded_) {
     windows.setRect(hwnd_, normal);
     setSize(width, height);
@@ -385,8 +406,29 @@ void FloatFrame::restoreDetached() {
     ResizeGuard guard;
     windows.setRect(hwnd_, rectAt(normal.left, normal.top, width, height_));
   }
-  windows.setMaximized(hwnd_, visible && maximized);
+  windows.setMaximized(hwnd_, maximized);
   windows.show(hwnd_, visible);
+  return maximized;
+}
+
+void FloatFrame::onMaximizeChanged(bool maximized) {
+  ContentWindow* content = window();
+  if (content == nullptr || !detached() || isStoryFrame()) return;
+  // The settings keep what the desktop did, whoever asked for it (the button, the window
+  // manager's own menu), so that placing the frame again asks for the same. A hidden window is
+  // restored by the program alone, which changes nothing the player chose.
+  if (content->isVisibleSetting() && content->has(kWindowResizable)) {
+    const TeskDomNode* child = geometryNode(false);
+    if ((child != nullptr && child->getAttribute("maximized") == "t") != maximized) {
+      WindowSettingsEdit edit(*content);
+      TeskDomNode* node = geometryNode(true);
+      if (maximized)
+        node->setAttribute("maximized", "t");
+      else
+        node->removeAttribute("maximized");
+    }
+  }
+  if (maximizeButton_ != nullptr) maximizeButton_->setChecked(maximized);
 }
 
 void FloatFrame::onSizing(unsigned edges, EdgeRect& screenRect) {

@@ -69,6 +69,7 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   void onSizing(unsigned edges, EdgeRect& screenRect) override;
   void onSized(int width, int height) override { setSize(width, height); }
   void onSizeEnd() override;
+  void onMaximizeChanged(bool maximized) override;
   unsigned sizingEdges() const override;
   void onActivated() override;
   void onChildPress(int button) override;
@@ -153,7 +154,9 @@ class FloatFrame : public BaseFrame, public SkinEventHandler, public FrameWindow
   // settings; inArea: where it stands, or stood, in the float area, none when it is not shown there.
   static void placeChanged(bool lends, bool spans, const std::optional<EdgeRect>& inArea);
   void placeChanged() const;
-  void restoreDetached();
+  // Puts a detached frame where its settings say; the maximized state it asked the desktop for,
+  // none when the settings hold no place and it stays as it is.
+  std::optional<bool> restoreDetached();
 
   // Dragging (FloatFrameDrag.cpp).
   void dragTo(skin::Point screen);

@@ -47,6 +47,9 @@ class FrameWindowEvents {
   virtual void onSized(int /*width*/, int /*height*/) {}
   // The user finished moving or sizing the window.
   virtual void onSizeEnd() {}
+  // The desktop maximized the top-level window or restored it, whoever asked for it (the owner,
+  // the player through the window manager): it comes once the desktop has done so.
+  virtual void onMaximizeChanged(bool /*maximized*/) {}
   // Which edges the user may drag now (none while a frame fills its area).
   virtual unsigned sizingEdges() const { return kSizeLeft | kSizeTop | kSizeRight | kSizeBottom; }
   virtual void onActivated() {}
@@ -100,7 +103,8 @@ class FrameWindows : public virtual WindowPrimitives {
   virtual std::vector<WindowId> floatAreaChildren() const { return {}; }
   virtual void setTitle(WindowId /*window*/, const std::string& /*text*/) {}
   virtual void setSizingBorder(WindowId /*window*/, bool /*on*/) {}
-  // A top-level window filling its screen's work area (the desktop's own maximize).
+  // A top-level window filling its screen's work area (the desktop's own maximize). The desktop
+  // does it later: isMaximized tells the state it has done, and onMaximizeChanged comes then.
   virtual void setMaximized(WindowId /*window*/, bool /*on*/) {}
   virtual bool isMaximized(WindowId /*window*/) const { return false; }
   // Inverts the window for a moment and redraws it (to show the user where it is).

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -49,14 +51,27 @@ class FloatAreaSurface : public platform::SurfaceWindow {
 // window manager for no decoration; wx then also tells the window manager (through the Motif
 // hints) that the window may only be moved, and the manager refuses the player's resizing and
 // maximizing. The hints here allow what the window allows.
+//
+// The desktop maximizes and restores the window on its own time, and on its own (its window menu,
+// its keys): the shell tells of each change once the desktop has made it. wx tells of a maximize
+// alone, so the toolkit's own signal is heard.
 class DesktopShell : public wxFrame {
  public:
-  DesktopShell(wxWindow* owner, const wxString& title, bool sizable)
+  DesktopShell(wxWindow* owner, const wxString& title, bool sizable, std::function<void(bool)> maximizeChanged)
       : wxFrame(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                 // Without a resize border GTK fixes the frame's size for the desktop (a minimum
                 // and maximum of its size): the window manager could not size it at all.
                 wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxRESIZE_BORDER),
-        sizable_(sizable) {}
+        sizable_(sizable),
+        maximizeChanged_(std::move(maximizeChanged)) {
+    if (m_widget != nullptr) g_signal_connect(m_widget, "window-state-event", G_CALLBACK(onWindowState), this);
+  }
+
+  ~DesktopShell() override {
+    if (m_widget != nullptr) g_signal_handlers_disconnect_by_data(m_widget, this);
+  }
+  DesktopShell(const DesktopShell&) = delete;
+  DesktopShell& operator=(const DesktopShell&) = delete;
 
   void setSizable(bool sizable) {
     sizable_ = sizable;
@@ -76,7 +91,19 @@ class DesktopShell : public wxFrame {
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE | sizing));
   }
 
+  static gboolean onWindowState(GtkWidget* /*widget*/, GdkEventWindowState* event, DesktopShell* shell) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0) {
+      const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+      // Told from the event loop, where the program's handlers run: the owner may end the shell.
+      shell->CallAfter([shell, maximized] {
+        if (shell->maximizeChanged_) shell->maximizeChanged_(maximized);
+      });
+    }
+    return FALSE;
+  }
+
   bool sizable_;
+  std::function<void(bool)> maximizeChanged_;
 };
 
 // The default skin's colour behind text and content.
@@ -211,8 +238,14 @@ void WxFrameWindows::makeShell(Record& record) {
   if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator || record.kind == Kind::Plain) {
     record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
   } else {
-    record.shell = new DesktopShell(owner, platform::toWx(record.title), record.sizingBorder);
+    record.shell = new DesktopShell(owner, platform::toWx(record.title), record.sizingBorder,
+                                    [this, alive = std::weak_ptr<int>(token_), id = idOf(record.window)](bool on) {
+                                      if (alive.expired()) return;
+                                      if (Record* r = find(id); r != nullptr && r->events != nullptr)
+                                        r->events->onMaximizeChanged(on);
+                                    });
   }
+  record.maximizeAsked = false;
   wxNonOwnedWindow* shell = record.shell;
   const WindowId id = idOf(record.window);
   std::weak_ptr<int> alive = token_;
@@ -410,9 +443,14 @@ void WxFrameWindows::setSizingBorder(WindowId window, bool on) {
 }
 
 void WxFrameWindows::setMaximized(WindowId window, bool on) {
-  const Record* r = find(window);
+  Record* r = find(window);
   auto* frame = r != nullptr ? dynamic_cast<wxTopLevelWindow*>(r->shell) : nullptr;
-  if (frame != nullptr && frame->IsMaximized() != on) frame->Maximize(on);
+  if (frame == nullptr) return;
+  // The state read back is what the desktop has done so far: a request it has yet to carry out
+  // does not show in it, and one that undoes it goes out all the same.
+  if (frame->IsMaximized() == on && r->maximizeAsked == on) return;
+  r->maximizeAsked = on;
+  frame->Maximize(on);
 }
 
 bool WxFrameWindows::isMaximized(WindowId window) const {

@@ -86,6 +86,7 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
     const void* widget = nullptr;       // the window's toolkit widget
     FrameWindowEvents* events = nullptr;
     bool sizingBorder = false;
+    bool maximizeAsked = false;  // what the shell last asked the desktop for
     std::string title;
   };
   Record* find(WindowId window);

@@ -48,21 +48,37 @@ TEST_F(FloatFrameTest, AFrameIsItsContentPlusTheSkinsBorderAndTheContentSitsInNe
   EXPECT_EQ(frame.getRect(), (EdgeRect{100, 160, 502, 293}));
 }
 
+// Made unplaced too, as a frame floated out of a panel is: it is placed later.
 TEST_F(FloatFrameTest, TheButtonsOfWhatAWindowCannotDoAreUnavailableAndSaySo) {
   for (const bool can : {true, false}) {
-    auto w = std::make_unique<TestWindow>(can ? kFloating : kFloating | kWindowNoAutoHide, can ? "scan" : "scannot",
-                                          400, 100);
+    auto w = std::make_unique<TestWindow>(can ? kFloating : (kFloating & ~kWindowResizable) | kWindowNoAutoHide,
+                                          can ? "scan" : "scannot", 400, 100);
     w->hideable = can;
     FloatFrame::create(*w, false, 10, 10, 400, 100);
     const skin::Object* form = frameOf(*w).getSkinForm()->object();
     const skin::Object* close = form->findDescendant("Close");
     const skin::Object* pin = form->findDescendant("AutoHide");
-    ASSERT_TRUE(close != nullptr && pin != nullptr);
+    const skin::Object* maximize = form->findDescendant("Maximize");
+    ASSERT_TRUE(close != nullptr && pin != nullptr && maximize != nullptr);
     EXPECT_EQ(close->usable(), can);
     EXPECT_EQ(close->toolTip(), can ? "Close" : "This window stays open");
     EXPECT_EQ(pin->usable(), can);
     EXPECT_EQ(pin->toolTip(), can ? "Hide automatically" : "This window does not hide itself");
+    EXPECT_EQ(maximize->usable(), can);
+    EXPECT_EQ(maximize->toolTip(), can ? "Maximize" : "This window keeps its size");
   }
+}
+
+// The main window passes through sizes it never shows while the desktop places it: a frame made
+// then is smaller than its skin's form, and its content still gets what the form leaves it.
+TEST_F(FloatFrameTest, AFrameMadeSmallerThanItsFormGivesItsContentWhatTheFormLeavesIt) {
+  auto w = std::make_unique<TestWindow>(kFloating, "ssmall", 0, 0);
+  FloatFrame::create(*w, true, 0, 0, 0, 0);
+  FloatFrame& frame = frameOf(*w);
+  EXPECT_EQ(frame.extraWidth(), 2);
+  EXPECT_EQ(frame.extraHeight(), 33);
+  eventsOf(*w).onSized(400, 300);
+  EXPECT_EQ(w->resizes.back(), (std::pair<int, int>{398, 267}));
 }
 
 TEST_F(FloatFrameTest, AContentWidthOfZeroLeavesOnePixel) {
@@ -124,6 +140,48 @@ TEST_F(FloatFrameTest, MaximizingFillsTheAreaAndKeepsTheStoredPlaceForLater) {
   frame.setMaximized(false);
   EXPECT_EQ(placed(*w), (EdgeRect{100, 120, 502, 253}));
   EXPECT_EQ(entry("stream", "smax")->queryAttribute("maximized"), std::nullopt);
+}
+
+// The desktop maximizes a detached window later than asked, or of its own accord: the Maximize
+// button shows what was asked until then and what the desktop did from then on, so each click
+// asks for the other state.
+TEST_F(FloatFrameTest, ADetachedFramesMaximizeButtonFollowsTheDesktopWhoeverAsked) {
+  windows->maximizeLater = true;
+  auto w = std::make_unique<TestWindow>(kFloating, "saway", 400, 100);
+  entry("stream", "saway")->setAttribute("location", "detach");
+  w->loadPlacement(nullptr);
+  FloatFrame& frame = frameOf(*w);
+  const WindowId shell = frame.windowId();
+  SkinElement* button = frame.getSkinForm()->findChild("Maximize", false);
+  ASSERT_NE(button, nullptr);
+  const auto stored = [&] {
+    const TeskDomNode* child = entry("stream", "saway")->findChild("detach");
+    return child != nullptr && child->getAttribute("maximized") == "t";
+  };
+  for (const bool on : {true, false, true, false}) {
+    skinHost->engine().click(*button->object());
+    EXPECT_EQ(button->isChecked(), on) << "asked for, not yet done";
+    EXPECT_EQ(windows->window(shell).maximizeAsked, on);
+    windows->desktopMaximizes(shell, on);
+    EXPECT_EQ(button->isChecked(), on);
+    EXPECT_EQ(frame.isMaximized(), on);
+    EXPECT_EQ(stored(), on);
+  }
+
+  // The window manager's own maximize: the button and the settings follow it, and placing the
+  // frames again (the main window resized) neither restores nor sizes the window.
+  const EdgeRect before = windows->screenRect(shell);
+  windows->desktopMaximizes(shell, true);
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_TRUE(stored());
+  FloatFrame::setAreaSize(900, 500);
+  EXPECT_NE(windows->window(shell).maximizeAsked, false);
+  EXPECT_EQ(windows->screenRect(shell), before);
+  skinHost->engine().click(*button->object());
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_EQ(windows->window(shell).maximizeAsked, false) << "the first click restores it";
+  windows->desktopMaximizes(shell, false);
+  EXPECT_FALSE(stored());
 }
 
 TEST_F(FloatFrameTest, DoubleClickingTheCaptionOfAFixedSizeWindowChangesNothing) {

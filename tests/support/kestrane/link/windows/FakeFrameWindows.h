@@ -6,6 +6,7 @@
 // the helpers at the end, as the real window side sends them.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct FakeFrameWindow : FakeWindow {
   std::string title;
   bool sizingBorder = false;
   bool maximized = false;
+  std::optional<bool> maximizeAsked;  // a request the desktop has yet to carry out
   int flashes = 0;
   FrameWindowEvents* events = nullptr;
   std::map<int, FakeFrameControl> controls;
@@ -91,7 +93,11 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
     if (exists(window)) records[window].sizingBorder = on;
   }
   void setMaximized(WindowId window, bool on) override {
-    if (exists(window)) records[window].maximized = on;
+    if (!exists(window)) return;
+    if (maximizeLater)
+      records[window].maximizeAsked = on;
+    else
+      records[window].maximized = on;
   }
   bool isMaximized(WindowId window) const override { return exists(window) && records.at(window).maximized; }
   void flash(WindowId window) override {
@@ -174,6 +180,14 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
     const WindowId target = capture != 0 ? capture : over;
     if (FrameWindowEvents* e = events(target)) e->onMouseMove(to);
   }
+  // The desktop maximizes or restores a top-level window (carrying out what was asked, or on its
+  // own), and its owner hears of it.
+  void desktopMaximizes(WindowId window, bool on) {
+    if (!exists(window)) return;
+    records[window].maximized = on;
+    records[window].maximizeAsked.reset();
+    if (FrameWindowEvents* e = events(window)) e->onMaximizeChanged(on);
+  }
   // The left button goes up over the screen point.
   void release(skin::Point at) {
     cursor = at;
@@ -183,6 +197,8 @@ class FakeFrameWindows : public FrameWindows, public FakeWindowPrimitives<FakeFr
   // How often the window system was asked what lies under the cursor, and where a window is.
   mutable int pointerQuestions = 0;
   mutable int rectQuestions = 0;
+  // Maximize requests wait for desktopMaximizes, as a real desktop carries them out later.
+  bool maximizeLater = false;
   WindowId pointerOver = 0;
   EdgeRect desktop{0, 0, 1920, 1080};
   std::vector<WindowId> created;
