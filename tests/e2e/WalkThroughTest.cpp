@@ -213,6 +213,66 @@ TEST_F(WalkThrough, RestoredFromMaximizedTheWindowFitsTheWorkArea) {
   quit();
 }
 
+// The story at its end stays at its end whatever size the window takes: maximized, made small and
+// maximized again, its newest line (the prompt) shows at the bottom of its place.
+TEST_F(WalkThrough, TheStorysNewestLineStaysInViewThroughMaximizeResizeAndMaximize) {
+  ASSERT_NO_FATAL_FAILURE(start({}, 120000, "story-long"));
+  ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
+  // What is wrong with the story's end; empty when the text the story shows ends with the prompt
+  // and its text area lies inside the frame's place for it.
+  const auto endFaults = [](const ReportedWindows& r) -> std::string {
+    const ReportedWindow* story = r.window("FloatWin", "Story");
+    const ReportedWindow* place = story != nullptr ? r.object("NewClient", story) : nullptr;
+    const ReportedWindow* text = storyText(r);
+    if (place == nullptr || text == nullptr) return "the story's frame or text is missing";
+    std::string faults;
+    const std::string& shown = text->text;
+    const std::string last = shown.substr(shown.rfind('\n') + 1);
+    if (last != ">") faults += "the story's last line in view is \"" + last + "\", not the prompt; ";
+    if (!place->rect.contains(text->rect))
+      faults += "its text (" + toString(text->rect) + ") reaches out of its place (" + toString(place->rect) + "); ";
+    return faults;
+  };
+  const ScreenBox work = x.workArea();
+  struct Step {
+    const char* name;
+    std::optional<bool> maximize;
+    ScreenBox box;
+  };
+  const Step steps[] = {
+      {"maximized", true, {}},
+      {"restored", false, {}},
+      {"900x560", std::nullopt, {work.x + 40, work.y + 30, 900, 560}},
+      {"maximized-again", true, {}},
+  };
+  for (const Step& step : steps) {
+    if (step.maximize)
+      x.requestMaximize(main, *step.maximize);
+    else
+      x.requestMoveResize(main, step.box);
+    std::string faults = "no window report";
+    reportWhen(
+        [&](const ReportedWindows& r) {
+          // The program puts its restored window back where it was, which may come after the
+          // request: it is asked again until it holds.
+          if (!step.maximize && x.box(main).width != step.box.width) {
+            x.requestMoveResize(main, step.box);
+            faults = "the window is not yet " + std::string(step.name);
+            return false;
+          }
+          if (step.maximize && x.maximized(main) != *step.maximize) {
+            faults = "the window is not yet " + std::string(step.name);
+            return false;
+          }
+          return (faults = layoutFaults(r) + endFaults(r)).empty();
+        },
+        kPatience);
+    screenshot("walk-story-end-" + std::string(step.name));
+    EXPECT_EQ(faults, "") << "the window " << step.name << ", its client area " << toString(x.box(main));
+  }
+  quit();
+}
+
 TEST_F(WalkThrough, KeypadEightWalksNorthWithNumLockOn) {
   ASSERT_NO_FATAL_FAILURE(start({"n"}));
   ASSERT_TRUE(clickIntoCommandLine().has_value()) << clientErrors();

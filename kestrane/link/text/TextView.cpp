@@ -286,14 +286,18 @@ void TextView::scrollTo(int position) {
     const LayoutLine* anchor = lineBySequence(*anchorLine_);
     if (anchor != nullptr && position < anchor->top - offset_) {
       // The older lines still carry their former layout: all of it is laid out again, and the
-      // view comes back to the paragraph it was asked to show.
+      // view comes back to the paragraph it was asked to show; asked for the end (as the snap
+      // below takes it), it shows the end of the text laid out anew.
+      const bool toEnd = position >= endPosition() - 5;
       std::uint64_t noted = 0;
       if (auto at = findLineAt(static_cast<std::int64_t>(position) + viewHeight_ - 1)) {
         const Paragraph* p = lines_[*at].paragraph;
         noted = p->serial + (p == &paragraphs_.back() ? 0 : 1);
       }
       relayoutAll(false);
-      if (position != 0) {
+      if (toEnd) {
+        position = endPosition();
+      } else if (position != 0) {
         if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(p->firstLine) != nullptr)
           position = static_cast<int>(lineBySequence(p->firstLine)->top - offset_) - viewHeight_;
       }

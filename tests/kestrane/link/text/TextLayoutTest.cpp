@@ -230,6 +230,33 @@ TEST_F(TextLayoutTest, ARelayoutKeepingTheViewKeepsTheLineAtTheBottomAndLaysOlde
   EXPECT_EQ(view.lineText(view.line(0), scratch), "line 0 of the text");
 }
 
+// A resize as a text window makes it: the new height, the text laid out again for a new width
+// keeping what the view shows, then the end for a window that follows its text. Maximized, made
+// small and maximized again, the last line stays in view.
+TEST_F(TextLayoutTest, AViewAtItsEndStaysAtItsEndThroughAnyResize) {
+  for (int i = 0; i < 60; ++i) addText("line " + std::to_string(i) + " of the text");
+  addText(">");
+  const auto resize = [&](int width, int lines) {
+    view.setViewHeight(lines * kLine);
+    if (width != view.layoutWidth()) {
+      view.setLayoutWidth(width);
+      view.relayoutKeepingView();
+    }
+    view.scrollTo(view.endPosition());
+  };
+  struct Size {
+    int width;
+    int lines;
+  };
+  resize(240, 30);
+  for (const Size size : {Size{80, 5}, Size{240, 30}, Size{160, 12}, Size{80, 3}, Size{240, 40}}) {
+    resize(size.width, size.lines);
+    const std::string shown = view.shownText();
+    EXPECT_TRUE(view.viewAtEnd()) << size.width << " by " << size.lines << " lines";
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), ">") << size.width << " by " << size.lines << " lines";
+  }
+}
+
 TEST_F(TextLayoutTest, AFailedMeasurementIsReportedAndStopsTheLayout) {
   class Failing : public TextMeasurer {
    public:
