@@ -1,5 +1,9 @@
 // The program against the scripted game server, as a player meets it: the login lines, the world
 // shown, the command line taking keys, closing the window, and a server that is not there.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "e2e/EndToEnd.h"
 #include "kestrane/version.h"
 
@@ -83,9 +87,24 @@ class ConnectFailed : public EndToEnd {
   }
 };
 
-TEST_F(ConnectFailed, CancelEndsTheProgram) {
-  const auto box = question(freePort());
+// The question comes up as the program starts, before the desktop has maximized the main window:
+// it stands over the middle of the main window all the same, not in a corner of the screen.
+TEST_F(ConnectFailed, TheQuestionStandsOverTheMainWindowAndCancelEndsTheProgram) {
+  auto box = question(freePort());
   ASSERT_TRUE(box.has_value()) << clientErrors();
+  const auto main = x.findWindow("Kestrane");
+  const auto shown = x.findWindow("Connect Failed");
+  ASSERT_TRUE(main && shown) << "the main window or the question is not on the screen";
+  const auto over = [&] {
+    const ScreenBox whole = x.box(*main);
+    box = x.box(*shown);
+    return std::abs(centreX(*box) - centreX(whole)) <= 40 && std::abs(centreY(*box) - centreY(whole)) <= 40;
+  };
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!over() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  screenshot("connect-failed-over-the-main-window");
+  EXPECT_TRUE(over()) << "the question stands at " << toString(*box) << ", the main window at "
+                      << toString(x.box(*main));
   answer(*box, 0.25);
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
 }

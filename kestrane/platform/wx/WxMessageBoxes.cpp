@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <wx/msgdlg.h>
 
+#include <memory>
+
 #include "kestrane/platform/wx/KeyboardReturn.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -37,6 +39,50 @@ wxString boxText(const std::string& text) {
   return s;
 }
 
+// Keeps a box that is up over the middle of its owner. The toolkit places a box once, over where
+// the owner stands as it comes up; at the start the main window has yet to take its place (the
+// desktop maximizes it a moment later), and the box was left in the screen's corner. So it goes
+// over the owner once it shows, and again whenever the owner moves or changes its size.
+class OverOwner {
+ public:
+  OverOwner(wxWindow* owner, wxWindow& box) : owner_(owner), box_(box) {
+    if (owner_ == nullptr) return;
+    owner_->Bind(wxEVT_SIZE, &OverOwner::onOwnerPlaced, this);
+    owner_->Bind(wxEVT_MOVE, &OverOwner::onOwnerPlaced, this);
+    // The box's own window exists once it shows, inside its modal loop.
+    owner_->CallAfter([alive = std::weak_ptr<int>(token_), this] {
+      if (!alive.expired()) centre();
+    });
+  }
+  ~OverOwner() {
+    if (owner_ == nullptr) return;
+    owner_->Unbind(wxEVT_SIZE, &OverOwner::onOwnerPlaced, this);
+    owner_->Unbind(wxEVT_MOVE, &OverOwner::onOwnerPlaced, this);
+  }
+  OverOwner(const OverOwner&) = delete;
+  OverOwner& operator=(const OverOwner&) = delete;
+
+ private:
+  void onOwnerPlaced(wxEvent& event) {
+    event.Skip();
+    centre();
+  }
+  void centre() {
+    auto* widget = static_cast<GtkWidget*>(box_.GetHandle());
+    if (owner_ == nullptr || !owner_->IsShown() || widget == nullptr || !GTK_IS_WINDOW(widget)) return;
+    GtkWindow* window = GTK_WINDOW(widget);
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    const wxRect over = owner_->GetScreenRect();
+    gtk_window_move(window, over.x + (over.width - width) / 2, over.y + (over.height - height) / 2);
+  }
+
+  wxWindow* owner_;
+  wxWindow& box_;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
 }  // namespace
 
 BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
@@ -47,7 +93,11 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   // wx has no Retry button of its own: the yes/no pair, relabelled.
   if (request.buttons == BoxButtons::RetryCancel) dialog.SetYesNoLabels("&Retry", "Cancel");
   open_.push_back(&dialog);
-  const int result = dialog.ShowModal();
+  int result = wxID_CANCEL;
+  {
+    const OverOwner over(owner != nullptr ? wxGetTopLevelParent(owner) : nullptr, dialog);
+    result = dialog.ShowModal();
+  }
   std::erase(open_, &dialog);
   switch (request.buttons) {
     case BoxButtons::Ok:
