@@ -57,7 +57,8 @@ class FloatAreaSurface : public platform::SurfaceWindow {
 // alone, so the toolkit's own signal is heard.
 class DesktopShell : public wxFrame {
  public:
-  DesktopShell(wxWindow* owner, const wxString& title, bool sizable, std::function<void(bool)> maximizeChanged)
+  DesktopShell(wxWindow* owner, const wxString& title, bool sizable,
+               std::function<void(wxNonOwnedWindow*, bool)> maximizeChanged)
       : wxFrame(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                 // Without a resize border GTK fixes the frame's size for the desktop (a minimum
                 // and maximum of its size): the window manager could not size it at all.
@@ -96,14 +97,14 @@ class DesktopShell : public wxFrame {
       const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
       // Told from the event loop, where the program's handlers run: the owner may end the shell.
       shell->CallAfter([shell, maximized] {
-        if (shell->maximizeChanged_) shell->maximizeChanged_(maximized);
+        if (shell->maximizeChanged_) shell->maximizeChanged_(shell, maximized);
       });
     }
     return FALSE;
   }
 
   bool sizable_;
-  std::function<void(bool)> maximizeChanged_;
+  std::function<void(wxNonOwnedWindow*, bool)> maximizeChanged_;
 };
 
 // The default skin's colour behind text and content.
@@ -238,12 +239,14 @@ void WxFrameWindows::makeShell(Record& record) {
   if (record.kind == Kind::DragImage || record.kind == Kind::DropIndicator || record.kind == Kind::Plain) {
     record.shell = new wxPopupWindow(owner, wxBORDER_NONE);
   } else {
-    record.shell = new DesktopShell(owner, platform::toWx(record.title), record.sizingBorder,
-                                    [this, alive = std::weak_ptr<int>(token_), id = idOf(record.window)](bool on) {
-                                      if (alive.expired()) return;
-                                      if (Record* r = find(id); r != nullptr && r->events != nullptr)
-                                        r->events->onMaximizeChanged(on);
-                                    });
+    record.shell = new DesktopShell(
+        owner, platform::toWx(record.title), record.sizingBorder,
+        [this, alive = std::weak_ptr<int>(token_), id = idOf(record.window)](wxNonOwnedWindow* shell, bool on) {
+          if (alive.expired()) return;
+          // A shell the window has left (back in the main window) tells nothing.
+          if (Record* r = find(id); r != nullptr && r->shell == shell && r->events != nullptr)
+            r->events->onMaximizeChanged(on);
+        });
   }
   record.maximizeAsked = false;
   wxNonOwnedWindow* shell = record.shell;
