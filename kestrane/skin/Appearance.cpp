@@ -26,7 +26,6 @@ void AppearanceOverride::applyTo(Appearance& t) const {
   if (horizontal) t.justification = (t.justification & ~justify::kHorizontalMask) | *horizontal;
   if (vertical) t.justification = (t.justification & ~justify::kVerticalMask) | *vertical;
   if (wrap) t.justification = *wrap ? (t.justification | justify::kWrap) : (t.justification & ~justify::kWrap);
-  if (ellipsis) t.ellipsis = *ellipsis;
   if (padding) t.padding = *padding;
   if (image) t.image = *image;
   if (imageMode) t.imageMode = *imageMode;
@@ -48,7 +47,6 @@ void AppearanceOverride::fillFrom(const AppearanceOverride& b) {
   take(horizontal, b.horizontal);
   take(vertical, b.vertical);
   take(wrap, b.wrap);
-  take(ellipsis, b.ellipsis);
   take(padding, b.padding);
   take(image, b.image);
   take(imageMode, b.imageMode);
@@ -67,8 +65,8 @@ void AppearanceOverride::inheritFrom(const Appearance& p) {
 
 bool AppearanceOverride::empty() const {
   return !fill && !border && !borderWidth && !radius && !textColor && !fontFace && !fontSize && !fontWeight &&
-         !italic && !underline && !strikeout && !horizontal && !vertical && !wrap && !ellipsis && !padding && !image &&
-         !imageMode && !imageSlice;
+         !italic && !underline && !strikeout && !horizontal && !vertical && !wrap && !padding && !image && !imageMode &&
+         !imageSlice;
 }
 
 }  // namespace kestrane::skin

@@ -38,8 +38,6 @@ struct Appearance {
   Color underlineColor = Color::none();
   Font font;
   int justification = 0;
-  // A line of text wider than the box ends in "…" (unwrapped text) rather than being cut off.
-  bool ellipsis = false;
   Insets padding;
   std::string image;  // path as written in the skin file; empty: no image
   ImageMode imageMode = ImageMode::Stretch;
@@ -62,7 +60,6 @@ struct AppearanceOverride {
   std::optional<int> horizontal;  // justify::kLeft / kCenter / kRight
   std::optional<int> vertical;    // justify::kTop / kMiddle / kBottom
   std::optional<bool> wrap;
-  std::optional<bool> ellipsis;
   std::optional<Insets> padding;
   std::optional<std::string> image;
   std::optional<ImageMode> imageMode;

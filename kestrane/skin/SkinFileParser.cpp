@@ -55,9 +55,8 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 const std::set<std::string_view> kAppearanceAttributes{
-    "fill",        "border",  "border-width", "radius",     "color",      "font",   "font-size",
-    "font-weight", "italic",  "underline",    "strikeout",  "align",      "valign", "wrap",
-    "ellipsis",    "padding", "image",        "image-mode", "image-slice"};
+    "fill",      "border",    "border-width", "radius", "color", "font",    "font-size", "font-weight", "italic",
+    "underline", "strikeout", "align",        "valign", "wrap",  "padding", "image",     "image-mode",  "image-slice"};
 const std::set<std::string_view> kInheritedAttributes{"color",  "font",      "font-size", "font-weight",
                                                       "italic", "underline", "strikeout"};
 const std::set<std::string_view> kObjectAttributes{"name",    "rect",        "size",      "anchor", "min",
@@ -323,8 +322,6 @@ class SkinFileParser {
           failAttribute(node, a, "expected top, middle or bottom");
       } else if (n == "wrap")
         o.wrap = boolean(node, a);
-      else if (n == "ellipsis")
-        o.ellipsis = boolean(node, a);
       else if (n == "padding")
         o.padding = insets(node, a);
       else if (n == "image") {

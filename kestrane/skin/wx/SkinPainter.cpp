@@ -2,7 +2,6 @@
 
 #include "kestrane/skin/Instance.h"
 #include "kestrane/skin/TextBound.h"
-#include "kestrane/skin/TextEllipsis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,16 +348,7 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
   const wxString shown = wxString::FromUTF8(visibleText(
       text, TextBox{static_cast<double>(inner.width), static_cast<double>(inner.height), lineHeight}, justification));
   laidOut_ = shown.length();
-  std::vector<wxString> lines = layoutLines(widthOf, shown, inner.width, (justification & justify::kWrap) != 0);
-  if (look.ellipsis && (justification & justify::kWrap) == 0) {
-    const wxString dots = wxString::FromUTF8(kEllipsis.data(), kEllipsis.size());
-    for (wxString& line : lines) {
-      if (widthOf(line) <= inner.width) continue;
-      const std::size_t kept = charactersBeforeEllipsis(
-          line.length(), [&](std::size_t count) { return widthOf(line.Left(count) + dots) <= inner.width; });
-      line = line.Left(kept).Trim() + dots;
-    }
-  }
+  const std::vector<wxString> lines = layoutLines(widthOf, shown, inner.width, (justification & justify::kWrap) != 0);
   const double total = lineHeight * static_cast<double>(lines.size());
 
   double y = inner.y;

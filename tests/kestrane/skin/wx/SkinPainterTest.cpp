@@ -10,11 +10,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -172,44 +170,6 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
   EXPECT_LT(single.height, 24);
   EXPECT_GT(wrapped.height, 2 * single.height);
   EXPECT_LE(wrapped.right(), 296);
-}
-
-// A line wider than its box ends in "…" where the skin asks for it: what shows is the start of the
-// text that fits with "…" after it, drawn as that text itself is; a text that fits shows whole.
-TEST_F(SkinPainterTest, ALineWiderThanItsBoxEndsInAnEllipsisWhereTheSkinAsks) {
-  const auto picture = [this](const std::string& text, bool ellipsis) {
-    Engine own;
-    own.use(parseSkin(R"skn(<skin><form name="F" size="60,24" font="DejaVu Sans" font-size="16" color="#ffffff">
-        <static name="t" rect="0,0,60,24" text=")skn" +
-                      text + "\"" + (ellipsis ? " ellipsis=\"yes\"" : "") + "/></form></skin>"));
-    Object* root = own.bind(kWindow, "F");
-    EXPECT_NE(root, nullptr);
-    wxBitmap bitmap(60, 24, 24);
-    if (root == nullptr) return bitmap.ConvertToImage();
-    own.resize(kWindow, Size{60, 24});
-    {
-      wxMemoryDC dc(bitmap);
-      dc.SetBackground(*wxBLACK_BRUSH);
-      dc.Clear();
-      std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-      painter.paint(*gc, *root, Rect{0, 0, 60, 24});
-    }
-    return bitmap.ConvertToImage();
-  };
-  const auto same = [](const wxImage& a, const wxImage& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
-  };
-  const std::string title = "Scroll of the harbour";
-  const wxImage cut = picture(title, true);
-  EXPECT_FALSE(same(cut, picture(title, false))) << "cut off at the edge instead";
-  std::string shown;
-  for (std::size_t n = 0; n < title.size() && shown.empty(); ++n) {
-    if (same(cut, picture(title.substr(0, n) + "\xE2\x80\xA6", false))) shown = title.substr(0, n) + "...";
-  }
-  EXPECT_NE(shown, "") << "what shows is no start of the title with an ellipsis";
-  EXPECT_NE(shown, "...") << "a character or more fits with it";
-  EXPECT_TRUE(same(picture("Sc", true), picture("Sc", false)));
 }
 
 // Making a font for a window's graphics context waits for the X server (it asks for the window's
