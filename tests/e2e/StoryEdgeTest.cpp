@@ -23,10 +23,11 @@ const ReportedWindow* storyText(const ReportedWindows& r) {
 
 class StoryEdge : public EndToEnd {
  protected:
-  // Moves the pointer there and waits for the shape the program gives it; the shape then.
+  // Moves the pointer there and waits for the shape the program gives it (on a loaded machine the
+  // program may take seconds to see the move); the shape then.
   std::string pointerAt(int x, int y, const std::string& awaited) {
     player.moveTo(x, y);
-    const auto end = std::chrono::steady_clock::now() + kSettle;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (this->x.pointerShape() != awaited && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(20ms);
     return this->x.pointerShape();
