@@ -11,6 +11,7 @@ BoxAnswer closeAnswer(BoxButtons buttons) {
     case BoxButtons::YesNo:
       return BoxAnswer::No;
     case BoxButtons::RetryCancel:
+    case BoxButtons::YesNoCancel:
       return BoxAnswer::Cancel;
   }
   return BoxAnswer::Ok;

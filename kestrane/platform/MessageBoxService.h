@@ -10,7 +10,7 @@
 namespace kestrane::platform {
 
 enum class BoxIcon { Information, Question, Warning, Error };
-enum class BoxButtons { Ok, YesNo, RetryCancel };
+enum class BoxButtons { Ok, YesNo, RetryCancel, YesNoCancel };
 enum class BoxAnswer { Ok, Yes, No, Retry, Cancel };
 
 struct BoxRequest {
@@ -20,9 +20,13 @@ struct BoxRequest {
   BoxButtons buttons = BoxButtons::Ok;
   // Yes/No boxes: No is the default button (Enter answers No).
   bool defaultNo = false;
+  // The Yes and No buttons' own words where the answers are no plain yes and no ("&Add to It"); empty:
+  // the box's own.
+  std::string yesLabel;
+  std::string noLabel;
 };
 
-// What the box's close button answers: OK, No, Cancel.
+// What the box's close button answers: OK, No, Cancel (Cancel where the box has it).
 BoxAnswer closeAnswer(BoxButtons buttons);
 
 class MessageBoxService {

@@ -57,12 +57,12 @@ Object* Instance::hitTest(Point p) const { return root_->hitTest(p); }
 
 std::string Instance::toolTipAt(Point p) const {
   const Object* owner = toolTipOwnerAt(p);
-  return owner ? owner->toolTip() : std::string();
+  return owner ? owner->shownToolTip() : std::string();
 }
 
 const Object* Instance::toolTipOwnerAt(Point p) const {
   for (const Object* o = hitTest(p); o; o = o->parent()) {
-    if (!o->toolTip().empty()) return o;
+    if (!o->shownToolTip().empty()) return o;
   }
   return nullptr;
 }

@@ -52,6 +52,11 @@ class Object {
   void setVisible(bool visible);
   const std::string& toolTip() const { return toolTip_; }
   void setToolTip(std::string text);
+  // The tip the pointer shows over the object: its own, else its whole text while the window side
+  // draws that cut short to fit (with "…"); empty for none.
+  const std::string& shownToolTip() const { return toolTip_.empty() && textCut_ ? text_ : toolTip_; }
+  // The window side tells, as it draws the object, whether its text was cut.
+  void noteTextCut(bool cut) const { textCut_ = cut; }
 
   // Named states.
   const std::vector<NamedState>& states() const { return def_->states; }
@@ -134,6 +139,8 @@ class Object {
   int activeState_ = -1;
   std::string toolTip_;
   std::string text_;
+  // Drawn cut: what the window side last drew, which the object's looks do not decide.
+  mutable bool textCut_ = false;
   Appearance base_;
   ScrollState scroll_;
 };

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "kestrane/app/wx/WindowReport.h"
+
 namespace kestrane::e2e {
 namespace {
 
@@ -208,7 +210,7 @@ std::optional<ReportedWindows> EndToEnd::report(std::chrono::milliseconds patien
   if (client == nullptr || !client->running()) return std::nullopt;
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  ::kill(client->pid(), SIGUSR1);
+  ::kill(client->pid(), WindowReport::signal());
   // The program renames a whole report into place: once the file is there, it is complete.
   const auto end = std::chrono::steady_clock::now() + patience;
   while (!std::filesystem::exists(path) && client->running() && std::chrono::steady_clock::now() < end)

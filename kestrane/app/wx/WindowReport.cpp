@@ -177,14 +177,12 @@ class Writer {
 
 bool WindowReport::watchFromEnvironment(SignalWatcher& signals) {
   const char* variable = std::getenv(kVariable);
-  if (variable == nullptr || *variable == '\0') return false;
-  // A web view's script engine takes SIGUSR1 for itself unless told to use another signal: the
-  // report would stop the moment the first web page (a tip of the day) opens.
-  ::setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGUSR2).c_str(), 0);
-  signals.watch(SIGUSR1, [path = std::string(variable)] {
-    if (!write(path)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
+  const std::string path = variable != nullptr ? variable : "";
+  signals.watch(signal(), [path] {
+    if (!path.empty() && !write(path))
+      std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
   });
-  return true;
+  return !path.empty();
 }
 
 std::string WindowReport::describe(const skin::Engine* engine) {

@@ -1,8 +1,8 @@
 #pragma once
 // A plain-text report of the program's windows, for the end-to-end tests, which see only the
 // top-level X windows and neither the toolkit's child widgets nor the keyboard focus. When
-// KESTRANE_WINDOW_REPORT names a file, each SIGUSR1 writes the report there (a temporary file
-// beside it, then renamed over it); without the variable nothing is watched.
+// KESTRANE_WINDOW_REPORT names a file, each report signal (signal()) writes the report there (a
+// temporary file beside it, then renamed over it); without the variable the signal does nothing.
 //
 // The report, one line each:
 //   kestrane window report
@@ -18,6 +18,7 @@
 // (a text area, a strip of tabs) what it shows, a line each. A light window
 // (skin/wx/LightWindows.h) is told as a window with class=light after the child windows of the
 // window it lies on. Quoted texts escape '"', '\' and line ends with a backslash.
+#include <csignal>
 #include <string>
 
 namespace kestrane {
@@ -32,8 +33,13 @@ class WindowReport {
  public:
   static constexpr const char* kVariable = "KESTRANE_WINDOW_REPORT";
 
-  // Has every SIGUSR1 write the report to the file the variable names; false (and nothing
-  // watched) without the variable.
+  // The signal that asks for the report: a real-time one, which nothing else in the process takes
+  // (the web view's script engine takes SIGUSR1 for itself once it has shown a page, and a
+  // SIGUSR1 then ends the program).
+  static int signal() { return SIGRTMIN + 5; }
+
+  // Has every report signal write the report to the file the variable names; false without the
+  // variable, and the signal then does nothing (its default would end the program).
   static bool watchFromEnvironment(SignalWatcher& signals);
 
   // The report of every window as it is now; forms are looked up in engine (null: none).

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kestrane/core/linkseam/LinkHooks.h"
 #include "kestrane/core/messages/ClientFlags.h"
@@ -16,6 +17,16 @@ using platform::BoxAnswer;
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::BoxRequest;
+
+// A box of these four; the labels and the default button stay the box's own.
+BoxRequest requestOf(std::string title, std::string text, BoxIcon icon, BoxButtons buttons) {
+  BoxRequest request;
+  request.title = std::move(title);
+  request.text = std::move(text);
+  request.icon = icon;
+  request.buttons = buttons;
+  return request;
+}
 
 // Shows one box with the server pump paused. A box opened from inside another (a timer of the
 // modal loop) must not resume pumping under the outer box.
@@ -45,7 +56,7 @@ void showPopupMessage(std::string_view text, std::string_view title) {
   flags.popupShowing = true;
   std::string full(text);
   full += "\r\n\r\nDo you want to see more popup messages this run?";
-  BoxAnswer answer = showPaused({std::string(title), full, BoxIcon::Question, BoxButtons::YesNo});
+  BoxAnswer answer = showPaused(requestOf(std::string(title), full, BoxIcon::Question, BoxButtons::YesNo));
   if (answer == BoxAnswer::No) flags.popupsEnabled = false;
   flags.popupShowing = false;
 }
@@ -57,17 +68,18 @@ void showMessage(std::string_view title, std::string_view text) {
     flags.messageHeldBack = true;
     return;
   }
-  showPaused({std::string(title), std::string(text), BoxIcon::Information, BoxButtons::Ok});
+  showPaused(requestOf(std::string(title), std::string(text), BoxIcon::Information, BoxButtons::Ok));
 }
 
 bool askYesNo(std::string_view title, std::string_view text) {
   debugMessage("Message: " + std::string(text), true);
-  return showPaused({std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo}) == BoxAnswer::Yes;
+  return showPaused(requestOf(std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo)) ==
+         BoxAnswer::Yes;
 }
 
 bool askRetryCancel(std::string_view title, std::string_view text) {
   debugMessage("Message: " + std::string(text), true);
-  return showPaused({std::string(title), std::string(text), BoxIcon::Warning, BoxButtons::RetryCancel}) ==
+  return showPaused(requestOf(std::string(title), std::string(text), BoxIcon::Warning, BoxButtons::RetryCancel)) ==
          BoxAnswer::Retry;
 }
 
@@ -79,7 +91,7 @@ void fatalError(std::string_view text) {
   out.write("\n");
   // Pumping stays paused: nothing of the server may run while the client goes down.
   linkHooks().setPumpEnabled(false);
-  services.messageBoxes().show({"Critical Error", std::string(text), BoxIcon::Warning, BoxButtons::Ok});
+  services.messageBoxes().show(requestOf("Critical Error", std::string(text), BoxIcon::Warning, BoxButtons::Ok));
   auto& flags = clientFlags();
   if (flags.shuttingDown) return;
   flags.shuttingDown = true;
@@ -105,9 +117,18 @@ void setMessagesQuiet(bool quiet) {
 
 bool askYesNoDefaultNo(std::string_view title, std::string_view text) {
   debugMessage("Message: " + std::string(text), true);
-  BoxRequest request{std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo};
+  BoxRequest request = requestOf(std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNo);
   request.defaultNo = true;
   return showPaused(request) == BoxAnswer::Yes;
+}
+
+platform::BoxAnswer askTwoWaysOrCancel(std::string_view title, std::string_view text, std::string_view first,
+                                       std::string_view second) {
+  debugMessage("Message: " + std::string(text), true);
+  BoxRequest request = requestOf(std::string(title), std::string(text), BoxIcon::Question, BoxButtons::YesNoCancel);
+  request.yesLabel = first;
+  request.noLabel = second;
+  return showPaused(request);
 }
 
 }  // namespace kestrane

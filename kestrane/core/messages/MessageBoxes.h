@@ -4,6 +4,8 @@
 // while a text window paints; a fatal error ends the process with exit code 1.
 #include <string_view>
 
+#include "kestrane/platform/MessageBoxService.h"
+
 namespace kestrane {
 
 // A Yes/No box that asks whether to see more; No switches pop-ups off for the run. The text also
@@ -27,5 +29,10 @@ void setMessagesQuiet(bool quiet);
 void showMainWindowNotice(std::string_view text);
 // A question whose default answer is No (Enter answers No); true on Yes.
 bool askYesNoDefaultNo(std::string_view title, std::string_view text);
+// A question of two answers and Cancel, its buttons in the answers' own words ("&Add to It"); the
+// first is the default. Yes for the first, No for the second, Cancel for Cancel and the close
+// button.
+platform::BoxAnswer askTwoWaysOrCancel(std::string_view title, std::string_view text, std::string_view first,
+                                       std::string_view second);
 
 }  // namespace kestrane

@@ -19,9 +19,12 @@ void askRevertSkin(std::string_view text) {
   auto& boxes = platform::Services::instance().messageBoxes();
   // Like every other box, this one holds the server pump while it is up.
   linkHooks().setPumpEnabled(false);
-  platform::BoxAnswer answer =
-      boxes.show({"Skin Problem", std::string(text) + "\nDo you want to revert to the default skin?",
-                  platform::BoxIcon::Question, platform::BoxButtons::YesNo});
+  platform::BoxRequest request;
+  request.title = "Skin Problem";
+  request.text = std::string(text) + "\nDo you want to revert to the default skin?";
+  request.icon = platform::BoxIcon::Question;
+  request.buttons = platform::BoxButtons::YesNo;
+  platform::BoxAnswer answer = boxes.show(request);
   if (!boxes.boxUp()) linkHooks().setPumpEnabled(true);
   if (answer == platform::BoxAnswer::Yes) resetSkinChoice(true);
 }

@@ -25,6 +25,16 @@ std::vector<std::int64_t> barRowWidths(const std::vector<BarRowItem>& items, std
     over -= cut;
     spare -= spares[i];
   }
+  // Still too long: the texts from the row's end give up what runs past it.
+  std::int64_t past = -room;
+  for (const std::int64_t width : widths) past += width;
+  if (!items.empty()) past += gap * static_cast<std::int64_t>(items.size() - 1);
+  for (std::size_t i = widths.size(); i-- > 0 && past > 0;) {
+    if (!items[i].cut) continue;
+    const std::int64_t cut = std::min(std::max<std::int64_t>(widths[i], 0), past);
+    widths[i] -= cut;
+    past -= cut;
+  }
   return widths;
 }
 

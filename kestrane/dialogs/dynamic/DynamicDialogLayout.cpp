@@ -116,7 +116,7 @@ void DynamicDialog::fitBarRow(int width) {
       least = static_cast<std::int64_t>(textWidth) + minimumWidth;
     }
     row.push_back(&control);
-    items.push_back({given, least});
+    items.push_back({given, least, textual});
   }
   const std::vector<std::int64_t> widths = barRowWidths(items, width, kFlowGap);
   for (std::size_t i = 0; i < row.size(); ++i) {

@@ -22,6 +22,8 @@
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/text/TextSelection.h"
+#include "kestrane/link/windows/FloatFrame.h"
+#include "kestrane/link/windows/FrameGesture.h"
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/WindowsPanel.h"
 #include "kestrane/platform/Services.h"
@@ -253,6 +255,15 @@ void ScrollTextWindow::customizeFrame(SkinElement* form) {
 void ScrollTextWindow::create(WindowId parent, int x, int y) {
   FrameWindows& windows = frameWindows();
   const EdgeRect whole{x, y, x + width(), y + height()};
+  // A floating frame's sizing border reaches over the window's left edge where the window starts
+  // within it: the text starts clear of it, so that a press on a line's first letter selects (a
+  // pixel further, as a letter may reach a pixel left of its place).
+  const bool floating = dynamic_cast<const FloatFrame*>(frame()) != nullptr;
+  const int margin = floating && x < FrameGesture::kSizingBorder ? FrameGesture::kSizingBorder - x + 1 : 0;
+  if (margin != view_.leftMargin()) {
+    view_.setLeftMargin(margin);
+    view_.relayoutKeepingView();
+  }
   if (frameWindow_ != 0) {
     windows.setParent(frameWindow_, parent);
     windows.setRect(frameWindow_, whole);

@@ -95,6 +95,10 @@ class TextView {
   FontMetrics& columnFont() { return column_; }
   int layoutWidth() const { return layoutWidth_; }
   void setLayoutWidth(int width) { layoutWidth_ = width; }
+  // Pixels at the left of every line that hold no text (a frame's sizing border reaching over the
+  // view); lines are laid out in what the margin leaves.
+  int leftMargin() const { return leftMargin_; }
+  void setLeftMargin(int pixels) { leftMargin_ = pixels; }
   int viewHeight() const { return viewHeight_; }
   void setViewHeight(int height) { viewHeight_ = height; }
   bool showTimeStamps() const { return showTimeStamps_; }
@@ -224,6 +228,7 @@ class TextView {
   FontMetrics regular_;
   FontMetrics column_;
   int layoutWidth_ = 0;
+  int leftMargin_ = 0;
   int viewHeight_ = 0;
   bool showTimeStamps_ = false;
 

@@ -66,6 +66,7 @@ void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle,
         bottom_ = obstacle->top + obstacle->height;
       }
     }
+    indent += leftMargin_;
     const int fit = font.fit(text.substr(position), layoutWidth_ - indent);
     if (fit < 0) {
       reportWindowsError("LayoutParagraph: GetTextExtentExPoint");

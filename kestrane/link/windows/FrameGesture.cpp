@@ -47,6 +47,7 @@ void FrameGesture::end() {
 }
 
 void FrameGesture::windowGone(WindowId window) {
+  if (grip_ == window) grip_ = 0;
   if (window_ == window) end();
 }
 
@@ -99,12 +100,30 @@ bool FrameGesture::pointer(const PointerEvent& event, const PointerTarget& targe
       if (events == nullptr || isFrame(surface->kind)) return false;
       events->onWheel(event.wheel);
       return true;
-    case PointerEvent::Type::Move:
-      if (events == nullptr) return false;
+    case PointerEvent::Type::Move: {
+      const bool onGrip = showGrip(target);
+      if (events == nullptr) return onGrip;
       if (target.inside) side_.showPointer(target.surface, shapeFor(edgesOf(target.surface, event.at)));
       if (surface->kind == FrameWindows::Kind::FloatFrame) events->onMouseMove(event.screen());
-      return false;
+      return onGrip;
+    }
   }
+  return false;
+}
+
+bool FrameGesture::showGrip(const PointerTarget& target) {
+  // The frame's own window shows its edges itself (above).
+  const bool content = target.frame != 0 && target.window != 0 && target.window != target.frame;
+  const unsigned edges = content ? edgesOf(target.frame, target.inFrame) : 0;
+  if (edges != 0) {
+    // Taken from the content, which would show a pointer of its own.
+    side_.showPointer(target.window, shapeFor(edges));
+    grip_ = target.window;
+    return true;
+  }
+  // Off the border: the arrow again, until the content shows a pointer of its own.
+  if (grip_ != 0 && grip_ == target.window) side_.showPointer(grip_, WindowCursor::Arrow);
+  if (grip_ == target.window) grip_ = 0;
   return false;
 }
 

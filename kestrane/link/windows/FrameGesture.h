@@ -3,8 +3,9 @@
 // sizing, a press on a panel's caption a click that becomes the owner's drag once the pointer
 // moves far enough, a press on a floating frame's caption goes to its owner, who may hold the
 // mouse for a drag of its own; while one of them runs, every move and the release belong to it.
-// Outside them the pointer shows the edge under it, and presses, double clicks, the middle button
-// and the wheel reach the owners of the windows they hit.
+// Outside them the pointer shows the edge under it (also over a frame's content where that reaches
+// into the sizing border), and presses, double clicks, the middle button and the wheel reach the
+// owners of the windows they hit.
 //
 // The window side translates its mouse events into PointerEvents, says which of its windows an
 // event hit, holds the mouse while a gesture runs and shows the pointer shapes asked for
@@ -37,8 +38,12 @@ struct PointerTarget {
   WindowId surface = 0;
   // Whether the event went to surface itself (not to a child of its own).
   bool inside = false;
-  // Presses only: the nearest floating or panel frame at or around the window the event went to.
+  // Presses and moves: the nearest floating or panel frame at or around the window the event went
+  // to.
   WindowId frame = 0;
+  // Moves: the window the event went to, and where it happened in the frame's coordinates.
+  WindowId window = 0;
+  skin::Point inFrame;
 };
 
 // What gestures need of the window side beyond FrameWindows.
@@ -99,11 +104,17 @@ class FrameGesture {
   bool pointer(const PointerEvent& event, const PointerTarget& target);
   // An event while a gesture runs: always the gesture's.
   void during(const PointerEvent& event);
+  // The pointer came into a window (outside a gesture): it shows the sizing of the frame around
+  // where a press there would size it.
+  void entered(const PointerTarget& target) { showGrip(target); }
 
  private:
   enum class Kind { None, Owner, Sizing, CaptionPress };
 
   unsigned edgesOf(WindowId window, skin::Point p) const;
+  // A move over what a frame holds: where it lies on the frame's sizing border, the pointer shows
+  // the sizing there too (a press there sizes the frame); true then.
+  bool showGrip(const PointerTarget& target);
   bool press(const PointerEvent& event, const PointerTarget& target);
   bool pressOnCaption(const PointerEvent& event, WindowId frame, const GestureSide::Window& w);
   void startSizing(WindowId frame, const GestureSide::Window& w, skin::Point inFrame, skin::Point screen);
@@ -119,6 +130,8 @@ class FrameGesture {
   skin::Point start_;  // where the press was, on the screen
   unsigned edges_ = 0;
   EdgeRect startRect_;  // the sized window's screen rect at the press
+  // A window inside a frame that shows the sizing pointer, until the pointer leaves the border.
+  WindowId grip_ = 0;
 };
 
 }  // namespace kestrane

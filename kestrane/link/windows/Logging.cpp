@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "kestrane/link/windows/LogFileNames.h"
 #include "kestrane/platform/FolderBound.h"
 #include "kestrane/platform/Services.h"
+#include "kestrane/platform/TextCodec.h"
 
 namespace kestrane {
 namespace {
@@ -21,6 +23,8 @@ namespace {
 constexpr std::string_view kSetting = "logFile";
 // What the save dialog adds to a name the player gives without one.
 constexpr const char* kDefaultExtension = "txt";
+// The question asked when the player picks a file that is there already.
+constexpr std::string_view kExistingTitle = "Existing Log File";
 
 // Never makes the store: a store made here would tell its users, this half-made one among them.
 std::string settingValue() {
@@ -123,7 +127,9 @@ void Logging::write(std::string_view text) {
 bool Logging::open(bool ask) {
   if (isOpen()) return true;
   if (ask) {
-    if (!chooseFile()) return false;
+    const std::optional<Existing> existing = chooseFile();
+    if (!existing) return false;
+    if (*existing != Existing::Beside) return openChosen(*existing);
   } else {
     if (failed_ || !settingsArrived()) return false;
     if (fileName_.empty()) {
@@ -131,6 +137,10 @@ bool Logging::open(bool ask) {
       storeSetting(fileName_);
     }
   }
+  return openBeside();
+}
+
+bool Logging::openBeside() {
   std::string path = fileName_;
   std::error_code ignored;
   if (path.compare(0, logsFolder().size(), logsFolder()) == 0)
@@ -138,10 +148,7 @@ bool Logging::open(bool ask) {
   for (int counter = 1; counter <= kNamesTried; ++counter) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file >= 0) {
-      file_ = file;
-      openPath_ = path;
-      failed_ = false;
-      writeFailing_ = false;
+      opened(file, path);
       return true;
     }
     // Only an existing file makes another name worth trying.
@@ -153,12 +160,37 @@ bool Logging::open(bool ask) {
   return false;
 }
 
-bool Logging::chooseFile() {
+bool Logging::openChosen(Existing existing) {
+  // Not blocking: a pipe or a device under the name is refused below, not waited on.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (existing == Existing::Add ? O_APPEND : O_TRUNC);
+  const int file = ::open(fileName_.c_str(), flags, 0644);
+  struct stat status {};
+  if (file >= 0 && ::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    opened(file, fileName_);
+    return true;
+  }
+  if (file >= 0) {
+    ::close(file);
+    errno = EINVAL;
+  }
+  failed_ = true;
+  reportWindowsError("unable to open the requested log file");
+  return false;
+}
+
+void Logging::opened(int file, std::string path) {
+  file_ = file;
+  openPath_ = std::move(path);
+  failed_ = false;
+  writeFailing_ = false;
+}
+
+std::optional<Logging::Existing> Logging::chooseFile() {
   // The dialog opens in the logs folder unless the player chose another place this run.
   std::error_code ignored;
   std::filesystem::create_directories(logsFolder(), ignored);
-  // The dialog suggests the name the log will have: an existing file is never written over, and
-  // the log would go to a numbered name beside it without the player seeing that.
+  // The dialog suggests a name no file has, beside the ones there: the log of another run is not
+  // added to unless the player picks it.
   const std::string current =
       freeLogFileName(fileName_.empty() ? defaultFileName() : fileName_, kNamesTried, [](const std::string& name) {
         // The dialog gives a name without an extension its default one when no file has the bare name.
@@ -176,13 +208,32 @@ bool Logging::chooseFile() {
   request.defaultExtension = kDefaultExtension;
   request.fileMustExist = false;
   request.saving = true;
-  // An existing file is never written over: the log goes to a numbered name beside it.
+  // The desktop's dialog could only offer to replace a file there: the log asks its own question,
+  // which offers to add to it too.
   request.askBeforeReplacing = false;
   std::optional<std::string> chosen = platform::Services::instance().fileDialogs().openFile(request);
-  if (!chosen || chosen->empty()) return false;
+  if (!chosen || chosen->empty()) return std::nullopt;
+  Existing existing = Existing::Beside;
+  std::error_code error;
+  if (std::filesystem::exists(*chosen, error)) {
+    const std::string name = platform::fromUtf8(std::filesystem::path(*chosen).filename().string());
+    switch (askTwoWaysOrCancel(
+        kExistingTitle,
+        "\"" + name + "\" is there already.\r\n\r\nAdd the log to the end of it, or replace what it holds?",
+        "&Add to It", "&Replace It")) {
+      case platform::BoxAnswer::Yes:
+        existing = Existing::Add;
+        break;
+      case platform::BoxAnswer::No:
+        existing = Existing::Replace;
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
   fileName_ = *chosen;
   storeSetting(fileName_);
-  return true;
+  return existing;
 }
 
 void Logging::close() {

@@ -3,9 +3,10 @@
 // file while the log runs. Only the player starts it (a window's log box, which asks for the file
 // in a save dialog); text shown while it is closed is not written. The file's name is the
 // character's setting "logFile", a name inside the logs folder (the character's name when unset);
-// a file elsewhere comes only from the player's own choice in the dialog. An existing file is
-// never written over: a numbered name beside it is used instead. The file closes when the last
-// logged window stops logging.
+// a file elsewhere comes only from the player's own choice in the dialog. The dialog suggests the
+// first name beside the existing files that none has (Name(1).txt and on); a file the player picks
+// that is there already is added to or replaced, as the player answers when asked, and never
+// silently swapped for another name. The file closes when the last logged window stops logging.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,8 +51,16 @@ class Logging : public Singleton<Logging>, public SettingUser {
  private:
   friend class Singleton<Logging>;
   Logging();
+  // What opening does with a file there already under the name: writes beside it under the next
+  // free numbered name, or (the player's answer) adds to it or replaces it.
+  enum class Existing { Beside, Add, Replace };
+
   bool open(bool ask);
-  bool chooseFile();
+  // The file the player chooses, and what to do with it when it is there; none when cancelled.
+  std::optional<Existing> chooseFile();
+  bool openBeside();
+  bool openChosen(Existing existing);
+  void opened(int file, std::string path);
   void close();
 
   // The path a value of the setting names; none when it is refused.

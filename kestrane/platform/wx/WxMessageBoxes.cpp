@@ -14,6 +14,7 @@ namespace {
 long styleOf(const BoxRequest& r) {
   long style = wxSTAY_ON_TOP | wxCENTRE;
   style |= r.buttons == BoxButtons::Ok ? wxOK : wxYES_NO;
+  if (r.buttons == BoxButtons::YesNoCancel) style |= wxCANCEL;
   switch (r.icon) {
     case BoxIcon::Information:
       style |= wxICON_INFORMATION;
@@ -92,6 +93,8 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
   wxMessageDialog dialog(owner, boxText(request.text), toWx(request.title), styleOf(request));
   // wx has no Retry button of its own: the yes/no pair, relabelled.
   if (request.buttons == BoxButtons::RetryCancel) dialog.SetYesNoLabels("&Retry", "Cancel");
+  if (!request.yesLabel.empty() && !request.noLabel.empty())
+    dialog.SetYesNoLabels(toWx(request.yesLabel), toWx(request.noLabel));
   open_.push_back(&dialog);
   int result = wxID_CANCEL;
   {
@@ -106,6 +109,8 @@ BoxAnswer WxMessageBoxes::present(const BoxRequest& request) {
       return result == wxID_YES ? BoxAnswer::Yes : BoxAnswer::No;
     case BoxButtons::RetryCancel:
       return result == wxID_YES ? BoxAnswer::Retry : BoxAnswer::Cancel;
+    case BoxButtons::YesNoCancel:
+      return result == wxID_YES ? BoxAnswer::Yes : result == wxID_NO ? BoxAnswer::No : BoxAnswer::Cancel;
   }
   return BoxAnswer::Ok;
 }

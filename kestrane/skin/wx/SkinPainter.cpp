@@ -2,10 +2,12 @@
 
 #include "kestrane/skin/Instance.h"
 #include "kestrane/skin/TextBound.h"
+#include "kestrane/skin/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <wx/brush.h>
@@ -139,7 +141,9 @@ void SkinPainter::paintObject(wxGraphicsContext& gc, const Object& object) {
     paintScrollBar(gc, object, at);
     return;
   }
+  lastTextCut_ = false;
   paintBox(gc, at, object.appearance(), object.text(), object.instance().skin());
+  object.noteTextCut(lastTextCut_);
 }
 
 void SkinPainter::paintScrollBar(wxGraphicsContext& gc, const Object& bar, const Rect& at) {
@@ -331,6 +335,7 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
 
   gc.PushState();
   gc.Clip(rect.x, rect.y, rect.width, rect.height);
+  lastTextCut_ = false;
   if (look.font.face == kArrowFace) {
     const wxString shown = wxString::FromUTF8(visibleText(text, TextBox{static_cast<double>(inner.width), 1, 1}, 0));
     drawArrows(gc, inner, look, shown);
@@ -344,11 +349,22 @@ void SkinPainter::drawText(wxGraphicsContext& gc, const Rect& rect, const Appear
   const auto widthOf = [&](const wxString& text) { return measure(gc, look.font, text).width; };
 
   // Only what the box can show is laid out: a text of megabytes costs what its visible part does.
+  // A line that cannot fit shows its start, cut with "…", however it is justified.
   const int justification = look.justification;
-  const wxString shown = wxString::FromUTF8(visibleText(
-      text, TextBox{static_cast<double>(inner.width), static_cast<double>(inner.height), lineHeight}, justification));
+  const bool wrap = (justification & justify::kWrap) != 0;
+  const wxString shown = wxString::FromUTF8(
+      visibleText(text, TextBox{static_cast<double>(inner.width), static_cast<double>(inner.height), lineHeight},
+                  wrap ? justification : justification & ~justify::kHorizontalMask));
   laidOut_ = shown.length();
-  const std::vector<wxString> lines = layoutLines(widthOf, shown, inner.width, (justification & justify::kWrap) != 0);
+  std::vector<wxString> lines = layoutLines(widthOf, shown, inner.width, wrap);
+  lastTextCut_ = false;
+  for (wxString& line : lines) {
+    if (wrap || widthOf(line) <= inner.width) continue;
+    line = wxString::FromUTF8(fitWithEllipsis(line.utf8_str().data(), inner.width, [&](std::string_view part) {
+      return widthOf(wxString::FromUTF8(part.data(), part.size()));
+    }));
+    lastTextCut_ = true;
+  }
   const double total = lineHeight * static_cast<double>(lines.size());
 
   double y = inner.y;

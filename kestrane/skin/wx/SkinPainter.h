@@ -20,8 +20,9 @@ namespace kestrane::skin {
 inline constexpr const char* kArrowFace = "arrows";
 
 // Draws skin objects exactly as the engine resolves them: fills with alpha and gradients,
-// rounded corners, borders, texts, PNG images and scroll-bar parts. Decides nothing itself;
-// keeps the wx fonts and pictures it made so repaints stay cheap.
+// rounded corners, borders, texts, PNG images and scroll-bar parts. Decides nothing itself (a line
+// too long for its box is cut as skin/TextFit.h says, and the object told so); keeps the wx fonts
+// and pictures it made so repaints stay cheap.
 class SkinPainter {
  public:
   // Draws `root` and every shown descendant whose rectangle meets `area` (window coordinates).
@@ -44,6 +45,8 @@ class SkinPainter {
   std::size_t textsMeasured() const { return textsMeasured_; }
   // How many characters the last text drawn was laid out with (what measuring it cost).
   std::size_t lastTextLaidOut() const { return laidOut_; }
+  // Whether the last text drawn had a line cut with "…" to fit its box.
+  bool lastTextCut() const { return lastTextCut_; }
 
  private:
   void paintTree(wxGraphicsContext& gc, const Object& object, const Rect& area);
@@ -79,6 +82,7 @@ class SkinPainter {
   using PieceKey = std::tuple<std::string, int, int, int, int, int, int>;
   std::map<PieceKey, wxBitmap> pieces_;
   std::size_t laidOut_ = 0;
+  bool lastTextCut_ = false;
 };
 
 }  // namespace kestrane::skin

@@ -451,7 +451,7 @@ std::string SkinRenderer::toolTipShown() const {
 void SkinRenderer::pointerAt(WindowId window, Point p) {
   Instance* instance = engine_.instanceOf(window);
   const Object* owner = instance ? instance->toolTipOwnerAt(p) : nullptr;
-  toolTips_.pointerAt(window, owner, owner ? owner->toolTip() : std::string(), millisNow());
+  toolTips_.pointerAt(window, owner, owner ? owner->shownToolTip() : std::string(), millisNow());
   showToolTip();
 }
 

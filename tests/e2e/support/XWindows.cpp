@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <thread>
@@ -299,6 +300,15 @@ bool XWindows::toolTipShown() {
   }
   if (children != nullptr) XFree(children);
   return shown;
+}
+
+std::string XWindows::pointerShape() {
+  if (display_ == nullptr) return {};
+  XFixesCursorImage* image = XFixesGetCursorImage(display_);
+  if (image == nullptr) return {};
+  std::string name = image->name != nullptr ? image->name : "";
+  XFree(image);
+  return name;
 }
 
 std::optional<std::string> XWindows::selectionText(const std::string& selection, std::chrono::milliseconds patience) {

@@ -1,7 +1,8 @@
 #pragma once
 // The X display of an end-to-end test, as the tests see it from outside the program: its
 // top-level windows found by title, where they are, the requests a desktop's window manager takes
-// (close, maximize, restore, move and size), the work area, and the text of a selection.
+// (close, maximize, restore, move and size), the work area, the pointer's shape, and the text of a
+// selection.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -72,6 +73,9 @@ class XWindows {
   // Whether a tooltip shows: a window on screen that says it is one (_NET_WM_WINDOW_TYPE_TOOLTIP,
   // as the toolkit's tooltips do).
   bool toolTipShown();
+  // The name of the pointer's shape on screen now ("left_ptr", "sb_h_double_arrow"); empty when
+  // it has none.
+  std::string pointerShape();
 
   // The text a selection ("CLIPBOARD", "PRIMARY") holds as UTF-8; none when nobody owns it or
   // the owner does not answer in time.

@@ -17,18 +17,27 @@
 namespace kestrane::platform {
 namespace {
 
+BoxRequest box(std::string title, std::string text, BoxIcon icon, BoxButtons buttons) {
+  BoxRequest request;
+  request.title = std::move(title);
+  request.text = std::move(text);
+  request.icon = icon;
+  request.buttons = buttons;
+  return request;
+}
+
 TEST(MessageBoxService, TellsWatcherAndCallersWhileABoxIsUp) {
   ScriptedMessageBoxes boxes;
   std::vector<std::string> seen;
   boxes.setBoxWatcher([&](bool up) { seen.push_back(up ? "up" : "down"); });
   boxes.onShow([&](const BoxRequest& r) { seen.push_back(r.title + (boxes.boxUp() ? " while up" : " while down")); });
   boxes.answerNext(BoxAnswer::No);
-  EXPECT_EQ(boxes.show({"Q", "text", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::No);
+  EXPECT_EQ(boxes.show(box("Q", "text", BoxIcon::Question, BoxButtons::YesNo)), BoxAnswer::No);
   EXPECT_FALSE(boxes.boxUp());
   EXPECT_EQ(seen, (std::vector<std::string>{"up", "Q while up", "down"}));
   // With the script used up: OK, or Yes to a question.
-  EXPECT_EQ(boxes.show({"I", "t", BoxIcon::Information, BoxButtons::Ok}), BoxAnswer::Ok);
-  EXPECT_EQ(boxes.show({"Q", "t", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::Yes);
+  EXPECT_EQ(boxes.show(box("I", "t", BoxIcon::Information, BoxButtons::Ok)), BoxAnswer::Ok);
+  EXPECT_EQ(boxes.show(box("Q", "t", BoxIcon::Question, BoxButtons::YesNo)), BoxAnswer::Yes);
   ASSERT_EQ(boxes.shown().size(), 3u);
   EXPECT_EQ(boxes.shown()[0].request.text, "text");
 }
@@ -48,13 +57,14 @@ TEST(MessageBoxService, OnceDismissedForTheEndEveryLaterBoxReturnsItsCloseAnswer
   // The desktop asks the program to end while the first of a run of boxes is up.
   boxes.onShow([&](const BoxRequest&) { boxes.dismissAll(); });
   EXPECT_FALSE(boxes.ending());
-  boxes.show({"Error", "first", BoxIcon::Error, BoxButtons::Ok});
+  boxes.show(box("Error", "first", BoxIcon::Error, BoxButtons::Ok));
   EXPECT_TRUE(boxes.ending());
   const std::pair<BoxButtons, BoxAnswer> later[] = {{BoxButtons::Ok, BoxAnswer::Ok},
                                                     {BoxButtons::YesNo, BoxAnswer::No},
-                                                    {BoxButtons::RetryCancel, BoxAnswer::Cancel}};
+                                                    {BoxButtons::RetryCancel, BoxAnswer::Cancel},
+                                                    {BoxButtons::YesNoCancel, BoxAnswer::Cancel}};
   for (const auto& [buttons, answer] : later) {
-    EXPECT_EQ(boxes.show({"Error", "later", BoxIcon::Error, buttons}), answer);
+    EXPECT_EQ(boxes.show(box("Error", "later", BoxIcon::Error, buttons)), answer);
     EXPECT_FALSE(boxes.boxUp());
   }
   ASSERT_EQ(boxes.shown().size(), 1u) << "a box raised after the end was asked for was shown";
@@ -84,8 +94,8 @@ TEST(MessageBoxService, TheEndCancelsTheChoosersOnScreenWhichLeaveTheBoxesDown) 
 TEST(MessageBoxService, ConsoleBoxesAnswerWithoutChangingAnything) {
   ConsoleMessageBoxes boxes;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(boxes.show({"Title", "caf\xE9", BoxIcon::Question, BoxButtons::YesNo}), BoxAnswer::No);
-  EXPECT_EQ(boxes.show({"Title", "x", BoxIcon::Information, BoxButtons::Ok}), BoxAnswer::Ok);
+  EXPECT_EQ(boxes.show(box("Title", "caf\xE9", BoxIcon::Question, BoxButtons::YesNo)), BoxAnswer::No);
+  EXPECT_EQ(boxes.show(box("Title", "x", BoxIcon::Information, BoxButtons::Ok)), BoxAnswer::Ok);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Title: caf\xC3\xA9"), std::string::npos);
 }

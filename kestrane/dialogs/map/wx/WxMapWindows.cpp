@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "kestrane/core/ui/PaletteIndices.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
@@ -35,19 +38,26 @@ PictureKind pictureKindOf(MapPictureFormat format) {
   return PictureKind::Png;
 }
 
-// Both the palette's first colour and magenta are an icon's transparent colours, unless the icon
-// says which of its pixels show.
-void makeIconTransparent(wxImage& icon) {
+// An icon's pixels of its palette's first entry are transparent, by their index (another entry of
+// the same colour shows), and so is magenta, by its colour, unless the icon says which of its
+// pixels show. The decoded picture has colours only: the indices come from its bytes.
+void makeIconTransparent(wxImage& icon, std::string_view bytes) {
   if (icon.HasAlpha() || icon.HasMask()) return;
-  unsigned char r = 255;
-  unsigned char g = 0;
-  unsigned char b = 255;
-  if (icon.HasPalette() && icon.GetPalette().GetColoursCount() > 0) {
-    icon.GetPalette().GetRGB(0, &r, &g, &b);
-    // One mask colour: magenta takes the palette's first colour.
-    icon.Replace(255, 0, 255, r, g, b);
+  const std::optional<PaletteIndices> palette =
+      readPaletteIndices(bytes, std::int64_t{icon.GetWidth()} * icon.GetHeight());
+  if (palette && palette->width == icon.GetWidth() && palette->height == icon.GetHeight()) {
+    // One mask colour: the first entry's pixels take magenta.
+    unsigned char* rgb = icon.GetData();
+    for (const std::uint8_t index : palette->indices) {
+      if (index == 0) {
+        rgb[0] = 255;
+        rgb[1] = 0;
+        rgb[2] = 255;
+      }
+      rgb += 3;
+    }
   }
-  icon.SetMaskColour(r, g, b);
+  icon.SetMaskColour(255, 0, 255);
 }
 
 }  // namespace
@@ -316,7 +326,8 @@ std::shared_ptr<const wxImage> WxMapWindows::sharedPicture(const std::string& by
   request.kind = pictureKindOf(format);
   request.limits = PictureLimits{kMaxPictureSide, std::int64_t{kMaxPictureSide} * kMaxPictureSide};
   if (icon) {
-    request.prepare = makeIconTransparent;
+    // Called while the picture decodes, within this call: the bytes are still there.
+    request.prepare = [view = std::string_view(bytes)](wxImage& image) { makeIconTransparent(image, view); };
   } else {
     request.prepare = [](wxImage& image) {
       if (!image.HasAlpha() && image.HasMask()) image.InitAlpha();

@@ -594,6 +594,17 @@ void WxFrameWindows::moveControl(WindowId parent, int controlId, const EdgeRect&
 int WxFrameWindows::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (isMouseEvent(type)) return onMouse(static_cast<wxMouseEvent&>(event));
+  if (type == wxEVT_ENTER_WINDOW && !gesture_.running()) {
+    // The pointer shows a frame's sizing as it comes into what the frame holds, before it moves
+    // there (the desktop may tell of no move until the next one).
+    auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (object != nullptr) {
+      PointerTarget target;
+      placeInFrame(object, static_cast<wxMouseEvent&>(event).GetPosition(), target);
+      gesture_.entered(target);
+    }
+    return Event_Skip;
+  }
   if (type == wxEVT_LEAVE_WINDOW) {
     auto* object = dynamic_cast<wxWindow*>(event.GetEventObject());
     const Record* frame = object != nullptr ? find(frameAround(object)) : nullptr;
@@ -638,7 +649,17 @@ int WxFrameWindows::onMouse(wxMouseEvent& event) {
   if (r == nullptr) return Event_Skip;
   target.surface = idOf(r->window);
   if (pointer.type == PointerEvent::Type::Down) target.frame = frameAround(object);
+  if (pointer.type == PointerEvent::Type::Move) placeInFrame(object, event.GetPosition(), target);
   return gesture_.pointer(pointer, target) ? Event_Processed : Event_Skip;
+}
+
+void WxFrameWindows::placeInFrame(wxWindow* window, wxPoint at, PointerTarget& target) {
+  target.frame = frameAround(window);
+  target.window = idOf(window);
+  // From the windows' places the toolkit keeps: the screen's coordinates would ask the X server,
+  // for every move.
+  for (wxWindow* w = window; w != nullptr && idOf(w) != target.frame; w = w->GetParent()) at += w->GetPosition();
+  target.inFrame = pointOf(at);
 }
 
 std::optional<GestureSide::Window> WxFrameWindows::window(WindowId window) const {

@@ -99,6 +99,8 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   void trackChild(WindowId window, bool top);
 
   int onMouse(wxMouseEvent& event);
+  // The frame around the window, the window, and where the point in it lies in the frame.
+  void placeInFrame(wxWindow* window, wxPoint at, PointerTarget& target);
   // The nearest floating or panel frame at or around the window, short of its top-level window.
   WindowId frameAround(wxWindow* window);
 

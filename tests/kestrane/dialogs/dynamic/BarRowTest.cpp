@@ -1,5 +1,5 @@
 // The widths along a bar's one row: as given while the row fits, then the spare room of the items
-// that show less than their width, shared out until the row fits.
+// that show less than their width, shared out until the row fits, then texts cut from the end.
 #include "kestrane/dialogs/dynamic/BarRow.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,10 @@ TEST(BarRowTest, TheSpareRoomGoesInProportionUntilTheRowFits) {
       {"the demo's bar at 900 pixels", {{90, 67}, {160, 160}, {260, 145}}, 420, {74, 160, 182}},
       {"no spare but the last's", {{90, 90}, {160, 160}, {260, 145}}, 420, {90, 160, 166}},
       {"all the spare is not enough", {{90, 67}, {160, 160}, {260, 145}}, 300, {67, 160, 145}},
+      // Then the texts nearest the end are cut to the room left, the last one first.
+      {"the last text is cut", {{90, 67, true}, {160, 160}, {260, 145, true}}, 300, {67, 160, 69}},
+      {"texts are cut from the end", {{90, 67, true}, {160, 160}, {260, 145, true}}, 200, {36, 160, 0}},
+      {"what is no text runs off", {{90, 67, true}, {160, 160}}, 100, {0, 160}},
       {"nothing to give", {{100, 100}, {100, 100}}, 50, {100, 100}},
       {"a least wider than the item counts as its width", {{50, 80}, {100, 10}}, 100, {50, 48}},
       {"empty", {}, 10, {}},

@@ -58,14 +58,13 @@ TEST_F(DialogWindow, AStatusBarTooNarrowForItsControlsFirstTakesTheRoomItsLabels
       "value='Saltmere, the Old Quay' width='260' height='18'/></d></openDialog>");
   DynamicDialog* bar = manager().findDialog("status");
   ASSERT_NE(bar, nullptr);
-  const int placeText = 22 * 7;
   const struct {
     int width;
     int placeLeft, placeWidth;  // the place's label
   } cases[] = {
       {544, 254, 260},        // room for all: the widths as given
       {420, 254, 420 - 254},  // the place's label gives up what it does not show, and ends at the bar's end
-      {300, 254, placeText},  // still too little: it keeps its text, and runs off the end
+      {300, 254, 300 - 254},  // still too little: it is cut to the bar's end, its text ending in "…"
   };
   for (const auto& c : cases) {
     bar->placeAt(FakeFrameWindows::kMain, 300, 60, c.width, 22);

@@ -21,11 +21,12 @@ class ParagraphRenderingTest : public StreamsFixture {
     room->setAttribute("color", "");
     room->setAttribute("bgcolor", "000050");
   }
-  // A window whose text is ten characters wide.
+  // A window whose text is ten characters wide (past the margin that keeps it clear of its frame's
+  // sizing border).
   ScrollTextWindow* narrow() {
     ScrollTextWindow* main = story();
     const int bar = main->width() - main->view().layoutWidth();
-    main->resizeTo(80 + bar, 5 * 16);
+    main->resizeTo(80 + bar + main->view().leftMargin(), 5 * 16);
     return main;
   }
   std::string markupOf(ScrollTextWindow* w, std::size_t index) { return w->view().paragraphAt(index)->markup(); }

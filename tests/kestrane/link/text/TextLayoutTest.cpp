@@ -284,6 +284,24 @@ TEST_F(TextLayoutTest, PicturesPushTheLinesBesideThemAndThePromptBelowThem) {
   EXPECT_EQ(prompt.top, 3 * kLine) << "the prompt starts below the picture";
 }
 
+// A frame's sizing border may reach over the view's left edge: a margin keeps every line clear of
+// it, beside a picture too, and a press in the margin finds the line's first character.
+TEST_F(TextLayoutTest, ALeftMarginKeepsEveryLineClearOfTheViewsEdge) {
+  view.setLeftMargin(3);
+  addText("abcdefghij");
+  // Ten characters fill the whole width: the margin leaves room for nine.
+  EXPECT_EQ(lineTexts(), (std::vector<std::string>{"abcdefghi", "j"}));
+  EXPECT_EQ(view.line(0).left, 3);
+  EXPECT_EQ(view.line(1).left, 3);
+  const std::optional<TextPosition> inMargin = view.hitTest(1, 2);
+  ASSERT_TRUE(inMargin.has_value());
+  EXPECT_EQ(inMargin->index, 0);
+  view.clear();
+  Paragraph& beside = addText("abcdefghij");
+  view.addEmbeddedWindow(beside, 77, 40, 3 * kLine);
+  EXPECT_EQ(view.line(0).left, 43);
+}
+
 TEST_F(TextLayoutTest, EveryRowOfAPaintIsFilledAlsoBesideAPictureTallerThanItsLines) {
   addText("before");
   Paragraph& pictured = addText("abc");

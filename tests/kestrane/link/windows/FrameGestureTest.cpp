@@ -1,5 +1,6 @@
-// The pointer on frames: the edge under it and its shape, sizing by edges and corners within the
-// narrowest size, caption presses, clicks and drags, and what reaches the owners, as a log.
+// The pointer on frames: the edge under it and its shape (over the frame's content too), sizing by
+// edges and corners within the narrowest size, caption presses, clicks and drags, and what reaches the owners, as a
+// log.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -90,9 +91,12 @@ class Side : public GestureSide {
     if (hold != held_) log_.push_back(hold ? "hold" : "let go");
     held_ = hold;
   }
-  void showPointer(WindowId /*window*/, WindowCursor shape) override {
-    log_.push_back(std::string("pointer ") + pointerName(shape));
+  void showPointer(WindowId window, WindowCursor shape) override {
+    log_.push_back(std::string("pointer ") + pointerName(shape) + (window == kContent ? " over the content" : ""));
   }
+
+  // The window of the frame's content that events go to: no window of the side.
+  static constexpr WindowId kContent = 0xC0;
 
  private:
   const test::FakeFrameWindows& windows_;
@@ -194,6 +198,28 @@ TEST(FrameGesture, PointerEventsOnFramesBecomeTheirOwnersGestures) {
        Kind::PanelFrame,
        {down(399, 200, 1, To::Content), up(399, 200)},
        {"hold", "taken", "let go", "size end"}},
+      {"over content reaching into the border the pointer shows the edge, and the content sees no move",
+       Kind::FloatFrame,
+       {move(102, 200, To::Content), move(103, 150, To::Content), move(110, 200, To::Content),
+        move(110, 210, To::Content)},
+       {"pointer we over the content", "move 102,200", "taken", "pointer we over the content", "move 103,150", "taken",
+        "pointer arrow over the content", "move 110,200", "move 110,210"}},
+      {"over content the pointer shows only the edges the owner allows, where a press sizes",
+       Kind::PanelFrame,
+       {move(101, 200, To::Content), move(250, 298, To::Content), down(250, 298, 1, To::Content), up(250, 298)},
+       {"pointer ns over the content", "taken", "hold", "taken", "let go", "size end"},
+       kFrame,
+       true,
+       kSizeBottom},
+      {"without a sizing border the content's pointer is its own",
+       Kind::FloatFrame,
+       {move(101, 200, To::Content)},
+       {"move 101,200"},
+       kFrame,
+       true,
+       kSizeLeft | kSizeTop | kSizeRight | kSizeBottom,
+       0,
+       false},
       {"other presses in the content tell the owner the button",
        Kind::FloatFrame,
        {down(250, 200, 2, To::Content), down(399, 200, 4, To::Content)},
@@ -277,9 +303,14 @@ TEST(FrameGesture, PointerEventsOnFramesBecomeTheirOwnersGestures) {
         gesture.during(event);
         continue;
       }
-      // A press finds the frame around the window it went to, as the window side does.
-      const PointerTarget target{window, step.to != To::Content,
-                                 step.type == T::Down && window == frame ? frame : WindowId{0}};
+      // A press or a move finds the frame around the window it went to, as the window side does;
+      // a move also tells its window and where it lies in the frame.
+      const bool pressOrMove = step.type == T::Down || step.type == T::Move;
+      PointerTarget target{window, step.to != To::Content, pressOrMove && window == frame ? frame : WindowId{0}};
+      if (step.type == T::Move && window == frame) {
+        target.window = step.to == To::Content ? Side::kContent : frame;
+        target.inFrame = windows.screenToClient(frame, step.screen);
+      }
       if (gesture.pointer(event, target)) log.push_back("taken");
     }
     EXPECT_EQ(log, c.log);

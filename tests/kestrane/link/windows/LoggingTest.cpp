@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,7 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   const platform::OpenFileRequest& asked = dialogs->shown()[0];
   EXPECT_EQ(asked.title, "Log File");
   EXPECT_TRUE(asked.saving) << "a dialog with a field for the name";
-  EXPECT_FALSE(asked.askBeforeReplacing) << "the log never writes over a file";
+  EXPECT_FALSE(asked.askBeforeReplacing) << "the log asks its own question, which offers to add to the file";
   EXPECT_FALSE(asked.fileMustExist);
   EXPECT_EQ(asked.folder, logFolder().string());
   EXPECT_EQ(asked.fileName, "Tali");
@@ -112,18 +114,19 @@ TEST_F(LoggingTest, OnlyThePlayerStartsTheLogInASaveDialogAndTheNextStartNumbers
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
   EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali") << "a name in the logs folder";
 
-  // The next run starts closed; the dialog suggests the name beside the file there, and a player
-  // who gives the file's own name still gets the numbered one.
+  // The next run starts closed; the dialog suggests the name beside the file there, which the
+  // player takes.
   restartLog();
   windowLogHooks().writeLog("not logged\r\n");
   EXPECT_FALSE(fs::exists(logFolder() / "Tali(1)"));
-  dialogs->answerNext((logFolder() / "Tali").string());
+  dialogs->answerNext((logFolder() / "Tali(1)").string());
   ASSERT_TRUE(windowLogHooks().startLog());
   EXPECT_EQ(dialogs->shown().back().fileName, "Tali(1)");
   windowLogHooks().writeLog("second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali(1)"), "second run\r\n");
   EXPECT_EQ(readText(logFolder() / "Tali"), "You see a lantern.\r\ncaf\xE9 \"quoted\" <b>\r\n");
-  EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali") << "the unnumbered name";
+  EXPECT_EQ(Settings::instance()->getMisc("logFile"), "Tali(1)");
+  EXPECT_TRUE(services.boxes->shown().empty()) << "a name no file has asks nothing";
 
   // The last logged window stops: the file closes and later text is not written.
   windowLogHooks().closeLog();
@@ -241,46 +244,84 @@ TEST_F(LoggingTest, TheSettingNamesAFileInTheLogsFolderOnly) {
   EXPECT_EQ(Logging::instance().fileName(), (logFolder() / "story.txt").string());
 }
 
-TEST_F(LoggingTest, TheChosenFileIsNumberedPastTheOnesThatExist) {
+// The player picks a file that is there: asked whether to add to it or replace it, the log goes
+// to that file as answered, or nowhere when the player cancels; never to another name.
+TEST_F(LoggingTest, AFileThePlayerPicksThatIsThereIsAddedToOrReplacedAsAnswered) {
   logIn();
-  writeText(dir / "mine" / "Log(3).txt", "old");
-  writeText(dir / "mine" / "Log(1).txt", "older");
-  dialogs->answerNext((dir / "mine" / "Log(3).txt").string());
-  ASSERT_TRUE(windowLogHooks().startLog());
-  windowLogHooks().writeLog("new\r\n");
-  EXPECT_EQ(readText(dir / "mine" / "Log(2).txt"), "new\r\n");
-  EXPECT_EQ(readText(dir / "mine" / "Log(3).txt"), "old");
+  const fs::path picked = dir / "mine" / "Log(3).txt";
+  const struct {
+    platform::BoxAnswer answer;
+    bool opens;
+    const char* after;  // the file's bytes once "new" is logged
+  } cases[] = {
+      {platform::BoxAnswer::Yes, true, "old\r\nnew\r\n"},
+      {platform::BoxAnswer::No, true, "new\r\n"},
+      {platform::BoxAnswer::Cancel, false, "old\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    fs::remove_all(dir / "mine");
+    writeText(picked, "old\r\n");
+    writeText(dir / "mine" / "Log(1).txt", "older");
+    services.boxes->clear();
+    services.boxes->answerNext(c.answer);
+    dialogs->answerNext(picked.string());
+    EXPECT_EQ(windowLogHooks().startLog(), c.opens);
+    ASSERT_EQ(services.boxes->shown().size(), 1u);
+    const platform::BoxRequest& box = services.boxes->shown()[0].request;
+    EXPECT_EQ(box.title, "Existing Log File");
+    EXPECT_EQ(box.text,
+              "\"Log(3).txt\" is there already.\r\n\r\nAdd the log to the end of it, or replace what it holds?");
+    EXPECT_EQ(box.buttons, platform::BoxButtons::YesNoCancel);
+    EXPECT_EQ(box.yesLabel, "&Add to It");
+    EXPECT_EQ(box.noLabel, "&Replace It");
+    windowLogHooks().writeLog("new\r\n");
+    EXPECT_EQ(readText(picked), c.after);
+    EXPECT_EQ(Logging::instance().openPath(), c.opens ? picked.string() : std::string());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "mine"), fs::directory_iterator()), 2) << "no other file";
+    EXPECT_EQ(readText(dir / "mine" / "Log(1).txt"), "older");
+    windowLogHooks().closeLog();
+  }
   // A place outside the logs folder is the player's for this run: it is not stored in the
   // settings, which travel to the server and back.
   EXPECT_EQ(Settings::instance()->getMisc("logFile"), "");
-
-  // Cancelled: nothing opens. The dialog starts where the player chose last, with the first name
-  // there that no file has.
-  windowLogHooks().closeLog();
+  // The dialog starts where the player chose last, with the first name there that no file has.
   EXPECT_FALSE(windowLogHooks().startLog());
-  EXPECT_FALSE(Logging::instance().isOpen());
   EXPECT_EQ(dialogs->shown().back().folder, (dir / "mine").string());
-  EXPECT_EQ(dialogs->shown().back().fileName, "Log(4).txt");
+  EXPECT_EQ(dialogs->shown().back().fileName, "Log(2).txt");
+
+  // A picked name that is no plain file (a pipe) is refused, not waited on.
+  const fs::path pipe = dir / "mine" / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const platform::BoxAnswer answer : {platform::BoxAnswer::Yes, platform::BoxAnswer::No}) {
+    services.boxes->answerNext(answer);
+    dialogs->answerNext(pipe.string());
+    EXPECT_FALSE(windowLogHooks().startLog());
+    EXPECT_FALSE(Logging::instance().isOpen());
+  }
+  EXPECT_EQ(boxesWith("unable to open the requested log file"), 2u);
 }
 
 TEST_F(LoggingTest, WhenEveryNameIsTakenTheErrorShowsOnceAndThePlayerTriesAgain) {
   logIn();
-  writeText(dir / "full" / "Log.txt", "");
-  for (int i = 1; i < Logging::kNamesTried; ++i) writeText(dir / "full" / ("Log(" + std::to_string(i) + ").txt"), "");
-  dialogs->answerNext((dir / "full" / "Log.txt").string());
-  EXPECT_FALSE(windowLogHooks().startLog());
+  writeText(logFolder() / "Log.txt", "");
+  for (int i = 1; i < Logging::kNamesTried; ++i) writeText(logFolder() / ("Log(" + std::to_string(i) + ").txt"), "");
+  Settings::instance()->setMisc("logFile", "Log.txt");
+  restartLog();
+  EXPECT_FALSE(Logging::instance().startLog(false));
   windowLogHooks().writeLog("a");
   EXPECT_FALSE(Logging::instance().startLog(false)) << "only the dialog tries again";
   EXPECT_TRUE(Logging::instance().failed());
   EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
-  EXPECT_FALSE(fs::exists(dir / "full" / "Log(999).txt"));
+  EXPECT_FALSE(fs::exists(logFolder() / "Log(999).txt"));
 
-  // Ticking a log box asks again; a free name is found this time.
-  fs::remove(dir / "full" / "Log(500).txt");
-  dialogs->answerNext((dir / "full" / "Log.txt").string());
+  // Ticking a log box asks again; the dialog suggests the name freed since.
+  fs::remove(logFolder() / "Log(500).txt");
+  dialogs->answerNext((logFolder() / "Log(500).txt").string());
   EXPECT_TRUE(windowLogHooks().startLog());
+  EXPECT_EQ(dialogs->shown().back().fileName, "Log(500).txt");
   windowLogHooks().writeLog("c");
-  EXPECT_EQ(readText(dir / "full" / "Log(500).txt"), "c");
+  EXPECT_EQ(readText(logFolder() / "Log(500).txt"), "c");
   EXPECT_EQ(boxesWith("unable to open the requested log file"), 1u);
 }
 

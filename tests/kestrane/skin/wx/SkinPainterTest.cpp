@@ -161,7 +161,7 @@ TEST_F(SkinPainterTest, PlacesTextByJustificationAndWrapsIt) {
   EXPECT_NEAR(centre.x + centre.width / 2, 150, 3);
   EXPECT_NEAR(centre.y + centre.height / 2, 60, 5);
 
-  // The same long text: one line without wrapping (cut at the edge), several with it.
+  // The same long text: one line without wrapping (cut to the box with "…"), several with it.
   text->setText("calm waters under a quiet evening sky, read for hours on end without tiring");
   text->setJustification(justify::kLeft);
   Rect single = brightBox(draw());
@@ -238,6 +238,38 @@ TEST_F(SkinPainterTest, TextsPaintedAgainAreMeasuredOnceAndLandWhereTheyDid) {
   const Rect word = brightBox(big.GetSubImage(box));
   EXPECT_GT(word.width, brightBox(first.GetSubImage(box)).width);
   EXPECT_GE(word.right(), 140);
+}
+
+// A line too long for its box shows its start, cut with "…" inside the box's padding, however it
+// is justified (clipped, a left-justified line ran into the padding and a right-justified one lost
+// its start), and the object says so (its tip becomes the whole text); a line that fits is drawn
+// whole where its justification puts it.
+TEST_F(SkinPainterTest, ALineTooLongForItsBoxShowsItsStartCutWithAnEllipsis) {
+  Object* root =
+      bind(parseSkin(R"skn(<skin><form name="F" size="160,24" font="DejaVu Sans" font-size="14" color="#ffffff">
+      <static name="t" rect="0,0,160,24" padding="4"/>
+    </form></skin>)skn"),
+           Size{160, 24});
+  ASSERT_TRUE(root);
+  Object* place = root->findDescendant("t");
+  place->setText("Saltmere Lighthouse, the Lamp Room");
+  for (const int justification : {justify::kLeft, justify::kCenter, justify::kRight}) {
+    SCOPED_TRACE(justification);
+    place->setJustification(justification | justify::kMiddle);
+    const Rect text = brightBox(draw(), 60);
+    EXPECT_TRUE(painter.lastTextCut());
+    EXPECT_EQ(place->shownToolTip(), "Saltmere Lighthouse, the Lamp Room");
+    // Cut to the box, not clipped by it: the text's start and its "…" both show.
+    EXPECT_GE(text.x, 4);
+    EXPECT_LE(text.right(), 156);
+    EXPECT_GT(text.width, 120) << "the cut text fills its box";
+  }
+  place->setText("Saltmere");
+  place->setJustification(justify::kRight);
+  const Rect whole = brightBox(draw(), 60);
+  EXPECT_FALSE(painter.lastTextCut());
+  EXPECT_EQ(place->shownToolTip(), "");
+  EXPECT_GT(whole.x, 60) << "a line that fits keeps its justification";
 }
 
 TEST_F(SkinPainterTest, AHugeTitleIsLaidOutOnlyAsFarAsItsBoxShowsIt) {

@@ -4,7 +4,7 @@ namespace kestrane::platform {
 
 BoxAnswer ScriptedMessageBoxes::present(const BoxRequest& request) {
   BoxAnswer answer = BoxAnswer::Ok;
-  if (request.buttons == BoxButtons::YesNo) answer = BoxAnswer::Yes;
+  if (request.buttons == BoxButtons::YesNo || request.buttons == BoxButtons::YesNoCancel) answer = BoxAnswer::Yes;
   if (request.buttons == BoxButtons::RetryCancel) answer = BoxAnswer::Cancel;
   if (!script_.empty()) {
     answer = script_.front();

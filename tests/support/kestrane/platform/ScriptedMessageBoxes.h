@@ -1,7 +1,7 @@
 #pragma once
 // Test double: records every box shown and answers from a script. With the script used up, a box
-// gets OK, Yes to a question, or Cancel to a retry (the answer a player clicking through would
-// give).
+// gets OK, Yes to a question (of two answers or three), or Cancel to a retry (the answer a player
+// clicking through would give).
 #include <deque>
 #include <functional>
 #include <vector>

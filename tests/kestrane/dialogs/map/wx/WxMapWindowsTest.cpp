@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -97,8 +99,16 @@ TEST(WxMapWindowsLifetime, AMapWindowDestroyedWithItsParentLeavesTheSide) {
   side.reset();
 }
 
-// An 8 by 8 icon of 8 bits a pixel: a ring of the palette's first colour (yellow), a ring of
-// magenta inside it, a green square in the middle.
+// The palette index of an 8 by 8 icon's pixel: a ring of the palette's first entry (yellow), a
+// ring of magenta inside it but for four pixels at its top of the fourth entry (yellow too), and a
+// green square in the middle.
+int ringIndex(int x, int y) {
+  if (y == 1 && x >= 2 && x <= 5) return 3;
+  constexpr int kIndices[] = {0, 1, 2, 2};
+  return kIndices[std::min({x, y, 7 - x, 7 - y})];
+}
+
+// That icon as a BMP of 8 bits a pixel.
 std::string palettedIcon() {
   std::string bytes = test::bmpBytes(8, 8, 8, 0, 64);
   const std::size_t palette = 14 + 40;
@@ -110,20 +120,30 @@ std::string palettedIcon() {
   colour(0, 230, 230, 0);
   colour(1, 255, 0, 255);
   colour(2, 10, 200, 10);
+  colour(3, 230, 230, 0);
   const std::size_t pixels = palette + 4 * 256;
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const int ring = std::min({x, y, 7 - x, 7 - y});
-      bytes[pixels + 8 * y + x] = static_cast<char>(std::min(ring, 2));
-    }
+    for (int x = 0; x < 8; ++x) bytes[pixels + 8 * y + x] = static_cast<char>(ringIndex(x, 7 - y));  // bottom up
   }
   return bytes;
 }
 
+// The same icon as a GIF of four colours.
+std::string palettedGifIcon() {
+  test::GifPicture picture{8, 8};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) picture.indices.push_back(static_cast<std::uint8_t>(ringIndex(x, y)));
+  }
+  std::string bytes = test::gifOf(picture);
+  const unsigned char table[] = {230, 230, 0, 255, 0, 255, 10, 200, 10, 230, 230, 0};
+  std::copy(std::begin(table), std::end(table), bytes.begin() + 13);
+  return bytes;
+}
+
 // The position icon over a blue map: where the icon is magenta, or (for an icon with a palette)
-// of the palette's first colour, the map shows through, at the picture's own size and zoomed,
-// while the icon's other colours cover it.
-TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstColourAreTransparent) {
+// of the palette's first entry, the map shows through, at the picture's own size and zoomed,
+// while the icon's other colours cover it, another entry of the first one's colour too.
+TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstEntryAreTransparent) {
   ASSERT_TRUE(test::showAndWait(frame));
   wxImage sea(200, 200);
   sea.SetRGB(wxRect(0, 0, 200, 200), 0, 0, 255);
@@ -135,7 +155,11 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstColourAreTransparent) 
   const struct {
     const char* what;
     std::string bytes;
-  } icons[] = {{"true colours", encode(trueColours, wxBITMAP_TYPE_BMP)}, {"a palette", palettedIcon()}};
+    MapPictureFormat format;
+    const char* secondRing;  // the colour shown at the middle of the second ring's top
+  } icons[] = {{"true colours", encode(trueColours, wxBITMAP_TYPE_BMP), MapPictureFormat::Bmp, "#0000FF"},
+               {"a palette", palettedIcon(), MapPictureFormat::Bmp, "#E6E600"},
+               {"a GIF", palettedGifIcon(), MapPictureFormat::Gif, "#E6E600"}};
   EXPECT_FALSE(windows.setMapIcon(map, "junk", MapPictureFormat::Bmp));
 
   const std::string green = "#0AC80A";
@@ -148,7 +172,7 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstColourAreTransparent) 
   } cases[] = {{100, {100, 100}, 96, 1}, {200, {50, 50}, 92, 2}};
   for (const auto& icon : icons) {
     SCOPED_TRACE(icon.what);
-    ASSERT_TRUE(windows.setMapIcon(map, icon.bytes, MapPictureFormat::Bmp));
+    ASSERT_TRUE(windows.setMapIcon(map, icon.bytes, icon.format));
     for (const auto& c : cases) {
       SCOPED_TRACE(c.zoom);
       MapView view;
@@ -171,6 +195,11 @@ TEST_F(WxMapWindowsTest, AnIconsMagentaAndItsPalettesFirstColourAreTransparent) 
       }
       EXPECT_EQ(at(4, 4), green);
       EXPECT_EQ(at(3, 3), green);
+      // Zoomed, those pixels blend with the transparent ones beside them.
+      if (c.scale == 1) {
+        for (const wxPoint p : {wxPoint(3, 1), wxPoint(4, 1)})
+          EXPECT_EQ(at(p.x, p.y), icon.secondRing) << "at the icon's " << p.x << "," << p.y;
+      }
       // The outer ring and the one inside it.
       for (const wxPoint p : {wxPoint(0, 0), wxPoint(7, 0), wxPoint(0, 7), wxPoint(7, 7), wxPoint(1, 1), wxPoint(6, 1),
                               wxPoint(1, 6), wxPoint(6, 6)})
