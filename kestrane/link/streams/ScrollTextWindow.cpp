@@ -376,8 +376,6 @@ void ScrollTextWindow::moveEmbedded(skin::WindowId window, int x, int y) {
   windows.setRect(window, {x, y, x + at.width(), y + at.height()});
 }
 
-void ScrollTextWindow::destroyEmbedded(skin::WindowId window) { frameWindows().destroyWindow(window); }
-
 void ScrollTextWindow::measuringFailed() {
   // The program cannot show text any more; it ends in order, the settings saved, once this call
   // has returned.
@@ -387,6 +385,8 @@ void ScrollTextWindow::measuringFailed() {
 void ScrollTextWindow::addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height) {
   view_.addEmbeddedWindow(paragraph, window, width, height);
 }
+
+void ScrollTextWindow::removeEmbeddedWindow(WindowId window) { view_.removeEmbeddedWindow(window); }
 
 int ScrollTextWindow::lineStep() { return view_.regularFont().textHeight() + 1; }
 
