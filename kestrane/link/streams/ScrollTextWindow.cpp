@@ -94,7 +94,7 @@ ScrollTextWindow::~ScrollTextWindow() {
 
 void ScrollTextWindow::settingsChanged(std::uint32_t flags) {
   if (!hasWindows()) shown_ = isVisibleSetting();
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   if (hasWindows()) applySettings();
   ContentWindow::settingsChanged(flags);
 }
@@ -163,7 +163,7 @@ void ScrollTextWindow::setBackground(const std::string& color) {
     WindowSettingsEdit edit(*this);
     edit.set("bgcolor", color);
   }
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   view_.invalidateAll();
 }
 
@@ -271,7 +271,7 @@ void ScrollTextWindow::create(WindowId parent, int x, int y) {
   LinkDrag::instance().addTarget(textArea_, this);
   windows.show(frameWindow_, true);
   windows.show(scrollBar_, true);
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   if (WindowsPanel* panel = WindowsPanel::existing()) panel->updateRowChecks(this);
   updateScrollBar();
 }
@@ -376,6 +376,13 @@ void ScrollTextWindow::moveEmbedded(skin::WindowId window, int x, int y) {
   windows.setRect(window, {x, y, x + at.width(), y + at.height()});
 }
 
+// Also where the pictures draw nothing (a GIF's transparent pixels).
+void ScrollTextWindow::showBackground() {
+  const ColorRef color = backgroundColor();
+  ContentWindow::setBackground(color);
+  for (const EmbeddedWindow& e : view_.embeddedWindows()) textAreaWindows().setBackgroundColor(e.window, color);
+}
+
 void ScrollTextWindow::measuringFailed() {
   // The program cannot show text any more; it ends in order, the settings saved, once this call
   // has returned.
@@ -383,6 +390,7 @@ void ScrollTextWindow::measuringFailed() {
 }
 
 void ScrollTextWindow::addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height) {
+  textAreaWindows().setBackgroundColor(window, backgroundColor());
   view_.addEmbeddedWindow(paragraph, window, width, height);
 }
 
