@@ -64,7 +64,8 @@ std::string typeOf(const wxWindow& window) {
 
 class Writer {
  public:
-  explicit Writer(const skin::Engine* engine) : engine_(engine) {}
+  Writer(const skin::Engine* engine, std::optional<std::int64_t> picturePixels)
+      : engine_(engine), picturePixels_(picturePixels) {}
 
   std::string run() {
     out_ << "kestrane window report\n";
@@ -74,6 +75,7 @@ class Writer {
       if (top->GetParent() == nullptr) window(*top, 0, 0);
     for (wxWindow* top : wxTopLevelWindows)
       if (ids_.count(top) == 0) window(*top, 0, 0);
+    if (picturePixels_) out_ << "pictures pixels=" << *picturePixels_ << "\n";
     const wxWindow* focus = wxWindow::FindFocus();
     const auto it = focus != nullptr ? ids_.find(focus) : ids_.end();
     out_ << "focus window=" << (it != ids_.end() ? std::to_string(it->second) : std::string("none"))
@@ -168,6 +170,7 @@ class Writer {
   void indent(int depth) { out_ << std::string(static_cast<std::size_t>(depth) * 2, ' '); }
 
   const skin::Engine* engine_;
+  std::optional<std::int64_t> picturePixels_;
   std::ostringstream out_;
   std::map<const wxWindow*, int> ids_;
   int lastId_ = 0;
@@ -175,27 +178,29 @@ class Writer {
 
 }  // namespace
 
-bool WindowReport::watchFromEnvironment(SignalWatcher& signals) {
+bool WindowReport::watchFromEnvironment(SignalWatcher& signals, std::function<std::int64_t()> picturePixels) {
   const char* variable = std::getenv(kVariable);
   if (variable == nullptr || *variable == '\0') return false;
   // A web view's script engine takes SIGUSR1 for itself unless told to use another signal: the
   // report would stop the moment the first web page (a tip of the day) opens.
   ::setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGUSR2).c_str(), 0);
-  signals.watch(SIGUSR1, [path = std::string(variable)] {
-    if (!write(path)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
+  signals.watch(SIGUSR1, [path = std::string(variable), picturePixels = std::move(picturePixels)] {
+    const std::optional<std::int64_t> pixels =
+        picturePixels ? std::optional<std::int64_t>(picturePixels()) : std::nullopt;
+    if (!write(path, pixels)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
   });
   return true;
 }
 
-std::string WindowReport::describe(const skin::Engine* engine) {
+std::string WindowReport::describe(const skin::Engine* engine, std::optional<std::int64_t> picturePixels) {
   // The toolkit complains of coordinates asked of hidden windows; their report says "shown=no".
   wxLogNull quiet;
-  return Writer(engine).run();
+  return Writer(engine, picturePixels).run();
 }
 
-bool WindowReport::write(const std::string& path) {
+bool WindowReport::write(const std::string& path, std::optional<std::int64_t> picturePixels) {
   const SkinForm* form = skinForm();
-  return platform::writeFileAtomically(path, describe(form != nullptr ? &form->engine() : nullptr)).ok();
+  return platform::writeFileAtomically(path, describe(form != nullptr ? &form->engine() : nullptr, picturePixels)).ok();
 }
 
 }  // namespace kestrane
