@@ -1,8 +1,9 @@
 // A picture in the story, as at the demo world's lighthouse, in the real program under the window
 // manager: the row of the picture shows the story's background beside it, where the lines before
 // it stood until the picture came, also after the window changed its size and while the picture
-// shows grown under the pointer; no line lies under a picture, whatever order the pictures came
-// in; and a picture's window and its pixels go with its paragraph, cleared or trimmed.
+// shows grown under the pointer; the background shows through a picture's transparent pixels; no
+// line lies under a picture, whatever order the pictures came in; and a picture's window and its
+// pixels go with its paragraph, cleared or trimmed.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -134,6 +135,43 @@ TEST_F(StoryPicture, TheRowBesideAPictureShowsTheStorysBackground) {
     EXPECT_EQ(besideThePicture(shown->first, shown->second, zoom(*grown)->rect.right()), "")
         << "while the picture shows grown";
   }
+
+  expectEndedInOrder();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+// A picture with transparent pixels (a GIF's transparent colour, its left half) shows the story's
+// background through them, as beside it.
+TEST_F(StoryPicture, TheStorysBackgroundShowsThroughAPicturesTransparentPixels) {
+  test::GifPicture ring;
+  ring.width = 96;
+  ring.height = 60;
+  for (int y = 0; y < ring.height; ++y)
+    for (int x = 0; x < ring.width; ++x) ring.indices.push_back(x < ring.width / 2 ? 0 : 3);
+  ring.transparent = 0;
+  const std::string art = folder() + "/portal/pnx/DEMO-art";
+  std::filesystem::create_directories(art);
+  std::ofstream(art + "/lighthouse_t.jpg", std::ios::binary) << test::gifOf(ring);
+  const std::string portalAddress = startPortal(folder() + "/portal");
+  const int port = startServer("story-picture.scn");
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
+  ASSERT_TRUE(x.waitForWindow("Picture Ready", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(whenSettled().has_value()) << clientErrors();
+  const auto shown = pictureSettled();
+  ASSERT_TRUE(shown.has_value()) << "the picture never showed in the story\n" << portalLog() << clientErrors();
+  ASSERT_EQ(besideThePicture(shown->first, shown->second), "");
+  const ScreenBox& picture = shown->second;
+  const ScreenBox beside{picture.right() + 1, picture.y, 20, picture.height};
+  const ScreenBox transparent{picture.x, picture.y, picture.width / 2, picture.height};
+  const auto background = x.soleColor(beside);
+  ASSERT_TRUE(background.has_value());
+  // Given a moment: a paint is gathered into the next frame.
+  const auto end = std::chrono::steady_clock::now() + kSettle;
+  while (x.soleColor(transparent) != background && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(x.soleColor(transparent), background) << "the transparent half of " << toString(picture);
+  screenshot("story-picture-transparent");
 
   expectEndedInOrder();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
