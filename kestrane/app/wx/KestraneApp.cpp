@@ -50,7 +50,7 @@ bool KestraneApp::OnInit() {
   // The desktop ending the session, or a plain kill.
   signals_->watch(SIGTERM,
                   [this] { endOnRequest([this](std::function<void()> call) { CallAfter(std::move(call)); }); });
-  WindowReport::watchFromEnvironment(*signals_);
+  WindowReport::watchFromEnvironment(*signals_, [this] { return windows_->picturePixelsHeld(); });
   // A client that does not run has ended its main window already: the loop ends at once.
   if (!windows_->start(commandLine_, KESTRANE_VERSION_STRING)) CallAfter([this] { ExitMainLoop(); });
   return true;

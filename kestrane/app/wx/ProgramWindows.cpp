@@ -137,6 +137,8 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
 
 ProgramWindows::~ProgramWindows() = default;
 
+std::int64_t ProgramWindows::picturePixelsHeld() const { return pictureBudget_->pixelsHeld(); }
+
 bool ProgramWindows::start(const std::string& commandLine, const std::string& version) {
   if (!client_->start(commandLine, version)) return false;
   // The drop-down works from the start, also where no server copy of the settings ever comes (a

@@ -8,6 +8,7 @@
 // opens the options panel's, window settings' and "More Commands" dialogs, the tip of the day's
 // windows, the desktop's file opener, the client over them, and what keeps the keyboard with its
 // command line.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,8 @@ class ProgramWindows {
   // The main window, or null once it is gone.
   WxMainWindow* mainWindow() const { return mainWindow_.get(); }
   Client& client() const { return *client_; }
+  // The pixels of the decoded pictures the program holds.
+  std::int64_t picturePixelsHeld() const;
 
  private:
   // Each member undoes at its end what it set up, and members end in the reverse of the order

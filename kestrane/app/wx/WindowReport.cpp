@@ -64,7 +64,8 @@ std::string typeOf(const wxWindow& window) {
 
 class Writer {
  public:
-  explicit Writer(const skin::Engine* engine) : engine_(engine) {}
+  Writer(const skin::Engine* engine, std::optional<std::int64_t> picturePixels)
+      : engine_(engine), picturePixels_(picturePixels) {}
 
   std::string run() {
     out_ << "kestrane window report\n";
@@ -74,6 +75,7 @@ class Writer {
       if (top->GetParent() == nullptr) window(*top, 0, 0);
     for (wxWindow* top : wxTopLevelWindows)
       if (ids_.count(top) == 0) window(*top, 0, 0);
+    if (picturePixels_) out_ << "pictures pixels=" << *picturePixels_ << "\n";
     const wxWindow* focus = wxWindow::FindFocus();
     const auto it = focus != nullptr ? ids_.find(focus) : ids_.end();
     out_ << "focus window=" << (it != ids_.end() ? std::to_string(it->second) : std::string("none"))
@@ -168,6 +170,7 @@ class Writer {
   void indent(int depth) { out_ << std::string(static_cast<std::size_t>(depth) * 2, ' '); }
 
   const skin::Engine* engine_;
+  std::optional<std::int64_t> picturePixels_;
   std::ostringstream out_;
   std::map<const wxWindow*, int> ids_;
   int lastId_ = 0;
@@ -175,25 +178,27 @@ class Writer {
 
 }  // namespace
 
-bool WindowReport::watchFromEnvironment(SignalWatcher& signals) {
+bool WindowReport::watchFromEnvironment(SignalWatcher& signals, std::function<std::int64_t()> picturePixels) {
   const char* variable = std::getenv(kVariable);
   const std::string path = variable != nullptr ? variable : "";
-  signals.watch(signal(), [path] {
-    if (!path.empty() && !write(path))
-      std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
+  signals.watch(signal(), [path, picturePixels = std::move(picturePixels)] {
+    if (path.empty()) return;
+    const std::optional<std::int64_t> pixels =
+        picturePixels ? std::optional<std::int64_t>(picturePixels()) : std::nullopt;
+    if (!write(path, pixels)) std::fprintf(stderr, "kestrane: cannot write the window report to %s\n", path.c_str());
   });
   return !path.empty();
 }
 
-std::string WindowReport::describe(const skin::Engine* engine) {
+std::string WindowReport::describe(const skin::Engine* engine, std::optional<std::int64_t> picturePixels) {
   // The toolkit complains of coordinates asked of hidden windows; their report says "shown=no".
   wxLogNull quiet;
-  return Writer(engine).run();
+  return Writer(engine, picturePixels).run();
 }
 
-bool WindowReport::write(const std::string& path) {
+bool WindowReport::write(const std::string& path, std::optional<std::int64_t> picturePixels) {
   const SkinForm* form = skinForm();
-  return platform::writeFileAtomically(path, describe(form != nullptr ? &form->engine() : nullptr)).ok();
+  return platform::writeFileAtomically(path, describe(form != nullptr ? &form->engine() : nullptr, picturePixels)).ok();
 }
 
 }  // namespace kestrane

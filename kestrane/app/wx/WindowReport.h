@@ -9,6 +9,7 @@
 //   window id=N parent=N class=C type="T" name="S" label="S" rect=X,Y,W,H [client=X,Y,W,H]
 //          shown=yes|no [active=yes] [focus=yes] [text="S"]
 //   object window=N kind=K name="S" [text="S"] rect=X,Y,W,H shown=yes|no [checked=yes|no]
+//   [pictures pixels=N]
 //   focus window=N|none app-active=yes|no scale=F
 // Windows come depth first from each top-level window, indented two blanks a level, each with
 // the named objects of the skin form bound to it (depth first, indented one level more). A window
@@ -17,8 +18,12 @@
 // client area; a window that edits text tells the text it holds, and one that draws its own text
 // (a text area, a strip of tabs) what it shows, a line each. A light window
 // (skin/wx/LightWindows.h) is told as a window with class=light after the child windows of the
-// window it lies on. Quoted texts escape '"', '\' and line ends with a backslash.
+// window it lies on. The pictures line tells the pixels of the decoded pictures the program
+// holds, where it is given them. Quoted texts escape '"', '\' and line ends with a backslash.
 #include <csignal>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace kestrane {
@@ -38,14 +43,15 @@ class WindowReport {
   // SIGUSR1 then ends the program).
   static int signal() { return SIGRTMIN + 5; }
 
-  // Has every report signal write the report to the file the variable names; false without the
-  // variable, and the signal then does nothing (its default would end the program).
-  static bool watchFromEnvironment(SignalWatcher& signals);
+  // Has every report signal write the report to the file the variable names, with the pixels
+  // picturePixels tells (none: no pictures line); false without the variable, and the signal then
+  // does nothing (its default would end the program).
+  static bool watchFromEnvironment(SignalWatcher& signals, std::function<std::int64_t()> picturePixels = {});
 
   // The report of every window as it is now; forms are looked up in engine (null: none).
-  static std::string describe(const skin::Engine* engine);
+  static std::string describe(const skin::Engine* engine, std::optional<std::int64_t> picturePixels = {});
   // Writes the report of now to path, with the forms of the skin host; false when it could not.
-  static bool write(const std::string& path);
+  static bool write(const std::string& path, std::optional<std::int64_t> picturePixels = {});
 };
 
 }  // namespace kestrane

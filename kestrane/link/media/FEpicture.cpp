@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kestrane/core/messages/DebugLog.h"
@@ -66,11 +67,21 @@ FEpicture::FEpicture(std::string thumbUrl, std::string fullUrl)
 
 FEpicture::~FEpicture() {
   alive_.reset();
-  if (thumbImage_ && PictureCache::exists()) PictureCache::instance().release(thumbUrl_);
   closePopup();
-  // The thumbnail belongs to the text view, which destroys it with the paragraph; it only stops
-  // telling this picture.
-  if (thumbWindow_ != 0) pictureWindows().forgetEvents(thumbWindow_);
+  // The thumbnail is this picture's: it goes with it, and its picture's share of the budget as the
+  // window lets go of it.
+  if (thumbWindow_ != 0) {
+    PictureWindows& windows = pictureWindows();
+    windows.forgetEvents(thumbWindow_);
+    leaveTheText(thumbWindow_);
+    windows.destroyWindow(thumbWindow_);
+  }
+  if (thumbImage_ && PictureCache::exists()) PictureCache::instance().release(thumbUrl_);
+}
+
+void FEpicture::leaveTheText(WindowId thumbnail) {
+  // A paragraph that went took the thumbnail's place with it.
+  if (!isOrphan()) window()->removeEmbeddedWindow(thumbnail);
 }
 
 void FEpicture::start(ScrollTextWindow& window, Paragraph& paragraph) {
@@ -195,7 +206,7 @@ void FEpicture::onPopupDestroyed() {
 }
 
 void FEpicture::onThumbnailDestroyed() {
-  thumbWindow_ = 0;
+  leaveTheText(std::exchange(thumbWindow_, 0));
   end();
 }
 

@@ -2,7 +2,8 @@
 // A picture of the server in a stream window: a thumbnail window below its paragraph's lines,
 // fetched from the portal (or taken from the picture cache), and, while the pointer rests on it,
 // the full picture in a pop-up that grows from the thumbnail's size to its own and shrinks back
-// away when the pointer leaves it. A picture lives as long as its paragraph or its thumbnail.
+// away when the pointer leaves it. A picture lives as long as its paragraph or its thumbnail, and
+// its thumbnail, which it makes, no longer than it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,8 @@ class FEpicture : public ParagraphReference, public UrlReader, public PictureEve
   void createThumbnailWindow();
   void zoomStep();
   void closePopup();
+  // The text no longer keeps a place for the thumbnail.
+  void leaveTheText(WindowId thumbnail);
   // Leaves the pictures' list, which destroys it: nothing may run after this.
   void end();
 

@@ -41,14 +41,16 @@ class PictureWindows : public virtual WindowPrimitives {
   // Decodes the bytes of a downloaded picture; done runs later on the UI thread, never inside the
   // call, with the picture or null when the bytes are no picture of a sensible size.
   virtual void decode(std::string /*bytes*/, Decoded /*done*/) {}
-  // A shown window inside parent at (0, 0), the picture's size, drawing it.
+  // A shown window inside parent at (0, 0), the picture's size, drawing it on the window's
+  // background colour (which shows where the picture is transparent).
   virtual WindowId createThumbnail(WindowId /*parent*/, std::shared_ptr<DecodedPicture> /*picture*/,
                                    PictureEvents* /*events*/) {
     return 0;
   }
   // A shown window of its own over the program's windows (no window clips it; it takes no
-  // focus), at screenRect, drawing the picture stretched over itself; it stays with the top-level
-  // window of owner. Its rect is a screen rect, as a top-level window's is.
+  // focus), at screenRect, drawing the picture stretched over itself on owner's background colour;
+  // it stays with the top-level window of owner. Its rect is a screen rect, as a top-level
+  // window's is.
   virtual WindowId createPopup(WindowId /*owner*/, const EdgeRect& /*screenRect*/,
                                std::shared_ptr<DecodedPicture> /*picture*/, PictureEvents* /*events*/) {
     return 0;

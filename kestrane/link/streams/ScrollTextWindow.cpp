@@ -96,7 +96,7 @@ ScrollTextWindow::~ScrollTextWindow() {
 
 void ScrollTextWindow::settingsChanged(std::uint32_t flags) {
   if (!hasWindows()) shown_ = isVisibleSetting();
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   if (hasWindows()) applySettings();
   ContentWindow::settingsChanged(flags);
 }
@@ -165,7 +165,7 @@ void ScrollTextWindow::setBackground(const std::string& color) {
     WindowSettingsEdit edit(*this);
     edit.set("bgcolor", color);
   }
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   view_.invalidateAll();
 }
 
@@ -282,7 +282,7 @@ void ScrollTextWindow::create(WindowId parent, int x, int y) {
   LinkDrag::instance().addTarget(textArea_, this);
   windows.show(frameWindow_, true);
   windows.show(scrollBar_, true);
-  ContentWindow::setBackground(backgroundColor());
+  showBackground();
   if (WindowsPanel* panel = WindowsPanel::existing()) panel->updateRowChecks(this);
   updateScrollBar();
 }
@@ -387,7 +387,12 @@ void ScrollTextWindow::moveEmbedded(skin::WindowId window, int x, int y) {
   windows.setRect(window, {x, y, x + at.width(), y + at.height()});
 }
 
-void ScrollTextWindow::destroyEmbedded(skin::WindowId window) { frameWindows().destroyWindow(window); }
+// Also where the pictures draw nothing (a GIF's transparent pixels).
+void ScrollTextWindow::showBackground() {
+  const ColorRef color = backgroundColor();
+  ContentWindow::setBackground(color);
+  for (const EmbeddedWindow& e : view_.embeddedWindows()) textAreaWindows().setBackgroundColor(e.window, color);
+}
 
 void ScrollTextWindow::measuringFailed() {
   // The program cannot show text any more; it ends in order, the settings saved, once this call
@@ -396,8 +401,11 @@ void ScrollTextWindow::measuringFailed() {
 }
 
 void ScrollTextWindow::addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height) {
+  textAreaWindows().setBackgroundColor(window, backgroundColor());
   view_.addEmbeddedWindow(paragraph, window, width, height);
 }
+
+void ScrollTextWindow::removeEmbeddedWindow(WindowId window) { view_.removeEmbeddedWindow(window); }
 
 int ScrollTextWindow::lineStep() { return view_.regularFont().textHeight() + 1; }
 

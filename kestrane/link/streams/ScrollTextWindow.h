@@ -171,8 +171,11 @@ class ScrollTextWindow : public ContentWindow,
   // Lays everything out again keeping what the user reads (fonts, width, time stamps, components).
   void relayoutKeepingView() { view_.relayoutKeepingView(); }
   std::string getSelectionText() const;
-  // A picture below its paragraph's lines.
+  // A window (a picture) placed beside its paragraph's lines, on the text's background. It stays
+  // its maker's, which destroys it when the paragraph goes (it hears so as the paragraph's
+  // reference), or takes it out here when it destroys it sooner.
   void addEmbeddedWindow(const Paragraph& paragraph, WindowId window, int width, int height);
+  void removeEmbeddedWindow(WindowId window);
   // The line step of scrolling: the regular font's height plus one.
   int lineStep();
 
@@ -193,7 +196,6 @@ class ScrollTextWindow : public ContentWindow,
   bool moveUp(int pixels) override;
   void scrollStateChanged() override;
   void moveEmbedded(skin::WindowId window, int x, int y) override;
-  void destroyEmbedded(skin::WindowId window) override;
   void paragraphGoing(Paragraph& paragraph) override;
   void measuringFailed() override;
   skin::WindowId linkWindow() const override { return textArea_; }
@@ -223,6 +225,7 @@ class ScrollTextWindow : public ContentWindow,
   // Lines rendered here reach the running scripts: this is "smain", or its ifClosed names lead there.
   bool feedsScripts() const;
   void toggleSetting(const char* attribute, bool& flag);
+  void showBackground();
   void writeFont(const char* child, const TeskFont& font);
   void endDrag();
   void dragTick();

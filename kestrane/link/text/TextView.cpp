@@ -9,6 +9,15 @@
 #include "kestrane/link/text/TextSelection.h"
 
 namespace kestrane {
+namespace {
+
+// Embedded windows by their paragraphs' order.
+struct SerialOrder {
+  bool operator()(const EmbeddedWindow& e, std::uint64_t serial) const { return e.paragraph->serial < serial; }
+  bool operator()(std::uint64_t serial, const EmbeddedWindow& e) const { return serial < e.paragraph->serial; }
+};
+
+}  // namespace
 
 std::string timeStampText(std::int64_t epochSeconds) {
   // A cache: the text changes once a minute, so the last one made is kept.
@@ -77,6 +86,11 @@ bool TextView::contains(const Paragraph* paragraph) const {
 }
 
 void TextView::paragraphGoing(Paragraph& paragraph) {
+  // Its pictures leave their places; their makers end the windows as they hear of it.
+  if (!embedded_.empty()) {
+    const auto [first, last] = std::equal_range(embedded_.begin(), embedded_.end(), paragraph.serial, SerialOrder{});
+    embedded_.erase(first, last);
+  }
   host_.paragraphGoing(paragraph);
   if (const auto& links = paragraph.links(); !links.empty()) {
     if (auto hovered = hoverLink(); hovered && std::find(links.begin(), links.end(), hovered) != links.end())
@@ -155,7 +169,6 @@ void TextView::clear() {
   open_ = nullptr;
   scrolledBack_ = false;
   columnMode_ = false;
-  for (const EmbeddedWindow& e : embedded_) host_.destroyEmbedded(e.window);
   embedded_.clear();
   for (Paragraph& p : paragraphs_) paragraphGoing(p);
   TextSelection::instance().forget(*this);
@@ -249,14 +262,6 @@ int TextView::trimScrollBack(std::size_t limit) {
     // A trimmed format switch still holds for what follows it.
     if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());
     // Pictures, components and links let go first; the lines go next, the paragraph last.
-    for (auto it = embedded_.begin(); it != embedded_.end();) {
-      if (it->paragraph == &oldest) {
-        host_.destroyEmbedded(it->window);
-        it = embedded_.erase(it);
-      } else {
-        ++it;
-      }
-    }
     paragraphGoing(oldest);
     TextSelection& selection = TextSelection::instance();
     while (!lines_.empty() && lines_.front().paragraph == &oldest) {
@@ -325,18 +330,19 @@ const EmbeddedWindow* TextView::embeddedOf(const Paragraph* paragraph) const {
 }
 
 void TextView::addEmbeddedWindow(const Paragraph& paragraph, skin::WindowId window, int width, int height) {
-  // Below the last line of the paragraphs before it, and below any earlier picture.
-  std::int64_t top = offset_;
-  for (const LayoutLine& l : lines_) {
-    if (l.paragraph->serial < paragraph.serial) top = l.top + l.height;
-  }
-  for (const EmbeddedWindow& e : embedded_) top = std::max(top, e.top + e.height);
-  EmbeddedWindow record{window, &paragraph, top, width, height};
-  auto at = std::upper_bound(embedded_.begin(), embedded_.end(), top,
-                             [](std::int64_t y, const EmbeddedWindow& e) { return y < e.top; });
-  embedded_.insert(at, record);
-  const bool atEnd = viewAtEnd();
-  relayoutAll(atEnd);
+  // A picture may come after pictures of later paragraphs: its place is its paragraph's, and the
+  // layout gives it its top, moving what follows below it.
+  const auto at = std::upper_bound(embedded_.begin(), embedded_.end(), paragraph.serial, SerialOrder{});
+  embedded_.insert(at, EmbeddedWindow{window, &paragraph, 0, width, height});
+  relayoutAll(viewAtEnd());
+}
+
+void TextView::removeEmbeddedWindow(skin::WindowId window) {
+  const auto it = std::find_if(embedded_.begin(), embedded_.end(),
+                               [window](const EmbeddedWindow& e) { return e.window == window; });
+  if (it == embedded_.end()) return;
+  embedded_.erase(it);
+  relayoutAll(viewAtEnd());
 }
 
 void TextView::placeEmbeddedWindows() {

@@ -41,7 +41,9 @@ struct LayoutLine {
   bool columnFont = false;
 };
 
-// A window placed between the lines (a picture), below the paragraph that owns it.
+// A window placed between the lines (a picture), from the top of the paragraph that owns it (a
+// paragraph's several ones one below the other). The view only places it: the window stays its
+// maker's, which destroys it when it hears that the paragraph went.
 struct EmbeddedWindow {
   skin::WindowId window = 0;
   const Paragraph* paragraph = nullptr;
@@ -70,9 +72,8 @@ class TextViewHost {
   virtual bool moveUp(int /*pixels*/) { return false; }
   // The document height or the view position changed: the scroll bar follows.
   virtual void scrollStateChanged() {}
-  // An embedded window moves to (x, y) in the text area, or is destroyed.
+  // An embedded window moves to (x, y) in the text area.
   virtual void moveEmbedded(skin::WindowId /*window*/, int /*x*/, int /*y*/) {}
-  virtual void destroyEmbedded(skin::WindowId /*window*/) {}
   // The paragraph leaves the window (trimmed, taken back, cleared): whatever points into it must
   // let go now; the paragraph itself is deleted afterwards.
   virtual void paragraphGoing(Paragraph& /*paragraph*/) {}
@@ -182,7 +183,11 @@ class TextView {
   void scrollTo(int position);
 
   // --- pictures
+  // Places a window below the lines before the paragraph, whenever it comes: the paragraphs from
+  // there on are laid out again. Its record goes with the paragraph.
   void addEmbeddedWindow(const Paragraph& paragraph, skin::WindowId window, int width, int height);
+  // Its maker ended the window before its paragraph went: the text closes up.
+  void removeEmbeddedWindow(skin::WindowId window);
   const std::vector<EmbeddedWindow>& embeddedWindows() const { return embedded_; }
   void placeEmbeddedWindows();
 
@@ -250,6 +255,8 @@ class TextView {
   int viewPosition_ = 0;
   bool scrolledBack_ = false;
   std::optional<std::uint64_t> anchorLine_;
+  // In the order of their paragraphs (a paragraph's own in the order they came), which is their
+  // order down the document.
   std::vector<EmbeddedWindow> embedded_;
   // The open paragraph's lines between detachOpenLines and extendOpenParagraph.
   std::vector<LayoutLine> detached_;

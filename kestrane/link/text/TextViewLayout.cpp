@@ -98,26 +98,28 @@ void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle,
 }
 
 void TextView::layoutFrom(std::size_t firstParagraph) {
-  // The picture placed last is what lines flow beside; a picture goes below the lines before its
-  // paragraph, and the lines after it start below it where it reaches further.
-  const EmbeddedWindow* current = nullptr;
-  std::size_t nextEmbedded = 0;
+  // A paragraph's pictures stand one below the other from its top, its lines beside them; the
+  // lines after it start below the lowest.
+  std::size_t next = 0;
   if (firstParagraph < paragraphs_.size()) {
     const std::uint64_t serial = paragraphs_[firstParagraph].serial;
-    while (nextEmbedded < embedded_.size() && embedded_[nextEmbedded].paragraph->serial < serial)
-      current = &embedded_[nextEmbedded++];
+    while (next < embedded_.size() && embedded_[next].paragraph->serial < serial) ++next;
   }
   for (std::size_t i = firstParagraph; i < paragraphs_.size(); ++i) {
     Paragraph& p = paragraphs_[i];
-    EmbeddedWindow* own = nextEmbedded < embedded_.size() && embedded_[nextEmbedded].paragraph == &p
-                              ? &embedded_[nextEmbedded++]
-                              : nullptr;
-    if (own != nullptr) {
-      own->top = bottom_;
-      current = own;
+    if (next == embedded_.size() || embedded_[next].paragraph != &p) {
+      layoutParagraph(p, nullptr);
+      continue;
     }
-    layoutParagraph(p, current);
-    if (own != nullptr && own->top + own->height > bottom_) bottom_ = own->top + own->height;
+    EmbeddedWindow beside{0, &p, bottom_, 0, 0};
+    for (; next < embedded_.size() && embedded_[next].paragraph == &p; ++next) {
+      EmbeddedWindow& picture = embedded_[next];
+      picture.top = beside.top + beside.height;
+      beside.height += picture.height;
+      beside.width = std::max(beside.width, picture.width);
+    }
+    layoutParagraph(p, &beside);
+    bottom_ = std::max(bottom_, beside.top + beside.height);
   }
 }
 

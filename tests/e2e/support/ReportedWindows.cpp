@@ -1,6 +1,7 @@
 #include "e2e/support/ReportedWindows.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -75,6 +76,10 @@ std::optional<ReportedWindows> ReportedWindows::parse(const std::string& text, s
     std::map<std::string, std::string> fields;
     if (!fieldsOf(line, head, fields)) return fail("not understood");
     auto yes = [&](const char* key) { return fields[key] == "yes"; };
+    if (head == "pictures") {
+      report.picturePixels_ = std::atoll(fields["pixels"].c_str());
+      continue;
+    }
     if (head == "focus") {
       report.focusId_ = fields["window"] == "none" ? 0 : std::atoi(fields["window"].c_str());
       report.appActive_ = yes("app-active");

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own report of its windows (kestrane/app/wx/WindowReport.h has the format),
 // parsed: what a test asks of it is where the window named X (with label Y) is, whether it is
-// shown, where a skin object inside a window is, and which window has the keyboard focus.
+// shown, where a skin object inside a window is, which window has the keyboard focus, and what the
+// program's decoded pictures hold.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class ReportedWindows {
   const std::string& text() const { return text_; }
   bool appActive() const { return appActive_; }
   double scale() const { return scale_; }
+  // The pixels of the decoded pictures the program holds; none when the report does not tell.
+  std::optional<long long> picturePixels() const { return picturePixels_; }
 
   // The first window of that name (and label, when given), depth first.
   const ReportedWindow* window(std::string_view name, std::optional<std::string_view> label = {}) const;
@@ -52,6 +55,7 @@ class ReportedWindows {
   int focusId_ = 0;
   bool appActive_ = false;
   double scale_ = 1;
+  std::optional<long long> picturePixels_;
 };
 
 }  // namespace kestrane::e2e

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -46,8 +47,8 @@ wxSize largestScreen() {
   return largest;
 }
 
-// What both picture windows keep: the picture they draw stretched over themselves, and the
-// events they tell of the mouse and of their end.
+// What both picture windows keep: the picture they draw stretched over themselves, on their
+// background where it is transparent, and the events they tell of the mouse and of their end.
 class PictureSurface {
  public:
   PictureSurface(std::shared_ptr<DecodedPicture> picture, PictureEvents* events)
@@ -60,11 +61,14 @@ class PictureSurface {
  protected:
   void paint(wxWindow& window) {
     wxPaintDC dc(&window);
+    dc.SetBackground(wxBrush(window.GetBackgroundColour()));
+    dc.Clear();
     const wxBitmap& bitmap = picture_->bitmap();
     const wxSize size = window.GetClientSize();
     if (!bitmap.IsOk() || size.x <= 0 || size.y <= 0) return;
     dc.SetUserScale(static_cast<double>(size.x) / bitmap.GetWidth(), static_cast<double>(size.y) / bitmap.GetHeight());
-    dc.DrawBitmap(bitmap, 0, 0);
+    // A GIF's transparent colour is its mask's: drawn, it would show as the magenta it was made.
+    dc.DrawBitmap(bitmap, 0, 0, true);
   }
   PictureEvents* events() const { return events_; }
   PictureEvents* takeEvents() { return std::exchange(events_, nullptr); }
@@ -201,6 +205,8 @@ WindowId WxPictureWindows::createPopup(WindowId owner, const EdgeRect& screenRec
   wxWindow* top = of != nullptr ? wxGetTopLevelParent(of) : nullptr;
   if (top == nullptr || !picture) return 0;
   auto* window = new ZoomWindow(top, wxRectOf(screenRect), std::move(picture), events);
+  // The thumbnail's background grows with it.
+  window->SetBackgroundColour(of->GetBackgroundColour());
   window->Show();
   return idOf(window);
 }

@@ -1,6 +1,6 @@
 // The window report: one line a window, depth first under its top-level window, with its name,
-// label, screen rectangle and whether it is shown (and a field's text), and a last line naming the
-// focused window.
+// label, screen rectangle and whether it is shown (and a field's text), the pixels the decoded
+// pictures hold when given, and a last line naming the focused window.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -34,6 +34,7 @@ TEST(WindowReport, NamesLabelsPlacesAndTheFocusOfEveryWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const std::string report = WindowReport::describe(nullptr);
+  const std::string withPictures = WindowReport::describe(nullptr, 120000);
   const wxRect at = inner->GetScreenRect();
   frame->Destroy();
   wxYield();
@@ -52,6 +53,9 @@ TEST(WindowReport, NamesLabelsPlacesAndTheFocusOfEveryWindow) {
   EXPECT_NE(report.find("name=\"Hidden\""), std::string::npos) << report;
   EXPECT_NE(report.find("shown=no\n"), std::string::npos) << report;
   EXPECT_NE(report.find("\nfocus window=3 "), std::string::npos) << report;
+  // What the decoded pictures hold, where the program tells it.
+  EXPECT_EQ(report.find("\npictures "), std::string::npos) << report;
+  EXPECT_NE(withPictures.find("\npictures pixels=120000\nfocus window=3 "), std::string::npos) << withPictures;
   // A field tells what it holds.
   EXPECT_NE(report.find("name=\"Field\""), std::string::npos) << report;
   EXPECT_NE(report.find(" text=\"/tmp/a \\\"b\\\".xml\"\n"), std::string::npos) << report;

@@ -2,6 +2,7 @@
 // decode, and the full picture zooming in a pop-up over it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,42 @@ TEST_F(PicturesTest, ADecodedThumbnailShowsBelowItsParagraphAndTheCacheSharesIt)
   story()->clear();
   EXPECT_EQ(FEpicture::count(), 0u);
   EXPECT_EQ(PictureCache::instance().size(), 0u);
+}
+
+// A thumbnail is its picture's: however its paragraph goes, the window goes with the picture and
+// the cache's entry, and the text keeps no place for it.
+TEST_F(PicturesTest, AThumbnailGoesWithItsParagraphHoweverThatGoes) {
+  ContentWindow::markSetupDone();
+  const struct {
+    const char* what;
+    std::function<void(ScrollTextWindow&)> go;
+  } cases[] = {
+      {"the window cleared", [](ScrollTextWindow&) { serverLine("<clearStream id='pics'/>"); }},
+      {"the scroll-back trimmed",
+       [](ScrollTextWindow& w) {
+         w.setScrollBackLimit(2);
+         for (const char* line : {"one", "two", "three"})
+           serverLine(std::string("<pushStream id='pics'/>") + line + "<popStream/>");
+       }},
+      {"the window closed", [](ScrollTextWindow& w) { StreamRegistry::instance().destroy(&w); }},
+  };
+  for (const auto& c : cases) {
+    serverLine("<streamWindow id='pics' title='Pictures'/>");
+    ScrollTextWindow* window = findStreamWindow("spics");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->textArea(), 0u);
+    serverLine("<pushStream id='pics'/>A map.<resource picture=\"abc\"/><popStream/>");
+    ASSERT_TRUE(downloads->complete(art("abc_t.jpg"), FakePictureWindows::bytesOf(40, 30), "image/jpeg"));
+    pictures->finishDecoding();
+    ASSERT_EQ(pictures->windowsOf(false).size(), 1u) << c.what;
+    c.go(*window);
+    EXPECT_TRUE(pictures->windowsOf(false).empty()) << c.what;
+    EXPECT_EQ(FEpicture::count(), 0u) << c.what;
+    EXPECT_EQ(PictureCache::instance().size(), 0u) << c.what;
+    if (ScrollTextWindow* left = findStreamWindow("spics")) {
+      EXPECT_TRUE(left->view().embeddedWindows().empty()) << c.what;
+    }
+  }
 }
 
 TEST_F(PicturesTest, WhatIsNoPictureIsDroppedWithADebugLineAndNoCacheEntry) {

@@ -1,6 +1,9 @@
 // Laying paragraphs out: word wrap, time stamps, the scroll-back, finding lines, the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "kestrane/link/text/TextMeasurer.h"
 #include "support/kestrane/link/text/RecordingCanvas.h"
 #include "tests/kestrane/link/text/TextViewFixture.h"
@@ -322,6 +325,88 @@ TEST_F(TextLayoutTest, EveryRowOfAPaintIsFilledAlsoBesideAPictureTallerThanItsLi
                             f.rect.left <= area.left && f.rect.right >= area.right);
       EXPECT_TRUE(filled) << "row " << y << " of the paint of " << area.top << " to " << area.bottom;
     }
+  }
+}
+
+// Whatever order pictures come in, each stands from the top of its paragraph (a paragraph's
+// several ones one below the other) with its paragraph's lines beside it, and what follows below.
+TEST_F(TextLayoutTest, APictureTakesItsParagraphsPlaceWhateverOrderThePicturesComeIn) {
+  struct Picture {
+    std::size_t paragraph;
+    int width, height;
+    std::int64_t top;  // expected
+  };
+  struct Case {
+    const char* what;
+    std::vector<Picture> pictures;  // in the order they come
+    std::vector<std::int64_t> lineTops;
+    std::vector<int> lineLefts;
+  };
+  const Case cases[] = {
+      {"a picture coming after a later paragraph's",
+       {{3, 40, 2 * kLine, 5 * kLine}, {1, 40, 3 * kLine, kLine}},
+       {0, kLine, 4 * kLine, 5 * kLine, 7 * kLine},
+       {0, 40, 0, 40, 0}},
+      {"two pictures of one paragraph",
+       {{1, 40, 2 * kLine, kLine}, {1, 60, 2 * kLine, 3 * kLine}},
+       {0, kLine, 5 * kLine, 6 * kLine, 7 * kLine},
+       {0, 60, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    view.clear();
+    std::vector<Paragraph*> added;
+    for (const char* text : {"a", "b", "c", "d", "e"}) added.push_back(&addText(text));
+    skin::WindowId window = 70;
+    for (const Picture& p : c.pictures) view.addEmbeddedWindow(*added[p.paragraph], ++window, p.width, p.height);
+
+    std::vector<std::int64_t> tops;
+    std::vector<int> lefts;
+    for (const LayoutLine& l : view.lines()) {
+      tops.push_back(l.top - view.offset());
+      lefts.push_back(l.left);
+    }
+    EXPECT_EQ(tops, c.lineTops) << c.what;
+    EXPECT_EQ(lefts, c.lineLefts) << c.what;
+    for (const Picture& p : c.pictures) {
+      const auto placed =
+          std::find_if(view.embeddedWindows().begin(), view.embeddedWindows().end(),
+                       [&](const EmbeddedWindow& e) { return e.height == p.height && e.width == p.width; });
+      ASSERT_NE(placed, view.embeddedWindows().end()) << c.what;
+      EXPECT_EQ(placed->top - view.offset(), p.top) << c.what << ": the picture of paragraph " << p.paragraph;
+    }
+  }
+}
+
+// A picture's place goes with its paragraph however it goes, and with its window when its maker
+// ends that sooner: what follows lies right below the lines before it.
+TEST_F(TextLayoutTest, APicturesPlaceGoesWithItsParagraphOrItsWindow) {
+  const struct {
+    const char* what;
+    bool pictureLast;  // the paragraph with the picture is the last one, else the second of three
+    std::function<void(TextView&, Paragraph& pictured)> go;
+  } cases[] = {
+      {"trimmed", false, [](TextView& v, Paragraph&) { v.trimScrollBack(1); }},
+      {"taken back open", true,
+       [](TextView& v, Paragraph& pictured) {
+         v.setOpenParagraph(&pictured);
+         v.takeOpenParagraph();
+       }},
+      {"cleared", false, [](TextView& v, Paragraph&) { v.clear(); }},
+      {"its window ended", false, [](TextView& v, Paragraph&) { v.removeEmbeddedWindow(77); }},
+  };
+  for (const auto& c : cases) {
+    view.clear();
+    addText("a");
+    Paragraph& second = addText("b");
+    Paragraph& pictured = c.pictureLast ? addText("c") : second;
+    view.addEmbeddedWindow(pictured, 77, 40, 3 * kLine);
+    if (!c.pictureLast) addText("c");
+    c.go(view, pictured);
+    EXPECT_TRUE(view.embeddedWindows().empty()) << c.what;
+    addText("after");
+    const std::size_t n = view.lineCount();
+    EXPECT_EQ(view.line(n - 1).top, n == 1 ? view.offset() : view.line(n - 2).top + kLine) << c.what;
+    EXPECT_EQ(view.line(n - 1).left, 0) << c.what;
   }
 }
 

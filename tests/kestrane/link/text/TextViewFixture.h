@@ -25,14 +25,12 @@ class RecordingViewHost : public TextViewHost {
     going.emplace_back(paragraph.text());
     if (onGoing) onGoing(paragraph);
   }
-  void destroyEmbedded(skin::WindowId window) override { destroyed.push_back(window); }
   void measuringFailed() override { ++failures; }
 
   std::vector<EdgeRect> invalidated;
   std::vector<std::string> going;
   // Called as each paragraph is about to go, to look at the view at that moment.
   std::function<void(Paragraph&)> onGoing;
-  std::vector<skin::WindowId> destroyed;
   int scrollChanges = 0;
   int failures = 0;
 };

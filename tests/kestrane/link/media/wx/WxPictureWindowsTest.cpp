@@ -127,6 +127,40 @@ TEST_F(WxPictureWindowsTest, APictureIsKeptNoLargerThanTheScreenAndOneBeyondTheB
       << services.debug->text();
 }
 
+// A GIF's transparent pixels show the background the text gives its thumbnail, in the thumbnail
+// and in its zoom, never the magenta the decoding made them.
+TEST_F(WxPictureWindowsTest, AGifsTransparentPixelsShowTheTextsBackground) {
+  // Left half transparent (index 0), right half index 3.
+  GifPicture gif;
+  gif.width = 40;
+  gif.height = 30;
+  for (int y = 0; y < gif.height; ++y)
+    for (int x = 0; x < gif.width; ++x) gif.indices.push_back(x < gif.width / 2 ? 0 : 3);
+  gif.transparent = 0;
+  const std::shared_ptr<DecodedPicture> decoded = windows.decodeNow(gifOf(gif));
+  ASSERT_NE(decoded, nullptr);
+  const wxColour background(10, 20, 200);
+  const wxColour opaque(3, 252, 7);
+  const WindowId thumb = windows.createThumbnail(idOf(textArea), decoded, nullptr);
+  ASSERT_NE(thumb, 0u);
+  windows.setBackgroundColor(thumb, 10 | 20 << 8 | 200 << 16);
+  const EdgeRect at = windows.screenRect(thumb);
+  const auto shows = [](const wxPoint& point, const wxColour& colour) {
+    return settle([&] { return onScreen(point) == colour; });
+  };
+  EXPECT_TRUE(shows({at.left + 5, at.top + 5}, background))
+      << "the thumbnail shows " << onScreen({at.left + 5, at.top + 5}).GetAsString().ToStdString();
+  EXPECT_TRUE(shows({at.right - 5, at.top + 5}, opaque));
+
+  const EdgeRect zoom{at.left, at.top, at.left + 200, at.top + 150};
+  const WindowId popup = windows.createPopup(thumb, zoom, decoded, nullptr);
+  ASSERT_NE(popup, 0u);
+  EXPECT_TRUE(shows({zoom.left + 20, zoom.bottom - 20}, background))
+      << "the zoom shows " << onScreen({zoom.left + 20, zoom.bottom - 20}).GetAsString().ToStdString();
+  EXPECT_TRUE(shows({zoom.right - 20, zoom.bottom - 20}, opaque));
+  windows.destroyWindow(popup);
+}
+
 TEST_F(WxPictureWindowsTest, TheZoomOfAThumbnailInASmallTextAreaShowsWholeOverTheWindows) {
   const WindowId thumb = windows.createThumbnail(idOf(textArea), picture(40, 30, *wxGREEN), nullptr);
   ASSERT_NE(thumb, 0u);

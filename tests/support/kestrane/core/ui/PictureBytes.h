@@ -36,6 +36,21 @@ inline std::string bmpBytes(std::int32_t width, std::int32_t height, int bitsPer
   return bytes;
 }
 
+// A 24-bit BMP of width x height pixels of one colour.
+inline std::string bmpOfColour(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  std::string bytes = bmpBytes(width, height, 24, 0, row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = 54 + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x) * 3;
+      bytes[at] = static_cast<char>(blue);
+      bytes[at + 1] = static_cast<char>(green);
+      bytes[at + 2] = static_cast<char>(red);
+    }
+  }
+  return bytes;
+}
+
 // 1,208 bytes claiming 8,192 x 8,190 pixels of 8 bits in RLE8: a zero palette, 64 runs of 16
 // pixels, the end of the bitmap. Decoded whole, they take hundreds of megabytes.
 inline std::string rle8Bomb() {
