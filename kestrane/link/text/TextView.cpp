@@ -115,17 +115,23 @@ bool TextView::detachOpenLines() {
   if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open || !open->isBareText() ||
       !embedded_.empty() || open->lineCount == 0 || open->squeezed())
     return false;
+  // Its lines are the last ones of the document.
+  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != lines_.size())
+    return false;
+  // The lines before its last hold the same text once more is added: only the last is laid out
+  // again, so that a line continued piece by piece costs each piece, not the line so far. A time
+  // stamp at the end of the text changes with the time: then all of it is laid out again.
+  const std::size_t keep = lines_.size() - (showTimeStamps_ ? open->lineCount : 1);
   std::int64_t removed = 0;
-  std::size_t keep = lines_.size();
-  while (keep > 0 && lines_[keep - 1].paragraph == open) removed += lines_[--keep].height;
-  if (lines_.size() - keep != open->lineCount) return false;
+  for (std::size_t i = keep; i < lines_.size(); ++i) removed += lines_[i].height;
   const bool atEnd = viewAtEnd();
   const std::int64_t heightAfter = std::clamp<std::int64_t>(bottom_ - removed - offset_, 1, 1 << 30);
   // Taking the lines out would scroll the view there: that is takeOpenParagraph's to do.
   if (!atEnd && heightAfter <= viewPosition_) return false;
   paragraphGoing(*open);
   const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
-  detached_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
+  detachedFrom_ = keep == lines_.size() - open->lineCount ? 0 : lines_[keep].offset;
+  open->lineCount -= static_cast<std::uint32_t>(lines_.size() - keep);
   removeLinesAfter(keep);
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
                     static_cast<int>(std::clamp<std::int64_t>(stripTop + removed, 0, 1 << 30))});
@@ -136,18 +142,11 @@ bool TextView::detachOpenLines() {
 Paragraph& TextView::extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style) {
   Paragraph& p = paragraphs_.back();
   p.extendBareText(more, time, style);
-  // A time stamp at the end of the text changes with the time: then all of it is laid out again.
-  const std::size_t kept = showTimeStamps_ || detached_.empty() ? 0 : detached_.size() - 1;
-  for (std::size_t i = 0; i < kept; ++i) {
-    lines_.push_back(detached_[i]);
-    bottom_ = detached_[i].top + detached_[i].height;
-  }
-  p.lineCount = static_cast<std::uint32_t>(kept);
-  if (kept == 0)
+  if (detachedFrom_ == 0)
     layoutParagraph(p, nullptr);
   else
-    layoutLines(p, nullptr, detached_[kept].offset);
-  detached_.clear();
+    layoutLines(p, nullptr, detachedFrom_);
+  detachedFrom_ = 0;
   return p;
 }
 

@@ -125,9 +125,10 @@ class TextView {
   // there is none.
   std::unique_ptr<TeskDomNode> takeOpenParagraph();
   // Continuing the open paragraph in place, where it is bare text and no picture lies beside the
-  // lines: its lines leave the document as with takeOpenParagraph (false, with nothing changed,
-  // where that would also move the view), then extendOpenParagraph adds the text and lays out
-  // again only from its last line on, as the lines before it hold the same text as before.
+  // lines: its last line leaves the document as with takeOpenParagraph (false, with nothing
+  // changed, where that would also move the view), then extendOpenParagraph adds the text and lays
+  // out again from there, as the lines before it hold the same text as before (with time stamps,
+  // all its lines, as the stamp at the end changes).
   bool detachOpenLines();
   Paragraph& extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style);
   // Empties the document (an empty "output" node is left) and the lines.
@@ -246,8 +247,9 @@ class TextView {
   bool scrolledBack_ = false;
   std::optional<std::uint64_t> anchorLine_;
   std::vector<EmbeddedWindow> embedded_;
-  // The open paragraph's lines between detachOpenLines and extendOpenParagraph.
-  std::vector<LayoutLine> detached_;
+  // Where the open paragraph's text is laid out again from, between detachOpenLines and
+  // extendOpenParagraph (0: all of it).
+  std::uint32_t detachedFrom_ = 0;
 };
 
 // The time of a paragraph as a time stamp shows it ("9:05 PM", local time).
