@@ -35,15 +35,6 @@ struct ClassTable {
 };
 constexpr ClassTable kClasses;
 
-#if defined(__SSE2__)
-// The bytes of the run a 16-byte block's comparisons found, in the positions mask keeps.
-struct BlockClasses {
-  __m128i tag, entity, bell, marker, colon, dot;
-};
-
-inline unsigned bitsOf(__m128i found) { return static_cast<unsigned>(_mm_movemask_epi8(found)); }
-#endif
-
 }  // namespace
 
 LineBytes LineBytes::of(std::string_view text) {
@@ -63,53 +54,29 @@ LineBytes LineBytes::of(std::string_view text) {
 const char* LineBytes::findLineEnd(const char* from, const char* end, LineBytes& seen) {
   std::uint8_t bits = seen.bits_;
 #if defined(__SSE2__)
-  if (end - from >= 16) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i tag = _mm_set1_epi8('<');
-    const __m128i entity = _mm_set1_epi8('&');
-    const __m128i bell = _mm_set1_epi8('\a');
-    const __m128i marker = _mm_set1_epi8('\x1C');
-    const __m128i colon = _mm_set1_epi8(':');
-    const __m128i dot = _mm_set1_epi8('.');
-    // Whole blocks gather what they hold, the byte classes apart, until one holds a line feed.
-    BlockClasses any{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                     _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-    for (; end - from >= 16; from += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const unsigned feeds = bitsOf(_mm_cmpeq_epi8(block, lf));
-      const BlockClasses here{_mm_cmpeq_epi8(block, tag),    _mm_cmpeq_epi8(block, entity), _mm_cmpeq_epi8(block, bell),
-                              _mm_cmpeq_epi8(block, marker), _mm_cmpeq_epi8(block, colon),  _mm_cmpeq_epi8(block, dot)};
-      if (feeds != 0) {
-        // Only the bytes before the line feed count.
-        const unsigned before = (feeds & (0u - feeds)) - 1;
-        const auto take = [&](__m128i all, __m128i block, Byte byte) {
-          if ((bitsOf(all) | (bitsOf(block) & before)) != 0) bits = static_cast<std::uint8_t>(bits | byte);
-        };
-        take(any.tag, here.tag, kTag);
-        take(any.entity, here.entity, kEntity);
-        take(any.bell, here.bell, kBell);
-        take(any.marker, here.marker, kMarker);
-        take(any.colon, here.colon, kColon);
-        take(any.dot, here.dot, kDot);
+  // Sixteen bytes at a time: one test finds whether any of them is a byte asked about or a line
+  // feed, which are few; those alone are looked at one by one. The line feed, the bell and the
+  // marker's first byte are control bytes (below a blank): one comparison finds them all, with the
+  // carriage return and tabs, which stand for nothing.
+  const __m128i control = _mm_set1_epi8(0x1F);
+  const __m128i tag = _mm_set1_epi8('<');
+  const __m128i entity = _mm_set1_epi8('&');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i dot = _mm_set1_epi8('.');
+  for (; end - from >= 16; from += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, control), block), _mm_cmpeq_epi8(block, tag)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, entity), _mm_cmpeq_epi8(block, colon)),
+                                  _mm_cmpeq_epi8(block, dot)));
+    for (auto at = static_cast<unsigned>(_mm_movemask_epi8(found)); at != 0; at &= at - 1) {
+      const auto c = static_cast<unsigned char>(from[__builtin_ctz(at)]);
+      if (c == '\n') {
         seen.bits_ = bits;
-        return from + __builtin_ctz(feeds);
+        return from + __builtin_ctz(at);
       }
-      any.tag = _mm_or_si128(any.tag, here.tag);
-      any.entity = _mm_or_si128(any.entity, here.entity);
-      any.bell = _mm_or_si128(any.bell, here.bell);
-      any.marker = _mm_or_si128(any.marker, here.marker);
-      any.colon = _mm_or_si128(any.colon, here.colon);
-      any.dot = _mm_or_si128(any.dot, here.dot);
+      bits = static_cast<std::uint8_t>(bits | kClasses.of[c]);
     }
-    const auto take = [&](__m128i all, Byte byte) {
-      if (bitsOf(all) != 0) bits = static_cast<std::uint8_t>(bits | byte);
-    };
-    take(any.tag, kTag);
-    take(any.entity, kEntity);
-    take(any.bell, kBell);
-    take(any.marker, kMarker);
-    take(any.colon, kColon);
-    take(any.dot, kDot);
   }
 #endif
   for (; from != end && *from != '\n'; ++from)

@@ -379,8 +379,9 @@ struct ViewBefore {
 ViewBefore viewBefore(const ScrollTextWindow& window) {
   const TextView& view = window.view();
   const std::size_t limit = window.effectiveScrollBack();
-  const bool sticks = window.followsOutput() && (view.lineCount() > 2 * limit || view.viewAtEnd());
-  return {limit, sticks, view.viewAtEnd(), view.viewPosition(), view.offset(), view.bottom()};
+  const bool atEnd = view.viewAtEnd();
+  const bool sticks = window.followsOutput() && (atEnd || view.lineCount() > 2 * limit);
+  return {limit, sticks, atEnd, view.viewPosition(), view.offset(), view.bottom()};
 }
 
 // After a paragraph came: a view at the end stays there, with the scroll-back trimmed (a window
@@ -404,7 +405,7 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
       view.followDown(static_cast<int>(moved), before.top - view.offset());
     else
       view.invalidateAll();
-    view.placeEmbeddedWindows();
+    if (!view.embeddedWindows().empty()) view.placeEmbeddedWindows();
   } else if (topInView < view.viewHeight()) {
     window.invalidate(
         {0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view.layoutWidth(), view.viewHeight()});
@@ -584,8 +585,17 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
     std::string& text = buffer.text();
     text.assign(open->text());
     text += markup;
+    if (text.empty()) return false;
+    // An address would lie in the open line, in what is added or across the two.
+    if (rs.scanForUrls) {
+      const std::string_view old = open->text();
+      const bool oldFree =
+          addressFree_.serial == open->serial && addressFree_.text == old.data() && addressFree_.size == old.size();
+      const std::string_view across = std::string_view(text).substr(old.size() - std::min<std::size_t>(old.size(), 3));
+      if ((!oldFree && mayHoldAddress(old, LineBytes::of(old))) || mayHoldAddress(across, LineBytes::of(across)))
+        return false;
+    }
     // The open line is bare text: neither a tag nor an entity is in it, and the markup has none.
-    if (text.empty() || (rs.scanForUrls && mayHoldAddress(text, LineBytes::of(text)))) return false;
     HighlightedLine line(text, LineBytes(), showHighlights_);
     if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
       return false;
@@ -597,8 +607,11 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
                                                       : rs.currentStyle;
     if (!view_.detachOpenLines()) return false;
     const bool feed = !forwarded && feedsScripts();
-    finishLine(*this, {text, true, feed ? &text : nullptr}, complete,
-               [&](std::int64_t now) -> Paragraph& { return view_.extendOpenParagraph(markup, now, style); });
+    finishLine(*this, {text, true, feed ? &text : nullptr}, complete, [&](std::int64_t now) -> Paragraph& {
+      Paragraph& extended = view_.extendOpenParagraph(markup, now, style);
+      if (rs.scanForUrls) addressFree_ = {extended.serial, extended.text().data(), extended.text().size()};
+      return extended;
+    });
     return true;
   }
   if (handedAsElement) return false;

@@ -175,10 +175,6 @@ const LayoutLine* TextView::lineBySequence(std::uint64_t sequence) const {
   return &lines_[sequence - firstLineSeq_];
 }
 
-int TextView::documentHeight() const {
-  return static_cast<int>(std::clamp<std::int64_t>(bottom_ - offset_, 1, 1 << 30));
-}
-
 std::optional<std::size_t> TextView::findLineAt(std::int64_t y) const {
   const std::size_t n = lines_.size();
   if (n == 0) return std::nullopt;
@@ -234,13 +230,15 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
   if (anchorLine_ && *anchorLine_ >= first && *anchorLine_ <= last) anchorLine_.reset();
 }
 
-int TextView::trimScrollBack(std::size_t limit) {
+int TextView::trimOldest(std::size_t limit) {
   std::int64_t removed = 0;
+  TextSelection& selection = TextSelection::instance();
+  std::size_t paragraphs = paragraphs_.size();
   // Lines count, not paragraphs: a paragraph of empty components takes none and stays. Text too
   // wide for the window takes none either, yet is bounded as the line it would be.
-  while (lines_.size() + squeezed_ > limit && paragraphs_.size() > 1) {
+  while (lines_.size() + squeezed_ > limit && paragraphs > 1) {
     // The paragraphs that go next, a few at each step, are brought into the cache ahead.
-    if (paragraphs_.size() > 8) {
+    if (paragraphs > 8) {
       __builtin_prefetch(&paragraphs_[8]);
       paragraphs_[4].prefetch();
     }
@@ -257,7 +255,6 @@ int TextView::trimScrollBack(std::size_t limit) {
       }
     }
     paragraphGoing(oldest);
-    TextSelection& selection = TextSelection::instance();
     while (!lines_.empty() && lines_.front().paragraph == &oldest) {
       const std::uint64_t sequence = firstLineSeq_;
       if (selection.active() && selection.view() == this && selection.earlier().line == sequence) {
@@ -272,6 +269,7 @@ int TextView::trimScrollBack(std::size_t limit) {
     }
     forgetSqueezed(oldest);
     paragraphs_.pop_front();
+    --paragraphs;
   }
   if (removed == 0) return 0;
   // The remaining text stays where it was on the screen.
