@@ -102,9 +102,10 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // The bytes text holds, as far as they are known without passing over it: read from the
   // received line being walked where text lies in it, else found now.
   LineBytes bytesOf(std::string_view text) const {
-    if (text.data() >= walkedLine_.data() && text.data() + text.size() <= walkedLine_.data() + walkedLine_.size() &&
-        !walkedLine_.empty())
-      return walkedLineBytes_;
+    // Addresses compared as numbers: text may lie anywhere.
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto line = reinterpret_cast<std::uintptr_t>(walkedLine_.data());
+    if (!walkedLine_.empty() && at >= line && at - line + text.size() <= walkedLine_.size()) return walkedLineBytes_;
     return LineBytes::of(text);
   }
   // Delivers what the current line gathered so far to the current output window.
