@@ -99,6 +99,7 @@ void ReceivedDataReader::reset() {
   lfFrom_ = 0;
   carry_.clear();
   markerFrom_ = 0;
+  seen_ = {};
   markup_ = false;
   skipping_ = false;
   deferred_.clear();
@@ -126,6 +127,7 @@ bool ReceivedDataReader::skipOverlongLine() {
   pos_ = lfFrom_ = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data()) + 1;
   skipping_ = false;
   startLine();
+  seen_ = {};
   return true;
 }
 
@@ -133,9 +135,13 @@ void ReceivedDataReader::scan(ReceivedDataEvents& events) {
   for (;;) {
     if (skipping_ && !skipOverlongLine()) return;
     const std::size_t end = buffer_.size();
-    const void* hit = lfFrom_ < end ? std::memchr(buffer_.data() + lfFrom_, '\n', end - lfFrom_) : nullptr;
-    const bool ended = hit != nullptr;
-    const std::size_t nl = ended ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data()) : end;
+    // The line's end, and the bytes it holds, in one pass.
+    const std::size_t nl =
+        lfFrom_ < end
+            ? static_cast<std::size_t>(LineBytes::findLineEnd(buffer_.data() + lfFrom_, buffer_.data() + end, seen_) -
+                                       buffer_.data())
+            : end;
+    const bool ended = nl != end;
     lfFrom_ = nl;
 
     // The known bytes of the current line: in place, or after the text kept before an escape.
@@ -154,6 +160,8 @@ void ReceivedDataReader::scan(ReceivedDataEvents& events) {
     auto takeLine = [&]() -> std::string_view {
       pos_ = lfFrom_ = resume;
       startLine();
+      lineBytes_ = seen_;
+      seen_ = {};
       if (carry_.empty()) return line;
       taken.swap(carry_);
       return taken;
@@ -171,7 +179,7 @@ void ReceivedDataReader::scan(ReceivedDataEvents& events) {
     };
 
     // An escape before the line's end is acted on and cut out with the rest of its line.
-    const MarkerScan marker = findMarker(line, markerFrom_, ended);
+    const MarkerScan marker = seen_.mayHold(LineBytes::kMarker) ? findMarker(line, markerFrom_, ended) : MarkerScan{};
     if (marker.kind == MarkerKind::Complete) {
       if (carry_.empty())
         carry_.assign(line.substr(0, marker.at));

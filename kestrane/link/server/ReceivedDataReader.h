@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrane/link/server/LineBytes.h"
+
 namespace kestrane {
 
 class ReceivedDataEvents {
@@ -44,6 +46,9 @@ class ReceivedDataReader {
   // consumed and passes on.
   void feed(std::string_view bytes, ReceivedDataEvents& events);
 
+  // The bytes of the line markupLine reports (found with its end, in the same pass), while it runs.
+  const LineBytes& lineBytes() const { return lineBytes_; }
+
   bool markupMode() const { return markup_; }
   void setMarkupMode(bool on) { markup_ = on; }
   // Bytes held while waiting for the rest of a line or of a marker.
@@ -66,6 +71,9 @@ class ReceivedDataReader {
   std::string carry_;
   // Offset in the current line before which no marker can start.
   std::size_t markerFrom_ = 0;
+  // The bytes of the current line scanned so far (of text cut out with an escape, too).
+  LineBytes seen_;
+  LineBytes lineBytes_;
   bool markup_ = false;
   bool skipping_ = false;  // dropping an overlong line up to its line end
   bool feeding_ = false;

@@ -43,7 +43,7 @@ void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
   // alone made.
   if (!line.empty() && quickRoadOpen()) {
     // Without a tag the line is that one run, with no cut to make.
-    if (line.find('<') == std::string_view::npos) {
+    if (!bytesOf(line).holds(line, LineBytes::kTag, '<')) {
       streamOutput().appendTextParagraph(line, lineComplete);
       return;
     }

@@ -9,6 +9,7 @@
 
 #include "kestrane/core/linkseam/ServerLineWriter.h"
 #include "kestrane/core/xml/TeskDomNode.h"
+#include "kestrane/link/server/LineBytes.h"
 #include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/server/RawCopy.h"
 #include "kestrane/link/server/ReceivedDataReader.h"
@@ -98,6 +99,15 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // paragraph, which then goes to the current output window. Handlers may move or delete the
   // element they are given, not its siblings.
   void processNode(TeskDomNode* root, bool lineComplete);
+  // The bytes text holds, as far as they are known without passing over it: read from the
+  // received line being walked where text lies in it, else found now.
+  LineBytes bytesOf(std::string_view text) const {
+    // Addresses compared as numbers: text may lie anywhere.
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto line = reinterpret_cast<std::uintptr_t>(walkedLine_.data());
+    if (!walkedLine_.empty() && at >= line && at - line + text.size() <= walkedLine_.size()) return walkedLineBytes_;
+    return LineBytes::of(text);
+  }
   // Delivers what the current line gathered so far to the current output window.
   void flushParagraph();
   // A prompt is on this line: the main window's line stays open at its end.
@@ -216,6 +226,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool promptShown_ = false;
 
   LineState* line_ = nullptr;
+  // The received line being walked, and its bytes.
+  std::string_view walkedLine_;
+  LineBytes walkedLineBytes_;
   int errorReportCount_ = 0;
 
   std::deque<QueuedCommand> queue_;

@@ -1,6 +1,7 @@
 // Received data: the raw copy, the escapes and the two phases of the received text.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/messages/EntryPoint.h"
@@ -34,6 +35,22 @@ void ServerInterface::plainText(std::string_view text, bool complete) {
 }
 
 void ServerInterface::markupLine(std::string_view line) {
+  // The questions asked of the line and its parts read the bytes the reader found in it.
+  struct Walked {
+    Walked(ServerInterface& s, std::string_view line)
+        : server(s),
+          line(std::exchange(s.walkedLine_, line)),
+          bytes(std::exchange(s.walkedLineBytes_, s.reader_.lineBytes())) {}
+    ~Walked() {
+      server.walkedLine_ = line;
+      server.walkedLineBytes_ = bytes;
+    }
+    Walked(const Walked&) = delete;
+    Walked& operator=(const Walked&) = delete;
+    ServerInterface& server;
+    std::string_view line;
+    LineBytes bytes;
+  } walked(*this, line);
   // The box's text copies the line: it is made only when something escaped, not for every line.
   platform::atEntryPoint(
       "exception processing a line", [&] { processMarkup(line, true); },

@@ -13,6 +13,7 @@
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/AutomationHooks.h"
+#include "kestrane/link/server/LineBytes.h"
 #include "kestrane/link/server/PromptState.h"
 #include "kestrane/link/server/QuickRoadSwitch.h"
 #include "kestrane/link/server/ServerInterface.h"
@@ -75,8 +76,9 @@ std::size_t addressStart(std::string_view text) {
   return https != std::string_view::npos ? https : www;
 }
 
-// Whether text may hold a web address: a "://" or a "www." somewhere.
-bool mayHoldAddress(std::string_view text) {
+// Whether text may hold a web address: a "://" or a "www." somewhere. bytes: what text holds.
+bool mayHoldAddress(std::string_view text, const LineBytes& bytes) {
+  if (!bytes.mayHold(LineBytes::kColon) && !bytes.mayHold(LineBytes::kDot)) return false;
   const char* data = text.data();
   const std::size_t n = text.size();
   if (n == 0) return false;  // an empty view may have no data for memchr
@@ -93,7 +95,8 @@ bool mayHoldAddress(std::string_view text) {
 
 void scanTextNode(TeskDomNode& node) {
   // Most text holds no address: the stored text is searched before anything is made.
-  if (!mayHoldAddress(node.rawText()) || addressStart(node.rawText()) == std::string_view::npos) return;
+  const std::string_view raw = node.rawText();
+  if (!mayHoldAddress(raw, LineBytes::of(raw)) || addressStart(raw) == std::string_view::npos) return;
   const std::string text = node.getUnescapedText();
   const std::size_t start = addressStart(text);
   if (start == std::string::npos) return;
@@ -272,7 +275,8 @@ bool readsAs(std::string_view view, const std::string& text) {
 // flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
 class HighlightedLine {
  public:
-  HighlightedLine(const std::string& markup, bool showHighlights)
+  // bytes: what the markup holds (of tags and entities).
+  HighlightedLine(const std::string& markup, const LineBytes& bytes, bool showHighlights)
       : markedUp(markup), plain(markup), plainString_(&markup) {
     if (automationHooks().applyHighlights(markup, result_)) {
       flags_ = result_.flags;
@@ -280,7 +284,7 @@ class HighlightedLine {
       plainString_ = &plainMade_;
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
-    } else if (holdsMarkup(markup)) {
+    } else if (bytes.holdsMarkup(markup)) {
       // Most lines with markup have no highlights: their text goes into a buffer kept for it.
       std::string& text = plainBuffer_.emplace().text();
       appendTextOfMarkup(markup, text);
@@ -375,8 +379,9 @@ struct ViewBefore {
 ViewBefore viewBefore(const ScrollTextWindow& window) {
   const TextView& view = window.view();
   const std::size_t limit = window.effectiveScrollBack();
-  const bool sticks = window.followsOutput() && (view.lineCount() > 2 * limit || view.viewAtEnd());
-  return {limit, sticks, view.viewAtEnd(), view.viewPosition(), view.offset(), view.bottom()};
+  const bool atEnd = view.viewAtEnd();
+  const bool sticks = window.followsOutput() && (atEnd || view.lineCount() > 2 * limit);
+  return {limit, sticks, atEnd, view.viewPosition(), view.offset(), view.bottom()};
 }
 
 // After a paragraph came: a view at the end stays there, with the scroll-back trimmed (a window
@@ -400,7 +405,7 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
       view.followDown(static_cast<int>(moved), before.top - view.offset());
     else
       view.invalidateAll();
-    view.placeEmbeddedWindows();
+    if (!view.embeddedWindows().empty()) view.placeEmbeddedWindows();
   } else if (topInView < view.viewHeight()) {
     window.invalidate(
         {0, static_cast<int>(std::max<std::int64_t>(topInView, 0)), view.layoutWidth(), view.viewHeight()});
@@ -520,7 +525,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   ringBells(markup);
 
   const bool feed = !forwarded && !isOutput && feedsScripts();
-  HighlightedLine line(markup, showHighlights_);
+  HighlightedLine line(markup, LineBytes::of(markup), showHighlights_);
   if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
     if (!continuesOpen) {
       feedDropped(feed, line.plain);
@@ -566,20 +571,32 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
     return false;
   RenderState& rs = renderState();
   const bool namesFilter = namesFilter_ || streams.forwardNamesFilter;
-  const bool hasBell = markup.find('\a') != std::string_view::npos;
+  // One pass over the markup answers what is asked of it below (none for a line as it came).
+  const LineBytes bytes = ServerInterface::instance().bytesOf(markup);
+  const bool hasBell = bytes.holds(markup, LineBytes::kBell, '\a');
 
   if (const Paragraph* open = view_.openParagraph(); open != nullptr && !closed_ && !(promptShown() && isStory())) {
     // More of the open line, where nothing but its text changes: text alone added to a line of
     // text alone, no bold, output format, address, highlight or filter involved.
     if (!open->isBareText() || open->text().size() >= kOpenLineLimit) return false;
     if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
-    if (holdsMarkup(markup) || hasBell) return false;
+    if (bytes.holdsMarkup(markup) || hasBell) return false;
     BufferScope buffer;
     std::string& text = buffer.text();
     text.assign(open->text());
     text += markup;
-    if (text.empty() || (rs.scanForUrls && mayHoldAddress(text))) return false;
-    HighlightedLine line(text, showHighlights_);
+    if (text.empty()) return false;
+    // An address would lie in the open line, in what is added or across the two.
+    if (rs.scanForUrls) {
+      const std::string_view old = open->text();
+      const bool oldFree =
+          addressFree_.serial == open->serial && addressFree_.text == old.data() && addressFree_.size == old.size();
+      const std::string_view across = std::string_view(text).substr(old.size() - std::min<std::size_t>(old.size(), 3));
+      if ((!oldFree && mayHoldAddress(old, LineBytes::of(old))) || mayHoldAddress(across, LineBytes::of(across)))
+        return false;
+    }
+    // The open line is bare text: neither a tag nor an entity is in it, and the markup has none.
+    HighlightedLine line(text, LineBytes(), showHighlights_);
     if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
       return false;
     if (namesFilter) return false;
@@ -590,20 +607,26 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
                                                       : rs.currentStyle;
     if (!view_.detachOpenLines()) return false;
     const bool feed = !forwarded && feedsScripts();
-    finishLine(*this, {text, true, feed ? &text : nullptr}, complete,
-               [&](std::int64_t now) -> Paragraph& { return view_.extendOpenParagraph(markup, now, style); });
+    finishLine(*this, {text, true, feed ? &text : nullptr}, complete, [&](std::int64_t now) -> Paragraph& {
+      Paragraph& extended = view_.extendOpenParagraph(markup, now, style);
+      if (rs.scanForUrls) addressFree_ = {extended.serial, extended.text().data(), extended.text().size()};
+      return extended;
+    });
     return true;
   }
   if (handedAsElement) return false;
 
   // A new line: its top-level bold and style tags resolved in the markup, no bell, address,
   // component or picture involved.
-  if (hasBell || (rs.scanForUrls && mayHoldAddress(markup))) return false;
+  if (hasBell || (rs.scanForUrls && mayHoldAddress(markup, bytes))) return false;
   BufferScope buffer;
   std::string& resolved = buffer.text();
   ResolvedMarkupTags tags;
+  // The resolved markup opens the bold carried over from the lines before.
+  LineBytes resolvedBytes = bytes;
+  if (rs.boldDepth > 0) resolvedBytes.add(LineBytes::kTag);
   if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags)) return false;
-  HighlightedLine line(resolved, showHighlights_);
+  HighlightedLine line(resolved, resolvedBytes, showHighlights_);
   // The element's road reads components from the markup as the highlights left it.
   if (!readsAs(line.markedUp, resolved) && holdsMarkupTag(line.markedUp, MarkupTag::ComponentDefinition)) return false;
 

@@ -244,6 +244,13 @@ class ScrollTextWindow : public ContentWindow,
   bool follow_ = true;
   int scrollBackLimit_ = -1;
   std::uint64_t outputStamp_ = 0;
+  // The open line last found to hold no web address: its serial, where its text lies and its
+  // length. Continuing it, only what is added is looked at.
+  struct AddressFreeLine {
+    std::uint64_t serial = 0;
+    const char* text = nullptr;
+    std::size_t size = 0;
+  } addressFree_;
   bool processIgnores_;
   bool story_;
   bool showHighlights_ = true;

@@ -10,6 +10,7 @@ struct TextStore::Block {
   std::size_t size;  // the whole block's, this header included
   std::size_t used;  // where the next record goes, from the block's start
   std::size_t live;  // records not yet released
+  Block* next;       // the next spare, while the block is one
 };
 
 namespace {
@@ -20,6 +21,12 @@ constexpr std::align_val_t kTextBlockAlignment{TextStore::kBlockSize};
 
 TextStore::~TextStore() {
   if (current_ != nullptr) freeBlock(current_);
+  while (spares_ != nullptr) {
+    Block* spare = spares_;
+    spares_ = spare->next;
+    ++blocks_;  // freeBlock counts a block in use
+    freeBlock(spare);
+  }
 }
 
 TextStore::Block& TextStore::blockOf(const char* start) {
@@ -30,16 +37,36 @@ TextStore::Block& TextStore::blockOf(const char* start) {
 TextStore& TextStore::of(const char* start) { return *blockOf(start).store; }
 
 TextStore::Block* TextStore::newBlock(std::size_t size) {
+  ++blocks_;
+  if (size <= kBlockSize && spares_ != nullptr) {
+    Block* spare = spares_;
+    spares_ = spare->next;
+    --spareCount_;
+    spare->used = sizeof(Block);
+    spare->live = 0;
+    spare->next = nullptr;
+    return spare;
+  }
   // Whole multiples of the alignment, as an aligned allocation wants.
   size = (size + kBlockSize - 1) / kBlockSize * kBlockSize;
   void* memory = ::operator new(size, kTextBlockAlignment);
-  ++blocks_;
-  return new (memory) Block{this, size, sizeof(Block), 0};
+  return new (memory) Block{this, size, sizeof(Block), 0, nullptr};
 }
 
 void TextStore::freeBlock(Block* block) {
   --blocks_;
   ::operator delete(static_cast<void*>(block), kTextBlockAlignment);
+}
+
+void TextStore::emptied(Block* block) {
+  if (block->size != kBlockSize || spareCount_ >= kSpareBlocks) {
+    freeBlock(block);
+    return;
+  }
+  --blocks_;
+  block->next = spares_;
+  spares_ = block;
+  ++spareCount_;
 }
 
 char* TextStore::place(std::size_t size) {
@@ -53,8 +80,13 @@ char* TextStore::place(std::size_t size) {
       own->live = 1;
       return reinterpret_cast<char*>(own) + sizeof(Block);
     }
-    if (block != nullptr && block->live == 0) freeBlock(block);
-    block = current_ = newBlock(kBlockSize);
+    if (block != nullptr && block->live == 0) {
+      // Nothing in it is held any more: it starts again from its beginning.
+      block->used = sizeof(Block);
+    } else {
+      // The full block stays until its records are released.
+      block = current_ = newBlock(kBlockSize);
+    }
   }
   char* start = reinterpret_cast<char*>(block) + block->used;
   block->used += size;
@@ -74,7 +106,7 @@ bool TextStore::grow(const char* start, std::size_t size, std::size_t newSize) {
 void TextStore::release(const char* start) {
   Block& block = blockOf(start);
   TextStore& store = *block.store;
-  if (--block.live == 0 && &block != store.current_) store.freeBlock(&block);
+  if (--block.live == 0 && &block != store.current_) store.emptied(&block);
 }
 
 }  // namespace kestrane

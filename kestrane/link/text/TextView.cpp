@@ -129,17 +129,23 @@ bool TextView::detachOpenLines() {
   if (open == nullptr || paragraphs_.empty() || &paragraphs_.back() != open || !open->isBareText() ||
       !embedded_.empty() || open->lineCount == 0 || open->squeezed())
     return false;
+  // Its lines are the last ones of the document.
+  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != lines_.size())
+    return false;
+  // The lines before its last hold the same text once more is added: only the last is laid out
+  // again, so that a line continued piece by piece costs each piece, not the line so far. A time
+  // stamp at the end of the text changes with the time: then all of it is laid out again.
+  const std::size_t keep = lines_.size() - (showTimeStamps_ ? open->lineCount : 1);
   std::int64_t removed = 0;
-  std::size_t keep = lines_.size();
-  while (keep > 0 && lines_[keep - 1].paragraph == open) removed += lines_[--keep].height;
-  if (lines_.size() - keep != open->lineCount) return false;
+  for (std::size_t i = keep; i < lines_.size(); ++i) removed += lines_[i].height;
   const bool atEnd = viewAtEnd();
   const std::int64_t heightAfter = std::clamp<std::int64_t>(bottom_ - removed - offset_, 1, 1 << 30);
   // Taking the lines out would scroll the view there: that is takeOpenParagraph's to do.
   if (!atEnd && heightAfter <= viewPosition_) return false;
   paragraphGoing(*open);
   const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
-  detached_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
+  detachedFrom_ = keep == lines_.size() - open->lineCount ? 0 : lines_[keep].offset;
+  open->lineCount -= static_cast<std::uint32_t>(lines_.size() - keep);
   removeLinesAfter(keep);
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
                     static_cast<int>(std::clamp<std::int64_t>(stripTop + removed, 0, 1 << 30))});
@@ -150,18 +156,11 @@ bool TextView::detachOpenLines() {
 Paragraph& TextView::extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style) {
   Paragraph& p = paragraphs_.back();
   p.extendBareText(more, time, style);
-  // A time stamp at the end of the text changes with the time: then all of it is laid out again.
-  const std::size_t kept = showTimeStamps_ || detached_.empty() ? 0 : detached_.size() - 1;
-  for (std::size_t i = 0; i < kept; ++i) {
-    lines_.push_back(detached_[i]);
-    bottom_ = detached_[i].top + detached_[i].height;
-  }
-  p.lineCount = static_cast<std::uint32_t>(kept);
-  if (kept == 0)
+  if (detachedFrom_ == 0)
     layoutParagraph(p, nullptr);
   else
-    layoutLines(p, nullptr, detached_[kept].offset);
-  detached_.clear();
+    layoutLines(p, nullptr, detachedFrom_);
+  detachedFrom_ = 0;
   return p;
 }
 
@@ -187,10 +186,6 @@ void TextView::clear() {
 const LayoutLine* TextView::lineBySequence(std::uint64_t sequence) const {
   if (sequence < firstLineSeq_ || sequence - firstLineSeq_ >= lines_.size()) return nullptr;
   return &lines_[sequence - firstLineSeq_];
-}
-
-int TextView::documentHeight() const {
-  return static_cast<int>(std::clamp<std::int64_t>(bottom_ - offset_, 1, 1 << 30));
 }
 
 std::optional<std::size_t> TextView::findLineAt(std::int64_t y) const {
@@ -248,13 +243,15 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
   if (anchorLine_ && *anchorLine_ >= first && *anchorLine_ <= last) anchorLine_.reset();
 }
 
-int TextView::trimScrollBack(std::size_t limit) {
+int TextView::trimOldest(std::size_t limit) {
   std::int64_t removed = 0;
+  TextSelection& selection = TextSelection::instance();
+  std::size_t paragraphs = paragraphs_.size();
   // Lines count, not paragraphs: a paragraph of empty components takes none and stays. Text too
   // wide for the window takes none either, yet is bounded as the line it would be.
-  while (lines_.size() + squeezed_ > limit && paragraphs_.size() > 1) {
+  while (lines_.size() + squeezed_ > limit && paragraphs > 1) {
     // The paragraphs that go next, a few at each step, are brought into the cache ahead.
-    if (paragraphs_.size() > 8) {
+    if (paragraphs > 8) {
       __builtin_prefetch(&paragraphs_[8]);
       paragraphs_[4].prefetch();
     }
@@ -263,7 +260,6 @@ int TextView::trimScrollBack(std::size_t limit) {
     if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());
     // Pictures, components and links let go first; the lines go next, the paragraph last.
     paragraphGoing(oldest);
-    TextSelection& selection = TextSelection::instance();
     while (!lines_.empty() && lines_.front().paragraph == &oldest) {
       const std::uint64_t sequence = firstLineSeq_;
       if (selection.active() && selection.view() == this && selection.earlier().line == sequence) {
@@ -278,6 +274,7 @@ int TextView::trimScrollBack(std::size_t limit) {
     }
     forgetSqueezed(oldest);
     paragraphs_.pop_front();
+    --paragraphs;
   }
   if (removed == 0) return 0;
   // The remaining text stays where it was on the screen.

@@ -10,6 +10,7 @@
 // is bottom minus offset (at least 1); the view position is the distance of the view's top from
 // the offset. Lines are found without walking the scroll-back (a proportional guess and a short
 // walk), and trimming costs the same for each paragraph however long the scroll-back is.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -130,9 +131,10 @@ class TextView {
   // there is none.
   std::unique_ptr<TeskDomNode> takeOpenParagraph();
   // Continuing the open paragraph in place, where it is bare text and no picture lies beside the
-  // lines: its lines leave the document as with takeOpenParagraph (false, with nothing changed,
-  // where that would also move the view), then extendOpenParagraph adds the text and lays out
-  // again only from its last line on, as the lines before it hold the same text as before.
+  // lines: its last line leaves the document as with takeOpenParagraph (false, with nothing
+  // changed, where that would also move the view), then extendOpenParagraph adds the text and lays
+  // out again from there, as the lines before it hold the same text as before (with time stamps,
+  // all its lines, as the stamp at the end changes).
   bool detachOpenLines();
   Paragraph& extendOpenParagraph(std::string_view more, std::int64_t time, std::string_view style);
   // Empties the document (an empty "output" node is left) and the lines.
@@ -146,7 +148,7 @@ class TextView {
   const LayoutLine* lineBySequence(std::uint64_t sequence) const;
   std::int64_t offset() const { return offset_; }
   std::int64_t bottom() const { return bottom_; }
-  int documentHeight() const;
+  int documentHeight() const { return static_cast<int>(std::clamp<std::int64_t>(bottom_ - offset_, 1, 1 << 30)); }
   int viewPosition() const { return viewPosition_; }
   void setViewPosition(int position) { viewPosition_ = position; }
   bool scrolledBack() const { return scrolledBack_; }
@@ -178,7 +180,10 @@ class TextView {
   // Trims the oldest paragraphs while more lines than limit are stored (never the output node nor
   // the last paragraph); the remaining text stays where it was on the screen. Text that took no
   // line because the window is too narrow for any counts as a line. Returns the height removed.
-  int trimScrollBack(std::size_t limit);
+  // Asked after every line, it costs a comparison while nothing is over the limit.
+  int trimScrollBack(std::size_t limit) {
+    return lines_.size() + squeezed_ > limit && paragraphs_.size() > 1 ? trimOldest(limit) : 0;
+  }
   // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
   void scrollTo(int position);
 
@@ -214,6 +219,7 @@ class TextView {
  private:
   friend class TextSelection;
   void appended(Paragraph& paragraph);
+  int trimOldest(std::size_t limit);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
   // from: where in the paragraph's layout text a line starts that is laid out again with those
   // after it (the lines before it are in place); 0 lays the paragraph out whole.
@@ -258,8 +264,9 @@ class TextView {
   // In the order of their paragraphs (a paragraph's own in the order they came), which is their
   // order down the document.
   std::vector<EmbeddedWindow> embedded_;
-  // The open paragraph's lines between detachOpenLines and extendOpenParagraph.
-  std::vector<LayoutLine> detached_;
+  // Where the open paragraph's text is laid out again from, between detachOpenLines and
+  // extendOpenParagraph (0: all of it).
+  std::uint32_t detachedFrom_ = 0;
 };
 
 // The time of a paragraph as a time stamp shows it ("9:05 PM", local time).

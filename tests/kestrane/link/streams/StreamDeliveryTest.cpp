@@ -72,7 +72,8 @@ TEST_F(StreamDeliveryTest, ALineThatNeverEndsCountsAsEndedOnceItHoldsTheOpenLine
 TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLineAtOnce) {
   // Each case's pieces go to one window as continuations of its open line, their text whole to
   // another, both ten characters wide: lines, text and style come out the same, also where a
-  // piece ends a full line, a word or blanks, or the line carries a time stamp.
+  // piece ends a full line, a word or blanks, or the line carries a time stamp, or where the
+  // pieces make a web address.
   struct Case {
     std::vector<std::string> pieces;
     bool timeStamps;
@@ -83,6 +84,9 @@ TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLin
       {{"ten chars.", " and more", "  ", " blanks   ", "end"}, false},
       {{"a", "b", "c", " ", "d", "efghijklmnopq"}, false},
       {{"stamped ", "words go on", " and on"}, true},
+      // An address made across pieces, or in a later piece of a long line, is a link all the same.
+      {{"see ww", "w.example.com", " now"}, false},
+      {{"long words without any address ", "and more words ", "then www.example.com"}, false},
   };
   story();
   int n = 0;
@@ -105,6 +109,12 @@ TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLin
     ServerInterface::instance().processLine("<pushStream id='" + whole + "'/>" + text + "<popStream/>", true);
     serverLine("<style id=''/>");
     EXPECT_EQ(paragraphs(byPieces), paragraphs(atOnce));
+    const auto markups = [](ScrollTextWindow* w) {
+      std::vector<std::string> out;
+      for (std::size_t i = 0; i < w->view().paragraphCount(); ++i) out.push_back(w->view().paragraphAt(i)->markup());
+      return out;
+    };
+    EXPECT_EQ(markups(byPieces), markups(atOnce)) << "links made of addresses included";
     EXPECT_EQ(lineTexts(byPieces), lineTexts(atOnce));
     ASSERT_EQ(byPieces->view().lineCount(), atOnce->view().lineCount());
     for (std::size_t i = 0; i < atOnce->view().lineCount(); ++i) {

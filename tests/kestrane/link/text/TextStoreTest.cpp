@@ -3,7 +3,9 @@
 // they were put in, also after its record moved.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,34 @@ TEST(TextStore, RecordsKeepTheirBytesAndABlockIsFreedOnceItsRecordsAreGoneAndNot
   char* again = placeFilled(store, 10, 'z');
   EXPECT_EQ(store.blockCount(), 1u);
   TextStore::release(again);
+}
+
+// A scroll-back trimmed as fast as it fills: the block the trim empties takes the next records, so
+// that no new memory is touched once it is full; a cleared window keeps only a few of its blocks.
+TEST(TextStore, AnEmptiedBlockTakesTheNextRecordsAndOnlyAFewAreKept) {
+  TextStore store;
+  constexpr std::size_t kRecord = 1000;
+  const auto blockOf = [](const char* r) { return reinterpret_cast<std::uintptr_t>(r) / TextStore::kBlockSize; };
+  std::deque<char*> records;
+  // Two blocks and the start of a third.
+  while (store.blockCount() < 3) records.push_back(placeFilled(store, kRecord, 'a'));
+  const std::uintptr_t oldest = blockOf(records.front());
+  while (blockOf(records.front()) == oldest) {
+    TextStore::release(records.front());
+    records.pop_front();
+  }
+  EXPECT_EQ(store.spareCount(), 1u);
+  const std::uintptr_t current = blockOf(records.back());
+  while (blockOf(records.back()) == current) records.push_back(placeFilled(store, kRecord, 'b'));
+  EXPECT_EQ(blockOf(records.back()), oldest) << "the emptied block, not a new one";
+  EXPECT_EQ(store.spareCount(), 0u);
+  EXPECT_EQ(std::string(records.front(), kRecord), std::string(kRecord, 'a')) << "records in use keep their bytes";
+
+  // Many blocks emptied at once (a window cleared): a few wait for new records, the rest are freed.
+  while (store.blockCount() < 12) records.push_back(placeFilled(store, kRecord, 'z'));
+  for (char* r : records) TextStore::release(r);
+  EXPECT_EQ(store.blockCount(), 1u) << "the block still placed in";
+  EXPECT_EQ(store.spareCount(), TextStore::kSpareBlocks);
 }
 
 TEST(TextStore, OnlyTheLastRecordPlacedGrowsInPlaceAndOnlyWhileItsBlockHasRoom) {
