@@ -306,7 +306,8 @@ TEST(FrameGesture, PointerEventsOnFramesBecomeTheirOwnersGestures) {
       // A press or a move finds the frame around the window it went to, as the window side does;
       // a move also tells its window and where it lies in the frame.
       const bool pressOrMove = step.type == T::Down || step.type == T::Move;
-      PointerTarget target{window, step.to != To::Content, pressOrMove && window == frame ? frame : WindowId{0}};
+      PointerTarget target{
+          window, step.to != To::Content, pressOrMove && window == frame ? frame : WindowId{0}, WindowId{0}, {}};
       if (step.type == T::Move && window == frame) {
         target.window = step.to == To::Content ? Side::kContent : frame;
         target.inFrame = windows.screenToClient(frame, step.screen);

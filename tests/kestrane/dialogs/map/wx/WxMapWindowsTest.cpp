@@ -130,7 +130,9 @@ std::string palettedIcon() {
 
 // The same icon as a GIF of four colours.
 std::string palettedGifIcon() {
-  test::GifPicture picture{8, 8};
+  test::GifPicture picture;
+  picture.width = 8;
+  picture.height = 8;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) picture.indices.push_back(static_cast<std::uint8_t>(ringIndex(x, y)));
   }
