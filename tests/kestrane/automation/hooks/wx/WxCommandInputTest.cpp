@@ -165,17 +165,7 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   const std::size_t line = firstVisibleLine() + 2;
   const wxPoint from = screenOf(line, 5);
   const wxPoint to = screenOf(line, 12);
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(from);
-  settle(2);
-  mouse.MouseDown();
-  settle(2);
-  for (int step = 1; step <= 4; ++step) {
-    mouse.MouseMove(from + (to - from) * step / 4);
-    settle(1);
-  }
-  mouse.MouseUp();
-  settle();
+  ASSERT_TRUE(mouseDrag(from, to, 4));
   const std::string selected = story->getSelectionText();
   ASSERT_GE(selected.size(), 5u);
   std::string scratch;

@@ -34,6 +34,7 @@
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/SeenPointer.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
@@ -136,6 +137,41 @@ class WxWindowsFixture : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition() && std::chrono::steady_clock::now() < end) settle(1);
     return condition();
+  }
+
+  // The user drags with the left button from one screen point to another, in steps. Each step
+  // waits until the program has seen it (the press, each move, the release): on a loaded desktop
+  // the X server has the pointer where it was sent long before the program reads the event, and a
+  // release sent before the program saw the last move ends the gesture where it last saw the
+  // pointer.
+  static ::testing::AssertionResult mouseDrag(wxPoint from, wxPoint to, int steps = 8) {
+    SeenPointer seen;
+    wxUIActionSimulator mouse;
+    const auto text = [](wxPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; };
+    const auto failure = [&](const std::string& what) {
+      const std::optional<wxPoint> at = seen.at();
+      return ::testing::AssertionFailure()
+             << "the program never saw " << what << " of the drag from " << text(from) << " to " << text(to)
+             << " (it last saw the pointer at " << (at ? text(*at) : std::string("no point")) << ")";
+    };
+    // A pointer that is there already makes no move to see: the press says where it is.
+    const bool there = wxGetMousePosition() == from;
+    mouse.MouseMove(from);
+    if (!there && !settleUntil([&] { return seen.at() == from; })) return failure("the move to its start");
+    mouse.MouseDown();
+    if (!settleUntil([&] { return seen.presses() > 0; })) return failure("the press");
+    wxPoint last = from;
+    for (int step = 1; step <= steps; ++step) {
+      const wxPoint at = from + (to - from) * step / steps;
+      if (at == last) continue;
+      last = at;
+      mouse.MouseMove(at);
+      if (!settleUntil([&] { return seen.at() == at; })) return failure("the move to " + text(at));
+    }
+    mouse.MouseUp();
+    if (!settleUntil([&] { return seen.releases() > 0; })) return failure("the release");
+    settle();
+    return ::testing::AssertionSuccess();
   }
 
   // Saves what the main window shows to a PNG when KESTRANE_SCREENSHOTS names a folder.

@@ -39,25 +39,6 @@ class WxWindowsTest : public WxWindowsFixture {
   // A screen point inside the caption of a floating frame, clear of its buttons.
   static wxPoint captionOf(ContentWindow& w) { return frameWindow(w)->ClientToScreen(wxPoint(120, 12)); }
 
-  // The user drags with the left button from one screen point to another. Each step waits for the
-  // X server and the frame to have seen the last: on a busy desktop under the sanitizers a press
-  // can arrive after the first moves, and the gesture then starts elsewhere.
-  void mouseDrag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(from);
-    settleUntil([&] { return wxGetMousePosition() == from; });
-    mouse.MouseDown();
-    settleUntil([] { return wxWindow::GetCapture() != nullptr; });
-    for (int step = 1; step <= 8; ++step) {
-      const wxPoint at = from + (to - from) * step / 8;
-      mouse.MouseMove(at);
-      settleUntil([&] { return wxGetMousePosition() == at; });
-      settle(1);
-    }
-    mouse.MouseUp();
-    settleUntil([] { return wxWindow::GetCapture() == nullptr; });
-    settle();
-  }
   void mouseClick(wxPoint at) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
@@ -167,7 +148,7 @@ TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
 TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
   auto w = floating("smove", 300, 100);
   const wxPoint from = captionOf(*w);
-  mouseDrag(from, from + wxPoint(120, 90));
+  ASSERT_TRUE(mouseDrag(from, from + wxPoint(120, 90)));
   wxWindow* frame = frameWindow(*w);
   EXPECT_EQ(frame->GetPosition(), wxPoint(420, 190));
   EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("x"), "420");
@@ -179,7 +160,7 @@ TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
 TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   auto w = floating("sdock", 300, 100);
   const wxPoint target = windowOf(right->window())->ClientToScreen(wxPoint(right->width() / 2, 60));
-  mouseDrag(captionOf(*w), target);
+  ASSERT_TRUE(mouseDrag(captionOf(*w), target));
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<PanelFrame*>(w->frame()) != nullptr; }));
   auto* panel = dynamic_cast<PanelFrame*>(w->frame());
   EXPECT_EQ(panel->group(), right.get());
@@ -193,7 +174,7 @@ TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   // Dragged out again by its caption, it floats where it is let go.
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
   const wxPoint area = windowOf(side->floatArea())->ClientToScreen(wxPoint(400, 300));
-  mouseDrag(caption, area);
+  ASSERT_TRUE(mouseDrag(caption, area));
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<FloatFrame*>(w->frame()) != nullptr; }));
   EXPECT_TRUE(right->panels().empty());
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
@@ -219,7 +200,7 @@ TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
   auto w = floating("ssize", 300, 100);
   wxWindow* frame = frameWindow(*w);
   const wxPoint corner = frame->ClientToScreen(wxPoint(frame->GetSize().x - 2, frame->GetSize().y - 2));
-  mouseDrag(corner, corner + wxPoint(60, 40));
+  ASSERT_TRUE(mouseDrag(corner, corner + wxPoint(60, 40)));
   settleUntil([&] { return frame->GetSize() == wxSize(362, 223) && w->panel()->GetSize() == wxSize(360, 190); });
   EXPECT_EQ(frame->GetSize(), wxSize(362, 223));
   EXPECT_EQ(w->panel()->GetSize(), wxSize(360, 190));
