@@ -199,19 +199,12 @@ TEST_F(WxCommandInputTest, ALinkClickedInTheStoryReachesTheServerThroughItsMenuO
   const std::size_t line = story->view().lineCount() - 1;
 
   // A link that names an entry runs it.
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(line, 24));
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(screenOf(line, 24)));
   EXPECT_EQ(sent(), Lines{"<c>open #77"});
 
   // Another asks for its menu; the reply pops up at the prompt, where the player picks its item.
   const wxPoint click = screenOf(line, 10);
-  mouse.MouseMove(click);
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(click));
   EXPECT_EQ(sent(), Lines{"<c>_menu #42 1"});
   received("<menu id='1' cat_list='unknown'><mi coord='look' noun='gem'/></menu>\n");
   wxTimer pick;

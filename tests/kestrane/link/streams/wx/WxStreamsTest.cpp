@@ -169,11 +169,7 @@ TEST_F(WxStreamsTest, AClickOnALinkSendsItsCommand) {
   deliverServerLine("Exits: <d cmd='go north'>north</d>, <d cmd='go south'>south</d>.");
   settle();
   sent();
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(0, 15));
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(screenOf(0, 15)));
   EXPECT_EQ(sent(), std::vector<std::string>{"<c>go south"});
   std::string scratch;
   const TextView& view = story->view();

@@ -14,22 +14,28 @@ namespace {
 
 class WxWindowsTest : public WxWindowsFixture {
  protected:
+  static constexpr int kWidth = 300, kHeight = 150;
+
   std::unique_ptr<ColorWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
-    const int width = 300, height = 150;
-    auto w = std::make_unique<ColorWindow>(flags, name, "Window " + name, width, height, wxColour(40, 70, 90));
+    auto w = std::make_unique<ColorWindow>(flags, name, "Window " + name, kWidth, kHeight, wxColour(40, 70, 90));
     TeskDomNode* node = Settings::instance()->findEntry("stream", name);
     if (node == nullptr) node = Settings::instance()->createEntry("stream", "w", name);
     node->setAttribute("x", std::to_string(x));
     node->setAttribute("y", std::to_string(y));
-    node->setAttribute("width", std::to_string(width));
-    node->setAttribute("height", std::to_string(height));
+    node->setAttribute("width", std::to_string(kWidth));
+    node->setAttribute("height", std::to_string(kHeight));
     w->loadPlacement(nullptr);
-    // The corner and caption points the tests press are read from where the frame is shown.
-    settleUntil([&] {
-      wxWindow* frame = frameWindow(*w);
-      return frame != nullptr && frame->IsShownOnScreen() && frame->GetSize() == wxSize(width + 2, height + 33);
-    });
+    // A resident window made before the server's setup ends starts hidden: the test shows it.
+    if (w->isVisibleSetting()) shownWhole(*w);
     return w;
+  }
+  // Waits until the frame shows at its full size: the corner and caption points the tests press
+  // are read from where it is shown.
+  static bool shownWhole(ContentWindow& w) {
+    return settleUntil([&] {
+      wxWindow* frame = frameWindow(w);
+      return frame != nullptr && frame->IsShownOnScreen() && frame->GetSize() == wxSize(kWidth + 2, kHeight + 33);
+    });
   }
   static wxWindow* frameWindow(ContentWindow& w) {
     if (auto* f = dynamic_cast<FloatFrame*>(w.frame())) return windowOf(f->windowId());
@@ -38,14 +44,6 @@ class WxWindowsTest : public WxWindowsFixture {
   }
   // A screen point inside the caption of a floating frame, clear of its buttons.
   static wxPoint captionOf(ContentWindow& w) { return frameWindow(w)->ClientToScreen(wxPoint(120, 12)); }
-
-  void mouseClick(wxPoint at) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(at);
-    settle(2);
-    mouse.MouseClick();
-    settle();
-  }
 };
 
 TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatArea) {
@@ -187,11 +185,11 @@ TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
   settle();
   wxWindow* own = windowOf(frame->windowId());
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
-  mouseClick(caption);
+  ASSERT_TRUE(mouseClick(caption));
   EXPECT_FALSE(frame->isOpen());
   EXPECT_EQ(own->GetSize().y, frame->extraHeight());
   EXPECT_FALSE(w->panel()->IsShown());
-  mouseClick(caption);
+  ASSERT_TRUE(mouseClick(caption));
   EXPECT_TRUE(frame->isOpen());
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
 }
@@ -210,6 +208,7 @@ TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
 TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   auto w = floating("slisted", 300, 100, kFloating | kWindowResident);
   w->setVisible(true);
+  ASSERT_TRUE(shownWhole(*w));
   WindowsPanel* panel = WindowsPanel::instance();
   panel->addRow(w.get());
   settle();
@@ -220,7 +219,7 @@ TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   EXPECT_TRUE(box->IsShownOnScreen());
   EXPECT_EQ(box->GetToolTipText(), "Show this window");
   screenshot("windows-panel");
-  mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
+  ASSERT_TRUE(mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2)));
   EXPECT_FALSE(box->GetValue());
   EXPECT_FALSE(frameWindow(*w)->IsShown());
   EXPECT_FALSE(w->isVisibleSetting());

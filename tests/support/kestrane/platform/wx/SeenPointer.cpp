@@ -1,5 +1,6 @@
 #include "support/kestrane/platform/wx/SeenPointer.h"
 
+#include <gtk/gtk.h>
 #include <wx/window.h>
 
 namespace kestrane::test {
@@ -18,6 +19,19 @@ int SeenPointer::FilterEvent(wxEvent& event) {
   if (press) ++presses_;
   if (type == wxEVT_LEFT_UP) ++releases_;
   return Event_Skip;
+}
+
+std::string SeenPointer::underPointer() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return "no pointer";
+  GdkWindow* window = gdk_device_get_window_at_position(pointer, nullptr, nullptr);
+  if (window == nullptr) return "a window of another client";
+  gpointer widget = nullptr;
+  gdk_window_get_user_data(window, &widget);
+  const std::string type = widget != nullptr ? G_OBJECT_TYPE_NAME(widget) : "no widget";
+  return "a window of the program (" + type + (gdk_window_is_viewable(window) ? "" : ", not viewable") + ")";
 }
 
 }  // namespace kestrane::test

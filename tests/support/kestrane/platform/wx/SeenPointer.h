@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <optional>
+#include <string>
 
 namespace kestrane::test {
 
@@ -25,6 +26,10 @@ class SeenPointer : public wxEventFilter {
   std::optional<wxPoint> at() const { return at_; }
   int presses() const { return presses_; }
   int releases() const { return releases_; }
+
+  // What lies under the pointer now, as the X server has it, for a failure's message: a window of
+  // the program (the toolkit's name of its class), or one of another client's.
+  static std::string underPointer();
 
  private:
   std::optional<wxPoint> at_;
