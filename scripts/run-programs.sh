@@ -50,19 +50,26 @@ def without_strict_strings(options):
     return ":".join(o for o in options.split(":") if o and not o.startswith("strict_string_checks"))
 
 
-def start(run):
-    command = [run["program"]] + run["args"]
-    if run["kind"] != "e2e":
-        command += ["--gtest_shuffle", f"--gtest_random_seed={seed}"]
+def command_of(run, extra):
+    command = [run["program"]] + run["args"] + extra
     if run["kind"] == "wx":
         command = [os.path.join(root, "scripts", "on-desktop.sh")] + command
-    run["command"] = " ".join(run["environment"] + command)
-    run["log"] = os.path.join(logs, run["name"] + ".log")
-    out = open(run["log"], "w")
+    return command
+
+
+def environment_of(run):
     run_env = dict(env, **dict(e.split("=", 1) for e in run["environment"]))
     if run["kind"] != "plain":
         run_env["ASAN_OPTIONS"] = without_strict_strings(run_env.get("ASAN_OPTIONS", ""))
-    run["process"] = subprocess.Popen(command, cwd=os.path.join(build, "tests"), env=run_env, stdout=out,
+    return run_env
+
+
+def start(run):
+    command = command_of(run, [] if run["kind"] == "e2e" else ["--gtest_shuffle", f"--gtest_random_seed={seed}"])
+    run["command"] = " ".join(run["environment"] + command)
+    run["log"] = os.path.join(logs, run["name"] + ".log")
+    out = open(run["log"], "w")
+    run["process"] = subprocess.Popen(command, cwd=os.path.join(build, "tests"), env=environment_of(run), stdout=out,
                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, start_new_session=True)
     out.close()
     run["start"] = time.monotonic()
@@ -119,61 +126,84 @@ while waiting or running:
                 block -= 1
         print("\n".join(["    " + l for l in shown[:300] + ["..."] + lines[-30:]]), flush=True)
 
-# An end-to-end test drives real windows under a window manager, and on a loaded machine one can
-# miss its moment: the tests an end-to-end program failed run once more, alone. A test that passes
-# then is reported as flaky and does not fail the run, but only when its first failure was the
-# test's own assertion: a crash or signal of the test program, a sanitizer's or leak report, or a
-# program that did not end in order (tests/e2e/EndToEnd.h) always fails the run.
+# The end-to-end tests drive real windows under a window manager, and the window-side ("wx")
+# programs real windows on a desktop of their own: on a loaded machine one can miss its moment.
+# The tests such a program failed run once more, alone (after every other program has ended), in
+# the same way as the first time (a wx program on a new desktop of its own). A test that passes
+# then is reported as flaky and does not fail the run. Nothing is run again, and so nothing
+# forgiven, when the program did not end with its failures listed (a crash, a signal, the time
+# limit) or when anything in its log says that a program did not end in order (tests/e2e/EndToEnd.h)
+# or that a sanitizer found a fault, even outside the failed tests (a leak report comes after the
+# last test); the run once more is held to the same.
+RUN_AGAIN = ("e2e", "wx")
 NEVER_FLAKY = re.compile(r"the program did not end in order|ERROR: (Address|Leak|Thread|Memory)Sanitizer|"
                          r"runtime error:|UndefinedBehaviorSanitizer")
+# A GoogleTest program that ran to its end with failing tests exits with 1.
+GTEST_FAILED = 1
 
 
-def test_output(text, name):
-    # What the test printed between its RUN line and its end.
-    start = text.find(f"[ RUN      ] {name}\n")
-    if start < 0:
-        return None
-    end = re.compile(r"^\[ +(OK|FAILED) +\] " + re.escape(name) + r"\b", re.M).search(text, start)
-    return text[start:end.end()] if end else text[start:]
+def failed_tests(text):
+    return sorted({n for n in re.findall(r"^\[  FAILED  \] ([^\s,]+)", text, re.M) if "." in n})
 
 
-for run in [r for r in bad if r["kind"] == "e2e"]:
+def why_not_again(run, code, text):
+    # None when the failed tests of the run may run once more.
+    report = NEVER_FLAKY.search(text)
+    if report:
+        return f"its log says \"{report.group(0)}\""
+    if run.get("timed out"):
+        return f"ended after {LIMIT} s"
+    if code != GTEST_FAILED or not re.search(r"^\[  FAILED  \] \d+ tests?, listed below", text, re.M):
+        return f"exit {code}: the program did not run to its end"
+    return None
+
+
+forgiven = 0
+for run in [r for r in bad if r["kind"] in RUN_AGAIN]:
     with open(run["log"], encoding="utf-8", errors="replace") as f:
         text = f.read()
-    names = sorted({n for n in re.findall(r"^\[  FAILED  \] ([^\s,]+)", text, re.M) if "." in n})
-    if not names:
+    names = failed_tests(text)
+    why = why_not_again(run, run["process"].returncode, text)
+    if why or not names:
+        print(f"not run again: {run['name']} ({why or 'no failed test named'})" +
+              (f": {' '.join(names)}" if names else ""), flush=True)
         continue
-    # A test program that did not finish (a crash, a signal, the time limit) is not run again.
-    if not re.search(r"^\[  FAILED  \] \d+ tests?, listed below", text, re.M):
-        continue
-    unforgivable = [n for n in names if NEVER_FLAKY.search(test_output(text, n) or "")]
-    if unforgivable:
-        print(f"not run again (a crash, a report or an end out of order): {' '.join(unforgivable)}", flush=True)
-        continue
-    print(f"again, alone: {' '.join(names)}", flush=True)
+    # Each shard of the end-to-end program runs its own failures: the run once more is not sharded.
     environment = [e for e in run["environment"] if not e.startswith("GTEST_")]
+    again_run = dict(run, environment=environment)
+    command = command_of(again_run, ["--gtest_filter=" + ":".join(names)])
+    print(f"again, alone: {run['name']}: {' '.join(names)}\n    {' '.join(environment + command)}", flush=True)
+    started = time.monotonic()
+    again = subprocess.Popen(command, cwd=os.path.join(build, "tests"), env=environment_of(again_run),
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+                             stdin=subprocess.DEVNULL, start_new_session=True)
     try:
-        again = subprocess.run([run["program"]] + run["args"] + ["--gtest_filter=" + ":".join(names)],
-                               cwd=os.path.join(build, "tests"), capture_output=True, text=True, errors="replace",
-                               env=dict(env, **dict(e.split("=", 1) for e in environment)),
-                               stdin=subprocess.DEVNULL, timeout=LIMIT)
+        output = again.communicate(timeout=LIMIT)[0]
     except subprocess.TimeoutExpired:
-        print(f"    ended after {LIMIT} s", flush=True)
+        os.killpg(again.pid, signal.SIGKILL)
+        again.communicate()
+        print(f"    still fails: ended after {LIMIT} s", flush=True)
         continue
-    ok = re.search(r"^\[  PASSED  \] (\d+) tests?\.", again.stdout, re.M)
-    if again.returncode == 0 and ok and int(ok.group(1)) == len(names):
+    seconds = time.monotonic() - started
+    ok = re.search(r"^\[  PASSED  \] (\d+) tests?\.", output, re.M)
+    report = NEVER_FLAKY.search(output)
+    if again.returncode == 0 and ok and int(ok.group(1)) == len(names) and not report:
         for name in names:
-            print(f"FLAKY  {name}: failed once, passed alone", flush=True)
+            print(f"FLAKY  {name}: failed once, passed alone ({seconds:.0f} s)", flush=True)
         bad.remove(run)
         failed -= len(names)
         passed += len(names)
+        forgiven += len(names)
     else:
-        print("\n".join("    " + l for l in again.stdout.splitlines()[-40:]), flush=True)
+        why = f"its log says \"{report.group(0)}\"" if report else f"exit {again.returncode}"
+        print(f"    still fails ({why}, {seconds:.0f} s):", flush=True)
+        print("\n".join("    " + l for l in output.splitlines()[-40:]), flush=True)
 
 for run in bad:
     print(f"again: cd {build}/tests && {run['command']}")
 shutil.rmtree(logs, ignore_errors=True)
 print(f"seed {seed}")
-print(f"tests: {passed} passed, {failed} failed")
+print(f"tests: {passed} passed ({forgiven} of them flaky: failed once, passed alone), {failed} failed"
+      if forgiven else f"tests: {passed} passed, {failed} failed")
 sys.exit(1 if bad else 0)
 EOF

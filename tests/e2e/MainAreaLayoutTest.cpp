@@ -63,8 +63,8 @@ class MainAreaLayout : public EndToEnd {
     x.requestMaximize(main, false);
     reportWhen([&](const ReportedWindows&) { return !x.maximized(main); }, kPatience);
     ASSERT_FALSE(x.maximized(main)) << "the main window stayed maximized";
-    // The program puts its restored window back where it was, which may come after a request:
-    // asked again until it holds.
+    // The window manager may still be restoring the window when the request comes: asked again
+    // until it holds.
     const ScreenBox work = x.workArea();
     const ScreenBox small{work.x + 40, work.y + 30, 900, 560};
     reportWhen(

@@ -55,8 +55,16 @@ MainPlacement WxMainWindow::placement() const {
 void WxMainWindow::setPlacement(const MainPlacement& placement) {
   const EdgeRect& r = placement.normal;
   if (IsMaximized() && !placement.maximized) Maximize(false);
+  // A window manager keeps a maximized window's size and, restored, puts back the one it had
+  // before: the new normal rectangle is the program's to put back then.
+  normalForRestore_ = IsMaximized() && placement.maximized;
   normal_ = wxRect(r.left, r.top, r.width(), r.height());
   SetSize(normal_);
+  // GTK sends a shown window's new place to the window manager at once but its new size only at
+  // its next layout pass, after the maximize below: the manager then maximized the window at its
+  // new place with its old size, kept that as the size to restore, and the program took it for
+  // its normal rectangle. Sent now, the size comes before the maximize.
+  if (IsShown()) gtk_container_check_resize(GTK_CONTAINER(GetHandle()));
   if (placement.maximized) Maximize(true);
   Show();
 }
@@ -100,11 +108,13 @@ void WxMainWindow::destroy() {
 
 void WxMainWindow::noteNormalRect() {
   const bool maximized = IsMaximized();
-  if (wasMaximized_ && !maximized) {
-    // Leaving the maximized state: the window manager puts back what it knew before, which can
-    // be the size the window had before its normal place was set (the place was still on its way
-    // when the maximize arrived). The kept normal rectangle is the one to go back to.
-    wasMaximized_ = false;
+  const bool restored = wasMaximized_ && !maximized;
+  wasMaximized_ = maximized;
+  if (restored && normalForRestore_) {
+    // Leaving the maximized state after a placement came while maximized: the window manager puts
+    // back the size from before the placement. Otherwise it puts back what it had, which the
+    // program leaves alone (a resize right after the restore is the player's).
+    normalForRestore_ = false;
     restoringNormal_ = true;
     CallAfter([this] {
       restoringNormal_ = false;
@@ -112,7 +122,6 @@ void WxMainWindow::noteNormalRect() {
     });
     return;
   }
-  wasMaximized_ = maximized;
   if (!maximized && !restoringNormal_ && !IsIconized() && IsShown()) normal_ = GetRect();
 }
 

@@ -55,6 +55,8 @@ class WxMainWindow : public wxFrame, public MainWindowSide {
   wxSize laidOut_;
   bool wasMaximized_ = false;
   bool restoringNormal_ = false;
+  // A placement set the normal rectangle while the window stayed maximized.
+  bool normalForRestore_ = false;
   bool destroying_ = false;
 };
 

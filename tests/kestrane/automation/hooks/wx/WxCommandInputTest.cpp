@@ -165,17 +165,7 @@ TEST_F(WxCommandInputTest, KeysOfTheLineCopyTheStorysSelectionAndScrollTheStory)
   const std::size_t line = firstVisibleLine() + 2;
   const wxPoint from = screenOf(line, 5);
   const wxPoint to = screenOf(line, 12);
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(from);
-  settle(2);
-  mouse.MouseDown();
-  settle(2);
-  for (int step = 1; step <= 4; ++step) {
-    mouse.MouseMove(from + (to - from) * step / 4);
-    settle(1);
-  }
-  mouse.MouseUp();
-  settle();
+  ASSERT_TRUE(mouseDrag(from, to, 4));
   const std::string selected = story->getSelectionText();
   ASSERT_GE(selected.size(), 5u);
   std::string scratch;
@@ -209,19 +199,12 @@ TEST_F(WxCommandInputTest, ALinkClickedInTheStoryReachesTheServerThroughItsMenuO
   const std::size_t line = story->view().lineCount() - 1;
 
   // A link that names an entry runs it.
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(line, 24));
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(screenOf(line, 24)));
   EXPECT_EQ(sent(), Lines{"<c>open #77"});
 
   // Another asks for its menu; the reply pops up at the prompt, where the player picks its item.
   const wxPoint click = screenOf(line, 10);
-  mouse.MouseMove(click);
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(click));
   EXPECT_EQ(sent(), Lines{"<c>_menu #42 1"});
   received("<menu id='1' cat_list='unknown'><mi coord='look' noun='gem'/></menu>\n");
   wxTimer pick;

@@ -151,17 +151,7 @@ TEST_F(WxStreamsTest, ADragSelectsAndCopyPutsTheExactTextOnTheClipboard) {
   deliverServerLine("The first paragraph of the test.");
   deliverServerLine("A second one, & \"quoted\".");
   settle();
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(0, 4));
-  settle(2);
-  mouse.MouseDown();
-  settle(2);
-  for (int step = 1; step <= 6; ++step) {
-    mouse.MouseMove(screenOf(0, 4) + (screenOf(1, 8) - screenOf(0, 4)) * step / 6);
-    settle(1);
-  }
-  mouse.MouseUp();
-  settle();
+  ASSERT_TRUE(mouseDrag(screenOf(0, 4), screenOf(1, 8), 6));
   EXPECT_EQ(story->getSelectionText(), "first paragraph of the test.\r\nA second");
   screenshot("story-selection");
   story->onMenuCommand(kMenuCopy);
@@ -179,11 +169,7 @@ TEST_F(WxStreamsTest, AClickOnALinkSendsItsCommand) {
   deliverServerLine("Exits: <d cmd='go north'>north</d>, <d cmd='go south'>south</d>.");
   settle();
   sent();
-  wxUIActionSimulator mouse;
-  mouse.MouseMove(screenOf(0, 15));
-  settle(2);
-  mouse.MouseClick();
-  settle();
+  ASSERT_TRUE(mouseClick(screenOf(0, 15)));
   EXPECT_EQ(sent(), std::vector<std::string>{"<c>go south"});
   std::string scratch;
   const TextView& view = story->view();

@@ -34,6 +34,7 @@
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 #include "support/kestrane/core/messages/ClientTestServices.h"
+#include "support/kestrane/platform/wx/SeenPointer.h"
 #include "support/kestrane/platform/wx/ToolkitGeometry.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
 
@@ -138,6 +139,19 @@ class WxWindowsFixture : public ::testing::Test {
     return condition();
   }
 
+  // The user drags with the left button from one screen point to another, in steps. Each step
+  // waits until the program has seen it (the press, each move, the release): on a loaded desktop
+  // the X server has the pointer where it was sent long before the program reads the event, and a
+  // release sent before the program saw the last move ends the gesture where it last saw the
+  // pointer.
+  static ::testing::AssertionResult mouseDrag(wxPoint from, wxPoint to, int steps = 8) {
+    return pointerGesture("the drag from " + pointText(from) + " to " + pointText(to), from, to, steps);
+  }
+  // A click of the left button, waited for in the same way.
+  static ::testing::AssertionResult mouseClick(wxPoint at) {
+    return pointerGesture("the click at " + pointText(at), at, at, 0);
+  }
+
   // Saves what the main window shows to a PNG when KESTRANE_SCREENSHOTS names a folder.
   void screenshot(const std::string& name) {
     const char* folder = std::getenv("KESTRANE_SCREENSHOTS");
@@ -162,6 +176,37 @@ class WxWindowsFixture : public ::testing::Test {
   std::unique_ptr<PanelGroup> right;
 
  private:
+  static std::string pointText(wxPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+  static ::testing::AssertionResult pointerGesture(const std::string& gesture, wxPoint from, wxPoint to, int steps) {
+    SeenPointer seen;
+    wxUIActionSimulator mouse;
+    const auto failure = [&](const std::string& what) {
+      const std::optional<wxPoint> at = seen.at();
+      return ::testing::AssertionFailure()
+             << "the program did not see " << what << " of " << gesture << " (it last saw the pointer at "
+             << (at ? pointText(*at) : std::string("no point")) << "; under it now lies " << SeenPointer::underPointer()
+             << ")";
+    };
+    // A pointer that is there already makes no move to see: the press says where it is.
+    const bool there = wxGetMousePosition() == from;
+    mouse.MouseMove(from);
+    if (!there && !settleUntil([&] { return seen.at() == from; })) return failure("the move to its start");
+    mouse.MouseDown();
+    if (!settleUntil([&] { return seen.presses() > 0; }) || seen.at() != from) return failure("the press");
+    wxPoint last = from;
+    for (int step = 1; step <= steps; ++step) {
+      const wxPoint at = from + (to - from) * step / steps;
+      if (at == last) continue;
+      last = at;
+      mouse.MouseMove(at);
+      if (!settleUntil([&] { return seen.at() == at; })) return failure("the move to " + pointText(at));
+    }
+    mouse.MouseUp();
+    if (!settleUntil([&] { return seen.releases() > 0; }) || seen.at() != to) return failure("the release");
+    settle();
+    return ::testing::AssertionSuccess();
+  }
+
   std::optional<ClientTestServices> services_;
   WxSkinWindowHost skinWindows_;
   std::unique_ptr<SkinHost> host_;

@@ -14,22 +14,28 @@ namespace {
 
 class WxWindowsTest : public WxWindowsFixture {
  protected:
+  static constexpr int kWidth = 300, kHeight = 150;
+
   std::unique_ptr<ColorWindow> floating(const std::string& name, int x, int y, std::uint32_t flags = kFloating) {
-    const int width = 300, height = 150;
-    auto w = std::make_unique<ColorWindow>(flags, name, "Window " + name, width, height, wxColour(40, 70, 90));
+    auto w = std::make_unique<ColorWindow>(flags, name, "Window " + name, kWidth, kHeight, wxColour(40, 70, 90));
     TeskDomNode* node = Settings::instance()->findEntry("stream", name);
     if (node == nullptr) node = Settings::instance()->createEntry("stream", "w", name);
     node->setAttribute("x", std::to_string(x));
     node->setAttribute("y", std::to_string(y));
-    node->setAttribute("width", std::to_string(width));
-    node->setAttribute("height", std::to_string(height));
+    node->setAttribute("width", std::to_string(kWidth));
+    node->setAttribute("height", std::to_string(kHeight));
     w->loadPlacement(nullptr);
-    // The corner and caption points the tests press are read from where the frame is shown.
-    settleUntil([&] {
-      wxWindow* frame = frameWindow(*w);
-      return frame != nullptr && frame->IsShownOnScreen() && frame->GetSize() == wxSize(width + 2, height + 33);
-    });
+    // A resident window made before the server's setup ends starts hidden: the test shows it.
+    if (w->isVisibleSetting()) shownWhole(*w);
     return w;
+  }
+  // Waits until the frame shows at its full size: the corner and caption points the tests press
+  // are read from where it is shown.
+  static bool shownWhole(ContentWindow& w) {
+    return settleUntil([&] {
+      wxWindow* frame = frameWindow(w);
+      return frame != nullptr && frame->IsShownOnScreen() && frame->GetSize() == wxSize(kWidth + 2, kHeight + 33);
+    });
   }
   static wxWindow* frameWindow(ContentWindow& w) {
     if (auto* f = dynamic_cast<FloatFrame*>(w.frame())) return windowOf(f->windowId());
@@ -38,33 +44,6 @@ class WxWindowsTest : public WxWindowsFixture {
   }
   // A screen point inside the caption of a floating frame, clear of its buttons.
   static wxPoint captionOf(ContentWindow& w) { return frameWindow(w)->ClientToScreen(wxPoint(120, 12)); }
-
-  // The user drags with the left button from one screen point to another. Each step waits for the
-  // X server and the frame to have seen the last: on a busy desktop under the sanitizers a press
-  // can arrive after the first moves, and the gesture then starts elsewhere.
-  void mouseDrag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(from);
-    settleUntil([&] { return wxGetMousePosition() == from; });
-    mouse.MouseDown();
-    settleUntil([] { return wxWindow::GetCapture() != nullptr; });
-    for (int step = 1; step <= 8; ++step) {
-      const wxPoint at = from + (to - from) * step / 8;
-      mouse.MouseMove(at);
-      settleUntil([&] { return wxGetMousePosition() == at; });
-      settle(1);
-    }
-    mouse.MouseUp();
-    settleUntil([] { return wxWindow::GetCapture() == nullptr; });
-    settle();
-  }
-  void mouseClick(wxPoint at) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(at);
-    settle(2);
-    mouse.MouseClick();
-    settle();
-  }
 };
 
 TEST_F(WxWindowsTest, AFloatingFrameHostsItsContentInASkinnedWindowOfTheFloatArea) {
@@ -167,7 +146,7 @@ TEST_F(WxWindowsTest, AutoHideAsksTheDesktopWhatLiesUnderThePointer) {
 TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
   auto w = floating("smove", 300, 100);
   const wxPoint from = captionOf(*w);
-  mouseDrag(from, from + wxPoint(120, 90));
+  ASSERT_TRUE(mouseDrag(from, from + wxPoint(120, 90)));
   wxWindow* frame = frameWindow(*w);
   EXPECT_EQ(frame->GetPosition(), wxPoint(420, 190));
   EXPECT_EQ(Settings::instance()->findEntry("stream", "smove")->getAttribute("x"), "420");
@@ -179,7 +158,7 @@ TEST_F(WxWindowsTest, DraggingACaptionMovesTheFrameAndTheSettingsKeepItsPlace) {
 TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   auto w = floating("sdock", 300, 100);
   const wxPoint target = windowOf(right->window())->ClientToScreen(wxPoint(right->width() / 2, 60));
-  mouseDrag(captionOf(*w), target);
+  ASSERT_TRUE(mouseDrag(captionOf(*w), target));
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<PanelFrame*>(w->frame()) != nullptr; }));
   auto* panel = dynamic_cast<PanelFrame*>(w->frame());
   EXPECT_EQ(panel->group(), right.get());
@@ -193,7 +172,7 @@ TEST_F(WxWindowsTest, AFrameDraggedOntoTheRightGroupBecomesAPanelThere) {
   // Dragged out again by its caption, it floats where it is let go.
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
   const wxPoint area = windowOf(side->floatArea())->ClientToScreen(wxPoint(400, 300));
-  mouseDrag(caption, area);
+  ASSERT_TRUE(mouseDrag(caption, area));
   ASSERT_TRUE(settleUntil([&] { return dynamic_cast<FloatFrame*>(w->frame()) != nullptr; }));
   EXPECT_TRUE(right->panels().empty());
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
@@ -206,11 +185,11 @@ TEST_F(WxWindowsTest, AClickOnAPanelsCaptionCollapsesItAndAnotherOpensIt) {
   settle();
   wxWindow* own = windowOf(frame->windowId());
   const wxPoint caption = own->ClientToScreen(wxPoint(60, 10));
-  mouseClick(caption);
+  ASSERT_TRUE(mouseClick(caption));
   EXPECT_FALSE(frame->isOpen());
   EXPECT_EQ(own->GetSize().y, frame->extraHeight());
   EXPECT_FALSE(w->panel()->IsShown());
-  mouseClick(caption);
+  ASSERT_TRUE(mouseClick(caption));
   EXPECT_TRUE(frame->isOpen());
   EXPECT_TRUE(w->panel()->IsShownOnScreen());
 }
@@ -219,7 +198,7 @@ TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
   auto w = floating("ssize", 300, 100);
   wxWindow* frame = frameWindow(*w);
   const wxPoint corner = frame->ClientToScreen(wxPoint(frame->GetSize().x - 2, frame->GetSize().y - 2));
-  mouseDrag(corner, corner + wxPoint(60, 40));
+  ASSERT_TRUE(mouseDrag(corner, corner + wxPoint(60, 40)));
   settleUntil([&] { return frame->GetSize() == wxSize(362, 223) && w->panel()->GetSize() == wxSize(360, 190); });
   EXPECT_EQ(frame->GetSize(), wxSize(362, 223));
   EXPECT_EQ(w->panel()->GetSize(), wxSize(360, 190));
@@ -229,6 +208,7 @@ TEST_F(WxWindowsTest, DraggingTheBottomRightCornerSizesAFrameAndItsContent) {
 TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   auto w = floating("slisted", 300, 100, kFloating | kWindowResident);
   w->setVisible(true);
+  ASSERT_TRUE(shownWhole(*w));
   WindowsPanel* panel = WindowsPanel::instance();
   panel->addRow(w.get());
   settle();
@@ -239,7 +219,7 @@ TEST_F(WxWindowsTest, TheWindowsPanelsBoxesHideAndShowTheirWindow) {
   EXPECT_TRUE(box->IsShownOnScreen());
   EXPECT_EQ(box->GetToolTipText(), "Show this window");
   screenshot("windows-panel");
-  mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2));
+  ASSERT_TRUE(mouseClick(box->GetScreenRect().GetLeftTop() + wxPoint(box->GetSize().x / 2, box->GetSize().y / 2)));
   EXPECT_FALSE(box->GetValue());
   EXPECT_FALSE(frameWindow(*w)->IsShown());
   EXPECT_FALSE(w->isVisibleSetting());
