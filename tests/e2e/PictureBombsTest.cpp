@@ -142,15 +142,18 @@ TEST_F(PictureBombs, StoryPicturesAndDialogImagesStayWithinOneBudgetOfDecodedPic
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
-// Sixty story pictures whose bodies are each some 32 MB (a header the budget refuses, and padding),
-// asked for all at once: the program fetches a few at a time, with a few connections, holds no
-// more than its budget of bodies on their way, and gives the memory back once they are done.
+// Thirty story pictures whose bodies are each some 32 MB (a header the budget refuses, and padding),
+// asked for all at once: more than the program may hold, were they all on their way together. It
+// fetches a few at a time, with a few connections, holds no more than its budget of bodies on their
+// way, and gives the memory back once they are done. (bench/fat_pictures times sixty pictures.)
 TEST_F(PictureBombs, FatStoryPicturesComeAFewAtATimeAndTheirMemoryGoesBack) {
-  constexpr int kPictures = 60;
+  constexpr int kPictures = 30;
   // The transfers the program runs at once; each is a connection.
   constexpr int kDownloadsAtOnce = 6;
   constexpr long kMostPeakKilobytes = 800 * 1024;
-  constexpr long kMostAfterKilobytes = 400 * 1024;
+  // What the address sanitizer keeps of the memory freed, to find late uses of it (its default).
+  constexpr long kQuarantineKilobytes = testsupport::kSanitizerBuild ? 256 * 1024 : 0;
+  constexpr long kMostAfterKilobytes = 400 * 1024 + kQuarantineKilobytes;
   const std::string art = folder() + "/portal/pnx/DEMO-art";
   std::filesystem::create_directories(art);
   std::string fat = test::bmpBytes(30000, 30000);
@@ -175,7 +178,7 @@ TEST_F(PictureBombs, FatStoryPicturesComeAFewAtATimeAndTheirMemoryGoesBack) {
   int most = before;
   std::optional<Memory> seen;
   const auto allRefused = [&] { return count(clientErrors(), "Story picture refused: ") >= kPictures; };
-  const auto end = std::chrono::steady_clock::now() + 2 * kPatience;
+  const auto end = std::chrono::steady_clock::now() + 2 * kSanitizerSlowdown * kPatience;
   while (!allRefused() && std::chrono::steady_clock::now() < end) {
     seen = memory();
     if (!seen || seen->peak > kMostPeakKilobytes) break;
