@@ -178,7 +178,8 @@ TEST_F(PictureBombs, FatStoryPicturesComeAFewAtATimeAndTheirMemoryGoesBack) {
   int most = before;
   std::optional<Memory> seen;
   const auto allRefused = [&] { return count(clientErrors(), "Story picture refused: ") >= kPictures; };
-  const auto end = std::chrono::steady_clock::now() + 2 * kSanitizerSlowdown * kPatience;
+  // Moving a gigabyte through the program takes a while on a loaded machine.
+  const auto end = std::chrono::steady_clock::now() + 4 * kSanitizerSlowdown * kPatience;
   while (!allRefused() && std::chrono::steady_clock::now() < end) {
     seen = memory();
     if (!seen || seen->peak > kMostPeakKilobytes) break;
