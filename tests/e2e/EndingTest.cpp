@@ -1,10 +1,11 @@
 // The desktop ending the program (SIGTERM, as when the session ends): the orderly end, with the
 // "quit" for the server and status 0, also while a box waits for an answer; and a box that the
 // server's lines raise stays in front with the keyboard. A server that floods the program right at
-// the start neither keeps the splash up nor holds the end back, and of thousands of dialogs it
-// opens no more than its cap.
+// the start neither keeps the splash up nor holds the end back, and of thousands of dialogs, or of
+// controls, it opens no more than its caps.
 #include <chrono>
 #include <csignal>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -167,6 +168,60 @@ TEST_F(FloodedWithDialogs, TheFirstOnesUpToTheCapOpenAndTheEndComesInOrder) {
   EXPECT_EQ(opened->window("FloatWin", "D200"), nullptr);
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+// A hundred dialogs of five thousand labels each, all the server sends: the program makes no more
+// controls than its caps allow, in a dialog and in all (it says how many it did not make), and the
+// end takes them down in order, with no focus handed over for each.
+std::string dialogsOfLabels(int dialogs, int labels) {
+  // The debug window open, so that the program writes out what it refuses (and any focus it hands
+  // over in vain).
+  std::string lines = "send <streamWindow id='debug' title='Debug' location='center'/>\n";
+  for (int k = 0; k < dialogs; ++k) {
+    lines += "send <openDialog id='h" + std::to_string(k) + "' title='Many " + std::to_string(k) +
+             "' location='center' width='600' height='400'><d>";
+    for (int n = 0; n < labels; ++n) {
+      lines += "<label id='l" + std::to_string(n) + "' value='L" + std::to_string(n) +
+               "' width='40' height='12' left='" + std::to_string(n % 14 * 42) + "' top='" +
+               std::to_string(n / 14 * 14) + "'/>";
+    }
+    lines += "</d></openDialog>\n";
+  }
+  return lines;
+}
+
+TEST_F(FloodedWithDialogs, ControlsBeyondTheCapsAreRefusedAndTheEndTakesTheRestDownInOrder) {
+  // The caps: controls in one dialog, and in all dialogs together.
+  constexpr int kDialogControls = 1000;
+  constexpr int kControls = 10000;
+  constexpr int kDialogs = 100;
+  constexpr int kLabels = 5000;
+  const int port = startServer("flood.scn", {{"FLOOD", dialogsOfLabels(kDialogs, kLabels)}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)});
+  ASSERT_TRUE(x.waitForWindow("Flood Ready", 4 * kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(report().has_value()) << "the program does not answer" << clientErrors();
+  screenshot("flooded-controls");
+  // What each dialog made, from what it did not.
+  const std::string errors = clientErrors();
+  int made = 0;
+  for (int k = 0; k < kDialogs; ++k) {
+    const std::regex said("Too many controls, ([0-9]+) of h" + std::to_string(k) + " not made");
+    std::smatch refused;
+    ASSERT_TRUE(std::regex_search(errors, refused, said)) << "h" << k;
+    const int own = kLabels - std::stoi(refused[1]);
+    EXPECT_LE(own, kDialogControls) << "h" << k;
+    if (k == 0) EXPECT_EQ(own, kDialogControls);
+    made += own;
+  }
+  // The dialogs' own scroll bars are controls too.
+  EXPECT_LE(made, kControls);
+  EXPECT_GT(made, kControls - 2 * kControls / kDialogControls);
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("ignoring ensure focus"), std::string::npos);
   EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }

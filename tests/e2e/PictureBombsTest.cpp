@@ -5,6 +5,7 @@
 // Small files claiming sizes a decoder can make, 8,192 x 8,190 in RLE8, twenty in the story, one
 // in each of twenty-four dialogs and twenty in one more: the program's memory stays within its one
 // budget of decoded pictures.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,16 @@ class PictureBombs : public EndToEnd {
     }
     if (m.now == 0) return std::nullopt;
     return m;
+  }
+  // The sockets the program holds now.
+  int sockets() const {
+    int found = 0;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(client->pid()) + "/fd", ec)) {
+      if (std::filesystem::read_symlink(entry.path(), ec).string().starts_with("socket:")) ++found;
+    }
+    return found;
   }
   static int count(const std::string& text, const std::string& what) {
     int found = 0;
@@ -124,6 +135,87 @@ TEST_F(PictureBombs, StoryPicturesAndDialogImagesStayWithinOneBudgetOfDecodedPic
   std::printf("20 story pictures and 44 dialog images of 8192 x 8190: the program's memory peaked at %ld MB\n",
               seen->peak / 1024);
   screenshot("picture-budget");
+
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+// Sixteen story pictures whose bodies are each some 32 MB (a header the budget refuses, and
+// padding), asked for all at once: more than the program may hold, were they all on their way
+// together. It fetches a few at a time, with a few connections, holds no more than its budget of
+// bodies on their way, and gives the memory back once they are done. (bench/fat_pictures times
+// sixty pictures of a picture that decodes.)
+TEST_F(PictureBombs, FatStoryPicturesComeAFewAtATimeAndTheirMemoryGoesBack) {
+  constexpr int kPictures = 16;
+  // The transfers the program runs at once; each is a connection.
+  constexpr int kDownloadsAtOnce = 6;
+  // What the address sanitizer keeps of the memory freed, to find late uses of it (its default).
+  constexpr long kQuarantineKilobytes = testsupport::kSanitizerBuild ? 256 * 1024 : 0;
+  // Beyond what the program held before: the bodies on their way (64 MB, and the oldest one's 32),
+  // and a body or two handed on to be decoded; far less than the pictures together.
+  constexpr long kMostMoreKilobytes = 320 * 1024 + kQuarantineKilobytes;
+  constexpr long kMostMoreAfterKilobytes = 100 * 1024 + kQuarantineKilobytes;
+  const std::string art = folder() + "/portal/pnx/DEMO-art";
+  std::filesystem::create_directories(art);
+  std::string fat = test::bmpBytes(30000, 30000);
+  fat.resize((32u << 20) - 4096, '\0');
+  std::ofstream(art + "/fat.jpg", std::ios::binary) << fat;
+  fat.clear();
+  fat.shrink_to_fit();
+  std::string pictures;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "fat" + std::to_string(i);
+    std::filesystem::create_symlink(art + "/fat.jpg", art + "/" + name + "_t.jpg");
+    pictures += "send <resource picture=\"" + name + "\"/>\nsend A fat picture, number " + std::to_string(i) + ".\n";
+  }
+  const std::string portalAddress = startPortal(folder() + "/portal");
+  const int port = startServer("fatpictures.scn", {{"PICTURES", pictures}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
+  ASSERT_TRUE(x.waitForWindow("Pictures Coming", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << clientErrors();
+
+  // The memory and sockets (the display's, the server's) before the pictures come; the most while
+  // they do.
+  const std::optional<Memory> start = memory();
+  ASSERT_TRUE(start.has_value()) << "the program has gone" << clientErrors();
+  const long mostPeak = start->now + kMostMoreKilobytes;
+  const int before = sockets();
+  int most = before;
+  type("pictures\n");
+  std::optional<Memory> seen;
+  const auto allRefused = [&] { return count(clientErrors(), "Story picture refused: ") >= kPictures; };
+  // Moving half a gigabyte through the program takes a while on a loaded machine.
+  const auto end = std::chrono::steady_clock::now() + 4 * kSanitizerSlowdown * kPatience;
+  while (!allRefused() && std::chrono::steady_clock::now() < end) {
+    seen = memory();
+    if (!seen || seen->peak > mostPeak) break;
+    most = std::max(most, sockets());
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(seen.has_value()) << "the program has gone" << clientErrors();
+  if (seen->peak > mostPeak) client->terminate();
+  ASSERT_LE(seen->peak, mostPeak) << "its memory peaked at " << seen->peak / 1024 << " MB, from " << start->now / 1024
+                                  << " MB";
+  ASSERT_TRUE(allRefused()) << portalLog() << clientErrors();
+  EXPECT_EQ(count(portalLog(), "GET /pnx/DEMO-art/fat"), kPictures) << portalLog();
+  EXPECT_LE(most - before, kDownloadsAtOnce + 2) << "sockets: " << before << " before, " << most << " at most";
+
+  // Done: the bodies' memory goes back.
+  const long mostAfter = start->now + kMostMoreAfterKilobytes;
+  const auto after = std::chrono::steady_clock::now() + kPatience;
+  while ((seen = memory()) && seen->now > mostAfter && std::chrono::steady_clock::now() < after)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(seen.has_value()) << "the program has gone" << clientErrors();
+  std::printf(
+      "%d story pictures of 32 MB: the program's memory went from %ld MB to %ld MB at the peak and back to "
+      "%ld MB\n",
+      kPictures, start->now / 1024, seen->peak / 1024, seen->now / 1024);
+  EXPECT_LE(seen->peak, mostPeak) << "its memory peaked at " << seen->peak / 1024 << " MB";
+  EXPECT_LE(seen->now, mostAfter) << "its memory stayed at " << seen->now / 1024 << " MB";
+  ASSERT_TRUE(report().has_value()) << "the program does not answer" << clientErrors();
 
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();

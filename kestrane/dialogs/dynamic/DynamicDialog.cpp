@@ -89,7 +89,9 @@ DynamicDialog::~DynamicDialog() {
   if (manager_.statusBar == this) manager_.statusBar = nullptr;
   heldControl_ = nullptr;
   menuControl_ = nullptr;
-  clearControls();
+  // No focus goes anywhere: the dialog's windows went before (a dialog closed), or everything
+  // goes with it (the program's end).
+  releaseAllControls();
   dropTarget_.reset();
   windowControl_.reset();
   if (SkinForm* form = skinForm()) {
@@ -198,7 +200,7 @@ void DynamicDialog::destroyClientWindow() {
   if (clientWindow_ == 0) return;
   const WindowId focus = windows.focusWindow();
   if (focus == 0 || windows.focusInside(clientWindow_)) dialogLinks().focusCommandInput();
-  clearControls();
+  releaseAllControls();
   if (clientSkin_ != nullptr) {
     removeElement(clientSkin_);
     if (SkinForm* form = skinForm()) form->destroyElement(clientSkin_);
@@ -331,14 +333,26 @@ void DynamicDialog::releaseControl(DynamicControl& released) {
   control->window = control->frameWindow = 0;
 }
 
+bool DynamicDialog::focusGoesWithControls() const {
+  const WindowId focus = dialogWindows().focusWindow();
+  if (focus == 0) return true;
+  const DynamicControl* holder = controlOfWindow(focus);
+  return holder != nullptr && holder != windowControl_.get() && holder != verticalBar_;
+}
+
 void DynamicDialog::clearControls() {
+  if (focusGoesWithControls()) dialogLinks().focusCommandInput();
+  releaseAllControls();
+}
+
+void DynamicDialog::releaseAllControls() {
   if (corner_) {
     std::unique_ptr<DynamicControl> corner = std::move(corner_);
     releaseControl(*corner);
   }
   // In list order, as one by one from the front; the list goes at once at the end (taking each
   // from the front would move all the others every time).
-  for (std::size_t i = 0; i < controls_.size(); ++i) letGoOf(*controls_[i]);
+  for (std::size_t i = 0; i < controls_.size(); ++i) releaseControl(*controls_[i]);
   controls_.clear();
   byId_.clear();
   anchoredStale_ = true;

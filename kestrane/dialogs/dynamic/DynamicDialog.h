@@ -103,6 +103,8 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   // The first control that acts when the dialog is dismissed and can act.
   DynamicControl* findCancelControl() const;
   void removeControl(DynamicControl* control);
+  // Removes every control; the command line takes the keyboard focus when it was in one of them,
+  // or nowhere (looked at once for all of them).
   void clearControls();
   // The control a window belongs to (its own, or the client window's record), or null.
   DynamicControl* controlOfWindow(WindowId window) const;
@@ -316,6 +318,11 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   void renameControl(DynamicControl& control, std::string id);
   // removeControl without taking the control out of the list.
   void letGoOf(DynamicControl& control);
+  // Whether the keyboard focus is nowhere or in one of the controls (not the dialog's own vertical
+  // bar): taking them away leaves it to the command line then.
+  bool focusGoesWithControls() const;
+  // clearControls without a look at the focus.
+  void releaseAllControls();
   // Stores a new content size without laying out again (the layout asked for it).
   void storeSize(int width, int height);
   // Whether putting control into container would put a control inside itself.

@@ -19,6 +19,9 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
     if (wasVisible) windows.show(clientWindow_, false);
     if (definition.queryAttribute("clear")) clearControls();
 
+    // Controls past the caps are not made; one line tells how many.
+    const std::size_t others = manager_.controlsBesides(*this);
+    std::size_t refused = 0;
     for (const TeskDomNode* child = definition.firstChild(); child != nullptr; child = child->nextSibling()) {
       if (!child->isElement()) continue;
       const std::string type = child->getName();
@@ -38,6 +41,11 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
         removeControl(existing);
         removeControl(findControl(name + "_UD"));
       }
+      if (controls_.size() >= DynamicDialogManager::kMaxDialogControls ||
+          others + controls_.size() >= DynamicDialogManager::kMaxServerControls) {
+        ++refused;
+        continue;
+      }
       DynamicControl& control = appendControl(DynamicControl::read(*child, defaultControlHeight_));
       control.type = type;
       control.dialog = this;
@@ -55,6 +63,7 @@ void DynamicDialog::parseDefinition(const TeskDomNode& definition) {
       }
       createControl(control, *child);
     }
+    if (refused > 0) debugMessage("Too many controls, " + std::to_string(refused) + " of " + id_ + " not made", true);
 
     if (id_ == "quick") clientHooks().globalLayout();
     const EdgeRect outer = windows.rect(outerWindow_);

@@ -125,6 +125,17 @@ void DynamicDialogManager::openDialog(const TeskDomNode& element) {
 
 void DynamicDialogManager::registerDialog(DynamicDialog* dialog) { registering_ = dialog; }
 
+std::size_t DynamicDialogManager::controlsBesides(const DynamicDialog& dialog) const {
+  std::size_t count = 0;
+  for (const auto& [id, open] : dialogs_) {
+    if (open.get() != &dialog) count += open->controls().size();
+  }
+  for (const auto& closed : closed_) {
+    if (closed.get() != &dialog) count += closed->controls().size();
+  }
+  return count;
+}
+
 void DynamicDialogManager::updateDialog(const TeskDomNode& element) {
   const std::string id = element.getAttribute("id");
   DynamicDialog* dialog = findDialog(id);

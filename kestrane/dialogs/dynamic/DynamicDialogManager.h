@@ -29,6 +29,10 @@ class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogM
   // The most dialogs the server may have open at once, far beyond what any game uses: each is a
   // window on the desktop, and a server sending thousands would stall the program.
   static constexpr std::size_t kMaxServerDialogs = 200;
+  // The most controls the server may have in one dialog and in all its dialogs together, far
+  // beyond what any game uses: each is a window, and the program's end takes them all down.
+  static constexpr std::size_t kMaxDialogControls = 1000;
+  static constexpr std::size_t kMaxServerControls = 10000;
 
   // The manager, made (with its tag handlers) on first use.
   static DynamicDialogManager& instance();
@@ -59,6 +63,8 @@ class DynamicDialogManager : public SettingUser, public Singleton<DynamicDialogM
   // The open quick bars, in the order they opened.
   const std::vector<DynamicDialog*>& quickBars() const { return quickBars_; }
   std::vector<DynamicDialog*> openDialogs() const;
+  // The controls of every dialog but that one, the closed ones still going included.
+  std::size_t controlsBesides(const DynamicDialog& dialog) const;
 
   // The number of the next separator control ("sep" + number): 3246 first.
   int nextSeparatorNumber() { return ++separatorCounter_; }

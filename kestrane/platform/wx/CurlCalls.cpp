@@ -26,9 +26,10 @@ LoadedCurl loadCurl() {
   l.ok = x.find(c.globalInit, "curl_global_init") && x.find(c.easyInit, "curl_easy_init") &&
          x.find(c.easyCleanup, "curl_easy_cleanup") && x.find(c.easySetopt, "curl_easy_setopt") &&
          x.find(c.easyGetinfo, "curl_easy_getinfo") && x.find(c.easyStrerror, "curl_easy_strerror") &&
-         x.find(c.multiInit, "curl_multi_init") && x.find(c.multiCleanup, "curl_multi_cleanup") &&
-         x.find(c.multiAddHandle, "curl_multi_add_handle") && x.find(c.multiRemoveHandle, "curl_multi_remove_handle") &&
-         x.find(c.multiPerform, "curl_multi_perform") && x.find(c.multiInfoRead, "curl_multi_info_read");
+         x.find(c.easyPause, "curl_easy_pause") && x.find(c.multiInit, "curl_multi_init") &&
+         x.find(c.multiCleanup, "curl_multi_cleanup") && x.find(c.multiAddHandle, "curl_multi_add_handle") &&
+         x.find(c.multiRemoveHandle, "curl_multi_remove_handle") && x.find(c.multiPerform, "curl_multi_perform") &&
+         x.find(c.multiInfoRead, "curl_multi_info_read") && x.find(c.multiSetopt, "curl_multi_setopt");
   if (!l.ok) {
     l.error = "download library: " + x.error();
     return l;

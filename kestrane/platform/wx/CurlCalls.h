@@ -14,12 +14,14 @@ struct CurlCalls {
   decltype(&curl_easy_setopt) easySetopt;
   decltype(&curl_easy_getinfo) easyGetinfo;
   decltype(&curl_easy_strerror) easyStrerror;
+  decltype(&curl_easy_pause) easyPause;
   decltype(&curl_multi_init) multiInit;
   decltype(&curl_multi_cleanup) multiCleanup;
   decltype(&curl_multi_add_handle) multiAddHandle;
   decltype(&curl_multi_remove_handle) multiRemoveHandle;
   decltype(&curl_multi_perform) multiPerform;
   decltype(&curl_multi_info_read) multiInfoRead;
+  decltype(&curl_multi_setopt) multiSetopt;
 };
 
 // libcurl's functions, loaded (and the library set up) on the first call; null when it cannot be

@@ -23,11 +23,20 @@ class WxTimers::Timer : public wxTimer {
  public:
   Timer(WxTimers& owner, std::function<void()> callback) : owner_(owner), callback_(std::move(callback)) {}
   void Notify() override {
-    // The callback may stop this timer; keep a copy alive until it returns.
-    auto callback = callback_;
-    Firing firing(owner_);
-    // What escapes ends this tick only.
-    atEntryPoint("timer callback", callback);
+    {
+      // The callback may stop this timer; keep a copy alive until it returns.
+      auto callback = callback_;
+      Firing firing(owner_);
+      // What escapes ends this tick only.
+      atEntryPoint("timer callback", callback);
+    }
+    owner_.sweepWhenIdle();
+  }
+  // Stopped: what the callback holds goes now (a running callback keeps its own copy until it
+  // returns); the timer itself waits until no callback runs.
+  void release() {
+    Stop();
+    callback_ = nullptr;
   }
 
  private:
@@ -55,10 +64,20 @@ TimerService::TimerId WxTimers::startTimer(std::int64_t intervalMillis, std::fun
 void WxTimers::stopTimer(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  it->second->Stop();
+  it->second->release();
   stopped_.push_back(std::move(it->second));
   timers_.erase(it);
   if (firing_ == 0) stopped_.clear();
+}
+
+void WxTimers::sweepWhenIdle() {
+  // Without an application there is no idle time: the next start or stop outside a callback sweeps.
+  if (firing_ != 0 || stopped_.empty() || sweepAsked_ || wxTheApp == nullptr) return;
+  sweepAsked_ = true;
+  callWhenIdle([this] {
+    sweepAsked_ = false;
+    if (firing_ == 0) stopped_.clear();
+  });
 }
 
 void WxTimers::callWhenIdle(std::function<void()> callback) {

@@ -104,6 +104,64 @@ TEST_F(Manager, DialogsBeyondTheLimitAreRefusedWithADebugLine) {
   EXPECT_EQ(open("over2", ""), nullptr);
 }
 
+// Labels at one place, so that the dialog needs no scroll bars of its own.
+std::string labels(std::size_t count, const std::string& prefix = "l") {
+  std::string markup;
+  for (std::size_t i = 0; i < count; ++i)
+    markup += "<label id='" + prefix + std::to_string(i) + "' value='x' width='10' height='10' left='0' top='0'/>";
+  return markup;
+}
+
+TEST_F(Manager, ControlsBeyondTheCapsAreRefusedWithADebugLine) {
+  constexpr std::size_t kDialogCap = DynamicDialogManager::kMaxDialogControls;
+  constexpr std::size_t kCap = DynamicDialogManager::kMaxServerControls;
+  DynamicDialog* first = open("d0", labels(kDialogCap + 3));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->controls().size(), kDialogCap);
+  EXPECT_EQ(first->controls().back()->id, "l" + std::to_string(kDialogCap - 1));
+  EXPECT_TRUE(debugSaid("Too many controls, 3 of d0 not made"));
+  // A control of an id already there is replaced, even at the cap.
+  serverLine("<dialogData id='d0'><label id='l5' value='new'/><label id='more' value='y'/></dialogData>");
+  EXPECT_EQ(first->controls().size(), kDialogCap);
+  EXPECT_EQ(control("d0", "l5")->value, "new");
+  EXPECT_EQ(control("d0", "more"), nullptr);
+  EXPECT_TRUE(debugSaid("Too many controls, 1 of d0 not made"));
+
+  // Together: the dialogs fill up to the cap of all, and one more dialog opens without controls.
+  for (std::size_t i = 1; i * kDialogCap < kCap; ++i) open("d" + std::to_string(i), labels(kDialogCap));
+  debugLines();
+  DynamicDialog* over = open("over", labels(2));
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(over->controls().empty());
+  EXPECT_EQ(debugLines(), std::vector<std::string>{"Too many controls, 2 of over not made"});
+  // Controls that go make room again.
+  serverLine("<closeDialog id='d0'/>");
+  serverLine("<dialogData id='over'>" + labels(2) + "</dialogData>");
+  EXPECT_EQ(over->controls().size(), 2u);
+}
+
+// Taking a dialog's controls away looks at the focus once, not once for each control; the
+// program's end, which takes every dialog down, hands the focus to nothing.
+TEST_F(Manager, ControlsGoWithoutAFocusHandOverEach) {
+  DynamicDialog* dialog = open("many", labels(50));
+  ASSERT_EQ(dialog->controls().size(), 50u);
+  windows->focus = 0;
+  int before = links->focusRequests;
+  serverLine("<dialogData id='many' clear=''>" + labels(50, "m") + "</dialogData>");
+  EXPECT_EQ(links->focusRequests, before + 1);
+  // The focus elsewhere stays there.
+  windows->focus = dialog->outerWindow();
+  before = links->focusRequests;
+  dialog->clearControls();
+  EXPECT_EQ(links->focusRequests, before);
+
+  open("more", labels(50));
+  windows->focus = 0;
+  before = links->focusRequests;
+  DynamicDialogManager::release();
+  EXPECT_EQ(links->focusRequests, before);
+}
+
 TEST_F(Manager, KeepsQuickBarsInOpeningOrder) {
   serverLine("<openDialog id='q1' title='One' location='quickBar'><d/></openDialog>");
   serverLine("<openDialog id='q2' title='Two' location='quickBar'><d/></openDialog>");

@@ -43,6 +43,46 @@ TEST(WxTimers, RepeatUntilStoppedAndMayStopThemselves) {
   EXPECT_GT(timers.tickMillis(), 0);
 }
 
+// A timer that stops itself from its callback lets go of what the callback holds (a watcher's
+// descriptor, say) as the callback returns, and the stopped timers themselves go in the loop's
+// idle time, with no start or stop outside a callback to sweep them.
+TEST(WxTimers, ATimerStoppedFromItsOwnCallbackIsReleasedWhenTheCallbackReturns) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  WxTimers timers;
+  wxEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  constexpr int kTimers = 20;
+  std::vector<std::weak_ptr<int>> held;
+  std::vector<TimerService::TimerId> ids(kTimers);
+  int stopped = 0;
+  for (int i = 0; i < kTimers; ++i) {
+    auto resource = std::make_shared<int>(i);
+    held.push_back(resource);
+    ids[i] = timers.startTimer(5, [&timers, &ids, &stopped, i, resource] {
+      timers.stopTimer(ids[i]);
+      ++stopped;
+    });
+  }
+  const auto released = [&] {
+    for (const auto& resource : held) {
+      if (!resource.expired()) return false;
+    }
+    return true;
+  };
+  bool sawReleased = false;
+  timers.startTimer(5, [&] {
+    if (stopped < kTimers || !released() || timers.stoppedWaiting() != 0) return;
+    sawReleased = true;
+    loop.Exit();
+  });
+  auto guard = timers.startTimer(10000, [&] { loop.Exit(); });
+  loop.Run();
+  timers.stopTimer(guard);
+  EXPECT_EQ(stopped, kTimers);
+  EXPECT_TRUE(released());
+  EXPECT_TRUE(sawReleased) << timers.stoppedWaiting() << " stopped timers still wait";
+}
+
 // A callback that throws is the end of that tick, never of the event loop: the fault goes to the
 // debug output and the timers go on as before, deleting stopped timers once no callback runs.
 TEST(WxTimers, ACallbackThatThrowsEndsItsTickNotTheLoop) {

@@ -7,6 +7,7 @@
 // engine, a window's size lays its bound skin copy out, as the real renderer does.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "kestrane/core/ui/WindowPrimitives.h"
@@ -31,11 +32,12 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     if (!exists(window)) return;
     std::vector<WindowId> doomed{window};
     for (std::size_t i = 0; i < doomed.size(); ++i) {
-      for (const auto& [id, w] : records) {
-        if (w.parent == doomed[i]) doomed.push_back(id);
-      }
+      if (auto kids = children_.find(doomed[i]); kids != children_.end())
+        doomed.insert(doomed.end(), kids->second.begin(), kids->second.end());
     }
     for (WindowId id : doomed) {
+      forgetChild(id);
+      children_.erase(id);
       records.erase(id);
       std::erase(zOrder, id);
       if (capture == id) capture = 0;
@@ -49,7 +51,9 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     for (WindowId p = parent; p != 0 && exists(p); p = records.at(p).parent) {
       if (p == window) return;
     }
+    forgetChild(window);
     records[window].parent = parent;
+    children_[parent].insert(window);
   }
   WindowId parentOf(WindowId window) const override { return exists(window) ? records.at(window).parent : 0; }
 
@@ -126,11 +130,9 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     return it == records.end() ? nullptr : &it->second;
   }
   std::vector<WindowId> children(WindowId parent) const {
-    std::vector<WindowId> out;
-    for (const auto& [id, w] : records) {
-      if (w.parent == parent) out.push_back(id);
-    }
-    return out;
+    auto kids = children_.find(parent);
+    return kids == children_.end() ? std::vector<WindowId>{}
+                                   : std::vector<WindowId>(kids->second.begin(), kids->second.end());
   }
   std::size_t count() const { return records.size(); }
   // Shown, and every window it lies in shown too.
@@ -165,6 +167,7 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
     Record& made = records[id];
     made.parent = parent;
     made.rect = rect;
+    children_[parent].insert(id);
     zOrder.push_back(id);
     return made;
   }
@@ -173,6 +176,17 @@ class FakeWindowPrimitives : public virtual WindowPrimitives {
   std::vector<WindowId> zOrder;  // bottom first
 
  private:
+  void forgetChild(WindowId window) {
+    auto it = records.find(window);
+    if (it == records.end()) return;
+    if (auto kids = children_.find(it->second.parent); kids != children_.end()) {
+      kids->second.erase(window);
+      if (kids->second.empty()) children_.erase(kids);
+    }
+  }
+
+  // The children of each window, made or moved there (by id, as the records are).
+  std::map<WindowId, std::set<WindowId>> children_;
   skin::Engine* engine_;
   WindowId nextId_;
 };
