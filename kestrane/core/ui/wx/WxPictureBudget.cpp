@@ -195,7 +195,7 @@ WxPictureBudget::Decoded WxPictureBudget::Session::picture(const PictureRequest&
 WxPictureBudget::Decoded WxPictureBudget::decode(std::string_view bytes, const PictureRequest& request,
                                                  const std::weak_ptr<const wxImage>& replaced) {
   Session session(*this, bytes);
-  session.once_ = true;
+  session.lastRequestNext();
   return session.picture(request, replaced);
 }
 

@@ -72,10 +72,11 @@ class WxPictureBudget {
     // The picture for the request, shared with its other holders; what replaced holds counts as
     // free when nothing else holds it (it goes as the new one comes).
     Decoded picture(const PictureRequest& request, const std::weak_ptr<const wxImage>& replaced = {});
+    // What is asked next is the last of the session: the decoded picture itself becomes its copy.
+    void lastRequestNext() { once_ = true; }
     const PictureDigest& digest() const { return digest_; }
 
    private:
-    friend class WxPictureBudget;
     // The copy kept for the request, made from the decoded picture.
     wxImage keptCopy(const PictureRequest& request);
 
@@ -89,7 +90,7 @@ class WxPictureBudget {
     wxImage source_;
     std::string failure_;
     std::int64_t reserved_ = 0;
-    // Its only request is served: the decoded picture itself becomes the copy.
+    // The next request is the last: the decoded picture itself becomes its copy.
     bool once_ = false;
   };
 

@@ -27,16 +27,26 @@ WxPictureWorker::~WxPictureWorker() {
 
 void WxPictureWorker::decode(std::shared_ptr<const std::string> bytes, PictureRequest request, Done done,
                              std::weak_ptr<const wxImage> replaced) {
+  // Bytes that somebody else holds too may be asked for again in this turn (a dialog's controls
+  // waiting for one download): they wait for its end, to be decoded once for all of them.
+  const bool mayComeAgain = bytes.use_count() > 1;
   WxPictureBudget::KeptBytes kept = budget_->keepBytes(std::move(bytes), request.role);
   if (!kept.bytes) {
     post(std::move(done), {nullptr, std::move(kept.refusal)});
     return;
   }
-  incoming_.push_back({std::move(kept.bytes), std::move(request), std::move(replaced), std::move(done)});
-  if (releasing_) return;
+  Job job{std::move(kept.bytes), std::move(request), std::move(replaced), std::move(done)};
   wxAppConsole* app = wxAppConsole::GetInstance();
-  if (app == nullptr) return release();
-  // The other requests of this turn come first: those for the same bytes are decoded together.
+  if (!mayComeAgain || app == nullptr) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return;
+  }
+  incoming_.push_back(std::move(job));
+  if (releasing_) return;
   releasing_ = true;
   std::weak_ptr<int> alive = alive_;
   app->CallAfter([this, alive] {
@@ -80,14 +90,18 @@ void WxPictureWorker::serveBatch() {
   for (std::size_t first = 0; first < batch_.size(); ++first) {
     if (served[first]) continue;
     const std::shared_ptr<const std::string> bytes = batch_[first].bytes;
-    WxPictureBudget::Session session(*budget_, *bytes, digestOf(*bytes), &stopping_);
+    std::vector<std::size_t> group;
     for (std::size_t i = first; i < batch_.size(); ++i) {
+      const std::shared_ptr<const std::string>& other = batch_[i].bytes;
+      if (!served[i] && (other == bytes || (other->size() == bytes->size() && digestOf(*other) == digestOf(*bytes))))
+        group.push_back(i);
+    }
+    WxPictureBudget::Session session(*budget_, *bytes, digestOf(*bytes), &stopping_);
+    for (const std::size_t i : group) {
       if (stopping_) return;
       Job& job = batch_[i];
-      if (served[i]) continue;
-      if (job.bytes != bytes && (job.bytes->size() != bytes->size() || digestOf(*job.bytes) != session.digest()))
-        continue;
       served[i] = true;
+      if (i == group.back()) session.lastRequestNext();
       WxPictureBudget::Decoded decoded;
       try {
         decoded = session.picture(job.request, job.replaced);

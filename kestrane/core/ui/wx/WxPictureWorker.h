@@ -2,9 +2,9 @@
 // Decodes pictures through the budget of decoded pictures on a thread of its own, so that no
 // decoding holds the event loop, however long it takes. A request is made on the UI thread and its
 // result comes back there on a later turn of the event loop, unless the worker has gone first.
-// The requests made in one turn for the same bytes (a dialog's controls showing one picture at
-// many sizes) are decoded once; their bytes wait kept in the budget's bytes, one copy for all. Its
-// end drops what waits and waits only for the picture being decoded.
+// The requests made in one turn for the same bytes that their caller shares (a dialog's controls
+// showing one download at many sizes) are decoded once; the bytes wait kept in the budget's bytes,
+// one copy for all. Its end drops what waits and stops the picture being decoded.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -29,7 +29,8 @@ class WxPictureWorker {
   WxPictureWorker& operator=(const WxPictureWorker&) = delete;
 
   // The picture of the bytes for the request, to done (a refusal too, the bytes beyond the budget's
-  // among them); replaced as the budget takes it.
+  // among them); replaced as the budget takes it. Bytes the caller holds elsewhere wait for the end
+  // of the turn, as more requests for them may come in it; others go to the thread at once.
   void decode(std::shared_ptr<const std::string> bytes, PictureRequest request, Done done,
               std::weak_ptr<const wxImage> replaced = {});
 
@@ -48,7 +49,8 @@ class WxPictureWorker {
   void post(Done done, WxPictureBudget::Decoded decoded);
 
   std::shared_ptr<WxPictureBudget> budget_;
-  // The UI thread's: the requests of this turn, and whether their release is on its way.
+  // The UI thread's: the requests of this turn that wait for its end, and whether their release is
+  // on its way.
   std::vector<Job> incoming_;
   bool releasing_ = false;
 
