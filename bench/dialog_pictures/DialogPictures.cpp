@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include "bench/support/FloodedProgram.h"
+#include "e2e/support/DialogImages.h"
 #include "e2e/support/LoopbackListener.h"
 #include "support/kestrane/core/ui/PictureBytes.h"
 
@@ -80,18 +82,6 @@ class Portal {
   std::optional<e2e::ChildProcess> server_;
 };
 
-// One dialog of twenty image controls of the sizes from `first` on, side by side.
-std::string twentySizes(const std::string& id, const std::string& picture, int first) {
-  std::string line =
-      "<openDialog id=\"" + id + "\" title=\"" + id + "\" location=\"center\" width=\"1200\" height=\"300\"><d>";
-  for (int k = 1; k <= 20; ++k) {
-    const std::string side = std::to_string(first + k - 1);
-    line += "<image id=\"i" + std::to_string(k) + "\" name=\"" + picture + "\" width=\"" + side + "\" height=\"" +
-            side + "\" left=\"" + std::to_string(45 * k) + "\" top=\"0\"/>";
-  }
-  return line + "</d></openDialog>\r\n";
-}
-
 // The program of a fresh home against a loopback server, the portal at `portal`; true once it has
 // greeted the server and been sent the opening lines.
 bool greeted(e2e::LoopbackServer& server, e2e::ChildProcess& program, std::chrono::seconds patience) {
@@ -134,7 +124,7 @@ void largePicture(e2e::XWindows& x, const std::string& programPath, std::chrono:
     home.report("no greeting or window from the program");
     return;
   }
-  server.send(twentySizes("one", "j56.jpg", 21));
+  server.send(e2e::twentySizesOf("j56.jpg", "one", "one", 21) + "\r\n");
   if (!waitFor([&] { return fileText(log).find("GET /images/tfcontent/j56.jpg") != std::string::npos; }, patience)) {
     home.report("the picture was not asked for");
     return;
@@ -180,12 +170,10 @@ void paddedPicture(e2e::XWindows& x, const std::string& programPath, std::chrono
   const std::string images = home.path() + "/portal/images/tfcontent";
   std::filesystem::create_directories(images);
   // One file a dialog, its one pixel of a colour of its own, to be seen on the screen.
-  const unsigned long colours[] = {0x20d040, 0xd04020, 0x4020d0};
-  for (int d = 1; d <= 3; ++d) {
-    std::string fat = test::bmpBytes(1, 1, 24, 0, 4 + 32'000'000);
-    for (int c = 0; c < 3; ++c) fat[54 + c] = static_cast<char>((colours[d - 1] >> (8 * c)) & 0xFF);
-    std::ofstream(images + "/fat" + std::to_string(d) + ".bmp", std::ios::binary) << fat;
-  }
+  const std::uint32_t colours[] = {0x20d040, 0xd04020, 0x4020d0};
+  for (int d = 1; d <= 3; ++d)
+    std::ofstream(images + "/fat" + std::to_string(d) + ".bmp", std::ios::binary)
+        << test::paddedBmp(colours[d - 1], 32'000'000);
   const std::string log = home.path() + "/portal.log";
   const Portal portal(home.path() + "/portal", log);
   e2e::LoopbackServer server;
@@ -197,7 +185,7 @@ void paddedPicture(e2e::XWindows& x, const std::string& programPath, std::chrono
   std::printf("three dialogs of 20 sizes each of a 1 x 1 BMP padded to 32 MB:");
   for (int d = 1; d <= 3; ++d) {
     const std::string name = "fat" + std::to_string(d);
-    server.send(twentySizes(name, name + ".bmp", 1 + 20 * d));
+    server.send(e2e::twentySizesOf(name + ".bmp", name, name, 1 + 20 * d) + "\r\n");
     const Clock::time_point sent = Clock::now();
     const bool shown = waitFor(
         [&] {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "e2e/EndToEnd.h"
+#include "e2e/support/DialogImages.h"
 #include "e2e/support/FloodServer.h"
 #include "support/kestrane/core/ui/PictureBytes.h"
 
@@ -134,19 +135,6 @@ TEST_F(PictureBombs, StoryPicturesAndDialogImagesStayWithinOneBudgetOfDecodedPic
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 
-// One dialog of twenty image controls of twenty sizes, as a hostile server sends it (the sizes
-// 21 to 40, side by side), all showing the named picture from the portal.
-std::string twentySizes(const std::string& id, const std::string& title, const std::string& picture, int first) {
-  std::string line =
-      "<openDialog id=\"" + id + "\" title=\"" + title + "\" location=\"center\" width=\"1200\" height=\"300\"><d>";
-  for (int k = 1; k <= 20; ++k) {
-    const std::string side = std::to_string(first + k - 1);
-    line += "<image id=\"i" + std::to_string(k) + "\" name=\"" + picture + "\" width=\"" + side + "\" height=\"" +
-            side + "\" left=\"" + std::to_string(45 * k) + "\" top=\"0\"/>";
-  }
-  return line + "</d></openDialog>";
-}
-
 // A progressive JPEG of 222 bytes claiming 5,600 x 5,600 pixels, within the budget: decoding it
 // takes seconds and some hundreds of megabytes, once, on a thread of its own. A command typed as
 // it arrives reaches the server at once, and the program, asked to end while it decodes, ends in
@@ -163,7 +151,7 @@ TEST_F(PictureBombs, ALargePictureAtTwentySizesHoldsNeitherTheKeysNorTheEnd) {
       << clientErrors();
   ASSERT_TRUE(x.waitForWindow("Pictures Coming", kPatience).has_value()) << clientErrors();
   // Greeted already: the dialog goes out at once.
-  ASSERT_TRUE(server.greet(twentySizes("one", "one", "j56.jpg", 21) + "\n", kPatience));
+  ASSERT_TRUE(server.greet(twentySizesOf("j56.jpg", "one", "one", 21) + "\n", kPatience));
   const auto opened = reportWhen([](const ReportedWindows& r) {
     const ReportedWindow* w = r.window("FloatWin", "one");
     return w != nullptr && w->shown;
@@ -193,16 +181,12 @@ TEST_F(PictureBombs, APaddedPictureAtSixtySizesIsNotKeptSixtyTimes) {
   const std::string images = folder() + "/portal/images/tfcontent";
   std::filesystem::create_directories(images);
   // Its one pixel a colour of its own, to be seen.
-  std::string fat = test::bmpBytes(1, 1, 24, 0, 4 + 32'000'000);
-  fat[54] = 0x40;
-  fat[55] = static_cast<char>(0xd0);
-  fat[56] = 0x20;
   constexpr unsigned long kFatColor = 0x20d040;
-  std::ofstream(images + "/fat.bmp", std::ios::binary) << fat;
+  std::ofstream(images + "/fat.bmp", std::ios::binary) << test::paddedBmp(kFatColor, 32'000'000);
   const std::string portalAddress = startPortal(folder() + "/portal");
-  const int port = startServer("paddedpicture.scn", {{"FAT1", twentySizes("f1", "Fat 1", "fat.bmp", 21)},
-                                                     {"FAT2", twentySizes("f2", "Fat 2", "fat.bmp", 41)},
-                                                     {"FAT3", twentySizes("f3", "Fat 3", "fat.bmp", 61)}});
+  const int port = startServer("paddedpicture.scn", {{"FAT1", twentySizesOf("fat.bmp", "f1", "Fat 1", 21)},
+                                                     {"FAT2", twentySizesOf("fat.bmp", "f2", "Fat 2", 41)},
+                                                     {"FAT3", twentySizesOf("fat.bmp", "f3", "Fat 3", 61)}});
   ASSERT_NE(port, 0) << serverErrors();
   startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
   ASSERT_TRUE(x.waitForWindow("Pictures Coming", kPatience).has_value()) << serverErrors() << clientErrors();

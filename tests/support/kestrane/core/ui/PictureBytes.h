@@ -193,6 +193,14 @@ inline std::string jpegHeaderBytes(std::uint16_t width, std::uint16_t height, un
   return bytes + frame;
 }
 
+// A 1 x 1 BMP of 24 bits whose pixel is of the colour (0xRRGGBB), followed by that many bytes of
+// padding.
+inline std::string paddedBmp(std::uint32_t rgb, std::size_t padding) {
+  std::string bytes = bmpBytes(1, 1, 24, 0, 4 + padding);
+  for (int c = 0; c < 3; ++c) bytes[54 + c] = static_cast<char>((rgb >> (8 * c)) & 0xFF);
+  return bytes;
+}
+
 // A progressive JPEG of three components claiming width x height, 222 bytes: its one scan (the
 // first of the DC coefficients, all zero) ends long before the picture does, and a decoder makes
 // the whole of it, grey, from what is there.
