@@ -4,7 +4,9 @@
 // the signal to end, and a second one would end the program), and it ends in order when asked.
 // Small files claiming sizes a decoder can make, 8,192 x 8,190 in RLE8, twenty in the story, one
 // in each of twenty-four dialogs and twenty in one more: the program's memory stays within its one
-// budget of decoded pictures.
+// budget of decoded pictures. A picture whose decoding takes seconds, shown at twenty sizes, holds
+// neither the player's keys nor the end; one padded to 32 MB, shown at sixty, is not kept sixty
+// times.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <thread>
 
 #include "e2e/EndToEnd.h"
+#include "e2e/support/DialogImages.h"
+#include "e2e/support/FloodServer.h"
 #include "support/kestrane/core/ui/PictureBytes.h"
 
 namespace kestrane::e2e {
@@ -220,6 +224,88 @@ TEST_F(PictureBombs, FatStoryPicturesComeAFewAtATimeAndTheirMemoryGoesBack) {
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
   EXPECT_EQ(clientErrors().find("Error:"), std::string::npos) << clientErrors();
+}
+
+// A progressive JPEG of 222 bytes claiming 5,600 x 5,600 pixels, within the budget: decoding it
+// takes seconds and some hundreds of megabytes, once, on a thread of its own. A command typed as
+// it arrives reaches the server at once, and the program, asked to end while it decodes, ends in
+// order soon.
+TEST_F(PictureBombs, ALargePictureAtTwentySizesHoldsNeitherTheKeysNorTheEnd) {
+  const std::string images = folder() + "/portal/images/tfcontent";
+  std::filesystem::create_directories(images);
+  std::ofstream(images + "/j56.jpg", std::ios::binary) << test::progressiveJpeg(5600, 5600);
+  const std::string portalAddress = startPortal(folder() + "/portal");
+  FloodServer server;
+  ASSERT_NE(server.port(), 0);
+  startClient({switchesFor(server.port())}, {{"KESTRANE_PORTAL_URL", portalAddress}});
+  ASSERT_TRUE(server.greet("<mode id=\"GAME\"/>\n<app char=\"Tester\" title=\"Pictures Coming\"/>\n", kPatience))
+      << clientErrors();
+  ASSERT_TRUE(x.waitForWindow("Pictures Coming", kPatience).has_value()) << clientErrors();
+  // Greeted already: the dialog goes out at once.
+  ASSERT_TRUE(server.greet(twentySizesOf("j56.jpg", "one", "one", 21) + "\n", kPatience));
+  const auto opened = reportWhen([](const ReportedWindows& r) {
+    const ReportedWindow* w = r.window("FloatWin", "one");
+    return w != nullptr && w->shown;
+  });
+  ASSERT_TRUE(opened.has_value() && opened->window("FloatWin", "one") != nullptr) << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << windowsNow();
+
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (portalLog().find("GET /images/tfcontent/j56.jpg") == std::string::npos &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_NE(portalLog().find("GET /images/tfcontent/j56.jpg"), std::string::npos) << portalLog() << clientErrors();
+  type("probe");
+  press("Return");
+  const auto pressed = std::chrono::steady_clock::now();
+  const auto came = server.lineCame("<c>probe", kPatience);
+  ASSERT_TRUE(came.has_value()) << "the command was lost" << clientErrors();
+  EXPECT_LE(*came - pressed, 1000ms * kSanitizerSlowdown) << "the program held the command back";
+
+  expectEndedInOrder(6s * kSanitizerSlowdown);
+}
+
+// A 1 x 1 BMP followed by 32 MB of padding (within a download's cap), in three dialogs one after
+// the other, each showing it at twenty sizes of their own: the program's memory stays well below
+// what sixty copies of the bytes would take, and each dialog shows the picture.
+TEST_F(PictureBombs, APaddedPictureAtSixtySizesIsNotKeptSixtyTimes) {
+  const std::string images = folder() + "/portal/images/tfcontent";
+  std::filesystem::create_directories(images);
+  // Its one pixel a colour of its own, to be seen.
+  constexpr unsigned long kFatColor = 0x20d040;
+  std::ofstream(images + "/fat.bmp", std::ios::binary) << test::paddedBmp(kFatColor, 32'000'000);
+  const std::string portalAddress = startPortal(folder() + "/portal");
+  const int port = startServer("paddedpicture.scn", {{"FAT1", twentySizesOf("fat.bmp", "f1", "Fat 1", 21)},
+                                                     {"FAT2", twentySizesOf("fat.bmp", "f2", "Fat 2", 41)},
+                                                     {"FAT3", twentySizesOf("fat.bmp", "f3", "Fat 3", 61)}});
+  ASSERT_NE(port, 0) << serverErrors();
+  startClient({switchesFor(port)}, {{"KESTRANE_PORTAL_URL", portalAddress}});
+  ASSERT_TRUE(x.waitForWindow("Pictures Coming", kPatience).has_value()) << serverErrors() << clientErrors();
+  ASSERT_TRUE(clickCommandLine()) << windowsNow();
+
+  long peak = 0;
+  for (int d = 1; d <= 3; ++d) {
+    const std::string title = "Fat " + std::to_string(d);
+    const auto opened = reportWhen([&](const ReportedWindows& r) {
+      const ReportedWindow* w = r.window("FloatWin", title);
+      return w != nullptr && w->shown;
+    });
+    ASSERT_TRUE(opened.has_value() && opened->window("FloatWin", title) != nullptr) << serverErrors() << clientErrors();
+    const bool shown = colorSoon(opened->window("FloatWin", title)->rect, kFatColor, 8);
+    const std::optional<Memory> now = memory();
+    ASSERT_TRUE(now.has_value()) << "the program has gone" << clientErrors();
+    peak = now->peak;
+    std::printf("after %d dialogs of the padded picture at twenty sizes: %ld MB, at most %ld MB\n", d, now->now / 1024,
+                peak / 1024);
+    if (peak > kMostKilobytes) client->terminate();
+    ASSERT_LE(peak, kMostKilobytes) << "its memory peaked at " << peak / 1024 << " MB after " << d << " dialogs";
+    EXPECT_TRUE(shown) << title << " does not show its picture";
+    if (d == 3) screenshot("padded-picture");
+    type("next");
+    press("Return");
+  }
+  EXPECT_EQ(clientErrors().find("refused"), std::string::npos) << clientErrors();
+  expectEndedInOrder();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kestrane/core/messages/DebugLog.h"
@@ -38,6 +39,14 @@ class UrlRequests : public Singleton<UrlRequests> {
 
   std::map<std::string, std::unique_ptr<UrlReader::Request>> requests_;
   std::uint64_t nextSerial_ = 1;
+
+ public:
+  // The body being handed to the readers now, and its shared copy once one asked for it.
+  struct Handing {
+    const std::string* body = nullptr;
+    std::shared_ptr<const std::string> shared;
+  };
+  Handing* handing = nullptr;
 };
 
 void UrlRequests::start(UrlReader& reader, const std::string& url) {
@@ -95,6 +104,13 @@ void UrlRequests::finish(const std::string& url, std::uint64_t serial, const pla
   if (!result.ok) debugMessage("url request " + url + " failed: " + result.error, true);
   // A reader called may destroy others (or itself): each is called only while it still waits.
   const std::vector<UrlReader*> readers = request->readers;
+  // A reader may start another download that ends at once, inside this one.
+  Handing body{&result.data, nullptr};
+  const struct Restore {
+    Handing*& slot;
+    Handing* outer;
+    ~Restore() { slot = outer; }
+  } restore{handing, std::exchange(handing, &body)};
   for (UrlReader* reader : readers) {
     if (std::find(request->readers.begin(), request->readers.end(), reader) == request->readers.end()) continue;
     std::erase(request->readers, reader);
@@ -131,6 +147,14 @@ void UrlReader::cancelRequest() {
     requests->leave(*this);
   else
     request_ = nullptr;
+}
+
+std::shared_ptr<const std::string> UrlReader::sharedBody() {
+  UrlRequests* requests = UrlRequests::existing();
+  if (requests == nullptr || requests->handing == nullptr) return nullptr;
+  UrlRequests::Handing& now = *requests->handing;
+  if (!now.shared) now.shared = std::make_shared<const std::string>(*now.body);
+  return now.shared;
 }
 
 std::size_t UrlReader::requestsInFlight() {

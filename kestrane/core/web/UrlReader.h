@@ -5,6 +5,7 @@
 // one download. A reader that goes away before the end is never called; the others still are. Only
 // a request that cannot start at all fails inside request() itself.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace kestrane {
@@ -38,6 +39,11 @@ class UrlReader {
 
   // Downloads on their way now (one per URL), for tests.
   static std::size_t requestsInFlight();
+
+ protected:
+  // During onComplete, the body as one copy shared by every reader of the download (made when a
+  // reader first asks): for a reader that keeps it after the call. Null outside onComplete.
+  static std::shared_ptr<const std::string> sharedBody();
 
  private:
   friend class UrlRequests;

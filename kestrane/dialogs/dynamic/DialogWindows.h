@@ -7,6 +7,7 @@
 //
 // Texts are the client's (Windows-1252). A window's rect is relative to its parent's client area;
 // windows draw no border of their own, so a window's client area is its whole rect.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,9 +90,16 @@ class DialogWindows : public virtual WindowPrimitives {
   virtual int textHeight(const skin::Font& font) const { return font.size; }
 
   // --- pictures
-  // Decodes the bytes and shows the picture scaled over the whole window; false when the bytes
-  // are no picture of that format (the window keeps what it showed).
-  virtual bool setPicture(WindowId /*window*/, const std::string& /*bytes*/, PictureFormat /*format*/) { return false; }
+  // Whether a picture asked for shows: false when the bytes are no picture of that format or are
+  // refused (too large to hold), and the window keeps what it showed.
+  using PictureShown = std::function<void(bool shown)>;
+  // Shows the picture of the bytes scaled over the whole window. It is decoded away from the event
+  // loop: done comes on a later turn of it (or at once, when nothing is decoded), and never once
+  // the window has gone or has been given other bytes since.
+  virtual void setPicture(WindowId /*window*/, std::shared_ptr<const std::string> /*bytes*/, PictureFormat /*format*/,
+                          PictureShown done) {
+    if (done) done(false);
+  }
 };
 
 inline const Seam<DialogWindows>::Name kDialogWindowsSeam{"DialogWindows", "kestrane/app/wx/ProgramWindows.cpp"};

@@ -184,7 +184,9 @@ class DynamicDialog : public ContentWindow, public SkinEventHandler, public Dial
   std::string lookupBarColor(const DynamicControl& control) const;
   void chooseBarColor(DynamicControl& control, bool useSkin);
   void restyleLinks();
-  void loadImageData(DynamicControl& control, const std::string& data, const std::string& contentType);
+  // Shows the picture in an image control once it is decoded (away from the event loop); the
+  // control is called back only while its window lives, and it goes first.
+  void loadImageData(DynamicControl& control, std::shared_ptr<const std::string> data, const std::string& contentType);
   // The address dialog pictures are fetched from: the portal's picture folder + name.
   static std::string pictureUrl(const std::string& name);
 

@@ -231,7 +231,8 @@ std::string DynamicDialog::pictureUrl(const std::string& name) {
   return dialogLinks().portalUrl("/images/tfcontent/" + escapeForUrl(name));
 }
 
-void DynamicDialog::loadImageData(DynamicControl& control, const std::string& data, const std::string& contentType) {
+void DynamicDialog::loadImageData(DynamicControl& control, std::shared_ptr<const std::string> data,
+                                  const std::string& contentType) {
   if (control.type != "image" && control.type != "menuImage") {
     debugMessage("Only Dynamic Image and MenuImage controls can load data from the website. Control ID: " + control.id,
                  true);
@@ -253,13 +254,16 @@ void DynamicDialog::loadImageData(DynamicControl& control, const std::string& da
     debugMessage("Unupported image type: " + contentType, true);
     return;
   }
-  DialogWindows& windows = dialogWindows();
-  if (!windows.setPicture(control.outerWindow(), data, format)) {
-    debugMessage("Dynamic Image control could not decode its picture: " + control.id, true);
-    return;
-  }
-  control.hasPicture = true;
-  windows.refresh(clientWindow_);
+  // No answer comes once the control's window has gone, which it does before the control.
+  DynamicControl* shown = &control;
+  dialogWindows().setPicture(control.outerWindow(), std::move(data), format, [this, shown](bool decoded) {
+    if (!decoded) {
+      debugMessage("Dynamic Image control could not decode its picture: " + shown->id, true);
+      return;
+    }
+    shown->hasPicture = true;
+    dialogWindows().refresh(clientWindow_);
+  });
 }
 
 }  // namespace kestrane

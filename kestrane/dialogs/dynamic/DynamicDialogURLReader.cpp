@@ -6,13 +6,13 @@
 
 namespace kestrane {
 
-void DynamicDialogURLReader::onComplete(const std::string& data, const std::string& url, const std::string& contentType,
-                                        const std::string& /*fileName*/) {
+void DynamicDialogURLReader::onComplete(const std::string& /*data*/, const std::string& url,
+                                        const std::string& contentType, const std::string& /*fileName*/) {
   if (contentType.empty()) {
     fail(url, "");
     return;
   }
-  if (control_.dialog != nullptr) control_.dialog->loadImageData(control_, data, contentType);
+  if (control_.dialog != nullptr) control_.dialog->loadImageData(control_, sharedBody(), contentType);
 }
 
 void DynamicDialogURLReader::onError(const std::string& url, const std::string& message) { fail(url, message); }

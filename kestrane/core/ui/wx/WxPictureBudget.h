@@ -1,12 +1,16 @@
 #pragma once
-// One budget of pixels over every picture from outside that the program holds decoded: the
-// story's pictures, the dialogs' images, the maps' pictures and icons. A picture is kept no larger
-// than it can be shown at (a dialog's image at its control's size, a story's picture at the
-// screen's; a map's at its own, as the map zooms into it), and the pictures decoded from the same
-// bytes for the same showing are one copy, held until its last holder lets go. Sizes are checked
-// before decoding: what the decoder would make must fit in the budget beside what it holds and
-// what is being decoded elsewhere, or the picture is refused. Safe on any thread (the story's
-// pictures decode on a worker of their own).
+// One budget over every picture from outside that the program holds decoded: the story's pictures,
+// the dialogs' images, the maps' pictures and icons. It bounds their pixels, and the bytes it keeps
+// for the pictures that wait to be decoded. A picture is kept no larger than it can be shown at (a
+// dialog's image at its control's size, a story's picture at the screen's; a map's at its own, as
+// the map zooms into it), and the pictures decoded from the same bytes for the same showing are one
+// copy, held until its last holder lets go; the copies are known by a digest of the bytes, never by
+// the bytes themselves. Bytes are decoded once for every showing asked of them in one session (a
+// dialog's twenty sizes of one picture). Sizes are checked before decoding: what the decoder would
+// make must fit in the budget beside what it holds and what is being decoded elsewhere, or the
+// picture is refused. Safe on any thread (the story's pictures and the dialogs' images decode on
+// workers of their own).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +21,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "kestrane/core/ui/PictureDigest.h"
 #include "kestrane/core/ui/PictureHeader.h"
 
 namespace kestrane {
@@ -39,8 +44,10 @@ struct PictureRequest {
 class WxPictureBudget {
  public:
   static constexpr std::int64_t kDefaultPixels = std::int64_t{32} << 20;
+  // Two of the largest bodies a download brings.
+  static constexpr std::int64_t kDefaultBytes = std::int64_t{64} << 20;
 
-  explicit WxPictureBudget(std::int64_t pixels = kDefaultPixels);
+  explicit WxPictureBudget(std::int64_t pixels = kDefaultPixels, std::int64_t bytes = kDefaultBytes);
   WxPictureBudget(const WxPictureBudget&) = delete;
   WxPictureBudget& operator=(const WxPictureBudget&) = delete;
 
@@ -49,17 +56,67 @@ class WxPictureBudget {
     // The debug line that tells why there is none.
     std::string refusal;
   };
-  // The picture of the bytes, shared with the holders of the same one; what replaced holds counts
-  // as free when nothing else holds it (it goes as the new one comes). Any thread.
+
+  // One picture's bytes, decoded at most once for all the showings asked of it while the session
+  // lasts: the picture at its own size is held meanwhile, its pixels counted as being decoded. A
+  // decoding that stop (when given) asks to end ends with none. One thread at a time; the bytes
+  // must outlive it.
+  class Session {
+   public:
+    Session(WxPictureBudget& budget, std::string_view bytes, std::optional<PictureDigest> digest = std::nullopt,
+            const std::atomic<bool>* stop = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The picture for the request, shared with its other holders; what replaced holds counts as
+    // free when nothing else holds it (it goes as the new one comes).
+    Decoded picture(const PictureRequest& request, const std::weak_ptr<const wxImage>& replaced = {});
+    // What is asked next is the last of the session: the decoded picture itself becomes its copy.
+    void lastRequestNext() { once_ = true; }
+    const PictureDigest& digest() const { return digest_; }
+
+   private:
+    // The copy kept for the request, made from the decoded picture.
+    wxImage keptCopy(const PictureRequest& request);
+
+    WxPictureBudget& budget_;
+    std::string_view bytes_;
+    const std::atomic<bool>* stop_;
+    PictureDigest digest_;
+    std::optional<PictureHeader> header_;
+    // Decoded once the first request needed it; empty until then and after a failure (told by
+    // failure_, which later requests get too).
+    wxImage source_;
+    std::string failure_;
+    std::int64_t reserved_ = 0;
+    // The next request is the last: the decoded picture itself becomes its copy.
+    bool once_ = false;
+  };
+
+  // The picture of the bytes for the request (a session of one request). Any thread.
   Decoded decode(std::string_view bytes, const PictureRequest& request,
-                 const std::shared_ptr<const wxImage>& replaced = nullptr);
+                 const std::weak_ptr<const wxImage>& replaced = {});
   // The same on the UI thread: a refusal is written as a debug line.
   std::shared_ptr<const wxImage> picture(std::string_view bytes, const PictureRequest& request,
-                                         const std::shared_ptr<const wxImage>& replaced = nullptr);
+                                         const std::weak_ptr<const wxImage>& replaced = {});
+
+  struct KeptBytes {
+    std::shared_ptr<const std::string> bytes;
+    std::string refusal;
+  };
+  // Keeps the bytes of a picture while it waits to be decoded, counted in the budget's bytes until
+  // the last holder of what is returned lets go; the same bytes kept again count once. None, with
+  // the debug line that tells why, when they would take the bytes kept beyond the budget's.
+  KeptBytes keepBytes(std::shared_ptr<const std::string> bytes, const std::string& role);
 
   std::int64_t pixels() const { return pixels_; }
   // The pixels of the pictures somebody holds, each counted once.
   std::int64_t pixelsHeld() const;
+  // The bytes kept for the pictures that wait to be decoded, each copy counted once.
+  std::int64_t bytesKept() const;
+  // How many times bytes went to a decoder.
+  std::int64_t decodes() const;
 
   // The size a picture of that size is kept at for the request.
   static wxSize keptSize(wxSize natural, const PictureRequest& request);
@@ -67,7 +124,9 @@ class WxPictureBudget {
  private:
   struct State;
   struct GiveBack;
+  struct GiveBackBytes;
   std::int64_t pixels_;
+  std::int64_t bytes_;
   std::shared_ptr<State> state_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "kestrane/core/ui/GifFrame.h"
+#include "kestrane/core/ui/wx/WxJpegDecoding.h"
 
 namespace kestrane {
 namespace {
@@ -75,21 +76,25 @@ void prepareWxPictureDecoding() {
 }
 
 wxImage decodeWxPicture(std::string_view bytes, const PictureLimits& limits, std::optional<PictureKind> expected,
-                        std::string* refusal) {
+                        std::string* refusal, const std::atomic<bool>* stop) {
   const std::optional<PictureHeader> header = readPictureHeader(bytes);
   std::string why = pictureRefusal(header, limits, expected);
   wxImage image;
-  if (why.empty() && header->kind == PictureKind::Gif) {
-    image = gifImage(bytes, limits);
-    if (!image.IsOk()) why = "the picture did not decode";
-  } else if (why.empty()) {
-    // A broken picture is the caller's to report, not a box's.
-    wxLogNull quiet;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
+  if (why.empty()) {
     // The decoder of the kind the header was read as, never a guess at another.
-    if (!image.LoadFile(stream, wxTypeOfPicture(header->kind)) || !image.IsOk()) {
+    if (header->kind == PictureKind::Gif) {
+      image = gifImage(bytes, limits);
+    } else if (header->kind == PictureKind::Jpeg) {
+      image = decodeWxJpeg(bytes, stop);
+    } else {
+      // A broken picture is the caller's to report, not a box's.
+      wxLogNull quiet;
+      wxMemoryInputStream stream(bytes.data(), bytes.size());
+      if (!image.LoadFile(stream, wxTypeOfPicture(header->kind))) image = wxImage();
+    }
+    if (!image.IsOk()) {
       image = wxImage();
-      why = "the picture did not decode";
+      why = stop != nullptr && stop->load() ? "its decoding was stopped" : "the picture did not decode";
     } else if (image.GetWidth() > header->width || image.GetHeight() > header->height) {
       // What the decoder made is within what was checked, or nothing.
       image = wxImage();

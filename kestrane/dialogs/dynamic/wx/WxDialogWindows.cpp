@@ -13,10 +13,10 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/core/ui/wx/ScreenOrigin.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
-#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/dialogs/dynamic/wx/WxDialogWindowsShared.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -43,10 +43,7 @@ PictureKind pictureKindOf(PictureFormat format) {
 }  // namespace
 
 WxDialogWindows::WxDialogWindows(std::shared_ptr<WxPictureBudget> budget)
-    : replaced_(skin::installLightWindows(this)), budget_(std::move(budget)) {
-  // The pictures of the server's dialogs.
-  prepareWxPictureDecoding();
-}
+    : replaced_(skin::installLightWindows(this)), pictures_(std::move(budget)) {}
 
 WxDialogWindows::~WxDialogWindows() {
   if (skin::lightWindows() == this) skin::installLightWindows(replaced_);
@@ -446,9 +443,13 @@ int WxDialogWindows::textHeight(const skin::Font& font) const {
   return dc.GetCharHeight();
 }
 
-bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, PictureFormat format) {
+void WxDialogWindows::setPicture(WindowId window, std::shared_ptr<const std::string> bytes, PictureFormat format,
+                                 PictureShown done) {
   Record* r = find(window);
-  if (r == nullptr || r->dying || r->edit) return false;
+  if (r == nullptr || r->dying || r->edit || !bytes) {
+    if (done) done(false);
+    return;
+  }
   // Stretched over the window: it is kept no larger than the window, with its colours exact.
   PictureRequest request;
   request.role = "Dialog image";
@@ -458,18 +459,31 @@ bool WxDialogWindows::setPicture(WindowId window, const std::string& bytes, Pict
   request.keepsProportions = false;
   // Magenta is the pictures' transparent colour.
   request.prepare = [](wxImage& image) { image.SetMaskColour(255, 0, 255); };
-  std::shared_ptr<const wxImage> picture = budget_->picture(bytes, request, r->picture);
-  // A broken or refused picture is the caller's to report too.
-  if (!picture) return false;
-  r->picture = std::move(picture);
-  r->scaled = wxBitmap();
-  if (r->light()) {
-    repaint(*r);
-  } else {
-    bindPainter(*r);
-    r->window->Refresh();
-  }
-  return true;
+  const std::uint64_t asked = ++picturesAsked_;
+  r->pictureAsked = asked;
+  pictures_.decode(
+      std::move(bytes), std::move(request),
+      [this, window, asked, done = std::move(done)](WxPictureBudget::Decoded decoded) {
+        Record* r = find(window);
+        if (r == nullptr || r->dying || r->pictureAsked != asked) return;
+        r->pictureAsked = 0;
+        if (!decoded.image) {
+          debugMessage(decoded.refusal);
+          // A broken or refused picture is the caller's to report too.
+          if (done) done(false);
+          return;
+        }
+        r->picture = std::move(decoded.image);
+        r->scaled = wxBitmap();
+        if (r->light()) {
+          repaint(*r);
+        } else {
+          bindPainter(*r);
+          r->window->Refresh();
+        }
+        if (done) done(true);
+      },
+      r->picture);
 }
 
 const wxBitmap* WxDialogWindows::pictureOf(WindowId window) const {

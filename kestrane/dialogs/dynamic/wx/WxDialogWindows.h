@@ -8,6 +8,7 @@
 // the light surface puts it. Each window reports its mouse, cursor, keys and pastes to the dialog
 // that made it. Real windows are destroyed after the event that asked for it and light ones at
 // once, so a dialog may end its controls from inside their own events.
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <wx/image.h>
 
 #include "kestrane/core/ui/wx/WxPictureBudget.h"
+#include "kestrane/core/ui/wx/WxPictureWorker.h"
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/dialogs/dynamic/DialogWindows.h"
 #include "kestrane/skin/wx/LightWindows.h"
@@ -40,7 +42,7 @@ class SkinRenderer;
 class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public skin::LightWindows {
  public:
   // Installs itself as the side of the light windows (the one before is back when it ends); its
-  // pictures are held through the budget.
+  // pictures are held through the budget, and decoded on a thread of their own.
   explicit WxDialogWindows(std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>());
   ~WxDialogWindows() override;
   WxDialogWindows(const WxDialogWindows&) = delete;
@@ -69,7 +71,8 @@ class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public 
   void setEditColors(WindowId window, ColorRef text, ColorRef background) override;
   void setMaxLength(WindowId window, int length) override;
   int textHeight(const skin::Font& font) const override;
-  bool setPicture(WindowId window, const std::string& bytes, PictureFormat format) override;
+  void setPicture(WindowId window, std::shared_ptr<const std::string> bytes, PictureFormat format,
+                  PictureShown done) override;
   void captureMouse(WindowId window) override;
   void releaseMouse(WindowId window) override;
   bool hasCapture(WindowId window) const override;
@@ -96,6 +99,7 @@ class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public 
     bool edit = false;
     bool dying = false;                      // we destroy it: its owner knows
     std::shared_ptr<const wxImage> picture;  // decoded no larger than the window
+    std::uint64_t pictureAsked = 0;          // the picture on its way: only its result is shown
     mutable wxBitmap scaled;                 // the picture at the window's size
     bool painted = false;                    // its own paint handler is bound (pictures, light windows)
 
@@ -175,7 +179,9 @@ class WxDialogWindows : public DialogWindows, public WxWindowPrimitives, public 
   std::unordered_map<WindowId, std::unique_ptr<Record>> records_;
   mutable skin::SkinPainter painter_;  // the fonts of edit fields
   skin::LightWindows* replaced_ = nullptr;
-  std::shared_ptr<WxPictureBudget> budget_;
+  // Decodes through the budget; ends before the records go, and no result comes after.
+  WxPictureWorker pictures_;
+  std::uint64_t picturesAsked_ = 0;
   // Lets handlers and queued calls see that this side is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

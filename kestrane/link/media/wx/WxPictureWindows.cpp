@@ -1,6 +1,5 @@
 #include "kestrane/link/media/wx/WxPictureWindows.h"
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/cursor.h>
@@ -18,7 +17,6 @@
 
 #include "kestrane/core/messages/DebugLog.h"
 #include "kestrane/core/ui/wx/WxConversions.h"
-#include "kestrane/core/ui/wx/WxPictureDecoding.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 
 namespace kestrane {
@@ -126,66 +124,34 @@ ZoomWindow* zoomWindowOf(WindowId id) { return dynamic_cast<ZoomWindow*>(windowO
 
 }  // namespace
 
-WxPictureWindows::WxPictureWindows(std::shared_ptr<WxPictureBudget> budget) : budget_(std::move(budget)) {
-  // The handlers are set up here, on the UI thread, before the worker reads with them.
-  prepareWxPictureDecoding();
-  worker_ = std::thread([this] { work(); });
-}
+WxPictureWindows::WxPictureWindows(std::shared_ptr<WxPictureBudget> budget)
+    : budget_(std::move(budget)), worker_(budget_) {}
 
-WxPictureWindows::~WxPictureWindows() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  worker_.join();
-}
-
-std::shared_ptr<DecodedPicture> WxPictureWindows::decodeNow(const std::string& bytes, wxSize shownAt,
-                                                            std::string* refusal) {
+PictureRequest WxPictureWindows::storyRequest(wxSize shownAt) {
   PictureRequest request;
   request.role = "Story picture";
   request.limits = PictureLimits{kMaxSide, std::int64_t{kMaxSide} * kMaxSide};
   request.shownAt = shownAt;
+  return request;
+}
+
+std::shared_ptr<DecodedPicture> WxPictureWindows::decodeNow(const std::string& bytes, wxSize shownAt,
+                                                            std::string* refusal) {
   // A broken or oversized picture is reported by its reader, not in a box.
-  WxPictureBudget::Decoded decoded = budget_->decode(bytes, request);
+  WxPictureBudget::Decoded decoded = budget_->decode(bytes, storyRequest(shownAt));
   if (refusal != nullptr) *refusal = std::move(decoded.refusal);
   if (!decoded.image) return nullptr;
   return std::make_shared<WxDecodedPicture>(std::move(decoded.image));
 }
 
 void WxPictureWindows::decode(std::string bytes, Decoded done) {
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(bytes), largestScreen(), std::move(done)});
-  }
-  wake_.notify_one();
-}
-
-void WxPictureWindows::work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    std::string refusal;
-    std::shared_ptr<DecodedPicture> picture = decodeNow(job.bytes, job.shownAt, &refusal);
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (app == nullptr) continue;
-    std::weak_ptr<int> alive = alive_;
-    // The debug window is the UI thread's.
-    app->CallAfter(
-        [alive, done = std::move(job.done), picture = std::move(picture), refusal = std::move(refusal)]() mutable {
-          if (alive.expired()) return;
-          if (!refusal.empty()) debugMessage(refusal);
-          if (done) done(std::move(picture));
-        });
-  }
+  worker_.decode(std::make_shared<const std::string>(std::move(bytes)), storyRequest(largestScreen()),
+                 [done = std::move(done)](WxPictureBudget::Decoded decoded) {
+                   // The debug window is the UI thread's.
+                   if (!decoded.refusal.empty()) debugMessage(decoded.refusal);
+                   if (!done) return;
+                   done(decoded.image ? std::make_shared<WxDecodedPicture>(std::move(decoded.image)) : nullptr);
+                 });
 }
 
 WindowId WxPictureWindows::createThumbnail(WindowId parent, std::shared_ptr<DecodedPicture> picture,

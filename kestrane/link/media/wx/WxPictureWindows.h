@@ -5,14 +5,11 @@
 // screen, comes back on the UI thread; the thumbnail is a plain window in the text, the
 // pop-up a window of its own over the program's windows; both draw the picture (the pop-up
 // stretched over itself).
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "kestrane/core/ui/wx/WxPictureBudget.h"
+#include "kestrane/core/ui/wx/WxPictureWorker.h"
 #include "kestrane/core/ui/wx/WxWindowPrimitives.h"
 #include "kestrane/link/media/PictureWindows.h"
 
@@ -24,7 +21,7 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
   static constexpr int kMaxSide = 8192;
 
   explicit WxPictureWindows(std::shared_ptr<WxPictureBudget> budget = std::make_shared<WxPictureBudget>());
-  ~WxPictureWindows() override;
+  ~WxPictureWindows() override = default;
   WxPictureWindows(const WxPictureWindows&) = delete;
   WxPictureWindows& operator=(const WxPictureWindows&) = delete;
 
@@ -44,21 +41,11 @@ class WxPictureWindows : public PictureWindows, public WxWindowPrimitives {
                                             std::string* refusal = nullptr);
 
  private:
-  struct Job {
-    std::string bytes;
-    wxSize shownAt;
-    Decoded done;
-  };
-  void work();
+  static PictureRequest storyRequest(wxSize shownAt);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  // Expires with this object, so that results arriving later are dropped.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::shared_ptr<WxPictureBudget> budget_;
-  std::thread worker_;
+  // Its results are dropped once this object has gone.
+  WxPictureWorker worker_;
 };
 
 }  // namespace kestrane

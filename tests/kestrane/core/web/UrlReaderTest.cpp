@@ -30,6 +30,7 @@ class LoggingReader : public UrlReader {
     if (then) then();
   }
   std::function<void()> then;
+  using UrlReader::sharedBody;
 
  private:
   std::vector<std::string>& log_;
@@ -62,6 +63,30 @@ TEST_F(UrlReaderTest, ReadersOfOneUrlShareOneDownloadAndAreToldInTurn) {
                                            "b complete " + url + " [PNG] image/png file="}));
   EXPECT_FALSE(a->pending());
   EXPECT_EQ(UrlReader::requestsInFlight(), 0u);
+}
+
+// Readers that keep the body past their call (twenty image controls of one picture) take one
+// copy between them; none is handed out after the call.
+TEST_F(UrlReaderTest, ReadersThatKeepTheBodyShareOneCopyOfIt) {
+  auto a = reader("a");
+  auto b = reader("b");
+  auto c = reader("c");
+  std::shared_ptr<const std::string> keptByA;
+  std::shared_ptr<const std::string> keptByC;
+  a->then = [&] { keptByA = LoggingReader::sharedBody(); };
+  c->then = [&] { keptByC = LoggingReader::sharedBody(); };
+  for (auto* r : {a.get(), b.get(), c.get()}) r->request(url);
+  ASSERT_TRUE(downloads->complete(url, "PNG", "image/png"));
+  ASSERT_NE(keptByA, nullptr);
+  EXPECT_EQ(*keptByA, "PNG");
+  EXPECT_EQ(keptByA, keptByC);
+  EXPECT_EQ(LoggingReader::sharedBody(), nullptr);
+  // The next download's body is a copy of its own.
+  a->request(url);
+  ASSERT_TRUE(downloads->complete(url, "GIF", "image/gif"));
+  ASSERT_NE(keptByA, keptByC);
+  EXPECT_EQ(*keptByA, "GIF");
+  EXPECT_EQ(*keptByC, "PNG");
 }
 
 TEST_F(UrlReaderTest, AFailureReachesEveryWaitingReaderAsAFailedRequest) {

@@ -266,8 +266,24 @@ TEST_F(Pictures, FailuresAreDebugLinesAndTheControlKeepsWhatItHad) {
   serverLine("<dialogData id='d'><label id='lab' value='x'/></dialogData>");
   label = control("d", "lab");
   debugLines();
-  manager().findDialog("d")->loadImageData(*label, "GIF89a", "image/gif");
+  manager().findDialog("d")->loadImageData(*label, std::make_shared<const std::string>("GIF89a"), "image/gif");
   EXPECT_TRUE(debugSaid("Only Dynamic Image and MenuImage controls can load data from the website. Control ID: lab"));
+}
+
+// The controls waiting for one picture are given one copy of its bytes, and show it only once it
+// has been decoded.
+TEST_F(Pictures, ControlsOfOnePictureShareItsBytesAndShowItOnceDecoded) {
+  windows->holdPictures = true;
+  open("d", "<image id='a' name='p.gif' width='32' height='32'/><image id='b' name='p.gif' width='20' height='20'/>");
+  const std::string url = "https://portal.test/images/tfcontent/p.gif";
+  ASSERT_EQ(downloads->pending.size(), 1u);
+  ASSERT_TRUE(downloads->complete(url, "GIF89a...", "image/gif"));
+  ASSERT_EQ(windows->heldPictures.size(), 2u);
+  EXPECT_EQ(windows->heldPictures[0].bytes, windows->heldPictures[1].bytes);
+  EXPECT_FALSE(control("d", "a")->hasPicture);
+  windows->finishPictures();
+  EXPECT_TRUE(control("d", "a")->hasPicture);
+  EXPECT_TRUE(control("d", "b")->hasPicture);
 }
 
 TEST_F(Pictures, AControlThatGoesDropsItsDownload) {

@@ -1,6 +1,7 @@
 // The one budget of decoded pictures: the same bytes for the same showing are decoded once and
-// held once, a picture is kept no larger than it is shown, and one beyond the budget (with what it
-// holds) is refused before decoding, with a debug line.
+// held once, the bytes once for all their showings in a session, a picture is kept no larger than
+// it is shown, and one beyond the budget (with what it holds) is refused before decoding, with a
+// debug line. The bytes it keeps for decoding count once however many wait for them.
 #include "kestrane/core/ui/wx/WxPictureBudget.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/ui/wx/WxPictureDecoding.h"
@@ -66,6 +68,68 @@ TEST_F(WxPictureBudgetTest, TheSameBytesForTheSameShowingAreHeldOnce) {
   // A picture may outlive its budget.
   budget.reset();
   small.reset();
+}
+
+// A dialog's controls showing one picture at twenty sizes: one decoding, twenty copies; the same
+// bytes come again in another copy of their own (another download) and find the copies made.
+TEST_F(WxPictureBudgetTest, ASessionDecodesTheBytesOnceForEverySizeTheyAreShownAt) {
+  WxPictureBudget budget;
+  const std::string bytes = png(400, 300);
+  std::vector<std::shared_ptr<const wxImage>> shown;
+  std::int64_t pixels = 0;
+  {
+    WxPictureBudget::Session session(budget, bytes);
+    for (int k = 1; k <= 20; ++k) {
+      shown.push_back(session.picture(request("Dialog image", wxSize(20 + k, 20 + k), false)).image);
+      ASSERT_NE(shown.back(), nullptr);
+      EXPECT_EQ(shown.back()->GetSize(), wxSize(20 + k, 20 + k));
+      pixels += (20 + k) * (20 + k);
+    }
+  }
+  EXPECT_EQ(budget.decodes(), 1);
+  EXPECT_EQ(budget.pixelsHeld(), pixels) << "the picture at its own size went with the session";
+  const std::string again = bytes;
+  EXPECT_EQ(budget.decode(again, request("Dialog image", wxSize(25, 25), false)).image, shown[4]);
+  EXPECT_EQ(budget.decodes(), 1);
+
+  // Bytes that do not decode are tried once.
+  std::string broken = bytes;
+  broken.resize(broken.size() / 2);
+  WxPictureBudget::Session session(budget, broken);
+  for (int k = 1; k <= 3; ++k) {
+    const WxPictureBudget::Decoded decoded = session.picture(request("Dialog image", wxSize(k, k), false));
+    EXPECT_EQ(decoded.image, nullptr);
+    EXPECT_EQ(decoded.refusal, "Dialog image refused: the picture did not decode");
+  }
+  EXPECT_EQ(budget.decodes(), 2);
+}
+
+// The bytes of pictures waiting to be decoded (a dialog's twenty controls waiting for one picture)
+// are kept once, within the budget's bytes, and given back with their last holder.
+TEST_F(WxPictureBudgetTest, BytesKeptForDecodingCountOnceAndWithinTheBudget) {
+  WxPictureBudget budget(WxPictureBudget::kDefaultPixels, 1000);
+  const auto a = std::make_shared<const std::string>(600, 'a');
+  std::vector<std::shared_ptr<const std::string>> holders;
+  for (int i = 0; i < 20; ++i) {
+    WxPictureBudget::KeptBytes kept = budget.keepBytes(a, "Dialog image");
+    ASSERT_NE(kept.bytes, nullptr) << kept.refusal;
+    EXPECT_EQ(kept.bytes.get(), a.get()) << "the copy itself, not another";
+    holders.push_back(std::move(kept.bytes));
+  }
+  EXPECT_EQ(budget.bytesKept(), 600);
+  const auto b = std::make_shared<const std::string>(*a);
+  const WxPictureBudget::KeptBytes refused = budget.keepBytes(b, "Story picture");
+  EXPECT_EQ(refused.bytes, nullptr);
+  EXPECT_EQ(refused.refusal,
+            "Story picture refused: its 600 bytes would take the bytes kept for pictures waiting to be decoded beyond "
+            "their budget of 1000 (600 kept)");
+  holders.resize(1);
+  EXPECT_EQ(budget.bytesKept(), 600);
+  holders.clear();
+  EXPECT_EQ(budget.bytesKept(), 0);
+  EXPECT_EQ(a.use_count(), 1) << "the budget keeps nothing of them";
+  EXPECT_NE(budget.keepBytes(b, "Story picture").bytes, nullptr);
+  EXPECT_EQ(budget.bytesKept(), 0);
 }
 
 TEST_F(WxPictureBudgetTest, APictureIsKeptNoLargerThanItIsShown) {

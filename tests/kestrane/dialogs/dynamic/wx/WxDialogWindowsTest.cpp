@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -120,6 +122,24 @@ class WxDialogWindowsTest : public ::testing::Test {
 
   wxWindow* view() const { return windowOf(viewId); }
 
+  // Runs the event loop until done says so, or for at most 10 s.
+  static bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      wxTheApp->ProcessPendingEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Whether the picture shows once it has been decoded; none when no answer came.
+  std::optional<bool> showPicture(WindowId window, std::string bytes, PictureFormat format) {
+    auto shown = std::make_shared<std::optional<bool>>();
+    windows.setPicture(window, std::make_shared<const std::string>(std::move(bytes)), format,
+                       [shown](bool ok) { *shown = ok; });
+    waitFor([&] { return shown->has_value(); });
+    return *shown;
+  }
+
   // The colour the view shows at p, as it is on the screen.
   wxColour pixel(wxPoint p) {
     settle();
@@ -221,10 +241,10 @@ TEST_F(WxDialogWindowsTest, AnImageWithAHostileHeaderIsRefusedBeforeDecoding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(windows.setPicture(image, c.bytes, c.format));
+    EXPECT_EQ(showPicture(image, c.bytes, c.format), false);
     EXPECT_EQ(windows.pictureOf(image), nullptr);
   }
-  EXPECT_TRUE(windows.setPicture(image, bmpBytes(2, 2), PictureFormat::Bmp));
+  EXPECT_EQ(showPicture(image, bmpBytes(2, 2), PictureFormat::Bmp), true);
   EXPECT_NE(windows.pictureOf(image), nullptr);
 }
 
@@ -235,18 +255,65 @@ TEST_F(WxDialogWindowsTest, AnImageIsKeptAtItsControlsSizeWithinTheBudget) {
   const WindowId a = control(viewId, {10, 10, 50, 40}, "", "a");
   const WindowId b = control(viewId, {60, 10, 100, 40}, "", "b");
   const std::string bytes = bmpBytes(400, 300, 24, 0, 400 * 3 * 300);
-  ASSERT_TRUE(windows.setPicture(a, bytes, PictureFormat::Bmp));
-  ASSERT_TRUE(windows.setPicture(b, bytes, PictureFormat::Bmp));
+  ASSERT_EQ(showPicture(a, bytes, PictureFormat::Bmp), true);
+  ASSERT_EQ(showPicture(b, bytes, PictureFormat::Bmp), true);
   EXPECT_EQ(budget->pixelsHeld(), 40 * 30);
   ASSERT_NE(windows.pictureOf(a), nullptr);
   EXPECT_EQ(windows.pictureOf(a)->GetSize(), wxSize(40, 30));
 
   clientFlags().debugOutput = true;
-  EXPECT_FALSE(windows.setPicture(a, rle8Bomb(), PictureFormat::Bmp));
+  EXPECT_EQ(showPicture(a, rle8Bomb(), PictureFormat::Bmp), false);
   EXPECT_NE(services.debug->text().find("Dialog image refused: a BMP picture of 8192 x 8190 has 67092480 pixels"),
             std::string::npos)
       << services.debug->text();
   EXPECT_EQ(budget->pixelsHeld(), 40 * 30) << "the control keeps what it showed";
+}
+
+// Twenty controls showing one picture at twenty sizes, as a dialog's controls waiting for one
+// download are given it: the event loop hands the bytes on and goes on, they are decoded once, and
+// each control shows its own copy.
+TEST_F(WxDialogWindowsTest, TwentySizesOfOnePictureAreDecodedOnceAwayFromTheEventLoop) {
+  const auto bytes = std::make_shared<const std::string>(progressiveJpeg(2000, 1500));
+  std::vector<WindowId> images;
+  auto shown = std::make_shared<int>(0);
+  std::int64_t pixels = 0;
+  for (int k = 1; k <= 20; ++k) {
+    images.push_back(control(viewId, {14 * k, 0, 14 * k + 10, k}, "", "image"));
+    windows.setPicture(images.back(), bytes, PictureFormat::Jpeg, [shown](bool ok) { *shown += ok ? 1 : 0; });
+    pixels += 10 * k;
+  }
+  EXPECT_EQ(*shown, 0) << "decoded on the event loop";
+  ASSERT_TRUE(waitFor([&] { return *shown == 20; })) << *shown << " of 20 shown";
+  EXPECT_EQ(budget->decodes(), 1);
+  EXPECT_EQ(budget->pixelsHeld(), pixels);
+  for (int k = 1; k <= 20; ++k) {
+    ASSERT_NE(windows.pictureOf(images[k - 1]), nullptr);
+    EXPECT_EQ(windows.pictureOf(images[k - 1])->GetSize(), wxSize(10, k));
+  }
+  EXPECT_TRUE(waitFor([&] { return budget->bytesKept() == 0; }));
+}
+
+// A picture decoded for a window that has gone, or that was given other bytes since, is dropped:
+// its owner is not told, and its pixels go back to the budget.
+TEST_F(WxDialogWindowsTest, APictureThatArrivesAfterItsWindowWentOrWasReplacedIsDropped) {
+  const WindowId gone = control(viewId, {10, 10, 50, 40}, "", "gone");
+  const WindowId shown = control(viewId, {60, 10, 100, 40}, "", "shown");
+  auto heard = std::make_shared<std::vector<std::string>>();
+  const auto tell = [heard](std::string what) {
+    return [heard, what](bool ok) { heard->push_back(what + (ok ? " shown" : " refused")); };
+  };
+  windows.setPicture(gone, std::make_shared<const std::string>(bmpBytes(40, 30, 24, 0, 3600)), PictureFormat::Bmp,
+                     tell("gone"));
+  windows.destroyWindow(gone);
+  windows.setPicture(shown, std::make_shared<const std::string>(bmpBytes(40, 20, 24, 0, 2400)), PictureFormat::Bmp,
+                     tell("first"));
+  windows.setPicture(shown, std::make_shared<const std::string>(bmpBytes(20, 20, 24, 0, 1200)), PictureFormat::Bmp,
+                     tell("second"));
+  ASSERT_TRUE(waitFor([&] { return !heard->empty(); }));
+  settle();
+  EXPECT_EQ(*heard, std::vector<std::string>{"second shown"});
+  ASSERT_NE(windows.pictureOf(shown), nullptr);
+  EXPECT_EQ(budget->pixelsHeld(), 20 * 20);
 }
 
 TEST_F(WxDialogWindowsTest, TheMouseReachesTheLightControlUnderIt) {

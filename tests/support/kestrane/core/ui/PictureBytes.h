@@ -208,4 +208,29 @@ inline std::string jpegHeaderBytes(std::uint16_t width, std::uint16_t height, un
   return bytes + frame;
 }
 
+// A 1 x 1 BMP of 24 bits whose pixel is of the colour (0xRRGGBB), followed by that many bytes of
+// padding.
+inline std::string paddedBmp(std::uint32_t rgb, std::size_t padding) {
+  std::string bytes = bmpBytes(1, 1, 24, 0, 4 + padding);
+  for (int c = 0; c < 3; ++c) bytes[54 + c] = static_cast<char>((rgb >> (8 * c)) & 0xFF);
+  return bytes;
+}
+
+// A progressive JPEG of three components claiming width x height, 222 bytes: its one scan (the
+// first of the DC coefficients, all zero) ends long before the picture does, and a decoder makes
+// the whole of it, grey, from what is there.
+inline std::string progressiveJpeg(std::uint16_t width, std::uint16_t height) {
+  std::string bytes("\xff\xd8", 2);
+  bytes += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');
+  std::string frame("\xff\xc2\x00\x11\x08\0\0\0\0\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 19);
+  putBe(frame, 5, height, 2);
+  putBe(frame, 7, width, 2);
+  bytes += frame;
+  // One code, of one bit, for a difference of 0.
+  bytes += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+  bytes += std::string("\xff\xda\x00\x0c\x03\x01\x00\x02\x00\x03\x00\x00\x00\x00", 14);
+  bytes += std::string(94, '\0');
+  return bytes + std::string("\xff\xd9", 2);
+}
+
 }  // namespace kestrane::test

@@ -1,10 +1,12 @@
 #pragma once
 // Test double for the window side of the server's dialogs: the fake primitives' windows (a parent
 // that is not one of its own, a frame's window, counts as a root at the origin); edit fields keep
-// their text; pictures "decode" when the bytes start with their format's signature. Events go to
-// the owners through the helpers at the end, as the real window side sends them.
+// their text; pictures "decode" when the bytes start with their format's signature (at once, or
+// when the test says). Events go to the owners through the helpers at the end, as the real window
+// side sends them.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,13 +63,35 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
   }
   int textHeight(const skin::Font& font) const override { return font.size + 3; }
 
-  bool setPicture(WindowId window, const std::string& bytes, PictureFormat format) override {
-    if (!exists(window)) return false;
-    const char* signature = format == PictureFormat::Bmp ? "BM" : format == PictureFormat::Gif ? "GIF8" : "\xFF\xD8";
-    if (!bytes.starts_with(signature)) return false;
-    records[window].picture = bytes;
-    return true;
+  // Pictures come back at once, or with holdPictures when finishPictures says; none comes for a
+  // window that has gone meanwhile, as on the real side.
+  void setPicture(WindowId window, std::shared_ptr<const std::string> bytes, PictureFormat format,
+                  PictureShown done) override {
+    if (holdPictures) {
+      heldPictures.push_back({window, std::move(bytes), format, std::move(done)});
+      return;
+    }
+    const bool shown = decodes(window, bytes.get(), format);
+    if (done) done(shown);
   }
+  void finishPictures() {
+    std::vector<HeldPicture> now = std::move(heldPictures);
+    heldPictures.clear();
+    for (HeldPicture& held : now) {
+      if (!exists(held.window)) continue;
+      const bool shown = decodes(held.window, held.bytes.get(), held.format);
+      if (held.done) held.done(shown);
+    }
+  }
+
+  struct HeldPicture {
+    WindowId window = 0;
+    std::shared_ptr<const std::string> bytes;
+    PictureFormat format = PictureFormat::Bmp;
+    PictureShown done;
+  };
+  bool holdPictures = false;
+  std::vector<HeldPicture> heldPictures;
 
   // --- what the test reads
   // --- input, as the real window side reports it
@@ -120,6 +144,13 @@ class FakeDialogWindows : public DialogWindows, public FakeWindowPrimitives<Fake
     return id;
   }
   DialogWindowEvents* eventsOf(WindowId window) const { return exists(window) ? records.at(window).events : nullptr; }
+  bool decodes(WindowId window, const std::string* bytes, PictureFormat format) {
+    if (!exists(window) || bytes == nullptr) return false;
+    const char* signature = format == PictureFormat::Bmp ? "BM" : format == PictureFormat::Gif ? "GIF8" : "\xFF\xD8";
+    if (!bytes->starts_with(signature)) return false;
+    records[window].picture = *bytes;
+    return true;
+  }
 };
 
 }  // namespace kestrane::test
