@@ -72,7 +72,8 @@ class SkinRenderer::Binding : public wxEvtHandler {
   }
 
   void invalidate(const Rect& area) {
-    if (!window_ || dying_) return;
+    // A window that does not show is painted whole once it shows.
+    if (!window_ || dying_ || !window_->IsShownOnScreen()) return;
     pending_.Union(wxRect(area.x, area.y, area.width, area.height));
     if (!flushQueued_) {
       flushQueued_ = true;
