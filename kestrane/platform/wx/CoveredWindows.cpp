@@ -1,6 +1,8 @@
 #include "kestrane/platform/wx/CoveredWindows.h"
 
 #include <gtk/gtk.h>
+#include <wx/dcclient.h>
+#include <wx/region.h>
 #include <wx/toplevel.h>
 
 namespace kestrane::platform {
@@ -110,6 +112,27 @@ bool coveredWhole(wxWindow* window) {
     if (coveredBySibling(at)) return true;
   }
   return false;
+}
+
+bool nothingToPaint(wxWindow* window) {
+  if (coveredWhole(window)) return true;
+  wxRegion shows = window->GetUpdateRegion();
+  for (const wxWindow* child : window->GetChildren()) {
+    if (shows.IsEmpty()) break;
+    if (child->IsTopLevel() || !child->IsShown() || child->GetBackgroundStyle() != wxBG_STYLE_PAINT) continue;
+    shows.Subtract(child->GetRect());
+  }
+  return shows.IsEmpty();
+}
+
+void paintBackgroundOnly(wxWindow& window) {
+  window.SetBackgroundStyle(wxBG_STYLE_PAINT);
+  window.Bind(wxEVT_PAINT, [&window](wxPaintEvent&) {
+    if (nothingToPaint(&window)) return;
+    wxPaintDC dc(&window);
+    dc.SetBackground(wxBrush(window.GetBackgroundColour()));
+    dc.Clear();
+  });
 }
 
 bool outOfSight(wxWindow* window) {

@@ -102,10 +102,10 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
   }
 
   void onPaint(wxPaintEvent&) {
-    // The toolkit asks every window under a repainted area to paint, even those others cover. Such
-    // a paint makes no device context either: on GTK none is needed, and making one costs more than
-    // a short paint (the context looks up the window's font and colours).
-    if (platform::coveredWhole(this)) return;
+    // The toolkit asks every window under a repainted area to paint, even those others cover (or
+    // its pictures). Such a paint makes no device context either: on GTK none is needed, and making
+    // one costs more than a short paint (the context looks up the window's font and colours).
+    if (platform::nothingToPaint(this)) return;
     wxAutoBufferedPaintDC dc(this);
     ++paints();
     ++paints_;
