@@ -101,6 +101,12 @@ bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
   return false;
 }
 
+// Connected after the toolkit's own handler (which sends the window its paint): true stops the
+// signal before the window's class draws its children.
+gboolean stopWhileCovered(GtkWidget* /*widget*/, cairo_t* /*cr*/, gpointer window) {
+  return coveredWhole(static_cast<wxWindow*>(window)) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 bool coveredWhole(wxWindow* window) {
@@ -123,6 +129,11 @@ bool nothingToPaint(wxWindow* window) {
     shows.Subtract(child->GetRect());
   }
   return shows.IsEmpty();
+}
+
+void drawNothingInsideWhileCovered(wxWindow& window) {
+  auto* widget = static_cast<GtkWidget*>(window.GetHandle());
+  if (widget != nullptr) g_signal_connect(widget, "draw", G_CALLBACK(stopWhileCovered), &window);
 }
 
 void paintBackgroundOnly(wxWindow& window) {

@@ -16,6 +16,12 @@ bool coveredWhole(wxWindow* window);
 // around the text window, asked to paint the text's rows once a frame.
 bool nothingToPaint(wxWindow* window);
 
+// While the window is covered whole, the toolkit's drawing stops at it: the window still hears
+// of the paint (and finds nothing to paint), but its children, which it covers, are not asked.
+// A hundred windows stacked in one place cost one paint each a frame, not one for each of their
+// windows.
+void drawNothingInsideWhileCovered(wxWindow& window);
+
 // Makes the window fill its background colour in its paints, where it shows, in place of the
 // toolkit's erasing: for a window that draws nothing else of its own (a skin or its children draw
 // over it). The toolkit erases wherever the window is asked to paint, covered or not, and makes a

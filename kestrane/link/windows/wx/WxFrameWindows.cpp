@@ -187,6 +187,7 @@ WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect
   // What a transparent skin leaves shows the float area's ink, as the windows behind would.
   window->SetBackgroundColour(kind == Kind::DragImage ? *wxBLACK : ink());
   platform::paintBackgroundOnly(*window);
+  platform::drawNothingInsideWhileCovered(*window);
   const WindowId id = idOf(window);
 
   std::weak_ptr<int> alive = token_;

@@ -125,6 +125,37 @@ TEST(CoveredWindows, NothingToPaintWhereShownChildrenPaintAllOfThemselves) {
   settleWindows();
 }
 
+TEST(CoveredWindows, TheDrawingStopsAtAWindowCoveredWholeAndReachesItsChildrenOnceItShows) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "stack", wxPoint(0, 0), wxSize(400, 300));
+  auto* below = new wxWindow(frame, wxID_ANY, wxPoint(10, 10), wxSize(100, 80));
+  auto* inside = new wxWindow(below, wxID_ANY, wxPoint(5, 5), wxSize(50, 50));
+  auto* above = new wxWindow(frame, wxID_ANY, wxPoint(5, 5), wxSize(120, 100));
+  drawNothingInsideWhileCovered(*below);
+  int insidePaints = 0;
+  inside->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(inside);
+    ++insidePaints;
+  });
+  frame->Show();
+  settleWindows();
+  const auto repaintAll = [&] {
+    insidePaints = 0;
+    frame->Refresh();
+    frame->Update();
+    settleWindows();
+  };
+  repaintAll();
+  EXPECT_EQ(insidePaints, 0) << "covered";
+  above->Move(200, 10);
+  settleWindows();
+  EXPECT_GT(insidePaints, 0) << "uncovered, it was not painted";
+  repaintAll();
+  EXPECT_GT(insidePaints, 0);
+  frame->Destroy();
+  settleWindows();
+}
+
 TEST(CoveredWindows, OutOfSightUnderAnotherTopLevelWindowAndWhileHiddenOrMinimized) {
   if (!test::wxAvailable()) GTEST_SKIP() << "no display";
   auto* frame = new wxFrame(nullptr, wxID_ANY, "story", wxPoint(0, 0), wxSize(400, 300));
