@@ -36,11 +36,15 @@ class ProgramHome {
     options.environment = {{"HOME", path_},
                            {"XDG_CONFIG_HOME", path_ + "/config"},
                            {"XDG_DATA_HOME", path_ + "/data"},
+                           {"KESTRANE_WINDOW_REPORT", windowReport()},
                            {"NO_AT_BRIDGE", "1"}};
     options.outputFile = "/dev/null";
     options.errorFile = errorFile();
     return options;
   }
+
+  // Where the program writes the report of its windows when it is sent SIGUSR1.
+  std::string windowReport() const { return path_ + "/windows.txt"; }
 
   // Says what went wrong on standard error, with what the program wrote there.
   void report(const char* what) const {

@@ -207,7 +207,12 @@ Appearance Object::appearance() const {
 
 void Object::setScrollState(const ScrollState& state) {
   if (state == scroll_) return;
+  // A bar shows its range only through its thumb: a range that leaves the thumb on the same pixels
+  // (a line more in a long text), or a bar that is not shown, is not drawn again.
+  const Rect thumbBefore = scrollBarLayout().thumb;
   scroll_ = state;
+  if (!shown()) return;
+  if (kind() == ObjectKind::ScrollBar && scrollBarLayout().thumb == thumbBefore) return;
   redraw();
 }
 

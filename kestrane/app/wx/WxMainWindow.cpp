@@ -10,6 +10,7 @@
 #include "kestrane/core/settings/Shutdown.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/link/windows/WindowsHooks.h"
+#include "kestrane/platform/wx/CoveredWindows.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
@@ -32,6 +33,8 @@ WxMainWindow::WxMainWindow() : settle_(this) {
   surface_ =
       new platform::SurfaceWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxCLIP_CHILDREN);
   surface_->SetBackgroundColour(wxColour(0x15, 0x19, 0x1e));
+  platform::paintBackgroundOnly(*this);
+  platform::paintBackgroundOnly(*surface_);
   Bind(wxEVT_SIZE, &WxMainWindow::onSize, this);
   Bind(wxEVT_MOVE, &WxMainWindow::onMove, this);
   Bind(wxEVT_CLOSE_WINDOW, &WxMainWindow::onClose, this);

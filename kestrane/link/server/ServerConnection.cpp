@@ -26,6 +26,11 @@ constexpr int kMaxExtraPumps = 127;
 // What the loop reads while it would idle, in one turn: keys, paints, timers and signals come
 // between such slices, however fast the server sends.
 constexpr std::int64_t kIdleSliceMillis = 4;
+// A read that finds the connection drained in the middle of a burst most often means the sender
+// is a moment behind: the connection is looked at again this soon, for as long as bytes came this
+// recently, rather than at the next tick. A burst that ended costs a few such looks.
+constexpr std::int64_t kRecheckMillis = 1;
+constexpr std::int64_t kBurstGapMillis = 10;
 
 // The per-server folder: the address after a kind prefix of at most three letters ("tcp:"),
 // without its colons, appended to the settings folder as it is.
@@ -87,9 +92,16 @@ void ServerInterface::startPumpTimer() {
 }
 
 void ServerInterface::stopPumpTimer() {
+  stopRecheck();
   if (pumpTimer_ == 0) return;
   platform::Services::instance().timers().stopTimer(pumpTimer_);
   pumpTimer_ = 0;
+}
+
+void ServerInterface::stopRecheck() {
+  if (recheckTimer_ == 0) return;
+  platform::Services::instance().timers().stopTimer(recheckTimer_);
+  recheckTimer_ = 0;
 }
 
 void ServerInterface::pumpLibrary() {
@@ -100,6 +112,7 @@ void ServerInterface::pumpLibrary() {
   if (api_.pumpConnection(connection) != WIRELACE_SUCCESS)
     showPopupMessage("pumping failed:" + platform::fromUtf16(api_.getLastError()), "Error");
   lastPumpReceived_ = receivedThisPump_ > 0;
+  if (lastPumpReceived_) lastBytesMillis_ = platform::Services::instance().clock().tickMillis();
 }
 
 void ServerInterface::drainSendQueue() {
@@ -140,11 +153,40 @@ void ServerInterface::pumpTick() {
 void ServerInterface::readOnWhenIdle() {
   // Half a tick of reading leaves the loop idle until the next tick while a burst waits: it is
   // read on in that time, after the player's input and the paints.
-  if (!lastPumpReceived_ || readOnAsked_) return;
+  if (readOnAsked_) return;
+  if (!lastPumpReceived_) {
+    recheckSoon();
+    return;
+  }
   readOnAsked_ = true;
   platform::Services::instance().timers().callWhenIdle([] {
     if (ServerInterface* server = existing()) server->readOn();
   });
+}
+
+void ServerInterface::recheckSoon() {
+  auto& services = platform::Services::instance();
+  if (recheckTimer_ != 0 || connection_ == nullptr || !pumpEnabled_ ||
+      services.clock().tickMillis() - lastBytesMillis_ >= kBurstGapMillis)
+    return;
+  recheckTimer_ = services.timers().startTimer(kRecheckMillis, [] {
+    if (ServerInterface* server = existing()) server->recheck();
+  });
+}
+
+void ServerInterface::recheck() {
+  stopRecheck();
+  if (pumpBusy_) return;
+  // Only a look at the connection: what it brings is read on as in a slice.
+  {
+    PumpBusy busy(pumpBusy_);
+    atEntryPoint(
+        "exception pumping", [this] { pumpLibrary(); }, "exception pumping");
+  }
+  if (lastPumpReceived_)
+    pumpOnce(false);
+  else
+    recheckSoon();
 }
 
 void ServerInterface::readOn() {

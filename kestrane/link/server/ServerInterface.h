@@ -59,7 +59,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // The timer's tick, never re-entered: the library's pump (again while the last pump brought
   // bytes, for up to half a tick), the send queue, then the deferred window text. Nothing thrown
   // inside leaves it: it is shown and the tick ends. When the last pump still brought bytes, the
-  // reading goes on once the event loop is idle (readOn).
+  // reading goes on once the event loop is idle (readOn); when it found the connection drained a
+  // moment after bytes came, the connection is looked at again within a millisecond.
   void pumpTick();
   // Reads on as a tick does, without the send queue (commands keep the ticks' pace), and asks to
   // be called again while the last pump still brings bytes.
@@ -195,6 +196,11 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // The library's pump, again while the last pump brought bytes, for up to that long.
   void readFor(std::int64_t millis);
   void readOnWhenIdle();
+  // A drained connection within a burst is looked at again in a moment (kRecheckMillis), and read
+  // on when it brings bytes.
+  void recheckSoon();
+  void recheck();
+  void stopRecheck();
   // A tick reads for up to half a tick and sends the commands that wait; reading on when idle
   // takes a slice of a few milliseconds. Either then asks to read on.
   void pumpOnce(bool tick);
@@ -219,6 +225,10 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   std::size_t receivedThisPump_ = 0;
   bool lastPumpReceived_ = false;
   bool readOnAsked_ = false;
+  // The tick time of the last pump that brought bytes; the timer of the next look at a drained
+  // connection within a burst.
+  std::int64_t lastBytesMillis_ = 0;
+  std::uint64_t recheckTimer_ = 0;
 
   ReceivedDataReader reader_;
   std::string rawWindow_;

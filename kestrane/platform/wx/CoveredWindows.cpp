@@ -1,6 +1,8 @@
 #include "kestrane/platform/wx/CoveredWindows.h"
 
 #include <gtk/gtk.h>
+#include <wx/dcclient.h>
+#include <wx/region.h>
 #include <wx/toplevel.h>
 
 namespace kestrane::platform {
@@ -99,6 +101,12 @@ bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
   return false;
 }
 
+// Connected after the toolkit's own handler (which sends the window its paint): true stops the
+// signal before the window's class draws its children.
+gboolean stopWhileCovered(GtkWidget* /*widget*/, cairo_t* /*cr*/, gpointer window) {
+  return coveredWhole(static_cast<wxWindow*>(window)) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 bool coveredWhole(wxWindow* window) {
@@ -110,6 +118,32 @@ bool coveredWhole(wxWindow* window) {
     if (coveredBySibling(at)) return true;
   }
   return false;
+}
+
+bool nothingToPaint(wxWindow* window) {
+  if (coveredWhole(window)) return true;
+  wxRegion shows = window->GetUpdateRegion();
+  for (const wxWindow* child : window->GetChildren()) {
+    if (shows.IsEmpty()) break;
+    if (child->IsTopLevel() || !child->IsShown() || child->GetBackgroundStyle() != wxBG_STYLE_PAINT) continue;
+    shows.Subtract(child->GetRect());
+  }
+  return shows.IsEmpty();
+}
+
+void drawNothingInsideWhileCovered(wxWindow& window) {
+  auto* widget = static_cast<GtkWidget*>(window.GetHandle());
+  if (widget != nullptr) g_signal_connect(widget, "draw", G_CALLBACK(stopWhileCovered), &window);
+}
+
+void paintBackgroundOnly(wxWindow& window) {
+  window.SetBackgroundStyle(wxBG_STYLE_PAINT);
+  window.Bind(wxEVT_PAINT, [&window](wxPaintEvent&) {
+    if (nothingToPaint(&window)) return;
+    wxPaintDC dc(&window);
+    dc.SetBackground(wxBrush(window.GetBackgroundColour()));
+    dc.Clear();
+  });
 }
 
 bool outOfSight(wxWindow* window) {

@@ -72,7 +72,8 @@ class SkinRenderer::Binding : public wxEvtHandler {
   }
 
   void invalidate(const Rect& area) {
-    if (!window_ || dying_) return;
+    // A window that does not show is painted whole once it shows.
+    if (!window_ || dying_ || !window_->IsShownOnScreen()) return;
     pending_.Union(wxRect(area.x, area.y, area.width, area.height));
     if (!flushQueued_) {
       flushQueued_ = true;
@@ -121,9 +122,10 @@ class SkinRenderer::Binding : public wxEvtHandler {
       event.Skip();
       return;
     }
-    // The toolkit asks every window under a repainted area to paint, even those others cover; on
-    // GTK such a paint needs no device context, and making one costs more than a short paint.
-    if (platform::coveredWhole(window_)) return;
+    // The toolkit asks every window under a repainted area to paint, even those others cover or
+    // its own children paint over; on GTK such a paint needs no device context, and making one
+    // costs more than a short paint.
+    if (platform::nothingToPaint(window_)) return;
     wxAutoBufferedPaintDC dc(window_);
     dc.SetBackground(wxBrush(window_->GetBackgroundColour()));
     dc.Clear();

@@ -67,6 +67,39 @@ TEST(ScrollBar, ArrowsTrackAndThumbAskTheOwnerToScroll) {
       }));
 }
 
+// A text window sets its bar's range for every line it takes: only a change that shows asks the
+// window side for a paint.
+TEST(ScrollBar, RepaintsOnlyWhenItsThumbMovesAndItShows) {
+  struct Case {
+    const char* what;
+    ScrollState before, after;
+    bool hidden;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"a line more in a long text", {0, 99999, 100, 99900}, {0, 100019, 100, 99920}, false, false},
+      {"the thumb moves a pixel", {0, 99, 10, 0}, {0, 99, 10, 45}, false, true},
+      {"the text comes to fit the page", {0, 99, 10, 0}, {0, 5, 10, 0}, false, true},
+      {"a text that still fits", {0, 5, 10, 0}, {0, 6, 10, 0}, false, false},
+      {"the thumb moves on a hidden bar", {0, 99, 10, 0}, {0, 99, 10, 45}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindowSystem windows;
+    Engine engine(&windows);
+    engine.use(parseSkin(
+        R"(<skin><form name="F" size="10,50"><scrollbar name="Bar" size="10,50" thumb-min="8"/></form></skin>)"));
+    engine.bind(1, "F");
+    Object& bar = *engine.instanceOf(1)->find("Bar");
+    bar.setScrollState(c.before);
+    if (c.hidden) bar.setVisible(false);
+    windows.invalidated.clear();
+    bar.setScrollState(c.after);
+    EXPECT_EQ(bar.scrollState(), c.after);
+    EXPECT_EQ(windows.invalidated.size(), c.repaints ? 1U : 0U);
+  }
+}
+
 TEST(ScrollBar, PartLooksFollowHoverAndPress) {
   Engine engine;
   engine.use(parseSkin(R"(<skin><form name="F" size="10,50">

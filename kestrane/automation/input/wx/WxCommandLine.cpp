@@ -1,15 +1,12 @@
 #include "kestrane/automation/input/wx/WxCommandLine.h"
 
-// wxCaret needs the whole of wxWindow first.
-#include <wx/window.h>
-
 #include <wx/app.h>
-#include <wx/caret.h>
 #include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -34,9 +31,13 @@ namespace {
 
 // Gaps between the window's edges and the round-time bars.
 constexpr int kBarInset = 4;
+// The caret shows and hides for this long each.
+constexpr int kCaretBlinkMillis = 500;
 
-// The one window of the command line: background, bars and the edit's line, drawn here; keys,
-// characters and the mouse handed to MainInput.
+// The one window of the command line: background, bars, the edit's line and its caret, drawn
+// here; keys, characters and the mouse handed to MainInput. The caret is drawn in the paint as the
+// rest: the toolkit's own caret drew outside the paints and read the window back from the display
+// each time it showed, which waited for the display server to draw all the program had sent it.
 class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskEditWindow {
  public:
   CommandLinePanel(wxWindow* parent, MainInput& input)
@@ -59,6 +60,10 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     Bind(wxEVT_MOUSEWHEEL, &CommandLinePanel::onWheel, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { input_.edit().focusGained(); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent&) { input_.edit().focusLost(); });
+    blink_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      caretOn_ = !caretOn_;
+      refreshCaret();
+    });
   }
   ~CommandLinePanel() override { *alive_ = false; }
 
@@ -149,14 +154,22 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
     SetFocus();
   }
   void createCaret(int height) override {
-    SetCaret(new wxCaret(this, 1, std::max(height, 1)));
-    GetCaret()->Show();
+    refreshCaret();
+    caretHeight_ = std::max(height, 1);
+    caretMade_ = true;
+    showCaretNow();
   }
   void placeCaret(int x, int y) override {
+    refreshCaret();
     caretX_ = x;
-    if (wxCaret* caret = GetCaret()) caret->Move(x, editY_ + y);
+    caretY_ = y;
+    if (caretMade_) showCaretNow();
   }
-  void destroyCaret() override { SetCaret(nullptr); }
+  void destroyCaret() override {
+    refreshCaret();
+    caretMade_ = false;
+    blink_.Stop();
+  }
   void captureMouse() override {
     if (!HasCapture()) CaptureMouse();
   }
@@ -170,6 +183,17 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
  private:
   wxFont font() const { return font_.IsOk() ? font_ : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
 
+  wxRect caretRect() const { return {caretX_, editY_ + caretY_, 1, caretHeight_}; }
+  void refreshCaret() {
+    if (caretMade_) RefreshRect(caretRect(), false);
+  }
+  // Shown from now, for a whole blink: a caret that moves as the player types stays in sight.
+  void showCaretNow() {
+    caretOn_ = true;
+    refreshCaret();
+    blink_.Start(kCaretBlinkMillis);
+  }
+
   void onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
@@ -182,6 +206,12 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
       dc.DrawRectangle(block.rect.left, block.rect.top, block.rect.width(), block.rect.height());
     }
     paintLine(dc);
+    if (caretMade_ && caretOn_) {
+      const ColorRef text = input_.textColor();
+      dc.SetBrush(wxBrush(text == kNoColor ? GetForegroundColour() : colorOf(text)));
+      const wxRect caret = caretRect();
+      dc.DrawRectangle(caret.x, caret.y, caret.width, caret.height);
+    }
   }
 
   // The edit's line at its strip, scrolled; the selection drawn again over its highlight.
@@ -247,6 +277,11 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
   int editWidth_ = 0;
   int editHeight_ = 0;
   int caretX_ = 1;
+  int caretY_ = 0;
+  int caretHeight_ = 1;
+  bool caretMade_ = false;
+  bool caretOn_ = false;
+  wxTimer blink_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -70,6 +70,7 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
   void moveUp(int pixels) {
     pixels_.moveUp(pixels, GetClientSize());
     refreshDue_ = wxRect(wxPoint(0, 0), GetClientSize());
+    movedSincePaint_ += pixels;
     askForPaint();
   }
   long ownPaints() const { return paints_; }
@@ -77,6 +78,12 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
 
  private:
   static constexpr std::chrono::microseconds kFrame{16667};
+  // After a paint that drew every row anew (more lines came than the window shows), the next waits
+  // this long: the text outruns the eye, and each such paint costs the whole window's text.
+  static constexpr std::chrono::microseconds kOutrunFrame = 3 * kFrame;
+  // While covered by the windows beside it, it asks again this seldom: its covers moving away
+  // make the toolkit paint it.
+  static constexpr int kCoveredMillis = 250;
 
   void askForPaint() {
     if (queued_) return;
@@ -86,14 +93,19 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
 
   void refreshWhenDue() {
     const auto since = std::chrono::steady_clock::now() - lastPaint_;
-    if (since < kFrame) {
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - since).count() + 1;
+    if (since < frame_) {
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(frame_ - since).count() + 1;
       frameTimer_.StartOnce(static_cast<int>(wait));
       return;
     }
-    queued_ = false;
     // A window nobody sees (covered, minimized, under a dialog) paints nothing; what it was asked
-    // for stays noted, and it paints what shows of it once it shows again.
+    // for stays noted, and it paints what shows of it once it shows again. One its neighbours
+    // cover asks for nothing more meanwhile: the toolkit paints it when they move.
+    if (platform::coveredWhole(this)) {
+      frameTimer_.StartOnce(kCoveredMillis);
+      return;
+    }
+    queued_ = false;
     if (platform::outOfSight(this)) return;
     // A paint the toolkit asked for in between may have brought the kept pixels up to date, but
     // the screen only where it painted.
@@ -102,14 +114,20 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
   }
 
   void onPaint(wxPaintEvent&) {
-    // The toolkit asks every window under a repainted area to paint, even those others cover. Such
-    // a paint makes no device context either: on GTK none is needed, and making one costs more than
-    // a short paint (the context looks up the window's font and colours).
-    if (platform::coveredWhole(this)) return;
+    // The toolkit asks every window under a repainted area to paint, even those others cover (or
+    // its pictures). Such a paint makes no device context either: on GTK none is needed, and making
+    // one costs more than a short paint (the context looks up the window's font and colours).
+    if (platform::nothingToPaint(this)) return;
     wxAutoBufferedPaintDC dc(this);
     ++paints();
     ++paints_;
     lastPaint_ = std::chrono::steady_clock::now();
+    frame_ = movedSincePaint_ >= GetClientSize().y ? kOutrunFrame : kFrame;
+    movedSincePaint_ = 0;
+    // A refresh that waited (for its frame, or for its covers to move away) is due a frame from now.
+    if (queued_ && frameTimer_.IsRunning())
+      frameTimer_.StartOnce(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame_).count()) +
+                            1);
     if (events_ == nullptr) return;
     const auto draw = [this](wxDC& target, const wxRect& part) {
       WxTextCanvas canvas(target);
@@ -154,6 +172,8 @@ class TextAreaPanel : public platform::SurfaceWindow, public platform::ShownText
   bool queued_ = false;
   wxTimer frameTimer_;
   std::chrono::steady_clock::time_point lastPaint_;
+  std::chrono::microseconds frame_ = kFrame;
+  long movedSincePaint_ = 0;
   long paints_ = 0;
 };
 

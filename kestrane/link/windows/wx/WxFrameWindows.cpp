@@ -20,6 +20,7 @@
 #include "kestrane/link/windows/WindowsHooks.h"
 #include "kestrane/link/windows/wx/FlashOverlay.h"
 #include "kestrane/link/windows/wx/RowLabel.h"
+#include "kestrane/platform/wx/CoveredWindows.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
@@ -213,6 +214,8 @@ WindowId WxFrameWindows::createWindow(Kind kind, WindowId parent, const EdgeRect
   record.window = window;
   // What a transparent skin leaves shows the float area's ink, as the windows behind would.
   window->SetBackgroundColour(kind == Kind::DragImage ? *wxBLACK : ink());
+  platform::paintBackgroundOnly(*window);
+  platform::drawNothingInsideWhileCovered(*window);
   const WindowId id = idOf(window);
 
   std::weak_ptr<int> alive = token_;

@@ -2,6 +2,8 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/kestrane/link/server/LinkFixture.h"
 
 namespace kestrane::test {
@@ -65,14 +67,25 @@ TEST_F(ReceivedDataTest, ALineThatNeverEndsIsReportedDroppedAndReadingGoesOn) {
   EXPECT_EQ(server().pendingBytes(), 0u);
 }
 
-// A library whose pumps read one chunk of the given size each, the first reads pumps of them
-// (after that the connection is drained and a pump reads nothing), and take the given time.
+// A library whose pumps read one chunk of the given size each, reads chunks in all (after that
+// the connection is drained and a pump reads nothing), and take the given time. After pauseAfter
+// chunks the sender falls behind: pumps read nothing until the clock reaches pausedUntil.
 struct TimedReads {
   static inline platform::FakeClock* clock = nullptr;
   static inline std::size_t readBytes = 0;
   static inline std::int64_t pumpMillis = 0;
   static inline int reads = 0;
   static inline int pumps = 0;
+  static inline int delivered = 0;
+  static inline int pauseAfter = -1;
+  static inline std::int64_t pausedUntil = 0;
+
+  // No pause, nothing pumped yet.
+  static void restart() {
+    pumps = 0;
+    delivered = 0;
+    pauseAfter = -1;
+  }
 
   static WirelaceApi api() {
     WirelaceApi a;
@@ -81,7 +94,10 @@ struct TimedReads {
     };
     a.setConnectionWriteTimeout = [](ConnectionHandle, int32_t) { return uint32_t{WIRELACE_SUCCESS}; };
     a.pumpConnection = [](ConnectionHandle) {
-      if (++pumps <= reads) {
+      ++pumps;
+      const bool behind = delivered == pauseAfter && clock->tickMillis() < pausedUntil;
+      if (delivered < reads && !behind) {
+        ++delivered;
         const std::string read(readBytes - 1, 'x');
         ServerInterface::instance().dataReceived((read + "\n").data(), readBytes);
       }
@@ -117,7 +133,7 @@ TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsBringByt
     TimedReads::readBytes = c.readBytes;
     TimedReads::pumpMillis = c.pumpMillis;
     TimedReads::reads = c.reads;
-    TimedReads::pumps = 0;
+    TimedReads::restart();
     server().pumpTick();
     EXPECT_EQ(TimedReads::pumps, c.pumps)
         << c.reads << " reads of " << c.readBytes << " bytes in " << c.pumpMillis << " ms";
@@ -126,7 +142,7 @@ TEST_F(ReceivedDataTest, WithinATickTheLibraryIsPumpedAgainWhileItsReadsBringByt
   TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
   TimedReads::pumpMillis = 0;
   TimedReads::reads = kEndless;
-  TimedReads::pumps = 0;
+  TimedReads::restart();
   server().pumpTick();
   EXPECT_GT(TimedReads::pumps, 1);
   EXPECT_LT(TimedReads::pumps, 1000);
@@ -139,7 +155,7 @@ TEST_F(ReceivedDataTest, ABurstATickCannotTakeIsReadOnWhenTheLoopIsIdleWhileComm
   TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
   TimedReads::pumpMillis = 0;
   TimedReads::reads = kBurstReads;
-  TimedReads::pumps = 0;
+  TimedReads::restart();
   server().setMarkupMode(true);
   server().setWirelaceApi(TimedReads::api());
   server().connect("tcp:127.0.0.1:1");
@@ -155,14 +171,45 @@ TEST_F(ReceivedDataTest, ABurstATickCannotTakeIsReadOnWhenTheLoopIsIdleWhileComm
   EXPECT_GT(TimedReads::pumps, inTick) << "no reading on once the loop was idle";
   EXPECT_EQ(sentSoFar(), (Lines{"<c>first"}));
 
-  // Read on until a pump brings nothing; then no more idle reading.
+  // Read on until a pump brings nothing; the drained connection is looked at again for a few
+  // milliseconds, then no more until the next tick.
   services.clock->advance(5);
-  EXPECT_EQ(TimedReads::pumps, kBurstReads + 1);
-  services.clock->advance(5);
-  EXPECT_EQ(TimedReads::pumps, kBurstReads + 1);
+  EXPECT_EQ(TimedReads::delivered, kBurstReads);
+  services.clock->advance(20);
+  const int drained = TimedReads::pumps;
+  services.clock->advance(100);
+  EXPECT_EQ(TimedReads::pumps, drained) << "a drained connection is still read without a tick";
+  EXPECT_EQ(services.clock->runningTimers(), 0U);
   EXPECT_EQ(sentSoFar(), (Lines{"<c>first"}));
   server().pumpTick();
   EXPECT_EQ(sentSoFar(), (Lines{"<c>first", "<c>second"}));
+}
+
+TEST_F(ReceivedDataTest, ASenderAMomentBehindIsReadOnWithinAMillisecondNotAtTheNextTick) {
+  TimedReads::clock = services.clock.get();
+  TimedReads::readBytes = ServerInterface::kLibraryReadBytes;
+  TimedReads::pumpMillis = 0;
+  TimedReads::reads = 400;
+  TimedReads::restart();
+  TimedReads::pauseAfter = 300;
+  TimedReads::pausedUntil = std::numeric_limits<std::int64_t>::max();
+  server().setMarkupMode(true);
+  server().setWirelaceApi(TimedReads::api());
+  server().connect("tcp:127.0.0.1:1");
+  server().setLineWriter(&lines);
+
+  server().pumpTick();
+  for (int i = 0; i < 10 && TimedReads::delivered < 300; ++i) services.clock->advance(1);
+  ASSERT_EQ(TimedReads::delivered, 300);
+  // The sender comes back 3 ms later, long before the next tick.
+  TimedReads::pausedUntil = services.clock->tickMillis() + 3;
+  services.clock->advance(5);
+  EXPECT_EQ(TimedReads::delivered, 400);
+  // A connection drained for good is left to the ticks.
+  services.clock->advance(100);
+  const int pumps = TimedReads::pumps;
+  services.clock->advance(100);
+  EXPECT_EQ(TimedReads::pumps, pumps);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A window counts as covered only while a shown window stacked over it, in its parent or in a
 // parent of its parent, holds all of it; it is out of sight also while its top-level window is
-// hidden or minimized, or another of the program's top-level windows lies over all of it.
+// hidden or minimized, or another of the program's top-level windows lies over all of it. A paint
+// has nothing to do where children that paint all of themselves lie over what it was asked for.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
@@ -10,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <optional>
 
 #include "kestrane/platform/wx/CoveredWindows.h"
 #include "support/kestrane/platform/wx/WxTestApp.h"
@@ -71,6 +74,84 @@ TEST(CoveredWindows, CoveredOnlyWhileAShownWindowAboveHoldsAllOfIt) {
   holder->Raise();
   settleWindows();
   EXPECT_FALSE(coveredWhole(inner)) << "raised above its cover";
+  frame->Destroy();
+  settleWindows();
+}
+
+// The toolkit asks a window to paint wherever its children are asked to: what lies under children
+// that paint all of themselves is theirs to paint.
+TEST(CoveredWindows, NothingToPaintWhereShownChildrenPaintAllOfThemselves) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "skin", wxPoint(0, 0), wxSize(400, 300));
+  auto* skin = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+  new wxWindow(frame, wxID_ANY, wxPoint(350, 250), wxSize(20, 20));
+  auto* text = new wxWindow(skin, wxID_ANY, wxPoint(10, 10), wxSize(100, 80));
+  text->Bind(wxEVT_PAINT, [text](wxPaintEvent&) { wxPaintDC dc(text); });
+  std::optional<bool> nothing;
+  skin->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(skin);
+    nothing = nothingToPaint(skin);
+  });
+  frame->Show();
+  settleWindows();
+
+  struct Case {
+    const char* what;
+    wxRect update;
+    wxBackgroundStyle childStyle;
+    bool childShown;
+    bool nothing;
+  };
+  const Case cases[] = {
+      {"under the child", wxRect(20, 20, 50, 50), wxBG_STYLE_PAINT, true, true},
+      {"the child's whole rectangle", wxRect(10, 10, 100, 80), wxBG_STYLE_PAINT, true, true},
+      {"one pixel beyond it", wxRect(10, 10, 101, 80), wxBG_STYLE_PAINT, true, false},
+      {"beside it", wxRect(150, 10, 50, 50), wxBG_STYLE_PAINT, true, false},
+      {"a child that leaves its background to the toolkit", wxRect(20, 20, 50, 50), wxBG_STYLE_ERASE, true, false},
+      {"a hidden child", wxRect(20, 20, 50, 50), wxBG_STYLE_PAINT, false, false},
+  };
+  for (const Case& c : cases) {
+    text->SetBackgroundStyle(c.childStyle);
+    text->Show(c.childShown);
+    settleWindows();
+    nothing.reset();
+    skin->RefreshRect(c.update, false);
+    skin->Update();
+    settleWindows();
+    ASSERT_TRUE(nothing.has_value()) << c.what << ": no paint";
+    EXPECT_EQ(*nothing, c.nothing) << c.what;
+  }
+  frame->Destroy();
+  settleWindows();
+}
+
+TEST(CoveredWindows, TheDrawingStopsAtAWindowCoveredWholeAndReachesItsChildrenOnceItShows) {
+  if (!test::wxAvailable()) GTEST_SKIP() << "no display";
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "stack", wxPoint(0, 0), wxSize(400, 300));
+  auto* below = new wxWindow(frame, wxID_ANY, wxPoint(10, 10), wxSize(100, 80));
+  auto* inside = new wxWindow(below, wxID_ANY, wxPoint(5, 5), wxSize(50, 50));
+  auto* above = new wxWindow(frame, wxID_ANY, wxPoint(5, 5), wxSize(120, 100));
+  drawNothingInsideWhileCovered(*below);
+  int insidePaints = 0;
+  inside->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(inside);
+    ++insidePaints;
+  });
+  frame->Show();
+  settleWindows();
+  const auto repaintAll = [&] {
+    insidePaints = 0;
+    frame->Refresh();
+    frame->Update();
+    settleWindows();
+  };
+  repaintAll();
+  EXPECT_EQ(insidePaints, 0) << "covered";
+  above->Move(200, 10);
+  settleWindows();
+  EXPECT_GT(insidePaints, 0) << "uncovered, it was not painted";
+  repaintAll();
+  EXPECT_GT(insidePaints, 0);
   frame->Destroy();
   settleWindows();
 }

@@ -107,8 +107,9 @@ TEST_F(WxStreamsTest, ANewLineUnderAFullStoryDrawsItsOwnStripOnly) {
   screenshot("story-moved-up");
 }
 
-// A story that another of the program's windows covers whole (a detached window, a dialog), or
-// that is minimized, paints nothing while text comes; it shows the text once it shows again.
+// A story that another of the program's windows covers whole (a detached window, a dialog), or a
+// window beside it in the main window, or that is minimized, paints nothing while text comes; it
+// shows the text once it shows again.
 TEST_F(WxStreamsTest, AStoryNobodySeesPaintsNothingUntilItShowsAgain) {
   deliverServerLine("The first line.");
   settle();
@@ -125,8 +126,15 @@ TEST_F(WxStreamsTest, AStoryNobodySeesPaintsNothingUntilItShowsAgain) {
     std::function<void()> hide;
     std::function<void()> show;
   };
+  wxWindow* beside = nullptr;
   const Case cases[] = {
       {"under another window", [] {}, [&] { cover->Hide(); }},
+      {"under a window beside it",
+       [&] {
+         beside = new wxWindow(textArea()->GetParent(), wxID_ANY, textArea()->GetPosition(), textArea()->GetSize());
+         beside->Raise();
+       },
+       [&] { beside->Hide(); }},
       {"minimized", [&] { top->Iconize(true); }, [&] { top->Iconize(false); }},
   };
   int line = 0;
@@ -142,6 +150,9 @@ TEST_F(WxStreamsTest, AStoryNobodySeesPaintsNothingUntilItShowsAgain) {
     EXPECT_EQ(paints(), before) << c.what;
     c.show();
     EXPECT_TRUE(settleUntil([&] { return paints() != before; })) << c.what;
+    EXPECT_TRUE(settleUntil([&] {
+      return story->view().shownText().find("Line " + std::to_string(line)) != std::string::npos;
+    })) << c.what;
   }
   cover->Destroy();
   settle();
