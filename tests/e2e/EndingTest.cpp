@@ -213,7 +213,9 @@ TEST_F(FloodedWithDialogs, ControlsBeyondTheCapsAreRefusedAndTheEndTakesTheRestD
     ASSERT_TRUE(std::regex_search(errors, refused, said)) << "h" << k;
     const int own = kLabels - std::stoi(refused[1]);
     EXPECT_LE(own, kDialogControls) << "h" << k;
-    if (k == 0) EXPECT_EQ(own, kDialogControls);
+    if (k == 0) {
+      EXPECT_EQ(own, kDialogControls);
+    }
     made += own;
   }
   // The dialogs' own scroll bars are controls too.
