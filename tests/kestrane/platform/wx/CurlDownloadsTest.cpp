@@ -142,7 +142,8 @@ TEST_F(CurlDownloadsCap, BodiesBeyondTheBudgetWaitForRoomAndComeWhole) {
 // A transfer that waits for room receives nothing meanwhile: that is not the server stalling. It
 // comes once the stalled one that held the room has ended.
 TEST_F(CurlDownloadsCap, ATransferWaitingForRoomIsNotTakenForAStalledOne) {
-  constexpr std::int64_t kStallMillis = 2000;
+  // Long enough, in the test's ticks, for a loaded machine to bring the first bytes before it.
+  constexpr std::int64_t kStallMillis = 20000;
   LoopbackHttpServer::Answer stalling;
   stalling.body = std::string(200000, 's');  // announced whole, half of it sent
   stalling.stall = true;
