@@ -44,6 +44,7 @@
 #include "kestrane/link/text/wx/WxTextMeasurer.h"
 #include "kestrane/link/windows/wx/WxAnnotationWindows.h"
 #include "kestrane/link/windows/wx/WxFrameWindows.h"
+#include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/skin/wx/SkinRenderer.h"
 
 namespace kestrane {
@@ -132,7 +133,12 @@ ProgramWindows::ProgramWindows(std::shared_ptr<ProgramLinkHooks> link, ShutdownW
                         }
                       }),
       popupsClosed_(closeThePopUps),
-      keyboardHome_(std::make_unique<KeyboardHome>(*mainWindow_, [this] { client_->focusCommandLineNow(); })),
+      keyboardHome_(std::make_unique<KeyboardHome>(
+          *mainWindow_, [this] { client_->focusCommandLineNow(); },
+          [this](const wxKeyEvent& event) {
+            client_->focusCommandLineNow();
+            return client_->keyToCommandLine(platform::keyStrokeOf(event), platform::typedByteOfKeyDown(event));
+          })),
       modalToolTips_(std::make_unique<platform::ModalToolTips>()) {}
 
 ProgramWindows::~ProgramWindows() = default;
