@@ -192,14 +192,22 @@ class WxWindowsFixture : public ::testing::Test {
     mouse.MouseMove(from);
     if (!there && !settleUntil([&] { return seen.at() == from; })) return failure("the move to its start");
     mouse.MouseDown();
-    if (!settleUntil([&] { return seen.presses() > 0; }) || seen.at() != from) return failure("the press");
+    // A gesture that fails lets go of the button: held, it would keep the next test's press from
+    // being one.
+    const auto failureHeld = [&](const std::string& what) {
+      ::testing::AssertionResult result = failure(what);
+      mouse.MouseUp();
+      settle();
+      return result;
+    };
+    if (!settleUntil([&] { return seen.presses() > 0; }) || seen.at() != from) return failureHeld("the press");
     wxPoint last = from;
     for (int step = 1; step <= steps; ++step) {
       const wxPoint at = from + (to - from) * step / steps;
       if (at == last) continue;
       last = at;
       mouse.MouseMove(at);
-      if (!settleUntil([&] { return seen.at() == at; })) return failure("the move to " + pointText(at));
+      if (!settleUntil([&] { return seen.at() == at; })) return failureHeld("the move to " + pointText(at));
     }
     mouse.MouseUp();
     if (!settleUntil([&] { return seen.releases() > 0; }) || seen.at() != to) return failure("the release");

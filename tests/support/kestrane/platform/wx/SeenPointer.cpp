@@ -15,7 +15,16 @@ int SeenPointer::FilterEvent(wxEvent& event) {
   if (type != wxEVT_MOTION && !press && type != wxEVT_LEFT_UP) return Event_Skip;
   auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
   if (window == nullptr) return Event_Skip;
-  at_ = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+  // Where the X server had the pointer for this event: a window that moved since (a frame being
+  // dragged) would place the event's own point elsewhere now.
+  gdouble x = 0;
+  gdouble y = 0;
+  GdkEvent* current = gtk_get_current_event();
+  if (current != nullptr && gdk_event_get_root_coords(current, &x, &y))
+    at_ = wxPoint(static_cast<int>(x), static_cast<int>(y));
+  else
+    at_ = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+  if (current != nullptr) gdk_event_free(current);
   if (press) ++presses_;
   if (type == wxEVT_LEFT_UP) ++releases_;
   return Event_Skip;
