@@ -43,7 +43,7 @@ class ProgramHome {
     return options;
   }
 
-  // Where the program writes the report of its windows when it is sent SIGUSR1.
+  // Where the program writes the report of its windows when it is sent its report signal.
   std::string windowReport() const { return path_ + "/windows.txt"; }
 
   // Says what went wrong on standard error, with what the program wrote there.

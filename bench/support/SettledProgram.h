@@ -16,16 +16,17 @@
 #include "bench/support/ProgramClock.h"
 #include "bench/support/ProgramHome.h"
 #include "e2e/support/ReportedWindows.h"
+#include "kestrane/app/wx/WindowReport.h"
 
 namespace kestrane::bench {
 
-// The program's report of its windows, asked for with SIGUSR1; none when it does not come.
+// The program's report of its windows, asked for with its report signal; none when it does not come.
 inline std::optional<e2e::ReportedWindows> windowReport(const ProgramHome& home, pid_t program,
                                                         std::chrono::seconds patience) {
   const std::string path = home.windowReport();
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  if (::kill(program, SIGUSR1) != 0) return std::nullopt;
+  if (::kill(program, WindowReport::signal()) != 0) return std::nullopt;
   // The program renames a whole report into place: once the file is there, it is complete.
   if (!waitFor([&] { return std::filesystem::exists(path); }, patience)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);

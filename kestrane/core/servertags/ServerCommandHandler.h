@@ -4,6 +4,7 @@
 
 namespace kestrane {
 
+class ElementMarkup;
 class TeskDomNode;
 
 // Base of every server tag handler. Constructing one registers it under its tag, exactly as
@@ -31,6 +32,9 @@ class ServerCommandHandler {
   // Whether handle reads nothing of the line but the element (not root, not its siblings) and
   // gives back nothing for the paragraph: such an element can be handled from its own markup.
   virtual bool standsAlone() const { return false; }
+  // Handles such an element from its markup. Unless a handler reads the markup itself (and its
+  // handle calls this), the element is made a node of its own for handle.
+  virtual void handleAlone(const ElementMarkup& element);
 
   // Takes the element out of its line: the handler keeps it from now on.
   static std::unique_ptr<TeskDomNode> take(TeskDomNode* element);

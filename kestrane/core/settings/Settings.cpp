@@ -72,9 +72,14 @@ Settings* Settings::instance() {
 Settings::Settings()
     : ServerCommandHandler("settings"),
       root_(TeskDomNode::createElement("settings")),
-      lookup_(std::make_shared<StoreLookup>()) {}
+      lookup_(std::make_shared<StoreLookup>()) {
+  ++changeCount;
+}
 
-Settings::~Settings() { stopUpdateTimer(); }
+Settings::~Settings() {
+  stopUpdateTimer();
+  ++changeCount;
+}
 
 TeskDomNode* Settings::findSection(const std::string& name) const { return root_->findChild(name); }
 
@@ -122,7 +127,7 @@ void Settings::recordOrSet(TeskDomNode* node, const std::string& name, const std
     changes_.setAttribute(node, name, value);
   else
     node->setAttribute(name, value);
-  dirty_ = true;
+  touch();
 }
 
 void Settings::setAttribute(const std::string& section, const std::string& name, const std::string& value) {
@@ -132,7 +137,7 @@ void Settings::setAttribute(const std::string& section, const std::string& name,
 TeskDomNode* Settings::addToSection(const std::string& section, std::unique_ptr<TeskDomNode> node) {
   TeskDomNode* s = findSection(section);
   if (s == nullptr || node == nullptr) return nullptr;
-  dirty_ = true;
+  touch();
   TeskDomNode* added = node.get();
   if (isServerStored(s))
     changes_.recordAdd(s, std::move(node));
@@ -149,7 +154,7 @@ TeskDomNode* Settings::createEntry(const std::string& section, const std::string
 
 std::unique_ptr<TeskDomNode> Settings::removeNode(TeskDomNode* node) {
   if (node == nullptr || node->parent() == nullptr) return nullptr;
-  dirty_ = true;
+  touch();
   if (isServerStored(node)) return changes_.recordDelete(node->parent(), node);
   return TeskDomNode::detach(node);
 }
@@ -161,7 +166,7 @@ void Settings::replaceSection(std::unique_ptr<TeskDomNode> node, const SettingCh
     addToRoot(std::move(node));
     return;
   }
-  dirty_ = true;
+  touch();
   if (!isServerStored(old)) {
     root_->replaceChild(node.release(), old);  // the old section is deleted on return
     return;
@@ -178,7 +183,7 @@ void Settings::replaceSection(std::unique_ptr<TeskDomNode> node, const SettingCh
 void Settings::addToRoot(std::unique_ptr<TeskDomNode> node) {
   if (node == nullptr) return;
   changes_.recordAdd(root_.get(), std::move(node));
-  dirty_ = true;
+  touch();
 }
 
 std::string Settings::getMisc(const std::string& name, const std::string& defaultValue) const {
@@ -202,6 +207,7 @@ void Settings::setMisc(const std::string& name, const std::string& value) {
 void Settings::removeMisc(const std::string& name) { removeNode(findEntry("misc", name)); }
 
 void Settings::loadDefaults() {
+  ++changeCount;
   auto defaults = parseBuiltIn(defaultSettingsText(), "bad default settings: ");
   const std::optional<int> screenWidth = screenInfo().primaryScreenWidth();
   if (screenWidth && *screenWidth < 1024) {
@@ -256,6 +262,7 @@ TeskDomNode* paletteEntry(const std::string& text) {
 }
 
 void Settings::apply(std::uint32_t flags) {
+  ++changeCount;
   loadDefaults();
 
   if (const TeskDomNode* palette = findSection("palette")) {
@@ -304,7 +311,7 @@ void Settings::activate() {
   const std::optional<std::string> oldVersion = root_->queryAttribute("client");
   if (oldVersion != clientVersion) {
     changes_.setAttribute(root_.get(), "client", clientVersion);
-    dirty_ = true;
+    touch();
     TeskDomNode* keys = findSection("keys");
     if (keys != nullptr && findSection("macros") == nullptr) {
       // Settings from before key sets: the old bindings become set "0".
@@ -333,7 +340,7 @@ void Settings::activate() {
       });
     const long major = stringToInt(root_->getAttribute("major"));
     changes_.setAttribute(root_.get(), "major", std::to_string(major + 1));
-    dirty_ = true;
+    touch();
     macrosButton().ensure();
   }
 }
@@ -366,6 +373,7 @@ void Settings::stopUpdateTimer() {
 }
 
 TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
+  ++changeCount;
   linkHooks().sendCommand("", false, true);
 
   if (auto fromFile = readOwnFile()) root_ = std::move(fromFile);
@@ -396,7 +404,7 @@ TeskDomNode* Settings::handle(TeskDomNode* element, TeskDomNode* /*root*/) {
     s = next;
   }
   local.reset();
-  dirty_ = true;
+  touch();
   activate();
   return nullptr;
 }

@@ -91,7 +91,10 @@ class Settings : public ServerCommandHandler, public Singleton<Settings> {
 
   SettingChanges& changes() { return changes_; }
   bool dirty() const { return dirty_; }
-  void setDirty() { dirty_ = true; }
+  void setDirty() { touch(); }
+  // Counts the changes to any store, its making and its going included: a reader that keeps
+  // something it read (the prompt's style, read on every prompt) reads it again when this moved.
+  static std::uint64_t generation() { return changeCount; }
   bool serverSettingsReceived() const { return serverSettingsReceived_; }
   const std::string& playerId() const { return playerId_; }
   void setPlayerId(const std::string& id) { playerId_ = id; }
@@ -120,7 +123,12 @@ class Settings : public ServerCommandHandler, public Singleton<Settings> {
   void keepAside(const std::string& path);
   void upgradeFrom(const std::string& oldVersion);
   void stopUpdateTimer();
+  void touch() {
+    dirty_ = true;
+    ++changeCount;
+  }
 
+  static inline std::uint64_t changeCount = 0;
   std::unique_ptr<TeskDomNode> root_;
   SettingChanges changes_;
   bool dirty_ = false;

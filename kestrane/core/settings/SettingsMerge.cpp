@@ -109,7 +109,7 @@ std::string Settings::mergeSection(std::unique_ptr<TeskDomNode> node, bool overw
   const std::string name = node->getName();
   const SectionRule& rule = ruleFor(name);
   TeskDomNode* existing = findSection(name);
-  dirty_ = true;
+  touch();
   if (existing == nullptr) {
     addToRoot(std::move(node));  // a section this tree lacks arrives whole
     return {};

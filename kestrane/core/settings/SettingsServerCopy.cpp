@@ -64,14 +64,14 @@ bool Settings::setStorageOf(TeskDomNode* section, bool server) {
     const std::string old = section->getTagMarkup();
     section->setAttribute("local", "");
     changes_.recordReplace(marker.get(), old);
-    dirty_ = true;
+    touch();
     return true;
   }
   if (server && isLocal(section)) {
     // The server's marker becomes the whole section.
     section->removeAttribute("local");
     changes_.recordReplace(section, marker->getMarkup());
-    dirty_ = true;
+    touch();
     return true;
   }
   return false;
@@ -97,7 +97,7 @@ bool Settings::checkServerLimit() {
 
 void Settings::upload() {
   changes_.clear();
-  if (!saveLocal()) dirty_ = true;  // tried again at the next flush
+  if (!saveLocal()) touch();  // tried again at the next flush
   const std::string text = root_->startTag() + serverText(root_.get()) + root_->endTag();
   streamWindowText().appendTextToWindow("uploading settings", "smain", true);
   linkHooks().write("<db>" + text);
@@ -108,12 +108,12 @@ void Settings::flushChanges() {
   FlushGuard guard(flushing_);  // a box shown below runs timers, which must not flush again
   if (changes_.overflowed()) {
     // Too many records piled up while none could go: the whole tree goes in their place.
-    dirty_ = true;
+    touch();
     checkServerLimit();
     upload();
   } else if (!changes_.empty()) {
     const std::string records = changes_.text();
-    dirty_ = true;
+    touch();
     const bool moved = checkServerLimit();
     changes_.clear();
     if (moved)

@@ -284,21 +284,20 @@ std::string TeskDomNode::ancestorEndTags() const {
 
 // --- attributes
 
-bool TeskDomNode::firstAttribute(AttributePosition& pos) const {
-  std::size_t blank = startTag_.find(' ');
-  if (blank == std::string::npos) return false;
+bool TeskDomNode::firstAttribute(std::string_view t, AttributePosition& pos) {
+  std::size_t blank = t.find(' ');
+  if (blank == std::string_view::npos) return false;
   // The first scan starts just behind the blank.
   pos.valueEnd = blank - 1;
-  return scanAttribute(pos);
+  return scanAttribute(t, pos);
 }
 
-bool TeskDomNode::scanAttribute(AttributePosition& pos) const {
-  const std::string& t = startTag_;
+bool TeskDomNode::scanAttribute(std::string_view t, AttributePosition& pos) {
   // Just behind the previous closing quote, and the blank expected there.
   const std::size_t scanStart = pos.valueEnd + 2;
   if (scanStart >= t.size()) return false;
   const std::size_t eq = t.find('=', scanStart);
-  if (eq == std::string::npos) return false;
+  if (eq == std::string_view::npos) return false;
 
   std::size_t i = eq + 1;
   while (i < t.size() && isWhite(t[i])) ++i;
@@ -306,7 +305,7 @@ bool TeskDomNode::scanAttribute(AttributePosition& pos) const {
   const char quote = t[i];
   if (quote != '"' && quote != '\'') throw AttributeSyntaxError("Unexpected character parsing attribute");
   const std::size_t close = t.find(quote, i + 1);
-  if (close == std::string::npos) throw AttributeSyntaxError("missing ending quote");
+  if (close == std::string_view::npos) throw AttributeSyntaxError("missing ending quote");
 
   // The name lies behind a blank at or after the character before the scan start.
   const auto low = static_cast<std::ptrdiff_t>(scanStart) - 1;
@@ -325,9 +324,14 @@ bool TeskDomNode::scanAttribute(AttributePosition& pos) const {
 }
 
 bool TeskDomNode::findAttribute(std::string_view name, std::size_t& valueStart, std::size_t& valueLength) const {
+  return findAttributeIn(startTag_, name, valueStart, valueLength);
+}
+
+bool TeskDomNode::findAttributeIn(std::string_view startTag, std::string_view name, std::size_t& valueStart,
+                                  std::size_t& valueLength) {
   AttributePosition pos;
-  for (bool more = firstAttribute(pos); more; more = scanAttribute(pos)) {
-    if (std::string_view(startTag_).substr(pos.nameStart, pos.nameEnd - pos.nameStart) == name) {
+  for (bool more = firstAttribute(startTag, pos); more; more = scanAttribute(startTag, pos)) {
+    if (startTag.substr(pos.nameStart, pos.nameEnd - pos.nameStart) == name) {
       valueStart = pos.valueStart;
       valueLength = pos.valueEnd - pos.valueStart;
       return true;
@@ -337,12 +341,16 @@ bool TeskDomNode::findAttribute(std::string_view name, std::size_t& valueStart, 
 }
 
 std::optional<std::string> TeskDomNode::queryAttribute(std::string_view name) const {
+  return queryAttributeIn(startTag_, name);
+}
+
+std::optional<std::string> TeskDomNode::queryAttributeIn(std::string_view startTag, std::string_view name) {
   try {
     std::size_t start = 0, length = 0;
-    if (!findAttribute(name, start, length)) return std::nullopt;
-    return unescape(std::string_view(startTag_).substr(start, length));
+    if (!findAttributeIn(startTag, name, start, length)) return std::nullopt;
+    return unescape(startTag.substr(start, length));
   } catch (const AttributeSyntaxError&) {
-    reports().popup("bad XML: " + startTag_, "Error");
+    reports().popup("bad XML: " + std::string(startTag), "Error");
     return std::string(kBadAttributeXml);
   }
 }
@@ -377,7 +385,7 @@ void TeskDomNode::setAttribute(std::string_view name, std::string_view value) {
 
 void TeskDomNode::removeAttribute(std::string_view name) {
   AttributePosition pos;
-  for (bool more = firstAttribute(pos); more; more = scanAttribute(pos)) {
+  for (bool more = firstAttribute(startTag_, pos); more; more = scanAttribute(startTag_, pos)) {
     if (std::string_view(startTag_).substr(pos.nameStart, pos.nameEnd - pos.nameStart) == name) {
       std::size_t from = pos.nameStart;
       while (from > 0 && startTag_[from - 1] == ' ') --from;
@@ -390,7 +398,7 @@ void TeskDomNode::removeAttribute(std::string_view name) {
 void TeskDomNode::copyAttributes(TeskDomNode& target) const {
   if (&target == this) return;
   AttributePosition pos;
-  for (bool more = firstAttribute(pos); more; more = scanAttribute(pos)) {
+  for (bool more = firstAttribute(startTag_, pos); more; more = scanAttribute(startTag_, pos)) {
     std::string_view tag(startTag_);
     target.setAttribute(unescape(tag.substr(pos.nameStart, pos.nameEnd - pos.nameStart)),
                         unescape(tag.substr(pos.valueStart, pos.valueEnd - pos.valueStart)));

@@ -103,6 +103,10 @@ class TeskDomNode {
   void removeAttribute(std::string_view name);
   void copyAttributes(TeskDomNode& target) const;
   bool findAttribute(std::string_view name, std::size_t& valueStart, std::size_t& valueLength) const;
+  // The same read from a start tag's markup, with no node made for it.
+  static std::optional<std::string> queryAttributeIn(std::string_view startTag, std::string_view name);
+  static bool findAttributeIn(std::string_view startTag, std::string_view name, std::size_t& valueStart,
+                              std::size_t& valueLength);
 
   // --- entities
   static std::string escape(std::string_view text);
@@ -119,8 +123,8 @@ class TeskDomNode {
   };
   struct ParseState;
 
-  bool firstAttribute(AttributePosition& pos) const;
-  bool scanAttribute(AttributePosition& pos) const;
+  static bool firstAttribute(std::string_view tag, AttributePosition& pos);
+  static bool scanAttribute(std::string_view tag, AttributePosition& pos);
   void linkLast(TeskDomNode* child);
   std::size_t parseElement(std::string_view text, std::size_t position, ParseState& state);
 

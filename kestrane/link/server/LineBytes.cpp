@@ -35,6 +35,17 @@ struct ClassTable {
 };
 constexpr ClassTable kClasses;
 
+// What a ':' or a '.' at p stands for: a colon only before "//", a dot only after "www" (any
+// case), as a web address has them; either where the bytes around it lie outside [from, end) and
+// the address might go on there.
+std::uint8_t addressClass(const char* p, const char* from, const char* end) {
+  if (*p == ':') return end - p < 3 || (p[1] == '/' && p[2] == '/') ? LineBytes::kColon : 0;
+  return p - from < 3 || ((p[-1] | 0x20) == 'w' && (p[-2] | 0x20) == 'w' && (p[-3] | 0x20) == 'w') ? LineBytes::kDot
+                                                                                                   : 0;
+}
+
+constexpr std::uint8_t kAddressBytes = LineBytes::kColon | LineBytes::kDot;
+
 }  // namespace
 
 LineBytes LineBytes::of(std::string_view text) {
@@ -53,6 +64,11 @@ LineBytes LineBytes::of(std::string_view text) {
 
 const char* LineBytes::findLineEnd(const char* from, const char* end, LineBytes& seen) {
   std::uint8_t bits = seen.bits_;
+  const char* const start = from;
+  const auto classOf = [&](const char* p) {
+    const std::uint8_t found = kClasses.of[static_cast<unsigned char>(*p)];
+    return (found & kAddressBytes) != 0 ? addressClass(p, start, end) : found;
+  };
 #if defined(__SSE2__)
   // Sixteen bytes at a time: one test finds whether any of them is a byte asked about or a line
   // feed, which are few; those alone are looked at one by one. The line feed, the bell and the
@@ -70,17 +86,16 @@ const char* LineBytes::findLineEnd(const char* from, const char* end, LineBytes&
                      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, entity), _mm_cmpeq_epi8(block, colon)),
                                   _mm_cmpeq_epi8(block, dot)));
     for (auto at = static_cast<unsigned>(_mm_movemask_epi8(found)); at != 0; at &= at - 1) {
-      const auto c = static_cast<unsigned char>(from[__builtin_ctz(at)]);
-      if (c == '\n') {
+      const char* p = from + __builtin_ctz(at);
+      if (*p == '\n') {
         seen.bits_ = bits;
-        return from + __builtin_ctz(at);
+        return p;
       }
-      bits = static_cast<std::uint8_t>(bits | kClasses.of[c]);
+      bits = static_cast<std::uint8_t>(bits | classOf(p));
     }
   }
 #endif
-  for (; from != end && *from != '\n'; ++from)
-    bits = static_cast<std::uint8_t>(bits | kClasses.of[static_cast<unsigned char>(*from)]);
+  for (; from != end && *from != '\n'; ++from) bits = static_cast<std::uint8_t>(bits | classOf(from));
   seen.bits_ = bits;
   return from;
 }

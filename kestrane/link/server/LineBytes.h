@@ -1,9 +1,10 @@
 #pragma once
 // Which of the bytes the link asks about a line a run of bytes holds, found in one pass over it: a
-// tag's "<", an entity's "&", a bell, the escape marker's first byte, and the ":" and "." that a web
-// address needs. The reader finds them with the line's end, and every question asked of the line,
-// or of a part of it, afterwards reads them instead of passing over the bytes once more for each:
-// a byte they do not hold is in no part; one they hold may be in a part, which is then looked at.
+// tag's "<", an entity's "&", a bell, the escape marker's first byte, and the "://" and "www." that
+// a web address needs (a ':' or '.' at the run's edge, where they might be cut, counts as one). The reader finds them
+// with the line's end, and every question asked of the line, or of a part of it, afterwards reads them instead of
+// passing over the bytes once more for each: a byte they do not hold is in no part; one they hold may be in a part,
+// which is then looked at.
 #include <cstdint>
 #include <string_view>
 

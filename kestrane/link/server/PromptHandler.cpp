@@ -2,8 +2,11 @@
 // server's clock and lets waiting menus and scripts go on.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "kestrane/core/servertags/ElementMarkup.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/core/settings/Settings.h"
@@ -26,11 +29,30 @@ std::int32_t leadingNumber(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// The player's prompt style, read again only once the settings changed (or came or went): every
+// prompt asks for it.
+const std::string& promptStyle() {
+  static std::uint64_t readAt = 0;
+  static std::string style;
+  if (!Settings::exists()) {
+    readAt = 0;
+    style.clear();
+  } else if (readAt != Settings::generation()) {
+    style = Settings::instance()->getMisc("promptStyle");
+    readAt = Settings::generation();
+  }
+  return style;
+}
+
 class PromptHandler : public ServerCommandHandler {
  public:
   PromptHandler() : ServerCommandHandler("prompt") {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
+    handleAlone(ElementMarkup(*element));
+    return nullptr;
+  }
+  void handleAlone(const ElementMarkup& element) override {
     ServerInterface& server = ServerInterface::instance();
     StreamOutput& output = streamOutput();
     // What the line gathered before the prompt goes first.
@@ -39,21 +61,18 @@ class PromptHandler : public ServerCommandHandler {
     output.checkPromptState();
     // A prompt with no new text since the last one is not shown again.
     if (!server.promptShown()) {
-      if (auto time = element->queryAttribute("time")) ServerClock::instance().set(leadingNumber(*time));
-      const std::string style = Settings::exists() ? Settings::instance()->getMisc("promptStyle") : std::string();
+      if (auto time = element.attribute("time")) ServerClock::instance().set(leadingNumber(*time));
+      const std::string& style = promptStyle();
       if (style == "Simple") {
         output.appendTextToWindow(">", "smain", false);
         server.setPromptShown(true);
       } else if (style != "No") {
-        std::string prompt;
-        element->serializeContent(prompt);
-        output.appendMarkupToWindow(prompt, false, "smain", false);
+        output.appendMarkupToWindow(element.content(), false, "smain", false);
         server.setPromptShown(true);
       }
     }
     commandListHooks().showPendingMenu();
     automationHooks().onPrompt();
-    return nullptr;
   }
   bool standsAlone() const override { return true; }
 };

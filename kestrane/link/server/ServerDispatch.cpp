@@ -7,6 +7,7 @@
 
 #include "kestrane/core/linkseam/ServerLineFormat.h"
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/servertags/ElementMarkup.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
 #include "kestrane/core/xml/TeskDomNode.h"
@@ -84,37 +85,6 @@ class PointerScope {
   T* previous_;
 };
 
-// The root a tag piece is parsed into, one kept for each depth of nested dispatch (a handler may
-// dispatch a line of its own), so that a prompt or a stream switch does not make and free one;
-// what a piece left in it goes when the scope ends.
-class PieceRootScope {
- public:
-  PieceRootScope() : level_(pieceRoots().depth++) {
-    std::vector<std::unique_ptr<TeskDomNode>>& roots = pieceRoots().roots;
-    if (level_ == roots.size()) roots.push_back(TeskDomNode::createElement("input"));
-    root_ = roots[level_].get();
-  }
-  ~PieceRootScope() {
-    root_->deleteChildren();
-    --pieceRoots().depth;
-  }
-  PieceRootScope(const PieceRootScope&) = delete;
-  PieceRootScope& operator=(const PieceRootScope&) = delete;
-  TeskDomNode& root() { return *root_; }
-
- private:
-  struct Pool {
-    std::size_t depth = 0;
-    std::vector<std::unique_ptr<TeskDomNode>> roots;
-  };
-  static Pool& pieceRoots() {
-    static Pool pool;
-    return pool;
-  }
-  std::size_t level_;
-  TeskDomNode* root_;
-};
-
 }  // namespace
 
 void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
@@ -158,11 +128,8 @@ void ServerInterface::processPieces(const TagLinePieces& pieces, bool lineComple
       state.gather(piece.markup);
       continue;
     }
-    // The element alone, made from its markup (well formed: the split checked it).
-    PieceRootScope scope;
-    TeskDomNode& root = scope.root();
-    root.parse(piece.markup);
-    if (TeskDomNode* element = root.firstChild()) piece.handler->handle(element, &root);
+    // The element read where it stands (well formed: the split checked it).
+    piece.handler->handleAlone(ElementMarkup(piece.startTag, piece.content, piece.markup));
   }
   endLine(state, false, lineComplete);
 }

@@ -55,11 +55,20 @@ TagHandlerCache& tagHandlerCache() {
 class PieceList {
  public:
   PieceList(std::string_view line, TagLinePieces& out) : line_(line), out_(out) { out_.count = 0; }
-  // Adds line[from, to) unless it is empty; false when there is no room left.
-  bool add(std::size_t from, std::size_t to, ServerCommandHandler* handler) {
+  // Adds the markup line[from, to) unless it is empty; false when there is no room left.
+  bool add(std::size_t from, std::size_t to) {
     if (to == from) return true;
     if (out_.count == TagLinePieces::kMaxPieces) return false;
-    out_.pieces[out_.count++] = {line_.substr(from, to - from), handler};
+    out_.pieces[out_.count++] = {line_.substr(from, to - from), nullptr, {}, {}};
+    return true;
+  }
+  // Adds the element line[from, to) for its handler, its start tag ending at startTagEnd and its
+  // content at contentEnd.
+  bool add(std::size_t from, std::size_t to, ServerCommandHandler* handler, std::size_t startTagEnd,
+           std::size_t contentEnd) {
+    if (out_.count == TagLinePieces::kMaxPieces) return false;
+    out_.pieces[out_.count++] = {line_.substr(from, to - from), handler, line_.substr(from, startTagEnd - from),
+                                 line_.substr(startTagEnd, contentEnd - startTagEnd)};
     return true;
   }
 
@@ -78,6 +87,7 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
   // The element handled on its own that is open now (depth counts it), and where it started.
   ServerCommandHandler* element = nullptr;
   std::size_t elementFrom = 0;
+  std::size_t startTagEnd = 0;
   MarkupTagScanner tags(line);
   while (tags.next()) {
     const std::string_view name = tags.name();
@@ -85,7 +95,7 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
       // An end tag closes the innermost open element, by its exact name.
       if (depth == 0 || name != open[depth - 1]) return false;
       if (--depth == 0 && element != nullptr) {
-        if (!pieces.add(elementFrom, tags.end(), element)) return false;
+        if (!pieces.add(elementFrom, tags.end(), element, startTagEnd, tags.from())) return false;
         element = nullptr;
         markupFrom = tags.end();
       }
@@ -98,21 +108,22 @@ bool splitTagLine(std::string_view line, TagLinePieces& out) {
       if (handler == nullptr) return false;
       if (!handler->passesThrough()) {
         if (!handler->standsAlone()) return false;
-        if (!pieces.add(markupFrom, tags.from(), nullptr)) return false;
+        if (!pieces.add(markupFrom, tags.from())) return false;
         if (tags.closesItself()) {
-          if (!pieces.add(tags.from(), tags.end(), handler)) return false;
+          if (!pieces.add(tags.from(), tags.end(), handler, tags.end(), tags.end())) return false;
           markupFrom = tags.end();
           continue;
         }
         element = handler;
         elementFrom = tags.from();
+        startTagEnd = tags.end();
       }
     }
     if (tags.closesItself()) continue;
     if (depth == kTagLineDepth) return false;
     open[depth++] = name;
   }
-  return !tags.unclosed() && depth == 0 && pieces.add(markupFrom, line.size(), nullptr);
+  return !tags.unclosed() && depth == 0 && pieces.add(markupFrom, line.size());
 }
 
 }  // namespace kestrane

@@ -19,6 +19,9 @@ struct TagLinePiece {
   std::string_view markup;
   // The element's handler; null for markup.
   ServerCommandHandler* handler = nullptr;
+  // An element's start tag and content, within its markup.
+  std::string_view startTag;
+  std::string_view content;
 };
 
 struct TagLinePieces {

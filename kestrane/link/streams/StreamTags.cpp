@@ -8,6 +8,7 @@
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
+#include "kestrane/core/servertags/ElementMarkup.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/ServerInterface.h"
@@ -137,30 +138,36 @@ class PushStreamCommand : public ServerCommandHandler {
   PushStreamCommand() : ServerCommandHandler("pushStream") {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
+    handleAlone(ElementMarkup(*element));
+    return nullptr;
+  }
+  void handleAlone(const ElementMarkup& element) override {
     ServerInterface::instance().flushParagraph();
     StreamRegistry& registry = StreamRegistry::instance();
     if (registry.refusedPushes > 0) {
       ++registry.refusedPushes;
-      return nullptr;
+      return;
     }
     ScrollTextWindow* window = nullptr;
     // Read once: an id that cannot be read is reported as it is read.
-    const std::optional<std::string> id = element->queryAttribute("id");
+    const std::optional<std::string> id = element.attribute("id");
     if (id) {
       window = findStreamWindow("s" + *id);
       // A window refused for want of room (or any unknown one while there is none) takes its text along.
       if (window == nullptr && !registry.roomForWindow()) {
         registry.refusedPushes = 1;
-        return nullptr;
+        return;
       }
     }
     registry.outputStack().push_back(registry.currentOutput());
-    if (reportedMissing(*element, id)) return nullptr;
+    if (!id) {
+      report(std::string(element.markup()) + " is missing id");
+      return;
+    }
     if (window != nullptr)
       registry.setCurrentOutput(window);
     else
-      report(element->getMarkup() + " window with id=" + *id + " not found");
-    return nullptr;
+      report(std::string(element.markup()) + " window with id=" + *id + " not found");
   }
   bool standsAlone() const override { return true; }
 };
@@ -170,26 +177,30 @@ class PopStreamCommand : public ServerCommandHandler {
   PopStreamCommand() : ServerCommandHandler("popStream") {}
 
   TeskDomNode* handle(TeskDomNode* element, TeskDomNode* /*root*/) override {
+    handleAlone(ElementMarkup(*element));
+    return nullptr;
+  }
+  void handleAlone(const ElementMarkup& element) override {
     ServerInterface::instance().flushParagraph();
     StreamRegistry& registry = StreamRegistry::instance();
     if (registry.refusedPushes > 0) {
       --registry.refusedPushes;
-      return nullptr;
+      return;
     }
     auto& stack = registry.outputStack();
     if (stack.empty()) {
       report("popStream with no push");
-      return nullptr;
+      return;
     }
     ScrollTextWindow* current = registry.currentOutput();
     const std::string currentKey = current != nullptr ? current->key() : std::string();
-    if (auto id = element->queryAttribute("id"); id && "s" + *id != currentKey) {
-      report(element->getMarkup() + " but last push was id=" + (currentKey.empty() ? "" : currentKey.substr(1)));
-      return nullptr;
+    if (auto id = element.attribute("id"); id && "s" + *id != currentKey) {
+      report(std::string(element.markup()) +
+             " but last push was id=" + (currentKey.empty() ? "" : currentKey.substr(1)));
+      return;
     }
     registry.setCurrentOutput(stack.back());
     stack.pop_back();
-    return nullptr;
   }
   bool standsAlone() const override { return true; }
 };

@@ -23,7 +23,18 @@ Expected lookedFor(std::string_view text) {
   const std::size_t end = std::min(text.find('\n'), text.size());
   const std::string_view line = text.substr(0, end);
   const auto has = [&](char c) { return line.find(c) != std::string_view::npos; };
-  return {end, has('<'), has('&'), has('\a'), has('\x1C'), has(':'), has('.')};
+  // A colon counts before "//" and a dot after "www" (any case), or where the text cuts what
+  // might be around them.
+  bool colon = false;
+  bool dot = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == ':') colon = colon || i + 3 > text.size() || text.substr(i + 1, 2) == "//";
+    if (line[i] == '.') {
+      const auto w = [&](std::size_t k) { return (line[i - k] | 0x20) == 'w'; };
+      dot = dot || i < 3 || (w(1) && w(2) && w(3));
+    }
+  }
+  return {end, has('<'), has('&'), has('\a'), has('\x1C'), colon, dot};
 }
 
 void expectSame(std::string_view text, const LineBytes& seen, std::size_t end) {
@@ -43,6 +54,9 @@ TEST(LineBytes, OnePassFindsTheLineEndAndTheBytesBeforeItAsLookingForEachDoes) {
       "\n",
       "plain words and more plain words without anything\n",
       "<b>bold</b> &amp; a bell\a: www.example.com\n<after the end>",
+      "A sentence. Another: with a colon. And WwW.Example.com at the end\n",
+      "see http://example.com/" + std::string(20, 'x') + "\n",
+      "a colon at the cut:/",
       std::string(15, 'x') + "<" + std::string(20, 'y') + "\n&",
       std::string(16, 'x') + "\n" + std::string(40, '<'),
       std::string(31, 'x') + "&" + std::string(33, 'z'),
@@ -56,11 +70,12 @@ TEST(LineBytes, OnePassFindsTheLineEndAndTheBytesBeforeItAsLookingForEachDoes) {
     const char* end = LineBytes::findLineEnd(text.data(), text.data() + text.size(), seen);
     expectSame(text, seen, static_cast<std::size_t>(end - text.data()));
   }
-  // Every length up to a few blocks, each special byte and the line feed anywhere.
+  // Every length up to a few blocks, each special byte and the line feed anywhere; every other
+  // text of "w"s, where the dots of "www." come.
   std::mt19937 random(4711);
-  const char specials[] = {'<', '&', '\a', '\x1C', ':', '.', '\n'};
+  const char specials[] = {'<', '&', '\a', '\x1C', ':', '.', '\n', '/'};
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 80, 'a');
+    std::string text(random() % 80, round % 2 == 0 ? 'a' : 'w');
     for (int k = static_cast<int>(random() % 3); k > 0 && !text.empty(); --k)
       text[random() % text.size()] = specials[random() % std::size(specials)];
     LineBytes seen;

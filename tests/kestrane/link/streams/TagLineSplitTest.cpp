@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kestrane/core/servertags/ServerCommandHandler.h"
@@ -26,6 +27,15 @@ std::string piecesOf(const std::string& line) {
     const TagLinePiece& p = pieces.pieces[i];
     if (!out.empty()) out += '|';
     out += p.handler != nullptr ? "[" + std::string(p.markup) + "]" : std::string(p.markup);
+    if (p.handler == nullptr) continue;
+    // Its handler reads the start tag and the content where they lie: the end tag alone follows.
+    EXPECT_EQ(p.startTag.data(), p.markup.data()) << p.markup;
+    EXPECT_EQ(p.content.data(), p.markup.data() + p.startTag.size()) << p.markup;
+    const std::string_view endTag = p.markup.substr(p.startTag.size() + p.content.size());
+    EXPECT_TRUE(endTag.empty() ? p.startTag.ends_with("/>") && p.content.empty()
+                               : p.startTag.ends_with(">") && endTag.starts_with("</") &&
+                                     endTag.find('<', 1) == std::string_view::npos)
+        << p.markup;
   }
   return out;
 }
