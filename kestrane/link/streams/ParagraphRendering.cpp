@@ -625,7 +625,11 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
   // The resolved markup opens the bold carried over from the lines before.
   LineBytes resolvedBytes = bytes;
   if (rs.boldDepth > 0) resolvedBytes.add(LineBytes::kTag);
-  if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags)) return false;
+  // With no tag in the line and no bold carried in, there is nothing to resolve.
+  if (rs.boldDepth == 0 && !bytes.mayHold(LineBytes::kTag))
+    resolved.assign(markup);
+  else if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags))
+    return false;
   HighlightedLine line(resolved, resolvedBytes, showHighlights_);
   // The element's road reads components from the markup as the highlights left it.
   if (!readsAs(line.markedUp, resolved) && holdsMarkupTag(line.markedUp, MarkupTag::ComponentDefinition)) return false;
