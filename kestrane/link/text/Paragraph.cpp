@@ -14,8 +14,15 @@ namespace {
 struct Interned {
   std::vector<std::string> names{""};
   std::unordered_map<std::string, std::uint16_t> index{{"", 0}};
-  std::uint16_t last = 0;
 };
+
+// The last name asked for, apart from the table: built before any code runs, it is read without
+// the guard of the table's first use.
+struct LastInterned {
+  std::string name;
+  std::uint16_t index = 0;
+};
+constinit LastInterned lastInterned;
 
 // A cache of the run, never reset: paragraphs anywhere hold its indices, and a name's index
 // changes nothing of how it is shown.
@@ -126,21 +133,20 @@ class SpanFinder {
 }  // namespace
 
 std::uint16_t internName(std::string_view name) {
-  Interned& t = interned();
   // Lines in a row mostly share their style: the last name asked for is compared first.
-  if (name == t.names[t.last]) return t.last;
+  if (name == lastInterned.name) return lastInterned.index;
+  Interned& t = interned();
   auto it = t.index.find(std::string(name));
-  if (it != t.index.end()) {
-    t.last = it->second;
-    return it->second;
+  if (it == t.index.end()) {
+    // A hostile server could invent names without end: past the table's size they share one.
+    if (t.names.size() >= 0xFFFF) return 0;
+    const auto index = static_cast<std::uint16_t>(t.names.size());
+    t.names.emplace_back(name);
+    it = t.index.emplace(std::string(name), index).first;
   }
-  // A hostile server could invent names without end: past the table's size they share one.
-  if (t.names.size() >= 0xFFFF) return 0;
-  const auto index = static_cast<std::uint16_t>(t.names.size());
-  t.names.emplace_back(name);
-  t.index.emplace(std::string(name), index);
-  t.last = index;
-  return index;
+  lastInterned.name.assign(name);
+  lastInterned.index = it->second;
+  return it->second;
 }
 
 const std::string& internedName(std::uint16_t index) {
