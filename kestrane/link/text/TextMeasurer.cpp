@@ -1,6 +1,8 @@
 #include "kestrane/link/text/TextMeasurer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrane {
 
@@ -12,6 +14,7 @@ void FontMetrics::setFont(const platform::LogicalFont& font) {
 void FontMetrics::forget() {
   advances_.fill(kUnknown);
   height_ = -1;
+  shared_ = -1;
   generation_ = textMeasurerGeneration();
 }
 
@@ -39,11 +42,47 @@ int FontMetrics::width(std::string_view text) {
   return total;
 }
 
+int FontMetrics::sharedAdvance() {
+  if (shared_ >= 0) return shared_;
+  shared_ = cachedAdvance(' ');
+  for (int c = ' ' + 1; c < 0x7F && shared_ > 0; ++c) {
+    if (cachedAdvance(static_cast<unsigned char>(c)) != shared_) shared_ = 0;
+  }
+  shared_ = std::max(shared_, 0);
+  return shared_;
+}
+
+namespace {
+
+// Whether all eight bytes of a word are printable ASCII (0x20 to 0x7E).
+bool allPrintable(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  // A byte below 0x20 borrows into its high bit; one above 0x7E carries into it (or had it set).
+  const std::uint64_t below = (bytes - kOnes * 0x20) & ~bytes;
+  const std::uint64_t above = (bytes + kOnes * (0x7F - 0x7E)) | bytes;
+  return ((below | above) & kHigh) == 0;
+}
+
+}  // namespace
+
 int FontMetrics::fit(std::string_view text, int maxWidth) {
   refresh();
   const std::size_t n = text.size();
   std::size_t count = 0;
   int total = 0;
+  // Where printable ASCII shares one advance (a fixed-pitch font), runs of it are counted eight
+  // characters at a time, up to as many as the width holds.
+  if (const int shared = maxWidth > 0 ? sharedAdvance() : 0; shared > 0) {
+    const std::size_t most = std::min(n, static_cast<std::size_t>(maxWidth / shared));
+    std::uint64_t word = 0;
+    while (count + sizeof word <= most) {
+      std::memcpy(&word, text.data() + count, sizeof word);
+      if (!allPrintable(word)) break;
+      count += sizeof word;
+    }
+    total = static_cast<int>(count) * shared;
+  }
   // Sixteen characters at a time while they fit: a character not measured yet counts as wider
   // than any line, so that its block is taken character by character below.
   constexpr std::size_t kBlock = 16;

@@ -82,10 +82,15 @@ class FontMetrics {
     if (generation_ != textMeasurerGeneration()) forget();
   }
   void forget();
+  // The advance every printable ASCII character shares, measuring them all the first time; 0
+  // when they differ or one cannot be measured.
+  int sharedAdvance();
 
   platform::LogicalFont font_;
   std::array<std::int32_t, 256> advances_ = filled();
   int height_ = -1;
+  // sharedAdvance's answer, -1 until asked.
+  int shared_ = -1;
   std::uint64_t generation_ = textMeasurerGeneration();
 
   static std::array<std::int32_t, 256> filled() {
