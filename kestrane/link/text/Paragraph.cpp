@@ -16,10 +16,24 @@ struct Interned {
   std::unordered_map<std::string, std::uint16_t> index{{"", 0}};
 };
 
-// The last name asked for, apart from the table: built before any code runs, it is read without
-// the guard of the table's first use.
+// The last name asked for, apart from the table: plain bytes set before any code runs, read
+// without the guard of the table's first use. A longer name is not kept here.
 struct LastInterned {
-  std::string name;
+  static constexpr std::size_t kMost = 32;
+  std::string_view name() const { return {bytes, size}; }
+  void set(std::string_view text, std::uint16_t at) {
+    if (text.size() > kMost) {
+      size = 0;
+      index = 0;
+      return;
+    }
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+    size = text.size();
+    index = at;
+  }
+  char bytes[kMost] = {};
+  std::size_t size = 0;
   std::uint16_t index = 0;
 };
 constinit LastInterned lastInterned;
@@ -134,7 +148,7 @@ class SpanFinder {
 
 std::uint16_t internName(std::string_view name) {
   // Lines in a row mostly share their style: the last name asked for is compared first.
-  if (name == lastInterned.name) return lastInterned.index;
+  if (name == lastInterned.name()) return lastInterned.index;
   Interned& t = interned();
   auto it = t.index.find(std::string(name));
   if (it == t.index.end()) {
@@ -144,8 +158,7 @@ std::uint16_t internName(std::string_view name) {
     t.names.emplace_back(name);
     it = t.index.emplace(std::string(name), index).first;
   }
-  lastInterned.name.assign(name);
-  lastInterned.index = it->second;
+  lastInterned.set(name, it->second);
   return it->second;
 }
 
