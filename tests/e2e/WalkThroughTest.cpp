@@ -117,6 +117,19 @@ class WalkThrough : public EndToEnd {
     return faults;
   }
 
+  // A change of the main window asked of the window manager: a maximize or a restore, or a new box.
+  struct Step {
+    const char* name;
+    std::optional<bool> maximize;
+    ScreenBox box;
+  };
+  void request(const Step& step) {
+    if (step.maximize)
+      x.requestMaximize(main, *step.maximize);
+    else
+      x.requestMoveResize(main, step.box);
+  }
+
   unsigned long main = 0;
 };
 
@@ -172,11 +185,6 @@ TEST_F(WalkThrough, TheLayoutFollowsTheWindowManagersMaximizeRestoreAndResize) {
   ASSERT_NO_FATAL_FAILURE(start({}, 120000));
   ASSERT_TRUE(steadyReport("MainInput").has_value()) << clientErrors();
   const ScreenBox work = x.workArea();
-  struct Step {
-    const char* name;
-    std::optional<bool> maximize;
-    ScreenBox box;
-  };
   const Step steps[] = {
       {"maximized", true, {}},
       {"restored", false, {}},
@@ -185,10 +193,7 @@ TEST_F(WalkThrough, TheLayoutFollowsTheWindowManagersMaximizeRestoreAndResize) {
       {"maximized-again", true, {}},
   };
   for (const Step& step : steps) {
-    if (step.maximize)
-      x.requestMaximize(main, *step.maximize);
-    else
-      x.requestMoveResize(main, step.box);
+    request(step);
     EXPECT_EQ(layoutFaultsAfter(step.name), "")
         << "after the window was " << step.name << ", its client area " << toString(x.box(main));
   }
@@ -234,11 +239,6 @@ TEST_F(WalkThrough, TheStorysNewestLineStaysInViewThroughMaximizeResizeAndMaximi
     return faults;
   };
   const ScreenBox work = x.workArea();
-  struct Step {
-    const char* name;
-    std::optional<bool> maximize;
-    ScreenBox box;
-  };
   const Step steps[] = {
       {"maximized", true, {}},
       {"restored", false, {}},
@@ -246,10 +246,7 @@ TEST_F(WalkThrough, TheStorysNewestLineStaysInViewThroughMaximizeResizeAndMaximi
       {"maximized-again", true, {}},
   };
   for (const Step& step : steps) {
-    if (step.maximize)
-      x.requestMaximize(main, *step.maximize);
-    else
-      x.requestMoveResize(main, step.box);
+    request(step);
     std::string faults = "no window report";
     reportWhen(
         [&](const ReportedWindows& r) {
