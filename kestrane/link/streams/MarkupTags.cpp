@@ -89,7 +89,8 @@ bool holdsMarkupTag(std::string_view markup, MarkupTag tag) {
   return false;
 }
 
-bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found) {
+bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found,
+                       std::string* text) {
   out.clear();
   found = ResolvedMarkupTags{};
   found.boldDepth = boldDepth;
@@ -99,8 +100,13 @@ bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out,
   if (boldDepth > 0) bold.open();
   int depth = 0;  // of the other elements
   std::size_t copied = 0;
+  std::size_t textFrom = 0;
   MarkupTagScanner tags(markup);
   while (tags.next()) {
+    if (text != nullptr) {
+      text->append(markup.substr(textFrom, tags.from() - textFrom));
+      textFrom = tags.end();
+    }
     if (tags.isEndTag()) {
       if (--depth < 0) return false;
       continue;
@@ -128,6 +134,7 @@ bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out,
   }
   if (tags.unclosed() || depth != 0) return false;
   out.append(markup.substr(copied));
+  if (text != nullptr) text->append(markup.substr(textFrom));
   if (bold.isOpen()) bold.close();
   return true;
 }

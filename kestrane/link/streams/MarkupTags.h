@@ -39,7 +39,9 @@ bool holdsMarkupTag(std::string_view markup, MarkupTag tag);
 // Writes the resolved markup to out, starting with boldDepth pushes open. False where the element
 // is needed: these tags where the walk would take them otherwise (inside another element, with
 // content, with a start tag read another way), a component's definition or a picture anywhere, or
-// markup that cannot be read.
-bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found);
+// markup that cannot be read. Where text is given, what lies between the tags is added to it as it
+// stands (entities are not read): the text of markup without entities, found on the same pass.
+bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found,
+                       std::string* text = nullptr);
 
 }  // namespace kestrane

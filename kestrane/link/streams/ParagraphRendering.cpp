@@ -275,8 +275,10 @@ bool readsAs(std::string_view view, const std::string& text) {
 // flags and the sound of what it matched. Views into the markup where nothing had to be made anew.
 class HighlightedLine {
  public:
-  // bytes: what the markup holds (of tags and entities).
-  HighlightedLine(const std::string& markup, const LineBytes& bytes, bool showHighlights)
+  // bytes: what the markup holds (of tags and entities); text: the markup's text where the caller
+  // found it already.
+  HighlightedLine(const std::string& markup, const LineBytes& bytes, bool showHighlights,
+                  const std::string* text = nullptr)
       : markedUp(markup), plain(markup), plainString_(&markup) {
     if (automationHooks().applyHighlights(markup, result_)) {
       flags_ = result_.flags;
@@ -284,6 +286,9 @@ class HighlightedLine {
       plainString_ = &plainMade_;
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
+    } else if (text != nullptr) {
+      plainString_ = text;
+      plain = *text;
     } else if (bytes.holdsMarkup(markup)) {
       // Most lines with markup have no highlights: their text goes into a buffer kept for it.
       std::string& text = plainBuffer_.emplace().text();
@@ -625,12 +630,17 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
   // The resolved markup opens the bold carried over from the lines before.
   LineBytes resolvedBytes = bytes;
   if (rs.boldDepth > 0) resolvedBytes.add(LineBytes::kTag);
-  // With no tag in the line and no bold carried in, there is nothing to resolve.
-  if (rs.boldDepth == 0 && !bytes.mayHold(LineBytes::kTag))
+  // With no tag in the line and no bold carried in, there is nothing to resolve. Else the text
+  // between the tags is gathered on the same pass, where no entity needs reading.
+  std::optional<BufferScope> textBuffer;
+  std::string* text = nullptr;
+  if (rs.boldDepth == 0 && !bytes.mayHold(LineBytes::kTag)) {
     resolved.assign(markup);
-  else if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags))
-    return false;
-  HighlightedLine line(resolved, resolvedBytes, showHighlights_);
+  } else {
+    if (!bytes.mayHold(LineBytes::kEntity)) text = &textBuffer.emplace().text();
+    if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags, text)) return false;
+  }
+  HighlightedLine line(resolved, resolvedBytes, showHighlights_, text);
   // The element's road reads components from the markup as the highlights left it.
   if (!readsAs(line.markedUp, resolved) && holdsMarkupTag(line.markedUp, MarkupTag::ComponentDefinition)) return false;
 
