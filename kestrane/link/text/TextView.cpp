@@ -130,22 +130,23 @@ bool TextView::detachOpenLines() {
       !embedded_.empty() || open->lineCount == 0 || open->squeezed())
     return false;
   // Its lines are the last ones of the document.
-  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != lines_.size())
-    return false;
+  const std::size_t count = lines_.size();
+  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != count) return false;
   // The lines before its last hold the same text once more is added: only the last is laid out
   // again, so that a line continued piece by piece costs each piece, not the line so far. A time
   // stamp at the end of the text changes with the time: then all of it is laid out again.
-  const std::size_t keep = lines_.size() - (showTimeStamps_ ? open->lineCount : 1);
+  const std::size_t keep = count - (showTimeStamps_ ? open->lineCount : 1);
   std::int64_t removed = 0;
-  for (std::size_t i = keep; i < lines_.size(); ++i) removed += lines_[i].height;
+  auto firstRemoved = lines_.end();
+  for (std::size_t n = count - keep; n > 0; --n) removed += (--firstRemoved)->height;
   const bool atEnd = viewAtEnd();
   const std::int64_t heightAfter = std::clamp<std::int64_t>(bottom_ - removed - offset_, 1, 1 << 30);
   // Taking the lines out would scroll the view there: that is takeOpenParagraph's to do.
   if (!atEnd && heightAfter <= viewPosition_) return false;
   paragraphGoing(*open);
   const std::int64_t stripTop = bottom_ - removed - offset_ - viewPosition_;
-  detachedFrom_ = keep == lines_.size() - open->lineCount ? 0 : lines_[keep].offset;
-  open->lineCount -= static_cast<std::uint32_t>(lines_.size() - keep);
+  detachedFrom_ = keep == count - open->lineCount ? 0 : firstRemoved->offset;
+  open->lineCount -= static_cast<std::uint32_t>(count - keep);
   removeLinesAfter(keep);
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(stripTop, 0)), layoutWidth_,
                     static_cast<int>(std::clamp<std::int64_t>(stripTop + removed, 0, 1 << 30))});
@@ -230,12 +231,16 @@ std::string TextView::shownText() const {
 }
 
 void TextView::removeLinesAfter(std::size_t keep) {
-  if (keep >= lines_.size()) return;
+  const std::size_t count = lines_.size();
+  if (keep >= count) return;
   const std::uint64_t first = firstLineSeq_ + keep;
-  const std::uint64_t last = firstLineSeq_ + lines_.size() - 1;
+  const std::uint64_t last = firstLineSeq_ + count - 1;
   dropReferencesTo(first, last);
-  bottom_ = lines_[keep].top;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
+  // Taken from the back one by one: mostly a line or two go, where a ranged erase of a deque
+  // costs more than the lines.
+  for (std::size_t n = count - keep; n > 1; --n) lines_.pop_back();
+  bottom_ = lines_.back().top;
+  lines_.pop_back();
 }
 
 void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
@@ -243,13 +248,14 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
   if (anchorLine_ && *anchorLine_ >= first && *anchorLine_ <= last) anchorLine_.reset();
 }
 
-int TextView::trimOldest(std::size_t limit) {
+int TextView::trimOldest(std::size_t limit, std::size_t lines) {
   std::int64_t removed = 0;
   TextSelection& selection = TextSelection::instance();
+  // Both counted as they go: a deque's size is worked out from its blocks each time it is asked.
   std::size_t paragraphs = paragraphs_.size();
   // Lines count, not paragraphs: a paragraph of empty components takes none and stays. Text too
   // wide for the window takes none either, yet is bounded as the line it would be.
-  while (lines_.size() + squeezed_ > limit && paragraphs > 1) {
+  while (lines + squeezed_ > limit && paragraphs > 1) {
     // The paragraphs that go next, a few at each step, are brought into the cache ahead.
     if (paragraphs > 8) {
       __builtin_prefetch(&paragraphs_[8]);
@@ -260,7 +266,7 @@ int TextView::trimOldest(std::size_t limit) {
     if (oldest.isOutput()) firstOutput_->setMono(oldest.mono());
     // Pictures, components and links let go first; the lines go next, the paragraph last.
     paragraphGoing(oldest);
-    while (!lines_.empty() && lines_.front().paragraph == &oldest) {
+    while (lines > 0 && lines_.front().paragraph == &oldest) {
       const std::uint64_t sequence = firstLineSeq_;
       if (selection.active() && selection.view() == this && selection.earlier().line == sequence) {
         debugMessage("selection scrolled off", true);
@@ -270,6 +276,7 @@ int TextView::trimOldest(std::size_t limit) {
       if (anchorLine_ && *anchorLine_ == sequence) anchorLine_.reset();
       removed += lines_.front().height;
       lines_.pop_front();
+      --lines;
       ++firstLineSeq_;
     }
     forgetSqueezed(oldest);

@@ -182,7 +182,8 @@ class TextView {
   // line because the window is too narrow for any counts as a line. Returns the height removed.
   // Asked after every line, it costs a comparison while nothing is over the limit.
   int trimScrollBack(std::size_t limit) {
-    return lines_.size() + squeezed_ > limit && paragraphs_.size() > 1 ? trimOldest(limit) : 0;
+    const std::size_t lines = lines_.size();
+    return lines + squeezed_ > limit && paragraphs_.size() > 1 ? trimOldest(limit, lines) : 0;
   }
   // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
   void scrollTo(int position);
@@ -219,7 +220,8 @@ class TextView {
  private:
   friend class TextSelection;
   void appended(Paragraph& paragraph);
-  int trimOldest(std::size_t limit);
+  // lines: how many are stored.
+  int trimOldest(std::size_t limit, std::size_t lines);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
   // from: where in the paragraph's layout text a line starts that is laid out again with those
   // after it (the lines before it are in place); 0 lays the paragraph out whole.

@@ -10,7 +10,7 @@
 namespace kestrane {
 
 void TextView::appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height) {
-  if (paragraph.lineCount == 0) paragraph.firstLine = firstLineSeq_ + lines_.size();
+  // The paragraph's first line is where layoutLines found the end of the lines when it began.
   lines_.push_back({bottom_, &paragraph, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length), left,
                     static_cast<std::uint16_t>(std::clamp(height, 1, 0xFFFF)), columnMode_});
   bottom_ += height;
