@@ -50,7 +50,7 @@ using kestrane::ScrollTextWindow;
 // coloured.
 class Records : public kestrane::AutomationHooks, public kestrane::StreamMedia, public kestrane::WindowLogHooks {
  public:
-  bool applyHighlights(const std::string& line, kestrane::HighlightResult& result) override {
+  bool applyHighlights(std::string_view line, kestrane::HighlightResult& result) override {
     if (!highlights) return false;
     result.flags = 0;
     result.sound.clear();
@@ -75,7 +75,7 @@ class Records : public kestrane::AutomationHooks, public kestrane::StreamMedia, 
     if (result.plainText.find("SND") != std::string::npos) result.sound = "snd.wav";
     return true;
   }
-  void onIncomingText(const std::string& line) override { events.push_back("script " + line); }
+  void onIncomingText(std::string_view line) override { events.push_back("script " + std::string(line)); }
   void onPrompt() override { events.push_back("prompt"); }
 
   void playSystemExclamation() override { events.push_back("bell"); }

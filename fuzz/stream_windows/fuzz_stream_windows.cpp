@@ -29,13 +29,14 @@ namespace {
 // Lines naming "IGN" are ignores, "NAM" names, "HI" is highlighted.
 class RuleHighlights : public kestrane::AutomationHooks {
  public:
-  bool applyHighlights(const std::string& line, kestrane::HighlightResult& result) override {
+  bool applyHighlights(std::string_view line, kestrane::HighlightResult& result) override {
     result.flags = 0;
     result.markedUp = line;
     if (line.find("IGN") != std::string::npos) result.flags |= 16;
     if (line.find("NAM") != std::string::npos) result.flags |= 8;
     if (const std::size_t at = line.find("HI"); at != std::string::npos)
-      result.markedUp = line.substr(0, at) + "<span color='FF0000'>HI</span>" + line.substr(at + 2);
+      result.markedUp =
+          std::string(line.substr(0, at)) + "<span color='FF0000'>HI</span>" + std::string(line.substr(at + 2));
     result.plainText = line;
     return true;
   }

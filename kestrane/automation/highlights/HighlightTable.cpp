@@ -90,7 +90,7 @@ std::vector<std::pair<std::size_t, const HighlightEntry*>> HighlightTable::findC
   return index_.lookup(plainText);
 }
 
-void HighlightTable::apply(const std::string& line, HighlightResult& result) const {
+void HighlightTable::apply(std::string_view line, HighlightResult& result) const {
   result.flags = 0;
   tags_.reset(line);
   const std::string& plain = tags_.plainText();

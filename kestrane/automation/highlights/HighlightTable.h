@@ -54,7 +54,7 @@ class HighlightTable {
 
   // Marks up one line. result.flags and result.plainText are set; result.sound only when a
   // confirmed entry has a sound. A line without confirmed spans comes back as it was.
-  void apply(const std::string& line, HighlightResult& result) const;
+  void apply(std::string_view line, HighlightResult& result) const;
 
  private:
   std::vector<std::unique_ptr<HighlightEntry>> entries_;

@@ -9,14 +9,14 @@
 
 namespace kestrane {
 
-bool AutomationLinkHooks::applyHighlights(const std::string& line, HighlightResult& result) {
+bool AutomationLinkHooks::applyHighlights(std::string_view line, HighlightResult& result) {
   // An empty table marks nothing up: the caller shows the line as it is, without the pass's copies.
   if (highlights_.size() == 0) return false;
   highlights_.apply(line, result);
   return true;
 }
 
-void AutomationLinkHooks::onIncomingText(const std::string& line) { ScriptInterpreter::onIncomingText(line); }
+void AutomationLinkHooks::onIncomingText(std::string_view line) { ScriptInterpreter::onIncomingText(line); }
 
 void AutomationLinkHooks::onPrompt() { ScriptInterpreter::onPrompt(); }
 

@@ -6,6 +6,7 @@
 // settings are applied. The program makes one before the settings store is first made; tests
 // make their own. The command line's links to the windows are CommandInputInstallation's.
 #include <memory>
+#include <string_view>
 
 #include "kestrane/automation/highlights/HighlightTable.h"
 #include "kestrane/core/settings/SettingUser.h"
@@ -15,8 +16,8 @@ namespace kestrane {
 
 class AutomationLinkHooks : public AutomationHooks {
  public:
-  bool applyHighlights(const std::string& line, HighlightResult& result) override;
-  void onIncomingText(const std::string& line) override;
+  bool applyHighlights(std::string_view line, HighlightResult& result) override;
+  void onIncomingText(std::string_view line) override;
   void onPrompt() override;
   void recordCommand(const std::string& line) override;
   void runNamedScript(const std::string& nameAndArguments) override;

@@ -296,9 +296,11 @@ void ScriptInterpreter::onWaitTimer() {
   run();
 }
 
-void ScriptInterpreter::onIncomingText(const std::string& line) {
+void ScriptInterpreter::onIncomingText(std::string_view text) {
   ScriptRuntime& runtime = ScriptRuntime::instance();
+  // With no script running nothing reads the line: it is not copied.
   if (runtime.empty()) return;
+  const std::string line(text);
   const std::string upper = toUpperCase(line);
   // A matched label can start or end scripts: each one is looked up again before its turn.
   for (ScriptInterpreter* script : runtime.snapshot()) {

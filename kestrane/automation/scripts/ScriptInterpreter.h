@@ -81,7 +81,7 @@ class ScriptInterpreter : public VariableContext {
   static std::vector<std::string> splitArguments(std::string_view text);
 
   // The server's feeds.
-  static void onIncomingText(const std::string& line);
+  static void onIncomingText(std::string_view line);
   static void onPrompt();
   static void onNav();
   static void onRoundTime(int seconds);

@@ -4,6 +4,7 @@
 // implementation at start-up; until then, and in tests that install none, these do nothing.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kestrane/platform/Seam.h"
 
@@ -23,10 +24,10 @@ class AutomationHooks {
 
   // Highlights, names and ignores applied to one marked-up line of game text. False while there
   // is no highlight table or it has no entries: the caller then shows the line as it is.
-  virtual bool applyHighlights(const std::string& /*line*/, HighlightResult& /*result*/) { return false; }
+  virtual bool applyHighlights(std::string_view /*line*/, HighlightResult& /*result*/) { return false; }
   // A line of game text rendered where the running scripts read (the main window, or a window that
   // forwards to it), after layout; also lines that ignores keep off the screen.
-  virtual void onIncomingText(const std::string& /*line*/) {}
+  virtual void onIncomingText(std::string_view /*line*/) {}
   // The server's prompt arrived.
   virtual void onPrompt() {}
 

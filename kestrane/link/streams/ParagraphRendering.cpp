@@ -267,7 +267,7 @@ void ringBells(std::string& markup) {
 
 // Whether the view is the text itself (a view the highlights left as it was), else whether it
 // reads the same.
-bool readsAs(std::string_view view, const std::string& text) {
+bool readsAs(std::string_view view, std::string_view text) {
   return (view.data() == text.data() && view.size() == text.size()) || view == text;
 }
 
@@ -277,24 +277,21 @@ class HighlightedLine {
  public:
   // bytes: what the markup holds (of tags and entities); text: the markup's text where the caller
   // found it already.
-  HighlightedLine(const std::string& markup, const LineBytes& bytes, bool showHighlights,
+  HighlightedLine(std::string_view markup, const LineBytes& bytes, bool showHighlights,
                   const std::string* text = nullptr)
-      : markedUp(markup), plain(markup), plainString_(&markup) {
+      : markedUp(markup), plain(markup) {
     if (automationHooks().applyHighlights(markup, result_)) {
       flags_ = result_.flags;
       plainMade_ = TeskDomNode::unescape(result_.plainText);
-      plainString_ = &plainMade_;
       plain = plainMade_;
       if (showHighlights) markedUp = result_.markedUp;
     } else if (text != nullptr) {
-      plainString_ = text;
       plain = *text;
     } else if (bytes.holdsMarkup(markup)) {
       // Most lines with markup have no highlights: their text goes into a buffer kept for it.
-      std::string& text = plainBuffer_.emplace().text();
-      appendTextOfMarkup(markup, text);
-      plainString_ = &text;
-      plain = text;
+      std::string& made = plainBuffer_.emplace().text();
+      appendTextOfMarkup(markup, made);
+      plain = made;
     }
   }
   HighlightedLine(const HighlightedLine&) = delete;
@@ -302,8 +299,6 @@ class HighlightedLine {
 
   unsigned flags() const { return flags_; }
   const std::string& sound() const { return result_.sound; }
-  // The plain text as a string, for those who take one.
-  const std::string& plainString() const { return *plainString_; }
 
   std::string_view markedUp;
   std::string_view plain;
@@ -313,16 +308,15 @@ class HighlightedLine {
   unsigned flags_ = 0;
   std::string plainMade_;
   std::optional<BufferScope> plainBuffer_;
-  const std::string* plainString_;
 };
 
 // The scripts read the line as it was stored, with the line end the log wrote where it was logged.
-void feedLineToScripts(const std::string& plain, bool logged) {
+void feedLineToScripts(std::string_view plain, bool logged) {
   if (!logged) {
     automationHooks().onIncomingText(plain);
     return;
   }
-  automationHooks().onIncomingText(plain + "\r\n");
+  automationHooks().onIncomingText(std::string(plain) + "\r\n");
 }
 
 // A line that defines components is parsed again from what it shows; its definitions, in order.
@@ -420,9 +414,9 @@ void keepView(ScrollTextWindow& window, const ViewBefore& before) {
 // A line on its way into the window, whichever road it came: what the log and the scripts get,
 // and what it brings besides its text.
 struct LineToAdd {
-  std::string_view plain;            // the text the log gets
-  bool logs = true;                  // an output format is never logged
-  const std::string* fed = nullptr;  // the text the scripts get; none when they get nothing
+  std::string_view plain;               // the text the log gets
+  bool logs = true;                     // an output format is never logged
+  std::optional<std::string_view> fed;  // the text the scripts get; none when they get nothing
   const std::vector<ComponentDefinition>* components = nullptr;
   const std::vector<std::string>* pictures = nullptr;
 };
@@ -448,12 +442,12 @@ void finishLine(ScrollTextWindow& window, const LineToAdd& line, bool complete, 
   }
   keepView(window, before);
   window.updateScrollBar();
-  if (line.fed != nullptr) feedLineToScripts(*line.fed, logged);
+  if (line.fed) feedLineToScripts(*line.fed, logged);
 }
 
 // The scripts read a line that the names filter or the ignores keep off the screen as it came.
 void feedDropped(bool feed, std::string_view plain) {
-  if (feed) automationHooks().onIncomingText(std::string(plain));
+  if (feed) automationHooks().onIncomingText(plain);
 }
 
 }  // namespace
@@ -531,6 +525,8 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
 
   const bool feed = !forwarded && !isOutput && feedsScripts();
   HighlightedLine line(markup, LineBytes::of(markup), showHighlights_);
+  // The scripts read the line whole, also where it is shown in part.
+  const std::string_view fed = line.plain;
   if (filteredOut(line.flags(), namesFilter_ || StreamRegistry::instance().forwardNamesFilter, processIgnores_)) {
     if (!continuesOpen) {
       feedDropped(feed, line.plain);
@@ -547,7 +543,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
   const std::string_view styleName = style ? std::string_view(*style) : std::string_view();
-  finishLine(*this, {line.plain, !isOutput, feed ? &line.plainString() : nullptr, &components, &pictures}, complete,
+  finishLine(*this, {line.plain, !isOutput, feed ? std::optional(fed) : std::nullopt, &components, &pictures}, complete,
              [&](std::int64_t now) -> Paragraph& {
                Paragraph& added = view_.append(*paragraph, line.markedUp, line.plain, now, styleName);
                paragraph.reset();
@@ -612,11 +608,12 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
                                                       : rs.currentStyle;
     if (!view_.detachOpenLines()) return false;
     const bool feed = !forwarded && feedsScripts();
-    finishLine(*this, {text, true, feed ? &text : nullptr}, complete, [&](std::int64_t now) -> Paragraph& {
-      Paragraph& extended = view_.extendOpenParagraph(markup, now, style);
-      if (rs.scanForUrls) addressFree_ = {extended.serial, extended.text().data(), extended.text().size()};
-      return extended;
-    });
+    finishLine(*this, {text, true, feed ? std::optional<std::string_view>(text) : std::nullopt}, complete,
+               [&](std::int64_t now) -> Paragraph& {
+                 Paragraph& extended = view_.extendOpenParagraph(markup, now, style);
+                 if (rs.scanForUrls) addressFree_ = {extended.serial, extended.text().data(), extended.text().size()};
+                 return extended;
+               });
     return true;
   }
   if (handedAsElement) return false;
@@ -624,21 +621,22 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
   // A new line: its top-level bold and style tags resolved in the markup, no bell, address,
   // component or picture involved.
   if (hasBell || (rs.scanForUrls && mayHoldAddress(markup, bytes))) return false;
-  BufferScope buffer;
-  std::string& resolved = buffer.text();
   ResolvedMarkupTags tags;
   // The resolved markup opens the bold carried over from the lines before.
   LineBytes resolvedBytes = bytes;
   if (rs.boldDepth > 0) resolvedBytes.add(LineBytes::kTag);
-  // With no tag in the line and no bold carried in, there is nothing to resolve. Else the text
-  // between the tags is gathered on the same pass, where no entity needs reading.
+  // With no tag in the line and no bold carried in, there is nothing to resolve: the markup is
+  // its own. Else the text between the tags is gathered on the same pass, where no entity needs
+  // reading.
+  std::optional<BufferScope> resolvedBuffer;
   std::optional<BufferScope> textBuffer;
+  std::string_view resolved = markup;
   std::string* text = nullptr;
-  if (rs.boldDepth == 0 && !bytes.mayHold(LineBytes::kTag)) {
-    resolved.assign(markup);
-  } else {
+  if (rs.boldDepth > 0 || bytes.mayHold(LineBytes::kTag)) {
+    std::string& out = resolvedBuffer.emplace().text();
     if (!bytes.mayHold(LineBytes::kEntity)) text = &textBuffer.emplace().text();
-    if (!resolveMarkupTags(markup, rs.boldDepth, resolved, tags, text)) return false;
+    if (!resolveMarkupTags(markup, rs.boldDepth, out, tags, text)) return false;
+    resolved = out;
   }
   HighlightedLine line(resolved, resolvedBytes, showHighlights_, text);
   // The element's road reads components from the markup as the highlights left it.
@@ -656,7 +654,7 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
   if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
   // A line of text has no style of its own: the forwarded one or the last style tag's.
   const std::string& style = !streams.forwardStyle.empty() ? streams.forwardStyle : rs.currentStyle;
-  finishLine(*this, {line.plain, true, feed ? &line.plainString() : nullptr}, complete,
+  finishLine(*this, {line.plain, true, feed ? std::optional(line.plain) : std::nullopt}, complete,
              [&](std::int64_t now) -> Paragraph& {
                return view_.append(line.markedUp, line.plain, now, std::string_view(style));
              });

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kestrane/core/servertags/ServerCommandRegistry.h"
@@ -46,7 +47,7 @@ class RecordingAutomation : public AutomationHooks {
     std::string color;
     std::string sound;
   };
-  bool applyHighlights(const std::string& line, HighlightResult& result) override {
+  bool applyHighlights(std::string_view line, HighlightResult& result) override {
     if (rules.empty()) return false;
     result.flags = 0;
     result.markedUp = line;
@@ -70,7 +71,7 @@ class RecordingAutomation : public AutomationHooks {
     result.plainText = plain;
     return true;
   }
-  void onIncomingText(const std::string& line) override { incoming.push_back(line); }
+  void onIncomingText(std::string_view line) override { incoming.emplace_back(line); }
 
   std::vector<Rule> rules;
   std::vector<std::string> incoming;
