@@ -123,7 +123,7 @@ void ServerInterface::processPieces(const TagLinePieces& pieces, bool lineComple
   LineState state;
   const PointerScope<LineState> scope(line_, &state);
   for (std::size_t i = 0; i < pieces.count; ++i) {
-    const TagLinePiece& piece = pieces.pieces[i];
+    const TagLinePiece& piece = pieces[i];
     if (piece.handler == nullptr) {
       state.gather(piece.markup);
       continue;

@@ -19,7 +19,7 @@
 namespace kestrane {
 
 class ServerCommandHandler;
-struct TagLinePieces;
+class TagLinePieces;
 
 // The one link to the game server: the connection and its pump, the received data, the tag
 // handlers (kept by ServerCommandRegistry) and the line walk, and the sending of lines. Made on

@@ -1,5 +1,6 @@
 #include "kestrane/link/server/TagLineSplit.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -58,18 +59,14 @@ class PieceList {
   // Adds the markup line[from, to) unless it is empty; false when there is no room left.
   bool add(std::size_t from, std::size_t to) {
     if (to == from) return true;
-    if (out_.count == TagLinePieces::kMaxPieces) return false;
-    out_.pieces[out_.count++] = {line_.substr(from, to - from), nullptr, {}, {}};
-    return true;
+    return out_.add({line_.substr(from, to - from), nullptr, {}, {}});
   }
   // Adds the element line[from, to) for its handler, its start tag ending at startTagEnd and its
   // content at contentEnd.
   bool add(std::size_t from, std::size_t to, ServerCommandHandler* handler, std::size_t startTagEnd,
            std::size_t contentEnd) {
-    if (out_.count == TagLinePieces::kMaxPieces) return false;
-    out_.pieces[out_.count++] = {line_.substr(from, to - from), handler, line_.substr(from, startTagEnd - from),
-                                 line_.substr(startTagEnd, contentEnd - startTagEnd)};
-    return true;
+    return out_.add({line_.substr(from, to - from), handler, line_.substr(from, startTagEnd - from),
+                     line_.substr(startTagEnd, contentEnd - startTagEnd)});
   }
 
  private:

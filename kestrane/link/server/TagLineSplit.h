@@ -6,8 +6,8 @@
 // by name: what the window makes of the markup is the window's to decide. A tag with no handler or
 // a handler that does more, a line the parse would fault, deep nesting or too many pieces say no,
 // and the line takes its tree.
-#include <array>
 #include <cstddef>
+#include <new>
 #include <string_view>
 
 namespace kestrane {
@@ -24,13 +24,27 @@ struct TagLinePiece {
   std::string_view content;
 };
 
-struct TagLinePieces {
+class TagLinePieces {
+ public:
   // More pieces than this are rare enough to take the tree.
   static constexpr std::size_t kMaxPieces = 16;
-  std::array<TagLinePiece, kMaxPieces> pieces{};
   std::size_t count = 0;
+  // The piece at index, below count.
+  const TagLinePiece& operator[](std::size_t index) const {
+    return *std::launder(reinterpret_cast<const TagLinePiece*>(slots_[index]));
+  }
+  // Adds a piece; false, with nothing added, when all places are taken.
+  bool add(const TagLinePiece& piece) {
+    if (count == kMaxPieces) return false;
+    new (slots_[count++]) TagLinePiece(piece);
+    return true;
+  }
   // Whether every piece is markup (one piece, the whole line).
-  bool markupOnly() const { return count == 1 && pieces[0].handler == nullptr; }
+  bool markupOnly() const { return count == 1 && (*this)[0].handler == nullptr; }
+
+ private:
+  // Set only as pieces come: clearing every place for each line cost more than cutting most lines.
+  alignas(TagLinePiece) std::byte slots_[kMaxPieces][sizeof(TagLinePiece)];
 };
 
 // Cuts the line into pieces, in order; false when the line needs its tree.

@@ -24,7 +24,7 @@ std::string piecesOf(const std::string& line) {
   if (!splitTagLine(line, pieces)) return "TREE";
   std::string out;
   for (std::size_t i = 0; i < pieces.count; ++i) {
-    const TagLinePiece& p = pieces.pieces[i];
+    const TagLinePiece& p = pieces[i];
     if (!out.empty()) out += '|';
     out += p.handler != nullptr ? "[" + std::string(p.markup) + "]" : std::string(p.markup);
     if (p.handler == nullptr) continue;
