@@ -1,10 +1,10 @@
 // "prompt": the server waits for a command. Shows the prompt once per input line, sets the
 // server's clock and lets waiting menus and scripts go on.
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "kestrane/core/servertags/ElementMarkup.h"
 #include "kestrane/core/servertags/ServerCommandHandler.h"
@@ -19,14 +19,21 @@
 namespace kestrane {
 namespace {
 
-// The leading decimal number as atoi reads it, held to the 32-bit range instead of overflowing.
-std::int32_t leadingNumber(const std::string& text) {
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  errno = 0;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(value);
+// The leading decimal number as atoi reads it (blanks skipped, a sign, the digits up to the
+// first other character), held to the 32-bit range instead of overflowing. Read here: strtoll
+// costs a prompt several hundred instructions through the locale.
+std::int32_t leadingNumber(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // Past the range the value stays just beyond it: the clamp below is all it comes to.
+  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;
+  std::int64_t value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    value = std::min(value * 10 + (text[at] - '0'), kBeyond);
+  if (negative) value = -value;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The player's prompt style, read again only once the settings changed (or came or went): every

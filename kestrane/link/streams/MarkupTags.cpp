@@ -92,8 +92,11 @@ bool holdsMarkupTag(std::string_view markup, MarkupTag tag) {
 bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found,
                        std::string* text) {
   out.clear();
-  found = ResolvedMarkupTags{};
+  // Set field by field: the style's string keeps its room.
   found.boldDepth = boldDepth;
+  found.mismatchedPops = 0;
+  found.styled = false;
+  found.style.clear();
   // An empty paragraph has nothing for a bold carried into it to take.
   if (markup.empty()) return true;
   OpenBold bold(out);

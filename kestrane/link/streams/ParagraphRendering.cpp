@@ -76,9 +76,21 @@ std::size_t addressStart(std::string_view text) {
   return https != std::string_view::npos ? https : www;
 }
 
+bool mayHoldAddressMark(const LineBytes& bytes) {
+  return bytes.mayHold(LineBytes::kColon) || bytes.mayHold(LineBytes::kDot);
+}
+
+// Bytes that may hold either mark of an address.
+LineBytes addressMarks() {
+  LineBytes marks;
+  marks.add(LineBytes::kColon);
+  marks.add(LineBytes::kDot);
+  return marks;
+}
+
 // Whether text may hold a web address: a "://" or a "www." somewhere. bytes: what text holds.
 bool mayHoldAddress(std::string_view text, const LineBytes& bytes) {
-  if (!bytes.mayHold(LineBytes::kColon) && !bytes.mayHold(LineBytes::kDot)) return false;
+  if (!mayHoldAddressMark(bytes)) return false;
   const char* data = text.data();
   const std::size_t n = text.size();
   if (n == 0) return false;  // an empty view may have no data for memchr
@@ -592,8 +604,14 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
       const std::string_view old = open->text();
       const bool oldFree =
           addressFree_.serial == open->serial && addressFree_.text == old.data() && addressFree_.size == old.size();
-      const std::string_view across = std::string_view(text).substr(old.size() - std::min<std::size_t>(old.size(), 3));
-      if ((!oldFree && mayHoldAddress(old, LineBytes::of(old))) || mayHoldAddress(across, LineBytes::of(across)))
+      const std::size_t tail = std::min<std::size_t>(old.size(), 3);
+      const std::string_view across = std::string_view(text).substr(old.size() - tail);
+      // The marks of an address span four bytes at most: what the markup holds, and the open
+      // line's last bytes (where a mark counts, so near their edge), say whether the text across
+      // needs a look.
+      if ((!oldFree && mayHoldAddress(old, LineBytes::of(old))) ||
+          ((mayHoldAddressMark(bytes) || mayHoldAddressMark(LineBytes::of(across.substr(0, tail)))) &&
+           mayHoldAddress(across, addressMarks())))
         return false;
     }
     // The open line is bare text: neither a tag nor an entity is in it, and the markup has none.

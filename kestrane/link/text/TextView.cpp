@@ -248,11 +248,10 @@ void TextView::dropReferencesTo(std::uint64_t first, std::uint64_t last) {
   if (anchorLine_ && *anchorLine_ >= first && *anchorLine_ <= last) anchorLine_.reset();
 }
 
-int TextView::trimOldest(std::size_t limit, std::size_t lines) {
+int TextView::trimOldest(std::size_t limit, std::size_t lines, std::size_t paragraphs) {
   std::int64_t removed = 0;
   TextSelection& selection = TextSelection::instance();
   // Both counted as they go: a deque's size is worked out from its blocks each time it is asked.
-  std::size_t paragraphs = paragraphs_.size();
   // Lines count, not paragraphs: a paragraph of empty components takes none and stays. Text too
   // wide for the window takes none either, yet is bounded as the line it would be.
   while (lines + squeezed_ > limit && paragraphs > 1) {

@@ -183,7 +183,9 @@ class TextView {
   // Asked after every line, it costs a comparison while nothing is over the limit.
   int trimScrollBack(std::size_t limit) {
     const std::size_t lines = lines_.size();
-    return lines + squeezed_ > limit && paragraphs_.size() > 1 ? trimOldest(limit, lines) : 0;
+    if (lines + squeezed_ <= limit) return 0;
+    const std::size_t paragraphs = paragraphs_.size();
+    return paragraphs > 1 ? trimOldest(limit, lines, paragraphs) : 0;
   }
   // Moves the view (the scroll bar's range applies); within 5 pixels of the end it snaps there.
   void scrollTo(int position);
@@ -220,8 +222,8 @@ class TextView {
  private:
   friend class TextSelection;
   void appended(Paragraph& paragraph);
-  // lines: how many are stored.
-  int trimOldest(std::size_t limit, std::size_t lines);
+  // lines, paragraphs: how many are stored.
+  int trimOldest(std::size_t limit, std::size_t lines, std::size_t paragraphs);
   void layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obstacle);
   // from: where in the paragraph's layout text a line starts that is laid out again with those
   // after it (the lines before it are in place); 0 lays the paragraph out whole.

@@ -40,6 +40,30 @@ TEST_F(ModeAndPromptTagsTest, APromptShowsOncePerInputLineAndSetsTheServerClock)
   EXPECT_EQ(ServerClock::instance().now(), 2147483647);
 }
 
+TEST_F(ModeAndPromptTagsTest, APromptsTimeIsReadAsAtoiReadsIt) {
+  struct Case {
+    const char* time;
+    std::int64_t seconds;
+  };
+  const Case cases[] = {
+      {" \t42 and more", 42},
+      {"+8", 8},
+      {"-7", -7},
+      {"-99999999999", -2147483648},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"soon", 0},
+      {"", 0},
+      {"- 5", 0},
+      {"0012x4", 12},
+  };
+  for (const Case& c : cases) {
+    server().setPromptShown(false);
+    receiveMarkup(std::string("<prompt time=\"") + c.time + "\"/>\n");
+    EXPECT_EQ(ServerClock::instance().now(), c.seconds) << "[" << c.time << "]";
+  }
+}
+
 TEST_F(ModeAndPromptTagsTest, ThePromptStyleSetting) {
   Settings::instance()->setMisc("promptStyle", "Simple");
   receiveMarkup("<prompt>H&gt;</prompt>\n");
