@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrane {
 
 void FontMetrics::setFont(const platform::LogicalFont& font) {
@@ -64,6 +68,35 @@ bool allPrintable(std::uint64_t bytes) {
   return ((below | above) & kHigh) == 0;
 }
 
+#if defined(__SSE2__)
+// Whether all sixteen bytes at p are printable ASCII: as signed bytes, those above 0x1F and below
+// 0x7F (the bytes from 0x80 on are negative).
+bool allPrintable16(const char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  return _mm_movemask_epi8(printable) == 0xFFFF;
+}
+#endif
+
+// How many of the first most bytes of text are counted as printable ASCII, a block at a time:
+// every byte counted is, and the count stops at the first block that is not all printable.
+std::size_t printablePrefix(const char* text, std::size_t most) {
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  while (count + 16 <= most && allPrintable16(text + count)) count += 16;
+  // The sixteen bytes that end at most overlap those counted: printable, all of them are.
+  if (count + 16 > most && most >= 16 && allPrintable16(text + most - 16)) return most;
+#endif
+  std::uint64_t word = 0;
+  while (count + sizeof word <= most) {
+    std::memcpy(&word, text + count, sizeof word);
+    if (!allPrintable(word)) break;
+    count += sizeof word;
+  }
+  return count;
+}
+
 }  // namespace
 
 int FontMetrics::fit(std::string_view text, int maxWidth) {
@@ -71,16 +104,10 @@ int FontMetrics::fit(std::string_view text, int maxWidth) {
   const std::size_t n = text.size();
   std::size_t count = 0;
   int total = 0;
-  // Where printable ASCII shares one advance (a fixed-pitch font), runs of it are counted eight
-  // characters at a time, up to as many as the width holds.
+  // Where printable ASCII shares one advance (a fixed-pitch font), runs of it are counted a block
+  // of characters at a time, up to as many as the width holds.
   if (const int shared = maxWidth > 0 ? sharedAdvance() : 0; shared > 0) {
-    const std::size_t most = std::min(n, static_cast<std::size_t>(maxWidth / shared));
-    std::uint64_t word = 0;
-    while (count + sizeof word <= most) {
-      std::memcpy(&word, text.data() + count, sizeof word);
-      if (!allPrintable(word)) break;
-      count += sizeof word;
-    }
+    count = printablePrefix(text.data(), std::min(n, static_cast<std::size_t>(maxWidth / shared)));
     total = static_cast<int>(count) * shared;
   }
   // Sixteen characters at a time while they fit: a character not measured yet counts as wider
