@@ -88,7 +88,7 @@ class PointerScope {
 }  // namespace
 
 void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
-  LineState state;
+  LineState state(fedWindows_);
   state.paragraph = TeskDomNode::createElement("p");
   const PointerScope<LineState> scope(line_, &state);
 
@@ -120,7 +120,7 @@ void ServerInterface::processNode(TeskDomNode* root, bool lineComplete) {
 }
 
 void ServerInterface::processPieces(const TagLinePieces& pieces, bool lineComplete) {
-  LineState state;
+  LineState state(fedWindows_);
   const PointerScope<LineState> scope(line_, &state);
   for (std::size_t i = 0; i < pieces.count; ++i) {
     const TagLinePiece& piece = pieces[i];
@@ -144,12 +144,16 @@ void ServerInterface::endLine(LineState& state, bool emptyLine, bool lineComplet
     output.appendTextParagraph(state.markup, lineComplete);
   } else if (paragraph != nullptr && paragraph->firstChild() != nullptr) {
     output.appendParagraph(std::move(paragraph), lineComplete);
-  } else if (lineComplete && (emptyLine || std::find(state.fedWindows.begin(), state.fedWindows.end(), window) !=
-                                               state.fedWindows.end())) {
+  } else if (lineComplete && (emptyLine || state.fed(window))) {
     // Ends the line of a window that got text on this line, or shows an empty line.
     output.appendParagraph(paragraph != nullptr ? std::move(paragraph) : TeskDomNode::createElement("p"), true);
   }
   // Otherwise the line's output all went elsewhere: no blank line.
+}
+
+bool ServerInterface::LineState::fed(const std::string& window) const {
+  const auto from = fedWindows.begin() + static_cast<std::ptrdiff_t>(fedFrom);
+  return std::find(from, fedWindows.end(), window) != fedWindows.end();
 }
 
 void ServerInterface::LineState::gather(std::string_view piece) {

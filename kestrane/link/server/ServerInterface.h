@@ -170,11 +170,19 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   // The state of the line being walked; lines walked from inside a handler get their own. A line
   // walked as a tree gathers its paragraph as an element, a line cut into pieces as markup.
   struct LineState {
+    // fed: the list the line notes its windows in, after those of the lines it lies in.
+    explicit LineState(std::vector<std::string>& fed) : fedWindows(fed), fedFrom(fed.size()) {}
+    ~LineState() { fedWindows.resize(fedFrom); }
+    LineState(const LineState&) = delete;
+    LineState& operator=(const LineState&) = delete;
+    // Whether the window got text on this line.
+    bool fed(const std::string& window) const;
     std::unique_ptr<TeskDomNode> paragraph;
     std::string_view markup;
     std::string joinedMarkup;  // markup gathered from pieces that do not follow each other
     bool joined = false;       // markup lies in joinedMarkup
-    std::vector<std::string> fedWindows;
+    std::vector<std::string>& fedWindows;
+    std::size_t fedFrom;  // this line's windows are those from here on
     bool promptSeen = false;
     void gather(std::string_view piece);
     // The markup gathered so far, no longer gathered (it stays readable until the next gather).
@@ -236,6 +244,9 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   bool promptShown_ = false;
 
   LineState* line_ = nullptr;
+  // The windows the lines being walked gave text to, each line's after those of the line it lies
+  // in: one list that keeps its room, where a list of each line's own cost an allocation.
+  std::vector<std::string> fedWindows_;
   // The received line being walked, and its bytes.
   std::string_view walkedLine_;
   LineBytes walkedLineBytes_;
