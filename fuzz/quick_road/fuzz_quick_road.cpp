@@ -50,6 +50,7 @@ using kestrane::ScrollTextWindow;
 // coloured.
 class Records : public kestrane::AutomationHooks, public kestrane::StreamMedia, public kestrane::WindowLogHooks {
  public:
+  bool highlighting() const override { return highlights; }
   bool applyHighlights(std::string_view line, kestrane::HighlightResult& result) override {
     if (!highlights) return false;
     result.flags = 0;

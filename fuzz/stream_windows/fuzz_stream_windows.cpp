@@ -29,6 +29,7 @@ namespace {
 // Lines naming "IGN" are ignores, "NAM" names, "HI" is highlighted.
 class RuleHighlights : public kestrane::AutomationHooks {
  public:
+  bool highlighting() const override { return true; }
   bool applyHighlights(std::string_view line, kestrane::HighlightResult& result) override {
     result.flags = 0;
     result.markedUp = line;

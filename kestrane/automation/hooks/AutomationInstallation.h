@@ -17,6 +17,7 @@ namespace kestrane {
 class AutomationLinkHooks : public AutomationHooks {
  public:
   bool applyHighlights(std::string_view line, HighlightResult& result) override;
+  bool highlighting() const override { return highlights_.size() != 0; }
   void onIncomingText(std::string_view line) override;
   void onPrompt() override;
   void recordCommand(const std::string& line) override;

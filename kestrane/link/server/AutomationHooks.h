@@ -25,6 +25,9 @@ class AutomationHooks {
   // Highlights, names and ignores applied to one marked-up line of game text. False while there
   // is no highlight table or it has no entries: the caller then shows the line as it is.
   virtual bool applyHighlights(std::string_view /*line*/, HighlightResult& /*result*/) { return false; }
+  // Whether applyHighlights may mark a line up now (a table with entries): while it may not, a
+  // line is shown as it came without asking it.
+  virtual bool highlighting() const { return false; }
   // A line of game text rendered where the running scripts read (the main window, or a window that
   // forwards to it), after layout; also lines that ignores keep off the screen.
   virtual void onIncomingText(std::string_view /*line*/) {}

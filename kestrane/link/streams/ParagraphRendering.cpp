@@ -292,11 +292,12 @@ class HighlightedLine {
   HighlightedLine(std::string_view markup, const LineBytes& bytes, bool showHighlights,
                   const std::string* text = nullptr)
       : markedUp(markup), plain(markup) {
-    if (automationHooks().applyHighlights(markup, result_)) {
-      flags_ = result_.flags;
-      plainMade_ = TeskDomNode::unescape(result_.plainText);
+    AutomationHooks& hooks = automationHooks();
+    if (hooks.highlighting() && hooks.applyHighlights(markup, result_.emplace())) {
+      flags_ = result_->flags;
+      plainMade_ = TeskDomNode::unescape(result_->plainText);
       plain = plainMade_;
-      if (showHighlights) markedUp = result_.markedUp;
+      if (showHighlights) markedUp = result_->markedUp;
     } else if (text != nullptr) {
       plain = *text;
     } else if (bytes.holdsMarkup(markup)) {
@@ -310,13 +311,18 @@ class HighlightedLine {
   HighlightedLine& operator=(const HighlightedLine&) = delete;
 
   unsigned flags() const { return flags_; }
-  const std::string& sound() const { return result_.sound; }
+  // The sound of what it matched; empty when nothing did.
+  const std::string& sound() const {
+    static const std::string none;
+    return result_ ? result_->sound : none;
+  }
 
   std::string_view markedUp;
   std::string_view plain;
 
  private:
-  HighlightResult result_;
+  // Made only where the highlights were asked.
+  std::optional<HighlightResult> result_;
   unsigned flags_ = 0;
   std::string plainMade_;
   std::optional<BufferScope> plainBuffer_;
@@ -594,30 +600,41 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
     if (!open->isBareText() || open->text().size() >= kOpenLineLimit) return false;
     if (rs.boldDepth > 0 || outputStamp() != rs.outputGeneration) return false;
     if (bytes.holdsMarkup(markup) || hasBell) return false;
-    BufferScope buffer;
-    std::string& text = buffer.text();
-    text.assign(open->text());
-    text += markup;
-    if (text.empty()) return false;
+    const std::string_view old = open->text();
+    if (old.empty() && markup.empty()) return false;
     // An address would lie in the open line, in what is added or across the two.
     if (rs.scanForUrls) {
-      const std::string_view old = open->text();
       const bool oldFree =
           addressFree_.serial == open->serial && addressFree_.text == old.data() && addressFree_.size == old.size();
-      const std::size_t tail = std::min<std::size_t>(old.size(), 3);
-      const std::string_view across = std::string_view(text).substr(old.size() - tail);
+      if (!oldFree && mayHoldAddress(old, LineBytes::of(old))) return false;
       // The marks of an address span four bytes at most: what the markup holds, and the open
       // line's last bytes (where a mark counts, so near their edge), say whether the text across
-      // needs a look.
-      if ((!oldFree && mayHoldAddress(old, LineBytes::of(old))) ||
-          ((mayHoldAddressMark(bytes) || mayHoldAddressMark(LineBytes::of(across.substr(0, tail)))) &&
-           mayHoldAddress(across, addressMarks())))
-        return false;
+      // the two needs a look.
+      const std::string_view tail = old.substr(old.size() - std::min<std::size_t>(old.size(), 3));
+      if (mayHoldAddressMark(bytes) || mayHoldAddressMark(LineBytes::of(tail))) {
+        std::string across(tail);
+        across += markup;
+        if (mayHoldAddress(across, addressMarks())) return false;
+      }
+    }
+    // The whole line is made only for those who read it: the highlights, the log, the scripts.
+    const bool highlighting = automationHooks().highlighting();
+    const bool feed = !forwarded && feedsScripts();
+    const bool logs = isLogging() && complete;
+    std::optional<BufferScope> buffer;
+    std::string_view text;
+    if (highlighting || feed || logs) {
+      std::string& whole = buffer.emplace().text();
+      whole.assign(old);
+      whole += markup;
+      text = whole;
     }
     // The open line is bare text: neither a tag nor an entity is in it, and the markup has none.
-    HighlightedLine line(text, LineBytes(), showHighlights_);
-    if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
-      return false;
+    if (highlighting) {
+      HighlightedLine line(text, LineBytes(), showHighlights_);
+      if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
+        return false;
+    }
     if (namesFilter) return false;
     // A line that has a style keeps it; else it takes the forwarded one or the last style tag's.
     const std::string& forwardStyle = streams.forwardStyle;
@@ -625,7 +642,6 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
                               : !forwardStyle.empty() ? forwardStyle
                                                       : rs.currentStyle;
     if (!view_.detachOpenLines()) return false;
-    const bool feed = !forwarded && feedsScripts();
     finishLine(*this, {text, true, feed ? std::optional<std::string_view>(text) : std::nullopt}, complete,
                [&](std::int64_t now) -> Paragraph& {
                  Paragraph& extended = view_.extendOpenParagraph(markup, now, style);

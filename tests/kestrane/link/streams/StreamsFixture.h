@@ -47,6 +47,7 @@ class RecordingAutomation : public AutomationHooks {
     std::string color;
     std::string sound;
   };
+  bool highlighting() const override { return !rules.empty(); }
   bool applyHighlights(std::string_view line, HighlightResult& result) override {
     if (rules.empty()) return false;
     result.flags = 0;
