@@ -1,5 +1,7 @@
 #include "kestrane/link/streams/MarkupTags.h"
 
+#include <cstring>
+
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/server/MarkupTagScanner.h"
 #include "kestrane/link/server/PassThruHandler.h"
@@ -64,6 +66,41 @@ bool styleTagId(std::string_view afterName, std::string& id) {
   return true;
 }
 
+// The text between the tags of markup added to a string (when one is given), written in place:
+// it is never longer than the markup, so room for the markup is made once.
+class TextBetweenTags {
+ public:
+  TextBetweenTags(std::string_view markup, std::string* text) : markup_(markup), text_(text) {
+    if (text_ == nullptr) return;
+    base_ = text_->size();
+    text_->resize(base_ + markup.size());
+    at_ = text_->data() + base_;
+  }
+  // A tag from..end: what lies before it is text.
+  void tag(std::size_t from, std::size_t end) {
+    if (text_ == nullptr) return;
+    copyTo(from);
+    next_ = end;
+  }
+  // The rest is text: the string ends with it.
+  void finish() {
+    if (text_ == nullptr) return;
+    copyTo(markup_.size());
+    text_->resize(static_cast<std::size_t>(at_ - text_->data()));
+  }
+
+ private:
+  void copyTo(std::size_t to) {
+    std::memcpy(at_, markup_.data() + next_, to - next_);
+    at_ += to - next_;
+  }
+  std::string_view markup_;
+  std::string* text_;
+  std::size_t base_ = 0;
+  char* at_ = nullptr;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 MarkupTag markupTag(std::string_view name) {
@@ -103,13 +140,10 @@ bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out,
   if (boldDepth > 0) bold.open();
   int depth = 0;  // of the other elements
   std::size_t copied = 0;
-  std::size_t textFrom = 0;
+  TextBetweenTags between(markup, text);
   MarkupTagScanner tags(markup);
   while (tags.next()) {
-    if (text != nullptr) {
-      text->append(markup.substr(textFrom, tags.from() - textFrom));
-      textFrom = tags.end();
-    }
+    between.tag(tags.from(), tags.end());
     if (tags.isEndTag()) {
       if (--depth < 0) return false;
       continue;
@@ -137,7 +171,7 @@ bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out,
   }
   if (tags.unclosed() || depth != 0) return false;
   out.append(markup.substr(copied));
-  if (text != nullptr) text->append(markup.substr(textFrom));
+  between.finish();
   if (bold.isOpen()) bold.close();
   return true;
 }

@@ -40,7 +40,8 @@ bool holdsMarkupTag(std::string_view markup, MarkupTag tag);
 // is needed: these tags where the walk would take them otherwise (inside another element, with
 // content, with a start tag read another way), a component's definition or a picture anywhere, or
 // markup that cannot be read. Where text is given, what lies between the tags is added to it as it
-// stands (entities are not read): the text of markup without entities, found on the same pass.
+// stands (entities are not read): the text of markup without entities, found on the same pass
+// (what text holds after false means nothing).
 bool resolveMarkupTags(std::string_view markup, int boldDepth, std::string& out, ResolvedMarkupTags& found,
                        std::string* text = nullptr);
 
