@@ -27,13 +27,29 @@ void StreamRegistry::tearDown() {
 }
 
 ScrollTextWindow* StreamRegistry::find(std::string_view key) const {
+  for (const FoundWindow& f : found_) {
+    if (f.window != nullptr && f.key == key) return f.window;
+  }
   auto it = windows_.find(key);
-  return it == windows_.end() ? nullptr : it->second;
+  if (it == windows_.end()) return nullptr;
+  FoundWindow& kept = found_[nextFound_];
+  nextFound_ = (nextFound_ + 1) % found_.size();
+  kept.key.assign(key);
+  kept.window = it->second;
+  return it->second;
 }
 
-void StreamRegistry::add(ScrollTextWindow& window) { windows_[window.key()] = &window; }
+void StreamRegistry::forgetFound() const {
+  for (FoundWindow& f : found_) f.window = nullptr;
+}
+
+void StreamRegistry::add(ScrollTextWindow& window) {
+  forgetFound();
+  windows_[window.key()] = &window;
+}
 
 void StreamRegistry::remove(ScrollTextWindow& window) {
+  forgetFound();
   auto it = windows_.find(window.key());
   if (it != windows_.end() && it->second == &window) windows_.erase(it);
 }

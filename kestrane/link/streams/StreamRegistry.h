@@ -9,6 +9,7 @@
 // The registry owns the windows the server and the program make (adopt); a dialog's text box is
 // registered by its own constructor but owned by its dialog. One instance, made on first use; its
 // end deletes every window it owns.
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -112,6 +113,15 @@ class StreamRegistry : public Singleton<StreamRegistry> {
   void closeCapture();
 
   std::map<std::string, ScrollTextWindow*, std::less<>> windows_;
+  // The windows found last, by their keys: lines go to the story and a stream or two in turn. A
+  // cache of windows_, forgotten whenever a window comes or goes.
+  struct FoundWindow {
+    std::string key;
+    ScrollTextWindow* window = nullptr;
+  };
+  void forgetFound() const;
+  mutable std::array<FoundWindow, 2> found_;
+  mutable std::size_t nextFound_ = 0;
   std::map<const ScrollTextWindow*, std::unique_ptr<ScrollTextWindow>> owned_;
   std::vector<std::unique_ptr<ScrollTextWindow>> retired_;
   std::uint64_t retireTimer_ = 0;
