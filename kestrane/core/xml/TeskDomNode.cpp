@@ -441,11 +441,13 @@ std::string TeskDomNode::escape(std::string_view text) {
 }
 
 std::string TeskDomNode::unescape(std::string_view text) {
+  std::size_t amp = text.find('&');
+  // Most text (an attribute's value above all) holds no entity: it is its own.
+  if (amp == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
-  for (;;) {
-    std::size_t amp = text.find('&', i);
+  for (;; amp = text.find('&', i)) {
     if (amp == std::string_view::npos) break;
     // Only a ";" within the longest name ("quot", "apos") can end one of the five entities.
     // Any other "&" is copied and the scan goes on right behind it; when no ";" follows at all
