@@ -43,8 +43,9 @@ void ServerInterface::processMarkup(std::string_view line, bool lineComplete) {
   // as it is; prompts and stream switches among them are taken piece by piece, those elements
   // alone made.
   if (!line.empty() && quickRoadOpen()) {
-    // Without a tag the line is that one run, with no cut to make.
-    if (!bytesOf(line).holds(line, LineBytes::kTag, '<')) {
+    // Without a tag the line is that one run, with no cut to make. (Where the bytes only may hold
+    // one, the cut finds none and makes the same run.)
+    if (!bytesOf(line).mayHold(LineBytes::kTag)) {
       streamOutput().appendTextParagraph(line, lineComplete);
       return;
     }

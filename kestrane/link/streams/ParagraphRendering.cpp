@@ -168,12 +168,21 @@ void collectComponents(const TeskDomNode& node, std::vector<ComponentDefinition>
   }
 }
 
+// A cache of BufferScope's: only the buffers' capacity is kept; every scope clears its buffer
+// first. Each buffer stays where it is as more are added. Set before any code runs, so that a
+// scope finds it without a first-use guard.
+struct BufferPool {
+  std::size_t depth = 0;
+  std::vector<std::unique_ptr<std::string>> buffers;
+};
+constinit BufferPool bufferPool;
+
 // The markup of the paragraph being rendered; one buffer for each level of nesting (the output
 // format rendered ahead of a paragraph is one), kept between paragraphs.
 class BufferScope {
  public:
-  BufferScope() : level_(pool().depth++) {
-    std::vector<std::unique_ptr<std::string>>& buffers = pool().buffers;
+  BufferScope() : level_(bufferPool.depth++) {
+    std::vector<std::unique_ptr<std::string>>& buffers = bufferPool.buffers;
     if (level_ == buffers.size()) {
       buffers.push_back(std::make_unique<std::string>());
       buffers.back()->reserve(8000);
@@ -181,22 +190,12 @@ class BufferScope {
     text_ = buffers[level_].get();
     text_->clear();
   }
-  ~BufferScope() { --pool().depth; }
+  ~BufferScope() { --bufferPool.depth; }
   BufferScope(const BufferScope&) = delete;
   BufferScope& operator=(const BufferScope&) = delete;
   std::string& text() { return *text_; }
 
  private:
-  // A cache: only the buffers' capacity is kept; every scope clears its buffer first. Each buffer
-  // stays where it is as more are added.
-  struct Pool {
-    std::size_t depth = 0;
-    std::vector<std::unique_ptr<std::string>> buffers;
-  };
-  static Pool& pool() {
-    static Pool buffers;
-    return buffers;
-  }
   std::size_t level_;
   std::string* text_;
 };

@@ -51,15 +51,23 @@ class ForwardScope {
 // paragraph of its own, with a way of its own.
 class OwnDelivery {
  public:
-  OwnDelivery() : saved_(std::move(StreamRegistry::instance().forwardedBy)) {
-    StreamRegistry::instance().forwardedBy.clear();
+  // Mostly no window forwarded the paragraph: then there is nothing to put aside.
+  OwnDelivery() {
+    std::vector<const ScrollTextWindow*>& by = StreamRegistry::instance().forwardedBy;
+    if (by.empty()) return;
+    saved_ = std::move(by);
+    by.clear();
+    restore_ = true;
   }
-  ~OwnDelivery() { StreamRegistry::instance().forwardedBy = std::move(saved_); }
+  ~OwnDelivery() {
+    if (restore_) StreamRegistry::instance().forwardedBy = std::move(saved_);
+  }
   OwnDelivery(const OwnDelivery&) = delete;
   OwnDelivery& operator=(const OwnDelivery&) = delete;
 
  private:
   std::vector<const ScrollTextWindow*> saved_;
+  bool restore_ = false;
 };
 
 // Whether the paragraph has already been delivered to the window on its way here.
