@@ -441,11 +441,16 @@ std::string TeskDomNode::escape(std::string_view text) {
 }
 
 std::string TeskDomNode::unescape(std::string_view text) {
-  std::size_t amp = text.find('&');
   // Most text (an attribute's value above all) holds no entity: it is its own.
-  if (amp == std::string_view::npos) return std::string(text);
+  if (text.find('&') == std::string_view::npos) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  appendUnescaped(text, out);
+  return out;
+}
+
+void TeskDomNode::appendUnescaped(std::string_view text, std::string& out) {
+  std::size_t amp = text.find('&');
+  out.reserve(out.size() + text.size());
   std::size_t i = 0;
   for (;; amp = text.find('&', i)) {
     if (amp == std::string_view::npos) break;
@@ -464,7 +469,6 @@ std::string TeskDomNode::unescape(std::string_view text) {
     }
   }
   out.append(text.substr(i));
-  return out;
 }
 
 // --- parsing

@@ -111,6 +111,8 @@ class TeskDomNode {
   // --- entities
   static std::string escape(std::string_view text);
   static std::string unescape(std::string_view text);
+  // The same, added to out.
+  static void appendUnescaped(std::string_view text, std::string& out);
 
   // --- parsing
   // Parses the markup into children of this node; returns the error texts, empty when the

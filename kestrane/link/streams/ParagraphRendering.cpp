@@ -511,6 +511,8 @@ void checkPromptState() {
     registry.setCurrentOutput(top);
     stack.pop_back();
   }
+  // Mostly no component changed since the last prompt.
+  if (rs.touched.empty()) return;
   const std::set<ScrollTextWindow*> touched = std::move(rs.touched);
   rs.touched.clear();
   for (ScrollTextWindow* window : touched) {

@@ -81,7 +81,7 @@ void appendTextOfMarkup(std::string_view markup, std::string& out) {
       if (part.find('&') == std::string_view::npos)
         out.append(part);
       else
-        out += TeskDomNode::unescape(part);
+        TeskDomNode::appendUnescaped(part, out);
     }
     if (lt == std::string_view::npos) break;
     const std::size_t gt = markup.find('>', lt);
