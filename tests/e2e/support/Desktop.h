@@ -33,6 +33,19 @@ class Desktop {
   const std::string& display() const { return display_; }
   ScreenSize size() const { return size_; }
 
+  // Holds the window manager still (as a loaded machine may, for a moment) until it goes: the
+  // display server goes on alone, and nothing the manager would do for the program is done.
+  class ManagerHeld {
+   public:
+    explicit ManagerHeld(Desktop& desktop);
+    ~ManagerHeld();
+    ManagerHeld(const ManagerHeld&) = delete;
+    ManagerHeld& operator=(const ManagerHeld&) = delete;
+
+   private:
+    pid_t pid_;
+  };
+
  private:
   bool startServer(const std::string& folder);
   bool startManager(const std::string& folder);
