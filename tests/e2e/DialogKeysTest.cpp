@@ -264,7 +264,7 @@ TEST_F(DialogKeys, TheKeysTypedBeforeTheWindowManagerCatchesUpReachTheCommandLin
     ASSERT_TRUE(whenShown(d.window, d.object).has_value()) << d.how << " opened nothing\n" << windowsNow();
     ASSERT_TRUE(keyboardIn(d.title, d.window)) << clientErrors();
     {
-      Desktop::ManagerHeld held(desktop);
+      const ChildProcess::Held held(desktop.manager());
       press("Escape");
       ASSERT_TRUE(goneNow(d.window)) << d.window << " stays open after Escape";
       type("held" + std::to_string(++round) + "\n");

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <signal.h>
 
 #include <chrono>
 #include <fstream>
@@ -45,15 +44,6 @@ int ignoreDesktopXErrors(Display*, XErrorEvent*) { return 0; }
 
 Desktop::Desktop(const std::string& folder, ScreenSize size) : size_(size) {
   ready_ = startServer(folder) && startManager(folder);
-}
-
-Desktop::ManagerHeld::ManagerHeld(Desktop& desktop)
-    : pid_(desktop.manager_ && desktop.manager_->running() ? desktop.manager_->pid() : -1) {
-  if (pid_ > 0) kill(pid_, SIGSTOP);
-}
-
-Desktop::ManagerHeld::~ManagerHeld() {
-  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 Desktop::~Desktop() {

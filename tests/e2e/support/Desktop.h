@@ -33,18 +33,9 @@ class Desktop {
   const std::string& display() const { return display_; }
   ScreenSize size() const { return size_; }
 
-  // Holds the window manager still (as a loaded machine may, for a moment) until it goes: the
-  // display server goes on alone, and nothing the manager would do for the program is done.
-  class ManagerHeld {
-   public:
-    explicit ManagerHeld(Desktop& desktop);
-    ~ManagerHeld();
-    ManagerHeld(const ManagerHeld&) = delete;
-    ManagerHeld& operator=(const ManagerHeld&) = delete;
-
-   private:
-    pid_t pid_;
-  };
+  // The window manager, to hold still (ChildProcess::Held) as a loaded machine may for a moment:
+  // the display server goes on alone, and nothing the manager would do for a program is done.
+  ChildProcess* manager() { return manager_.get(); }
 
  private:
   bool startServer(const std::string& folder);
