@@ -7,6 +7,7 @@
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/text/LinkData.h"
+#include "kestrane/link/text/PackedMarkup.h"
 
 namespace kestrane {
 namespace {
@@ -220,6 +221,11 @@ void Paragraph::keep(TextStore& store, std::string_view text, std::string_view m
                      ColorRef background) {
   if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
   setFound(nullptr);
+  // Markup is kept packed against the text, unless its text is not this text.
+  static std::string packed;
+  packed.clear();
+  const bool isPacked = !markup.empty() && packMarkup(markup, text, packed);
+  if (isPacked) markup = packed;
   std::size_t size = sizeof(std::uint32_t) + text.size();
   if (!markup.empty()) size += sizeof(Found*) + sizeof(std::uint32_t) + markup.size();
   if (background != kNoColor) size += sizeof background;
@@ -248,6 +254,7 @@ void Paragraph::keep(TextStore& store, std::string_view text, std::string_view m
   if (record_ != nullptr) TextStore::release(record_);
   record_ = record;
   hasMarkup_ = !markup.empty();
+  packedMarkup_ = isPacked;
   hasStartTag_ = !startTag.empty();
   hasBackground_ = background != kNoColor;
 }
@@ -288,10 +295,17 @@ ColorRef Paragraph::background() const {
   return color;
 }
 
-std::string_view Paragraph::storedMarkup() const {
-  if (!hasMarkup_) return {};
+void Paragraph::appendMarkup(std::string& out) const {
+  if (!hasMarkup_) {
+    out += text();
+    return;
+  }
   const char* at = afterText() + sizeof(Found*) + (hasBackground_ ? sizeof(ColorRef) : 0);
-  return recordPart(at);
+  const std::string_view stored = recordPart(at);
+  if (packedMarkup_)
+    unpackMarkup(stored, text(), out);
+  else
+    out += stored;
 }
 
 std::string_view Paragraph::storedStartTag() const {
@@ -368,7 +382,11 @@ void Paragraph::setMarkup(std::string_view markup) {
   readText(TextStore::of(record_), markup, storedStartTag(), background());
 }
 
-std::string Paragraph::markup() const { return std::string(hasMarkup_ ? storedMarkup() : text()); }
+std::string Paragraph::markup() const {
+  std::string out;
+  appendMarkup(out);
+  return out;
+}
 
 std::string Paragraph::name() const {
   switch (kind()) {
@@ -394,7 +412,7 @@ std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
   const std::string name = TeskDomNode::unescape(std::string_view(tag).substr(1, nameEnd > 1 ? nameEnd - 1 : 0));
   auto root = TeskDomNode::createElement("root");
   std::string whole = tag;
-  whole += hasMarkup_ ? storedMarkup() : text();
+  appendMarkup(whole);
   whole += "</";
   whole += name;
   whole += '>';
@@ -418,7 +436,7 @@ void Paragraph::findSpans() {
   spansReady_ = true;
   setFound(nullptr);
   auto root = TeskDomNode::createElement("root");
-  root->parse(storedMarkup());
+  root->parse(markup());
   auto found = std::make_unique<Found>();
   SpanFinder(found->spans, found->links).walk(*root);
   if (!found->spans.empty() || !found->links.empty()) setFound(std::move(found));

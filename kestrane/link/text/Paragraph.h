@@ -114,7 +114,8 @@ class Paragraph {
   void readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background);
   // The record: the text behind its length; then, where the content is more than its text, room
   // for what findSpans found; where the element has one, its background colour; then (each where
-  // its flag is set) the markup and the start tag, each behind its length. A plain "p" whose only
+  // its flag is set) the markup (packed against the text, where its text is the text) and the
+  // start tag, each behind its length. A plain "p" whose only
   // attribute is its style keeps that style and no start tag (isStyleTag): a line taken back as
   // its element and stored again is the paragraph it was, as one extended in place is.
   void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
@@ -125,7 +126,8 @@ class Paragraph {
   const char* afterText() const { return record_ + sizeof(std::uint32_t) + textSize(); }
   Found* found() const;
   void setFound(std::unique_ptr<Found> found);
-  std::string_view storedMarkup() const;
+  // The content as markup, added to out.
+  void appendMarkup(std::string& out) const;
   std::string_view storedStartTag() const;
 
   char* record_ = nullptr;
@@ -145,6 +147,7 @@ class Paragraph {
   bool hasStartTag_ : 1 = false;  // the element is not a plain "<p>"
   bool spansReady_ : 1 = false;
   bool hasBackground_ : 1 = false;
+  bool packedMarkup_ : 1 = false;  // the markup is kept packed against the text
 };
 
 // The text of markup: the tags left out, the entities read.

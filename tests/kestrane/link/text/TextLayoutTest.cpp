@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "support/kestrane/link/text/RecordingCanvas.h"
 #include "tests/kestrane/link/text/TextViewFixture.h"
@@ -137,6 +138,35 @@ TEST_F(TextLayoutTest, TrimmingDropsTheOldestParagraphsButNeverTheLastAndKeepsTh
   addText("a long paragraph of several lines");
   EXPECT_EQ(view.trimScrollBack(1), 0);
   EXPECT_EQ(view.lineCount(), 4u);
+}
+
+// What a paint finds in a paragraph (its links) is kept with it and goes with it, and the
+// paragraphs that stay keep their markup and background.
+TEST_F(TextLayoutTest, WhatAPaintFoundGoesWithItsTrimmedParagraph) {
+  const std::string kept = "<a noun=\"lamp\">lamp</a> &amp; <b>oil</b>";
+  for (int i = 0; i < 4; ++i) add("<p bgcolor=\"#102030\"><a noun=\"n" + std::to_string(i) + "\">n</a> x</p>");
+  Paragraph& stays = add("<p bgcolor=\"#405060\">" + kept + "</p>");
+  RecordingCanvas canvas;
+  view.scrollTo(0);
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  view.scrollTo(view.endPosition());
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  std::vector<std::weak_ptr<LinkData>> found;
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+    ASSERT_EQ(view.paragraphAt(i)->links().size(), 1u) << i;
+    found.push_back(view.paragraphAt(i)->links()[0]);
+  }
+  const ColorRef background = stays.background();
+  EXPECT_NE(background, view.paragraphAt(0)->background());
+
+  view.trimScrollBack(1);
+  ASSERT_EQ(view.paragraphCount(), 1u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(found[i].expired()) << "the link of trimmed paragraph " << i;
+  EXPECT_FALSE(found[4].expired());
+  EXPECT_EQ(stays.markup(), kept);
+  EXPECT_EQ(stays.text(), "lamp & oil");
+  EXPECT_EQ(stays.background(), background);
+  EXPECT_EQ(stays.links().size(), 1u);
 }
 
 TEST_F(TextLayoutTest, AGoingParagraphIsToldWhileItAndItsLinesStandAndTakesTheAnchorSelectionAndDragAlong) {
