@@ -1,22 +1,23 @@
 #include "kestrane/link/text/PackedMarkup.h"
 
 #include <algorithm>
-
-#include "kestrane/core/xml/TeskDomNode.h"
+#include <cstring>
 
 namespace kestrane {
 namespace {
 
-// What a packed item starts with, besides the "<" of a tag.
-constexpr char kTextRun = '\x01';     // then the run's length: that much of the text
-constexpr char kEscapedRun = '\x02';  // then its text's length, its own length and the run as written
+// What a run of text packs into, then its length: that much of the text. Anything else is a tag.
+constexpr char kTextRun = '\x01';
 
-void putLength(std::string& out, std::size_t n) {
+// A length takes no more bytes than a run of that length (one byte up to 127): a run of text
+// packs into at most twice its bytes, as packedMarkupBound counts on.
+char* putLength(char* out, std::size_t n) {
   while (n >= 0x80) {
-    out += static_cast<char>((n & 0x7F) | 0x80);
+    *out++ = static_cast<char>((n & 0x7F) | 0x80);
     n >>= 7;
   }
-  out += static_cast<char>(n);
+  *out++ = static_cast<char>(n);
+  return out;
 }
 
 std::size_t takeLength(std::string_view packed, std::size_t& at) {
@@ -31,44 +32,35 @@ std::size_t takeLength(std::string_view packed, std::size_t& at) {
 
 }  // namespace
 
-bool packMarkup(std::string_view markup, std::string_view text, std::string& out) {
-  const std::size_t base = out.size();
-  std::size_t i = 0;
-  std::size_t position = 0;  // in the text
-  const auto fail = [&] {
-    out.resize(base);
-    return false;
-  };
+std::optional<std::size_t> packMarkup(std::string_view markup, std::string_view text, char* out) {
+  const char* at = markup.data();
+  const char* const end = at + markup.size();
+  const char* textAt = text.data();
+  const char* const textEnd = textAt + text.size();
+  char* const start = out;
+  // A run with entities is not the text it reads as: such markup is kept whole.
+  if (!markup.empty() && std::memchr(at, '&', markup.size()) != nullptr) return std::nullopt;
   // The runs and tags are read as textOfMarkup reads them.
-  while (i < markup.size()) {
-    const std::size_t lt = markup.find('<', i);
-    const std::size_t stop = lt == std::string_view::npos ? markup.size() : lt;
-    if (stop > i) {
-      const std::string_view run = markup.substr(i, stop - i);
-      if (run.find('&') == std::string_view::npos) {
-        if (text.substr(position, run.size()) != run) return fail();
-        out += kTextRun;
-        putLength(out, run.size());
-        position += run.size();
-      } else {
-        const std::string read = TeskDomNode::unescape(run);
-        if (text.substr(position, read.size()) != read) return fail();
-        out += kEscapedRun;
-        putLength(out, read.size());
-        putLength(out, run.size());
-        out += run;
-        position += read.size();
-      }
+  while (at < end) {
+    const char* lt = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
+    if (lt == nullptr) lt = end;
+    if (lt > at) {
+      const auto size = static_cast<std::size_t>(lt - at);
+      if (static_cast<std::size_t>(textEnd - textAt) < size || std::memcmp(textAt, at, size) != 0) return std::nullopt;
+      *out++ = kTextRun;
+      out = putLength(out, size);
+      textAt += size;
     }
-    if (lt == std::string_view::npos) break;
-    const std::size_t gt = markup.find('>', lt);
+    if (lt == end) break;
+    const char* gt = static_cast<const char*>(std::memchr(lt, '>', static_cast<std::size_t>(end - lt)));
     // A tag left open takes the rest, which holds no text.
-    const std::size_t end = gt == std::string_view::npos ? markup.size() : gt + 1;
-    out += markup.substr(lt, end - lt);
-    i = end;
+    const char* const stop = gt == nullptr ? end : gt + 1;
+    std::memcpy(out, lt, static_cast<std::size_t>(stop - lt));
+    out += stop - lt;
+    at = stop;
   }
-  if (position != text.size()) return fail();
-  return true;
+  if (textAt != textEnd) return std::nullopt;
+  return static_cast<std::size_t>(out - start);
 }
 
 void unpackMarkup(std::string_view packed, std::string_view text, std::string& out) {
@@ -80,12 +72,6 @@ void unpackMarkup(std::string_view packed, std::string_view text, std::string& o
       const std::size_t n = takeLength(packed, i);
       out += text.substr(std::min(position, text.size()), n);
       position += n;
-    } else if (packed[i] == kEscapedRun) {
-      ++i;
-      position += takeLength(packed, i);
-      const std::size_t n = takeLength(packed, i);
-      out += packed.substr(i, n);
-      i += std::min(n, packed.size() - i);
     } else {
       const std::size_t gt = packed.find('>', i);
       const std::size_t end = gt == std::string_view::npos ? packed.size() : gt + 1;

@@ -170,6 +170,20 @@ const std::string& internedName(std::uint16_t index) {
 
 namespace {
 
+// Where a paragraph's markup is packed before it is placed in its record, kept between lines.
+struct PackScratch {
+  char* room(std::size_t size) {
+    if (size > capacity) {
+      capacity = std::max(size, 2 * capacity);
+      bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    }
+    return bytes.get();
+  }
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+};
+constinit PackScratch packScratch;
+
 std::uint8_t kindBits(Paragraph::Kind kind) { return static_cast<std::uint8_t>(kind); }
 
 // A length before a part of a paragraph's record (unaligned: the record is packed).
@@ -188,10 +202,6 @@ std::string_view recordPart(const char*& at) {
 }
 
 }  // namespace
-
-std::uint32_t Paragraph::timeBits(std::int64_t epochSeconds) {
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(epochSeconds, 0, 0xFFFFFFFF));
-}
 
 Paragraph::Paragraph(TextStore& store) : kind_(kindBits(Kind::Output)) { keep(store, {}, {}, {}, kNoColor); }
 
@@ -220,12 +230,16 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
                      ColorRef background) {
   if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
-  setFound(nullptr);
+  dropFound();
   // Markup is kept packed against the text, unless its text is not this text.
-  static std::string packed;
-  packed.clear();
-  const bool isPacked = !markup.empty() && packMarkup(markup, text, packed);
-  if (isPacked) markup = packed;
+  bool isPacked = false;
+  if (!markup.empty()) {
+    char* room = packScratch.room(packedMarkupBound(markup.size()));
+    if (const auto packed = packMarkup(markup, text, room)) {
+      isPacked = true;
+      markup = {room, *packed};
+    }
+  }
   std::size_t size = sizeof(std::uint32_t) + text.size();
   if (!markup.empty()) size += sizeof(Found*) + sizeof(std::uint32_t) + markup.size();
   if (background != kNoColor) size += sizeof background;
@@ -245,11 +259,14 @@ void Paragraph::keep(TextStore& store, std::string_view text, std::string_view m
     std::memcpy(at, &background, sizeof background);
     at += sizeof background;
   }
-  for (const std::string_view part : {markup, startTag}) {
-    if (part.empty()) continue;
-    putRecordLength(at, part.size());
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
+  if (!markup.empty()) {
+    putRecordLength(at, markup.size());
+    std::memcpy(at, markup.data(), markup.size());
+    at += markup.size();
+  }
+  if (!startTag.empty()) {
+    putRecordLength(at, startTag.size());
+    std::memcpy(at, startTag.data(), startTag.size());
   }
   if (record_ != nullptr) TextStore::release(record_);
   record_ = record;
@@ -266,19 +283,6 @@ bool Paragraph::isStyleTag(std::string_view startTag) const {
   const std::string value = TeskDomNode::escape(style());
   return startTag.size() == kStyled.size() + value.size() + 2 &&
          startTag.substr(kStyled.size(), value.size()) == value && startTag.ends_with("\">");
-}
-
-std::uint32_t Paragraph::textSize() const {
-  std::uint32_t n = 0;
-  std::memcpy(&n, record_, sizeof n);
-  return n;
-}
-
-Paragraph::Found* Paragraph::found() const {
-  if (!hasMarkup_) return nullptr;
-  Found* found = nullptr;
-  std::memcpy(&found, afterText(), sizeof found);
-  return found;
 }
 
 void Paragraph::setFound(std::unique_ptr<Found> found) {
@@ -326,7 +330,7 @@ void Paragraph::extendBareText(std::string_view more, std::int64_t time, std::st
   } else {
     std::string text(this->text());
     text += more;
-    keep(store, text, {}, {}, kNoColor);
+    keep(store, text, {}, {}, background());
   }
   time_ = timeBits(time);
   style_ = style.empty() ? 0 : internName(style);
@@ -364,11 +368,12 @@ ColorRef Paragraph::readElement(const TeskDomNode& element) {
 
 Paragraph::~Paragraph() {
   setLinkOwner(nullptr, nullptr);
-  setFound(nullptr);
+  dropFound();
   TextStore::release(record_);
 }
 
 void Paragraph::readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background) {
+  dropFound();
   spansReady_ = false;
   if (!holdsMarkup(markup)) {
     keep(store, markup, {}, startTag, background);
@@ -434,7 +439,7 @@ void Paragraph::setStyle(std::string_view style) { style_ = internName(style); }
 void Paragraph::findSpans() {
   if (!hasMarkup_ || spansReady_) return;
   spansReady_ = true;
-  setFound(nullptr);
+  dropFound();
   auto root = TeskDomNode::createElement("root");
   root->parse(markup());
   auto found = std::make_unique<Found>();
@@ -452,10 +457,8 @@ const std::vector<std::shared_ptr<LinkData>>& Paragraph::links() const {
   return found != nullptr ? found->links : noLinks();
 }
 
-void Paragraph::setLinkOwner(void* owner, void (*repaint)(void*)) {
-  const Found* found = this->found();
-  if (found == nullptr) return;
-  for (const auto& link : found->links) link->setOwner(owner, repaint);
+void Paragraph::setOwnerOfLinks(const Found& found, void* owner, void (*repaint)(void*)) {
+  for (const auto& link : found.links) link->setOwner(owner, repaint);
 }
 
 }  // namespace kestrane

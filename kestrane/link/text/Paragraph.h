@@ -4,7 +4,9 @@
 // its characters (in the window's TextStore) and a few words; trees of nodes are made again only
 // when something asks for them (the open line taken back for extension, a component's content
 // replaced, a paint that needs the colours and links).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +93,9 @@ class Paragraph {
   const std::vector<TextSpan>& spans() const;
   const std::vector<std::shared_ptr<LinkData>>& links() const;
   // The links repaint their owner when their look changes; null forgets it.
-  void setLinkOwner(void* owner, void (*repaint)(void*));
+  void setLinkOwner(void* owner, void (*repaint)(void*)) {
+    if (const Found* found = this->found()) setOwnerOfLinks(*found, owner, repaint);
+  }
 
   // Its text took no line: the window is too narrow for any.
   bool squeezed() const { return squeezed_; }
@@ -108,23 +112,39 @@ class Paragraph {
     std::vector<TextSpan> spans;
     std::vector<std::shared_ptr<LinkData>> links;
   };
-  static std::uint32_t timeBits(std::int64_t epochSeconds);
+  static std::uint32_t timeBits(std::int64_t epochSeconds) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(epochSeconds, 0, 0xFFFFFFFF));
+  }
   // The start tag's background colour, where it has one.
   ColorRef readElement(const TeskDomNode& element);
   void readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background);
   // The record: the text behind its length; then, where the content is more than its text, room
   // for what findSpans found; where the element has one, its background colour; then (each where
   // its flag is set) the markup (packed against the text, where its text is the text) and the
-  // start tag, each behind its length. A plain "p" whose only
-  // attribute is its style keeps that style and no start tag (isStyleTag): a line taken back as
-  // its element and stored again is the paragraph it was, as one extended in place is.
+  // start tag, each behind its length. A plain "p" whose only attribute is its style keeps that
+  // style and no start tag (isStyleTag): a line taken back as its element and stored again is the
+  // paragraph it was, as one extended in place is.
   void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
             ColorRef background);
   bool isStyleTag(std::string_view startTag) const;
-  std::uint32_t textSize() const;
+  std::uint32_t textSize() const {
+    std::uint32_t n = 0;
+    std::memcpy(&n, record_, sizeof n);
+    return n;
+  }
   // Where the parts after the text start.
   const char* afterText() const { return record_ + sizeof(std::uint32_t) + textSize(); }
-  Found* found() const;
+  Found* found() const {
+    // Only findSpans makes one, and new content takes it away.
+    if (!hasMarkup_ || !spansReady_) return nullptr;
+    Found* found = nullptr;
+    std::memcpy(&found, afterText(), sizeof found);
+    return found;
+  }
+  static void setOwnerOfLinks(const Found& found, void* owner, void (*repaint)(void*));
+  void dropFound() {
+    if (found() != nullptr) setFound(nullptr);
+  }
   void setFound(std::unique_ptr<Found> found);
   // The content as markup, added to out.
   void appendMarkup(std::string& out) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kestrane/link/text/Paragraph.h"
 
@@ -18,41 +19,42 @@ TEST(PackedMarkupTest, MarkupComesBackAsItWas) {
       "plain words",
       "<b>bold</b> and <a exist=\"4711\" noun=\"lamp\">lamp</a>.",
       "<pushBold/>edge<popBold/>",
-      "fish &amp; chips &lt;3 &#65;",
-      "<span color=\"red\">a &gt; b</span> c > d",
-      "bytes \x01 and \x02 <a x=\"\x01\x02\">in</a> tags &amp;\x01",
+      "<span color=\"red\">a > b</span> c > d",
+      "bytes \x01 and \x02 <a x=\"\x01\x02\">in</a> tags\x01",
       "<a>" + longRun + "</a>" + longRun,
       "an open <tag at the end",
       "<unclosed",
-      "<><x/>&amp;<>",
+      "<><x/>x<>",
+      "a<>b<>c<>d<>ef<>g",
   };
   for (const std::string& markup : cases) {
     const std::string text = textOfMarkup(markup);
-    std::string packed = "kept";
-    ASSERT_TRUE(packMarkup(markup, text, packed)) << markup;
-    EXPECT_EQ(packed.substr(0, 4), "kept") << "what out held stays";
+    // Bytes past the bound would show as a sanitizer's report.
+    std::vector<char> room(packedMarkupBound(markup.size()));
+    const auto packed = packMarkup(markup, text, room.data());
+    ASSERT_TRUE(packed) << markup;
     std::string unpacked = "kept";
-    unpackMarkup(std::string_view(packed).substr(4), text, unpacked);
-    EXPECT_EQ(unpacked, "kept" + markup);
-    if (text.size() > 8 && markup.find('&') == std::string::npos) {
-      EXPECT_LT(packed.size() - 4, markup.size()) << markup;
+    unpackMarkup(std::string_view(room.data(), *packed), text, unpacked);
+    EXPECT_EQ(unpacked, "kept" + markup) << "what out held stays";
+    if (text.size() > 8) {
+      EXPECT_LT(*packed, markup.size()) << markup;
     }
   }
 }
 
-// Markup whose text is not the text given is refused, leaving out as it was.
+// Markup whose text is not the text given is refused, and so is markup with entities, whose
+// runs are not the text they read as.
 TEST(PackedMarkupTest, OtherTextIsRefused) {
   const struct {
     const char* markup;
     const char* text;
   } cases[] = {
       {"<b>bold</b>", "bolt"}, {"<b>bold</b>", "bold and more"}, {"<b>bold</b> more", "bold"},
-      {"a &amp; b", "a & c"},  {"a &amp; b", "a &amp; b"},
+      {"a &amp; b", "a & b"},  {"a &amp; b", "a &amp; b"},
   };
   for (const auto& c : cases) {
-    std::string out = "kept";
-    EXPECT_FALSE(packMarkup(c.markup, c.text, out)) << c.markup << " / " << c.text;
-    EXPECT_EQ(out, "kept");
+    std::vector<char> room(packedMarkupBound(std::string_view(c.markup).size()));
+    EXPECT_FALSE(packMarkup(c.markup, c.text, room.data())) << c.markup << " / " << c.text;
   }
 }
 
