@@ -130,7 +130,7 @@ bool TextView::detachOpenLines() {
       !embedded_.empty() || open->lineCount == 0 || open->squeezed())
     return false;
   // Its lines are the last ones of the document.
-  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != lines_.size())
+  if (firstLineOf(*open) < firstLineSeq_ || firstLineOf(*open) - firstLineSeq_ + open->lineCount != lines_.size())
     return false;
   // The lines before its last hold the same text once more is added: only the last is laid out
   // again, so that a line continued piece by piece costs each piece, not the line so far. A time
@@ -194,8 +194,8 @@ std::optional<std::size_t> TextView::findLineAt(std::int64_t y) const {
   const std::int64_t height = documentHeight();
   std::int64_t guess = static_cast<std::int64_t>(n) * std::max<std::int64_t>(y, 0) / height;
   std::size_t i = static_cast<std::size_t>(std::clamp<std::int64_t>(guess, 0, static_cast<std::int64_t>(n) - 1));
-  while (i > 0 && lines_[i].top - offset_ > y) --i;
-  while (i + 1 < n && lines_[i].top + lines_[i].height - offset_ <= y) ++i;
+  while (i > 0 && yOf(lines_[i]) > y) --i;
+  while (i + 1 < n && yOf(lines_[i]) + lines_[i].height <= y) ++i;
   return i;
 }
 
@@ -222,7 +222,7 @@ std::string TextView::shownText() const {
   if (!first) return shown;
   std::string scratch;
   const std::int64_t end = static_cast<std::int64_t>(viewPosition_) + viewHeight_;
-  for (std::size_t i = *first; i < lines_.size() && lines_[i].top - offset_ < end; ++i) {
+  for (std::size_t i = *first; i < lines_.size() && yOf(lines_[i]) < end; ++i) {
     if (i > *first) shown += '\n';
     shown += lineText(lines_[i], scratch);
   }
@@ -234,7 +234,7 @@ void TextView::removeLinesAfter(std::size_t keep) {
   const std::uint64_t first = firstLineSeq_ + keep;
   const std::uint64_t last = firstLineSeq_ + lines_.size() - 1;
   dropReferencesTo(first, last);
-  bottom_ = lines_[keep].top;
+  bottom_ = topOf(lines_[keep]);
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(keep), lines_.end());
 }
 
@@ -286,7 +286,7 @@ int TextView::trimOldest(std::size_t limit) {
 void TextView::scrollTo(int position) {
   if (anchorLine_) {
     const LayoutLine* anchor = lineBySequence(*anchorLine_);
-    if (anchor != nullptr && position < anchor->top - offset_) {
+    if (anchor != nullptr && position < yOf(*anchor)) {
       // The older lines still carry their former layout: all of it is laid out again, and the
       // view comes back to the paragraph it was asked to show; asked for the end (as the snap
       // below takes it), it shows the end of the text laid out anew.
@@ -300,8 +300,8 @@ void TextView::scrollTo(int position) {
       if (toEnd) {
         position = endPosition();
       } else if (position != 0) {
-        if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(p->firstLine) != nullptr)
-          position = static_cast<int>(lineBySequence(p->firstLine)->top - offset_) - viewHeight_;
+        if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(firstLineOf(*p)) != nullptr)
+          position = static_cast<int>(yOf(*lineBySequence(firstLineOf(*p)))) - viewHeight_;
       }
     }
   }
@@ -367,8 +367,8 @@ void TextView::invalidateLines(std::uint64_t first, std::uint64_t last) {
     invalidateAll();
     return;
   }
-  const std::int64_t top = a->top - offset_ - viewPosition_;
-  const std::int64_t bottom = b->top + b->height - offset_ - viewPosition_;
+  const std::int64_t top = yOf(*a) - viewPosition_;
+  const std::int64_t bottom = yOf(*b) + b->height - viewPosition_;
   if (bottom <= 0 || top >= viewHeight_) return;
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(top, 0)), layoutWidth_,
                     static_cast<int>(std::min<std::int64_t>(bottom, viewHeight_))});
