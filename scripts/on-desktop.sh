@@ -14,9 +14,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Xvfb writes the display number it took to the descriptor given.
+# Xvfb writes the display number it took to the descriptor given. No GLX: nothing tested draws
+# through OpenGL, and loading the software GL driver slowed every desktop's start.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done

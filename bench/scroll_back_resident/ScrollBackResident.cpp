@@ -3,13 +3,14 @@
 // trim all the first ones. Two kinds of lines: plain text of 55 characters, and typical game text
 // (about 55 characters, every seventh bold, every fifth with an object link, as bench/burst sends). Reports the growth
 // of the program's resident memory (VmRSS, and its anonymous, file and shared parts) over the lines stored, from before
-// the first line to the full scroll-back and to the refilled one, and what the refill itself added. Target: at most 150
-// bytes a stored line once refilled. Report only: nothing here fails on a figure. Run it on a desktop:
-// scripts/on-desktop.sh build/bench/scroll_back_resident/bench_scroll_back_resident
-// (KESTRANE_BENCH_LINES the scroll-back and the lines of each fill, KESTRANE_BENCH_ROUNDS the
-// rounds, KESTRANE_BENCH_PROGRAM another build of the program).
+// the first line (once the program has settled) to the full scroll-back and to the refilled one, what the refill itself
+// added, and the mappings that grew most. Target: at most 150 bytes a stored line once refilled. Report only: nothing
+// here fails on a figure. Run it on a desktop: scripts/on-desktop.sh
+// build/bench/scroll_back_resident/bench_scroll_back_resident (KESTRANE_BENCH_LINES the scroll-back and the lines of
+// each fill, KESTRANE_BENCH_ROUNDS the rounds, KESTRANE_BENCH_PROGRAM another build of the program).
 #include <sys/types.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -21,11 +22,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/GameWords.h"
 #include "bench/support/ProgramClock.h"
 #include "bench/support/ProgramHome.h"
+#include "bench/support/SettledProgram.h"
 #include "bench/support/Spread.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
@@ -93,6 +96,44 @@ std::optional<Resident> residentOf(pid_t pid) {
   return resident;
 }
 
+// Resident kilobytes of each mapping of the process, by its name ("[heap]", a library's path;
+// anonymous mappings as "[anonymous]").
+std::map<std::string, long> residentByMapping(pid_t pid) {
+  std::map<std::string, long> kilobytes;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::string name = "[anonymous]";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Rss:", 0) == 0) {
+      long rss = 0;
+      if (std::istringstream(line.substr(4)) >> rss) kilobytes[name] += rss;
+      continue;
+    }
+    // A mapping's first line: address range, permissions, offset, device, inode, and its name.
+    std::istringstream fields(line);
+    std::string range, permissions, offset, device, inode;
+    if (!(fields >> range >> permissions >> offset >> device >> inode) || range.find('-') == std::string::npos)
+      continue;
+    std::getline(fields >> std::ws, name);
+    if (name.empty()) name = "[anonymous]";
+  }
+  return kilobytes;
+}
+
+// The mappings that grew most between two readings: "[heap] +12040 kB, /usr/lib/libfoo.so +800 kB".
+std::string grownMappings(const std::map<std::string, long>& from, const std::map<std::string, long>& to) {
+  std::vector<std::pair<long, std::string>> grown;
+  for (const auto& [name, kilobytes] : to) {
+    const auto before = from.find(name);
+    const long growth = kilobytes - (before == from.end() ? 0 : before->second);
+    if (growth > 0) grown.emplace_back(growth, name);
+  }
+  std::sort(grown.rbegin(), grown.rend());
+  std::string out;
+  for (std::size_t i = 0; i < grown.size() && i < 8; ++i)
+    out += (i > 0 ? ", " : "") + grown[i].second + " +" + std::to_string(grown[i].first) + " kB";
+  return out;
+}
+
 // Bytes a stored line between two readings, for each part.
 using PerLine = std::array<double, kPartCount>;
 
@@ -111,9 +152,10 @@ std::string parts(const PerLine& bytes) {
 }
 
 struct Round {
-  PerLine filled;    // from before the first line to the full scroll-back
-  PerLine refilled;  // from before the first line to the scroll-back filled again
-  PerLine refill;    // what filling it again added
+  PerLine filled;     // from before the first line to the full scroll-back
+  PerLine refilled;   // from before the first line to the scroll-back filled again
+  PerLine refill;     // what filling it again added
+  std::string grown;  // the mappings that grew most from before the first line to the refill
 };
 
 std::optional<Round> runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, bool plain, int lines,
@@ -143,9 +185,15 @@ std::optional<Round> runProgram(kestrane::e2e::XWindows& x, const std::string& p
               fill(random, plain, 1000, "Bench Ready"));
   std::optional<Round> round;
   std::optional<Resident> ready, filled, refilled;
-  if (!shows("Bench Ready") || !(ready = residentOf(program.pid()))) {
+  std::map<std::string, long> readyMappings;
+  // The first reading waits until the program has settled (its splash gone, its window drawn):
+  // what that first paint loads (the skin's fonts and pictures, the drawing's shared memory) is
+  // not the lines'.
+  if (!shows("Bench Ready") || !kestrane::bench::waitUntilSettled(home, program.pid(), patience) ||
+      !(ready = residentOf(program.pid()))) {
     home.report("the program did not get ready");
   } else {
+    readyMappings = residentByMapping(program.pid());
     server.send(fill(random, plain, lines, "Filled"));
     if (!shows("Filled") || !(filled = residentOf(program.pid()))) {
       home.report("the program did not show the first fill");
@@ -154,8 +202,9 @@ std::optional<Round> runProgram(kestrane::e2e::XWindows& x, const std::string& p
       if (!shows("Refilled") || !(refilled = residentOf(program.pid())))
         home.report("the program did not show the second fill");
       else
-        round = Round{perLine(*ready, *filled, lines), perLine(*ready, *refilled, lines),
-                      perLine(*filled, *refilled, lines)};
+        round =
+            Round{perLine(*ready, *filled, lines), perLine(*ready, *refilled, lines),
+                  perLine(*filled, *refilled, lines), grownMappings(readyMappings, residentByMapping(program.pid()))};
     }
   }
   program.terminate();
@@ -199,6 +248,7 @@ int main() {
       }
       std::printf("round %d %-5s bytes a stored line: filled %s; refilled %s; the refill added %s\n", r, kind,
                   parts(round->filled).c_str(), parts(round->refilled).c_str(), parts(round->refill).c_str());
+      std::printf("        grown most: %s\n", round->grown.c_str());
       std::fflush(stdout);
       const std::string name = kind;
       figures[name + ", filled"].push_back(round->filled[0]);

@@ -251,5 +251,29 @@ TEST_F(DialogKeys, TheKeysTypedTheMomentADialogHasClosedReachTheCommandLine) {
   ASSERT_NO_FATAL_FAILURE(quit());
 }
 
+// The window manager gives the keyboard on only a moment after a dialog has gone, later on a loaded
+// machine: held still while Escape closes each dialog, the keys typed at once reach the command
+// line all the same.
+TEST_F(DialogKeys, TheKeysTypedBeforeTheWindowManagerCatchesUpReachTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(start("dialogkeys-held.scn"));
+  int round = 0;
+  for (const Dialog& d : kDialogs) {
+    if (d.way != Way::Keys) continue;
+    SCOPED_TRACE(d.window);
+    press(d.how);
+    ASSERT_TRUE(whenShown(d.window, d.object).has_value()) << d.how << " opened nothing\n" << windowsNow();
+    ASSERT_TRUE(keyboardIn(d.title, d.window)) << clientErrors();
+    {
+      const ChildProcess::Held held(desktop.manager());
+      press("Escape");
+      ASSERT_TRUE(goneNow(d.window)) << d.window << " stays open after Escape";
+      type("held" + std::to_string(++round) + "\n");
+    }
+    ASSERT_TRUE(keyboardIn("Dialog Keys Ready", "frame")) << windowsNow();
+  }
+  ASSERT_EQ(round, 5);
+  ASSERT_NO_FATAL_FAILURE(quit());
+}
+
 }  // namespace
 }  // namespace kestrane::e2e

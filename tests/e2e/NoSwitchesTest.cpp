@@ -31,5 +31,15 @@ TEST_F(NoSwitches, YesOpensThePortalsHomePageAndEnds) {
   EXPECT_EQ(waitForOpenedPages(), std::string(kPortal) + "\n");
 }
 
+// Where no display can be opened the program says so in one line and ends, with no message box
+// it could not show and no complaint of the toolkit's.
+TEST_F(NoSwitches, WithoutADisplayTheProgramSaysSoAndEnds) {
+  startClient({switchesFor(4000)}, {{"DISPLAY", ":987"}});
+  ASSERT_TRUE(client->started());
+  EXPECT_EQ(client->waitForExit(kPatience), 1);
+  EXPECT_EQ(clientErrors(), "kestrane: cannot open the display \":987\"\n");
+  client.reset();  // it has ended, with the status looked at above
+}
+
 }  // namespace
 }  // namespace kestrane::e2e

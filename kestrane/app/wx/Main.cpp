@@ -1,5 +1,8 @@
 // The program "kestrane": started by the game's web portal with /G game code, /H host, /P port and
 // /K login key.
+#include <X11/Xlib.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/app.h>
@@ -15,6 +18,19 @@ int main(int argc, char** argv) {
   // The client draws nothing through OpenGL: without this GTK loads and probes the GL drivers
   // (and with them a compiler) when it opens the display, a good part of the start-up's time.
   ::setenv("GDK_GL", "disable", 0);
+  // Without a display the toolkit cannot start, and its own complaint would go to a message box
+  // that cannot show either: say it plainly and end. (Opening the display through the toolkit here
+  // would let it set the locale, which the program leaves as it is.)
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    const char* name = std::getenv("DISPLAY");
+    if (name != nullptr)
+      std::fprintf(stderr, "kestrane: cannot open the display \"%s\"\n", name);
+    else
+      std::fprintf(stderr, "kestrane: cannot open the display (DISPLAY is not set)\n");
+    return EXIT_FAILURE;
+  }
+  XCloseDisplay(display);
   kestrane::setLibraryEnvironmentDefaults();
   wxApp::SetInstance(new kestrane::KestraneApp(kestrane::commandLineOf(argc, argv)));
   return wxEntry(argc, argv);

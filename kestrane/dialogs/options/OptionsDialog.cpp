@@ -116,6 +116,7 @@ void OptionsDialog::close() {
   // What the panel registered goes before the panel's objects do, so that no registration
   // outlives them (and the next opening registers afresh).
   for (SkinElement* element : std::exchange(panelElements_, {})) removeElement(element);
+  popupWindows().handKeyboardOver(window_, 0);
   popupWindows().forget(window_);
   window_ = 0;
   keySink_ = 0;

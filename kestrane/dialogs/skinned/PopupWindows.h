@@ -84,6 +84,9 @@ class PopupWindows {
   virtual void enableMainWindow(bool /*enabled*/) {}
   // Raises the main window and gives it the keyboard focus.
   virtual void activateMainWindow() {}
+  // Before a pop-up that has the keyboard hides: the display server gives the keyboard to `to` (a
+  // pop-up; 0 the main window) at once, so no key typed meanwhile falls between the two.
+  virtual void handKeyboardOver(skin::WindowId /*popup*/, skin::WindowId /*to*/) {}
   // A point of any window of the program (a skinned window too) on the screen.
   virtual skin::Point clientToScreen(skin::WindowId /*window*/, skin::Point point) const { return point; }
   // Where the pointer is on the screen.

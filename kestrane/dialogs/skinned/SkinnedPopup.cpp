@@ -75,11 +75,15 @@ void SkinnedPopup::close() {
 
 void SkinnedPopup::closeToMainWindow() {
   if (form_ == nullptr) return;
-  close();
   // A pop-up opened over a modal one (the help of the export dialog) gives the keyboard back to
   // that one: the main window behind takes none.
-  if (!openModalPopups().empty()) {
-    popupWindows().focus(openModalPopups().back()->window());
+  const SkinnedPopup* under = nullptr;
+  for (const SkinnedPopup* open : openModalPopups())
+    if (open != this) under = open;
+  popupWindows().handKeyboardOver(window_, under != nullptr ? under->window() : 0);
+  close();
+  if (under != nullptr) {
+    popupWindows().focus(under->window());
     return;
   }
   // A main window disabled under a modal pop-up keeps no control with the keyboard, and the keys

@@ -7,6 +7,7 @@
 #include "kestrane/core/ui/ParseColor.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "kestrane/link/text/LinkData.h"
+#include "kestrane/link/text/PackedMarkup.h"
 
 namespace kestrane {
 namespace {
@@ -169,6 +170,20 @@ const std::string& internedName(std::uint16_t index) {
 
 namespace {
 
+// Where a paragraph's markup is packed before it is placed in its record, kept between lines.
+struct PackScratch {
+  char* room(std::size_t size) {
+    if (size > capacity) {
+      capacity = std::max(size, 2 * capacity);
+      bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    }
+    return bytes.get();
+  }
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+};
+constinit PackScratch packScratch;
+
 std::uint8_t kindBits(Paragraph::Kind kind) { return static_cast<std::uint8_t>(kind); }
 
 // A length before a part of a paragraph's record (unaligned: the record is packed).
@@ -188,51 +203,77 @@ std::string_view recordPart(const char*& at) {
 
 }  // namespace
 
-Paragraph::Paragraph(TextStore& store) : kind_(kindBits(Kind::Output)) { keep(store, {}, {}, {}); }
+Paragraph::Paragraph(TextStore& store) : kind_(kindBits(Kind::Output)) { keep(store, {}, {}, {}, kNoColor); }
 
 Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup) {
-  readElement(element);
-  readText(store, markup, element.startTag());
+  const ColorRef background = readElement(element);
+  readText(store, markup, element.startTag(), background);
 }
 
 Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_view markup, std::string_view text,
                      std::int64_t time, std::string_view style)
-    : time_(time) {
-  readElement(element);
+    : time_(timeBits(time)) {
+  const ColorRef background = readElement(element);
   if (!style.empty()) style_ = internName(style);
-  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), element.startTag());
+  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), element.startTag(), background);
 }
 
 Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view text, std::int64_t time,
                      std::string_view style)
-    : time_(time) {
+    : time_(timeBits(time)) {
   if (!style.empty()) style_ = internName(style);
   // Markup given as its own text (the same characters) holds no markup.
   const bool isItsText = markup.data() == text.data() && markup.size() == text.size();
-  keep(store, text, !isItsText && holdsMarkup(markup) ? markup : std::string_view(), {});
+  keep(store, text, !isItsText && holdsMarkup(markup) ? markup : std::string_view(), {}, kNoColor);
 }
 
-void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag) {
+void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
+                     ColorRef background) {
   if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
-  std::size_t size = text.size();
-  if (!markup.empty()) size += sizeof(std::uint32_t) + markup.size();
+  dropFound();
+  // Markup is kept packed against the text, unless its text is not this text.
+  bool isPacked = false;
+  if (!markup.empty()) {
+    char* room = packScratch.room(packedMarkupBound(markup.size()));
+    if (const auto packed = packMarkup(markup, text, room)) {
+      isPacked = true;
+      markup = {room, *packed};
+    }
+  }
+  std::size_t size = sizeof(std::uint32_t) + text.size();
+  if (!markup.empty()) size += sizeof(Found*) + sizeof(std::uint32_t) + markup.size();
+  if (background != kNoColor) size += sizeof background;
   if (!startTag.empty()) size += sizeof(std::uint32_t) + startTag.size();
   // The parts may lie in the record they replace: it goes only once the new one is written.
   char* record = store.place(size);
   char* at = record;
+  putRecordLength(at, text.size());
   if (!text.empty()) std::memcpy(at, text.data(), text.size());
   at += text.size();
-  for (const std::string_view part : {markup, startTag}) {
-    if (part.empty()) continue;
-    putRecordLength(at, part.size());
-    std::memcpy(at, part.data(), part.size());
-    at += part.size();
+  if (!markup.empty()) {
+    constexpr Found* kNone = nullptr;
+    std::memcpy(at, &kNone, sizeof kNone);
+    at += sizeof kNone;
+  }
+  if (background != kNoColor) {
+    std::memcpy(at, &background, sizeof background);
+    at += sizeof background;
+  }
+  if (!markup.empty()) {
+    putRecordLength(at, markup.size());
+    std::memcpy(at, markup.data(), markup.size());
+    at += markup.size();
+  }
+  if (!startTag.empty()) {
+    putRecordLength(at, startTag.size());
+    std::memcpy(at, startTag.data(), startTag.size());
   }
   if (record_ != nullptr) TextStore::release(record_);
   record_ = record;
-  textSize_ = static_cast<std::uint32_t>(text.size());
   hasMarkup_ = !markup.empty();
+  packedMarkup_ = isPacked;
   hasStartTag_ = !startTag.empty();
+  hasBackground_ = background != kNoColor;
 }
 
 bool Paragraph::isStyleTag(std::string_view startTag) const {
@@ -244,35 +285,60 @@ bool Paragraph::isStyleTag(std::string_view startTag) const {
          startTag.substr(kStyled.size(), value.size()) == value && startTag.ends_with("\">");
 }
 
-std::string_view Paragraph::storedMarkup() const {
-  if (!hasMarkup_) return {};
-  const char* at = record_ + textSize_;
-  return recordPart(at);
+void Paragraph::setFound(std::unique_ptr<Found> found) {
+  if (!hasMarkup_) return;
+  delete this->found();
+  Found* kept = found.release();
+  std::memcpy(record_ + sizeof(std::uint32_t) + textSize(), &kept, sizeof kept);
+}
+
+ColorRef Paragraph::background() const {
+  if (!hasBackground_) return kNoColor;
+  ColorRef color = kNoColor;
+  std::memcpy(&color, afterText() + (hasMarkup_ ? sizeof(Found*) : 0), sizeof color);
+  return color;
+}
+
+void Paragraph::appendMarkup(std::string& out) const {
+  if (!hasMarkup_) {
+    out += text();
+    return;
+  }
+  const char* at = afterText() + sizeof(Found*) + (hasBackground_ ? sizeof(ColorRef) : 0);
+  const std::string_view stored = recordPart(at);
+  if (packedMarkup_)
+    unpackMarkup(stored, text(), out);
+  else
+    out += stored;
 }
 
 std::string_view Paragraph::storedStartTag() const {
   if (!hasStartTag_) return {};
-  const char* at = record_ + textSize_;
+  const char* at = afterText() + (hasMarkup_ ? sizeof(Found*) : 0) + (hasBackground_ ? sizeof(ColorRef) : 0);
   if (hasMarkup_) recordPart(at);
   return recordPart(at);
 }
 
 void Paragraph::extendBareText(std::string_view more, std::int64_t time, std::string_view style) {
   TextStore& store = TextStore::of(record_);
-  if (store.grow(record_, textSize_, textSize_ + more.size())) {
-    if (!more.empty()) std::memcpy(const_cast<char*>(record_) + textSize_, more.data(), more.size());
-    textSize_ += static_cast<std::uint32_t>(more.size());
+  const std::uint32_t size = textSize();
+  const std::size_t whole = sizeof size + size;
+  if (!hasMarkup_ && !hasStartTag_ && !hasBackground_ && store.grow(record_, whole, whole + more.size())) {
+    if (!more.empty()) std::memcpy(record_ + whole, more.data(), more.size());
+    char* at = record_;
+    putRecordLength(at, size + more.size());
   } else {
     std::string text(this->text());
     text += more;
-    keep(store, text, {}, {});
+    keep(store, text, {}, {}, background());
   }
-  time_ = time;
+  time_ = timeBits(time);
   style_ = style.empty() ? 0 : internName(style);
   onlyComponents_ = false;
 }
 
-void Paragraph::readElement(const TeskDomNode& element) {
+ColorRef Paragraph::readElement(const TeskDomNode& element) {
+  ColorRef background = kNoColor;
   const std::string& tag = element.startTag();
   if (tag != "<p>") {
     const std::string name = element.getName();
@@ -284,7 +350,7 @@ void Paragraph::readElement(const TeskDomNode& element) {
     // Attributes are read only where the start tag has any.
     if (tag.find(' ') != std::string::npos) {
       if (auto style = element.queryAttribute("style")) style_ = internName(*style);
-      if (auto color = element.queryAttribute("bgcolor")) background_ = parseColor(*color, "", false);
+      if (auto color = element.queryAttribute("bgcolor")) background = parseColor(*color, "", false);
       if (kind == Kind::Output) mono_ = element.getAttribute("class") == "mono";
     }
   }
@@ -297,29 +363,35 @@ void Paragraph::readElement(const TeskDomNode& element) {
       }
     }
   }
+  return background;
 }
 
 Paragraph::~Paragraph() {
   setLinkOwner(nullptr, nullptr);
+  dropFound();
   TextStore::release(record_);
 }
 
-void Paragraph::readText(TextStore& store, std::string_view markup, std::string_view startTag) {
-  found_.reset();
+void Paragraph::readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background) {
+  dropFound();
   spansReady_ = false;
   if (!holdsMarkup(markup)) {
-    keep(store, markup, {}, startTag);
+    keep(store, markup, {}, startTag, background);
     return;
   }
-  keep(store, textOfMarkup(markup), markup, startTag);
+  keep(store, textOfMarkup(markup), markup, startTag, background);
 }
 
 void Paragraph::setMarkup(std::string_view markup) {
   setLinkOwner(nullptr, nullptr);
-  readText(TextStore::of(record_), markup, storedStartTag());
+  readText(TextStore::of(record_), markup, storedStartTag(), background());
 }
 
-std::string Paragraph::markup() const { return std::string(hasMarkup_ ? storedMarkup() : text()); }
+std::string Paragraph::markup() const {
+  std::string out;
+  appendMarkup(out);
+  return out;
+}
 
 std::string Paragraph::name() const {
   switch (kind()) {
@@ -345,7 +417,7 @@ std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
   const std::string name = TeskDomNode::unescape(std::string_view(tag).substr(1, nameEnd > 1 ? nameEnd - 1 : 0));
   auto root = TeskDomNode::createElement("root");
   std::string whole = tag;
-  whole += hasMarkup_ ? storedMarkup() : text();
+  appendMarkup(whole);
   whole += "</";
   whole += name;
   whole += '>';
@@ -354,7 +426,7 @@ std::unique_ptr<TeskDomNode> Paragraph::toElement() const {
     element = TeskDomNode::detach(root->firstChild());
   } else {
     element = TeskDomNode::createElement(name.empty() ? "p" : name);
-    if (textSize_ != 0) element->appendChild(TeskDomNode::createText(std::string(text())));
+    if (textSize() != 0) element->appendChild(TeskDomNode::createText(std::string(text())));
   }
   if (style_ != 0 && !element->queryAttribute("style")) element->setAttribute("style", internedName(style_));
   return element;
@@ -367,23 +439,26 @@ void Paragraph::setStyle(std::string_view style) { style_ = internName(style); }
 void Paragraph::findSpans() {
   if (!hasMarkup_ || spansReady_) return;
   spansReady_ = true;
-  found_.reset();
+  dropFound();
   auto root = TeskDomNode::createElement("root");
-  root->parse(storedMarkup());
+  root->parse(markup());
   auto found = std::make_unique<Found>();
   SpanFinder(found->spans, found->links).walk(*root);
-  if (!found->spans.empty() || !found->links.empty()) found_ = std::move(found);
+  if (!found->spans.empty() || !found->links.empty()) setFound(std::move(found));
 }
 
-const std::vector<TextSpan>& Paragraph::spans() const { return found_ != nullptr ? found_->spans : noSpans(); }
+const std::vector<TextSpan>& Paragraph::spans() const {
+  const Found* found = this->found();
+  return found != nullptr ? found->spans : noSpans();
+}
 
 const std::vector<std::shared_ptr<LinkData>>& Paragraph::links() const {
-  return found_ != nullptr ? found_->links : noLinks();
+  const Found* found = this->found();
+  return found != nullptr ? found->links : noLinks();
 }
 
-void Paragraph::setLinkOwner(void* owner, void (*repaint)(void*)) {
-  if (found_ == nullptr) return;
-  for (const auto& link : found_->links) link->setOwner(owner, repaint);
+void Paragraph::setOwnerOfLinks(const Found& found, void* owner, void (*repaint)(void*)) {
+  for (const auto& link : found.links) link->setOwner(owner, repaint);
 }
 
 }  // namespace kestrane

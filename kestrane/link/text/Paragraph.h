@@ -4,7 +4,9 @@
 // its characters (in the window's TextStore) and a few words; trees of nodes are made again only
 // when something asks for them (the open line taken back for extension, a component's content
 // replaced, a paint that needs the colours and links).
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +59,7 @@ class Paragraph {
   // Puts new content in place (a component replaced); the spans are found again when needed.
   void setMarkup(std::string_view markup);
 
-  std::string_view text() const { return {record_, textSize_}; }
+  std::string_view text() const { return {record_ + sizeof(std::uint32_t), textSize()}; }
   Kind kind() const { return static_cast<Kind>(kind_); }
   bool isOutput() const { return kind() == Kind::Output; }
   // An "output" element of class "mono": column mode from here on.
@@ -71,18 +73,18 @@ class Paragraph {
   // Text added to a bare paragraph, with the time and style of the line it now is.
   void extendBareText(std::string_view more, std::int64_t time, std::string_view style);
 
+  // Epoch seconds, kept in 32 bits (up to 2106; earlier than 1970 is 1970).
   std::int64_t time() const { return time_; }
-  void setTime(std::int64_t epochSeconds) { time_ = epochSeconds; }
+  void setTime(std::int64_t epochSeconds) { time_ = timeBits(epochSeconds); }
   // The paragraph's "style" preset, or empty.
   const std::string& style() const;
   void setStyle(std::string_view style);
-  ColorRef background() const { return background_; }
+  ColorRef background() const;
 
-  // Its place in the window: the serial orders paragraphs; its lines are firstLine and on
-  // (lineCount of them, below; the fields lie where they pack without gaps, as the scroll-back
-  // holds a hundred thousand of them).
+  // Its place in the window: the serial orders paragraphs; its lines are the window's from the
+  // sequence number whose low 32 bits are firstLineBits (TextView::firstLineOf gives the whole),
+  // lineCount of them (below). The record is 32 bytes, as the scroll-back holds a hundred thousand.
   std::uint64_t serial = 0;
-  std::uint64_t firstLine = 0;
 
   // Colours and links of the content: findSpans makes them once (the links are kept with the
   // paragraph), until new content comes.
@@ -91,7 +93,9 @@ class Paragraph {
   const std::vector<TextSpan>& spans() const;
   const std::vector<std::shared_ptr<LinkData>>& links() const;
   // The links repaint their owner when their look changes; null forgets it.
-  void setLinkOwner(void* owner, void (*repaint)(void*));
+  void setLinkOwner(void* owner, void (*repaint)(void*)) {
+    if (const Found* found = this->found()) setOwnerOfLinks(*found, owner, repaint);
+  }
 
   // Its text took no line: the window is too narrow for any.
   bool squeezed() const { return squeezed_; }
@@ -108,27 +112,52 @@ class Paragraph {
     std::vector<TextSpan> spans;
     std::vector<std::shared_ptr<LinkData>> links;
   };
-  void readElement(const TeskDomNode& element);
-  void readText(TextStore& store, std::string_view markup, std::string_view startTag);
-  // The record: the text, then (each where its flag is set) the markup and the start tag, each
-  // behind its length. A plain "p" whose only attribute is its style keeps that style and no start
-  // tag (isStyleTag): a line taken back as its element and stored again is the paragraph it was,
-  // as one extended in place is.
-  void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag);
+  static std::uint32_t timeBits(std::int64_t epochSeconds) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(epochSeconds, 0, 0xFFFFFFFF));
+  }
+  // The start tag's background colour, where it has one.
+  ColorRef readElement(const TeskDomNode& element);
+  void readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background);
+  // The record: the text behind its length; then, where the content is more than its text, room
+  // for what findSpans found; where the element has one, its background colour; then (each where
+  // its flag is set) the markup (packed against the text, where its text is the text) and the
+  // start tag, each behind its length. A plain "p" whose only attribute is its style keeps that
+  // style and no start tag (isStyleTag): a line taken back as its element and stored again is the
+  // paragraph it was, as one extended in place is.
+  void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
+            ColorRef background);
   bool isStyleTag(std::string_view startTag) const;
-  std::string_view storedMarkup() const;
+  std::uint32_t textSize() const {
+    std::uint32_t n = 0;
+    std::memcpy(&n, record_, sizeof n);
+    return n;
+  }
+  // Where the parts after the text start.
+  const char* afterText() const { return record_ + sizeof(std::uint32_t) + textSize(); }
+  Found* found() const {
+    // Only findSpans makes one, and new content takes it away.
+    if (!hasMarkup_ || !spansReady_) return nullptr;
+    Found* found = nullptr;
+    std::memcpy(&found, afterText(), sizeof found);
+    return found;
+  }
+  static void setOwnerOfLinks(const Found& found, void* owner, void (*repaint)(void*));
+  void dropFound() {
+    if (found() != nullptr) setFound(nullptr);
+  }
+  void setFound(std::unique_ptr<Found> found);
+  // The content as markup, added to out.
+  void appendMarkup(std::string& out) const;
   std::string_view storedStartTag() const;
 
-  const char* record_ = nullptr;
-  std::unique_ptr<Found> found_;
-  std::int64_t time_ = 0;
-  std::uint32_t textSize_ = 0;
+  char* record_ = nullptr;
+  std::uint32_t time_ = 0;
 
  public:
+  std::uint32_t firstLineBits = 0;
   std::uint32_t lineCount = 0;
 
  private:
-  ColorRef background_ = kNoColor;
   std::uint16_t style_ = 0;
   std::uint8_t kind_ : 2 = static_cast<std::uint8_t>(Kind::Plain);
   bool mono_ : 1 = false;
@@ -137,6 +166,8 @@ class Paragraph {
   bool hasMarkup_ : 1 = false;    // the content is more than its text
   bool hasStartTag_ : 1 = false;  // the element is not a plain "<p>"
   bool spansReady_ : 1 = false;
+  bool hasBackground_ : 1 = false;
+  bool packedMarkup_ : 1 = false;  // the markup is kept packed against the text
 };
 
 // The text of markup: the tags left out, the entities read.

@@ -106,10 +106,10 @@ void TextSelection::widen(TextView& view) {
     }
   } else if (clicks_ == 2) {
     // Paragraphs: from the first line's start to the last line's end.
-    if (const LayoutLine* line = view.lineBySequence(earlier_.line)) earlier_ = {line->paragraph->firstLine, 0};
+    if (const LayoutLine* line = view.lineBySequence(earlier_.line)) earlier_ = {view.firstLineOf(*line->paragraph), 0};
     if (const LayoutLine* line = view.lineBySequence(later_.line)) {
       const Paragraph& p = *line->paragraph;
-      const std::uint64_t last = p.firstLine + (p.lineCount > 0 ? p.lineCount - 1 : 0);
+      const std::uint64_t last = view.firstLineOf(p) + (p.lineCount > 0 ? p.lineCount - 1 : 0);
       const LayoutLine* end = view.lineBySequence(last);
       later_ = {last, end != nullptr ? static_cast<int>(end->length) : 0};
     }

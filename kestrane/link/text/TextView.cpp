@@ -131,7 +131,8 @@ bool TextView::detachOpenLines() {
     return false;
   // Its lines are the last ones of the document.
   const std::size_t count = lines_.size();
-  if (open->firstLine < firstLineSeq_ || open->firstLine - firstLineSeq_ + open->lineCount != count) return false;
+  const std::uint64_t first = firstLineOf(*open);
+  if (first < firstLineSeq_ || first - firstLineSeq_ + open->lineCount != count) return false;
   // The lines before its last hold the same text once more is added: only the last is laid out
   // again, so that a line continued piece by piece costs each piece, not the line so far. A time
   // stamp at the end of the text changes with the time: then all of it is laid out again.
@@ -195,8 +196,8 @@ std::optional<std::size_t> TextView::findLineAt(std::int64_t y) const {
   const std::int64_t height = documentHeight();
   std::int64_t guess = static_cast<std::int64_t>(n) * std::max<std::int64_t>(y, 0) / height;
   std::size_t i = static_cast<std::size_t>(std::clamp<std::int64_t>(guess, 0, static_cast<std::int64_t>(n) - 1));
-  while (i > 0 && lines_[i].top - offset_ > y) --i;
-  while (i + 1 < n && lines_[i].top + lines_[i].height - offset_ <= y) ++i;
+  while (i > 0 && yOf(lines_[i]) > y) --i;
+  while (i + 1 < n && yOf(lines_[i]) + lines_[i].height <= y) ++i;
   return i;
 }
 
@@ -223,7 +224,7 @@ std::string TextView::shownText() const {
   if (!first) return shown;
   std::string scratch;
   const std::int64_t end = static_cast<std::int64_t>(viewPosition_) + viewHeight_;
-  for (std::size_t i = *first; i < lines_.size() && lines_[i].top - offset_ < end; ++i) {
+  for (std::size_t i = *first; i < lines_.size() && yOf(lines_[i]) < end; ++i) {
     if (i > *first) shown += '\n';
     shown += lineText(lines_[i], scratch);
   }
@@ -239,7 +240,7 @@ void TextView::removeLinesAfter(std::size_t keep) {
   // Taken from the back one by one: mostly a line or two go, where a ranged erase of a deque
   // costs more than the lines.
   for (std::size_t n = count - keep; n > 1; --n) lines_.pop_back();
-  bottom_ = lines_.back().top;
+  bottom_ = topOf(lines_.back());
   lines_.pop_back();
 }
 
@@ -292,7 +293,7 @@ int TextView::trimOldest(std::size_t limit, std::size_t lines, std::size_t parag
 void TextView::scrollTo(int position) {
   if (anchorLine_) {
     const LayoutLine* anchor = lineBySequence(*anchorLine_);
-    if (anchor != nullptr && position < anchor->top - offset_) {
+    if (anchor != nullptr && position < yOf(*anchor)) {
       // The older lines still carry their former layout: all of it is laid out again, and the
       // view comes back to the paragraph it was asked to show; asked for the end (as the snap
       // below takes it), it shows the end of the text laid out anew.
@@ -306,8 +307,8 @@ void TextView::scrollTo(int position) {
       if (toEnd) {
         position = endPosition();
       } else if (position != 0) {
-        if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(p->firstLine) != nullptr)
-          position = static_cast<int>(lineBySequence(p->firstLine)->top - offset_) - viewHeight_;
+        if (Paragraph* p = findParagraph(noted); p != nullptr && lineBySequence(firstLineOf(*p)) != nullptr)
+          position = static_cast<int>(yOf(*lineBySequence(firstLineOf(*p)))) - viewHeight_;
       }
     }
   }
@@ -373,8 +374,8 @@ void TextView::invalidateLines(std::uint64_t first, std::uint64_t last) {
     invalidateAll();
     return;
   }
-  const std::int64_t top = a->top - offset_ - viewPosition_;
-  const std::int64_t bottom = b->top + b->height - offset_ - viewPosition_;
+  const std::int64_t top = yOf(*a) - viewPosition_;
+  const std::int64_t bottom = yOf(*b) + b->height - viewPosition_;
   if (bottom <= 0 || top >= viewHeight_) return;
   host_.invalidate({0, static_cast<int>(std::max<std::int64_t>(top, 0)), layoutWidth_,
                     static_cast<int>(std::min<std::int64_t>(bottom, viewHeight_))});

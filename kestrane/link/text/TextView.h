@@ -31,15 +31,18 @@ namespace kestrane {
 
 class TextCanvas;
 
-// One laid-out line: a part of its paragraph's text (the time stamp included).
+// One laid-out line: a part of its paragraph's text (the time stamp included). A full scroll-back
+// holds a hundred thousand of them, so the fields are as narrow as what they hold allows.
 struct LayoutLine {
-  std::int64_t top = 0;
   Paragraph* paragraph = nullptr;
   std::uint32_t offset = 0;  // of the first character in the paragraph's layout text
   std::uint32_t length = 0;
-  std::int32_t left = 0;
-  std::uint16_t height = 0;
-  bool columnFont = false;
+  // The low 32 bits of its top: a stored line lies less than 2^32 pixels below the document's
+  // offset, which gives the rest (TextView::topOf, TextView::yOf).
+  std::uint32_t topBits = 0;
+  std::int16_t left = 0;
+  std::uint16_t height : 15 = 0;
+  std::uint16_t columnFont : 1 = 0;
 };
 
 // A window placed between the lines (a picture), from the top of the paragraph that owns it (a
@@ -145,8 +148,20 @@ class TextView {
   std::size_t lineCount() const { return lines_.size(); }
   const LayoutLine& line(std::size_t index) const { return lines_[index]; }
   std::uint64_t firstLineSequence() const { return firstLineSeq_; }
+  // The sequence number of a paragraph's first line (where it would be, with none): the paragraph
+  // keeps its low 32 bits, as its lines lie within 2^31 of the first stored line.
+  std::uint64_t firstLineOf(const Paragraph& paragraph) const {
+    const auto distance =
+        static_cast<std::int32_t>(paragraph.firstLineBits - static_cast<std::uint32_t>(firstLineSeq_));
+    return firstLineSeq_ + static_cast<std::uint64_t>(static_cast<std::int64_t>(distance));
+  }
   const LayoutLine* lineBySequence(std::uint64_t sequence) const;
   std::int64_t offset() const { return offset_; }
+  // A line's top in the document, and the same from the offset.
+  std::int64_t topOf(const LayoutLine& line) const { return offset_ + yOf(line); }
+  std::int64_t yOf(const LayoutLine& line) const {
+    return static_cast<std::uint32_t>(line.topBits - static_cast<std::uint32_t>(offset_));
+  }
   std::int64_t bottom() const { return bottom_; }
   int documentHeight() const { return static_cast<int>(std::clamp<std::int64_t>(bottom_ - offset_, 1, 1 << 30)); }
   int viewPosition() const { return viewPosition_; }

@@ -11,8 +11,9 @@ namespace kestrane {
 
 void TextView::appendLine(Paragraph& paragraph, std::size_t from, std::size_t length, int left, int height) {
   // The paragraph's first line is where layoutLines found the end of the lines when it began.
-  lines_.push_back({bottom_, &paragraph, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length), left,
-                    static_cast<std::uint16_t>(std::clamp(height, 1, 0xFFFF)), columnMode_});
+  lines_.push_back({&paragraph, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length),
+                    static_cast<std::uint32_t>(bottom_), static_cast<std::int16_t>(std::clamp(left, -0x8000, 0x7FFF)),
+                    static_cast<std::uint16_t>(std::clamp(height, 1, 0x7FFF)), columnMode_});
   bottom_ += height;
   ++paragraph.lineCount;
 }
@@ -39,7 +40,7 @@ void TextView::layoutParagraph(Paragraph& paragraph, const EmbeddedWindow* obsta
 void TextView::layoutLines(Paragraph& paragraph, const EmbeddedWindow* obstacle, std::size_t from) {
   if (from == 0) {
     paragraph.lineCount = 0;
-    paragraph.firstLine = firstLineSeq_ + lines_.size();
+    paragraph.firstLineBits = static_cast<std::uint32_t>(firstLineSeq_ + lines_.size());
   }
   if (paragraph.isOutput()) {
     columnMode_ = paragraph.mono();
@@ -156,16 +157,16 @@ void TextView::relayoutKeepingView() {
   // The lines from one view height above the view on are laid out again.
   auto above = findLineAt(static_cast<std::int64_t>(viewPosition_) - viewHeight_);
   const Paragraph* from = above ? lines_[*above].paragraph : nullptr;
-  const LayoutLine* first = from != nullptr ? lineBySequence(from->firstLine) : nullptr;
-  if (first == nullptr || from->firstLine == firstLineSeq_) {
+  const LayoutLine* first = from != nullptr ? lineBySequence(firstLineOf(*from)) : nullptr;
+  if (first == nullptr || firstLineOf(*from) == firstLineSeq_) {
     relayoutAll(atEnd);
     return;
   }
-  const std::size_t keep = static_cast<std::size_t>(from->firstLine - firstLineSeq_);
+  const std::size_t keep = static_cast<std::size_t>(firstLineOf(*from) - firstLineSeq_);
   const LayoutLine anchor = lines_[keep - 1];
   removeLinesAfter(keep);
   anchorLine_ = firstLineSeq_ + keep - 1;
-  columnMode_ = anchor.columnFont;
+  columnMode_ = anchor.columnFont != 0;
   std::size_t index = static_cast<std::size_t>(anchor.paragraph->serial - paragraphs_.front().serial) + 1;
   if (anchor.paragraph == firstOutput_.get()) index = 0;
   layoutFrom(index);
@@ -173,7 +174,7 @@ void TextView::relayoutKeepingView() {
   const LayoutLine* target = nullptr;
   if (!atEnd && notedParagraph != nullptr) {
     for (std::uint32_t i = 0; i < notedParagraph->lineCount; ++i) {
-      const LayoutLine* l = lineBySequence(notedParagraph->firstLine + i);
+      const LayoutLine* l = lineBySequence(firstLineOf(*notedParagraph) + i);
       if (l != nullptr && l->offset >= notedOffset) {
         target = l;
         break;
@@ -181,7 +182,7 @@ void TextView::relayoutKeepingView() {
     }
   }
   if (target != nullptr)
-    viewPosition_ = static_cast<int>(target->top + target->height - offset_) - viewHeight_;
+    viewPosition_ = static_cast<int>(yOf(*target) + target->height) - viewHeight_;
   else
     viewPosition_ = std::max(endPosition(), 0);
   viewPosition_ = std::clamp(viewPosition_, 0, std::max(endPosition(), 0));

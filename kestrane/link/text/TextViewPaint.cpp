@@ -69,7 +69,7 @@ void TextView::paint(TextCanvas& canvas, EdgeRect area, LinePaintStyle style) {
     std::string scratch;
     for (std::size_t i = *first; i < lines_.size(); ++i) {
       const LayoutLine& line = lines_[i];
-      const int top = static_cast<int>(line.top - offset_ - viewPosition_);
+      const int top = static_cast<int>(yOf(line) - viewPosition_);
       if (top >= area.bottom) break;
       const int bottom = top + line.height;
       if (bottom <= area.top) continue;
@@ -121,16 +121,16 @@ int TextView::wholeLinesFrom() const {
   const auto first = findLineAt(static_cast<std::int64_t>(viewPosition_));
   if (!first) return 0;
   const LayoutLine& line = lines_[*first];
-  const int top = static_cast<int>(line.top - offset_ - viewPosition_);
+  const int top = static_cast<int>(yOf(line) - viewPosition_);
   return top < 0 ? top + line.height : 0;
 }
 
 std::optional<TextPosition> TextView::hitTest(int x, std::int64_t y) {
   if (lines_.empty()) return std::nullopt;
   std::size_t index;
-  if (y < lines_.front().top - offset_) {
+  if (y < yOf(lines_.front())) {
     index = 0;
-  } else if (y >= lines_.back().top - offset_) {
+  } else if (y >= yOf(lines_.back())) {
     index = lines_.size() - 1;
   } else {
     index = *findLineAt(y);
@@ -139,9 +139,9 @@ std::optional<TextPosition> TextView::hitTest(int x, std::int64_t y) {
   TextPosition position{firstLineSeq_ + index, 0};
   std::string scratch;
   const std::string_view text = lineText(line, scratch);
-  if (y < line.top - offset_) {
+  if (y < yOf(line)) {
     position.index = 0;
-  } else if (y >= line.top + line.height - offset_) {
+  } else if (y >= yOf(line) + line.height) {
     position.index = static_cast<int>(text.size());
   } else {
     position.index = hitTestRun(text, line.left, line.columnFont ? column_ : regular_, x);
@@ -160,7 +160,7 @@ std::shared_ptr<LinkData> TextView::linkAt(int x, int y) {
   auto at = findLineAt(docY);
   if (!at) return nullptr;
   const LayoutLine& line = lines_[*at];
-  if (docY < line.top - offset_ || docY >= line.top + line.height - offset_) return nullptr;
+  if (docY < yOf(line) || docY >= yOf(line) + line.height) return nullptr;
   Paragraph& p = *line.paragraph;
   if (!p.hasElements()) return nullptr;
   if (!p.spansReady()) {

@@ -110,4 +110,14 @@ void ChildProcess::terminate() {
   if (running()) ::kill(pid_, SIGTERM);
 }
 
+ChildProcess::Held::Held(ChildProcess* process) {
+  if (process == nullptr || !process->running()) return;
+  pid_ = process->pid();
+  kill(pid_, SIGSTOP);
+}
+
+ChildProcess::Held::~Held() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 }  // namespace kestrane::e2e

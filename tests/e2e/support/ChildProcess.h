@@ -37,6 +37,19 @@ class ChildProcess {
   // Asks the child to end (SIGTERM).
   void terminate();
 
+  // Holds a running child still (SIGSTOP), as a loaded machine may for a moment, until it goes;
+  // nothing for none or a child that has ended.
+  class Held {
+   public:
+    explicit Held(ChildProcess* process);
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    pid_t pid_ = -1;
+  };
+
  private:
   pid_t pid_ = -1;
   int status_ = -1;

@@ -57,10 +57,12 @@ Desktop::~Desktop() {
 bool Desktop::startServer(const std::string& folder) {
   ChildProcess::Options options;
   // Without auto-repeat ("-r"): a key whose release the loaded machine delays past the repeat
-  // delay would type its character again.
+  // delay would type its character again. Without GLX: the program draws nothing through OpenGL,
+  // and loading the software GL driver was a good part of each desktop's start.
   options.arguments = {
-      "-displayfd", "1",   "-screen",  "0", std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x24",
-      "-nolisten",  "tcp", "-noreset", "-r"};
+      "-displayfd", "1",   "-screen",  "0",  std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x24",
+      "-nolisten",  "tcp", "-noreset", "-r", "-extension",
+      "GLX"};
   options.errorFile = folder + "/xvfb.err";
   server_ = std::make_unique<ChildProcess>("/usr/bin/Xvfb", options);
   const auto number = server_->readLine(kStartPatience);

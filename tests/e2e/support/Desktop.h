@@ -33,6 +33,10 @@ class Desktop {
   const std::string& display() const { return display_; }
   ScreenSize size() const { return size_; }
 
+  // The window manager, to hold still (ChildProcess::Held) as a loaded machine may for a moment:
+  // the display server goes on alone, and nothing the manager would do for a program is done.
+  ChildProcess* manager() { return manager_.get(); }
+
  private:
   bool startServer(const std::string& folder);
   bool startManager(const std::string& folder);

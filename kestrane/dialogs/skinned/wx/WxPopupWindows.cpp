@@ -16,6 +16,7 @@
 #include "kestrane/core/ui/wx/WxConversions.h"
 #include "kestrane/core/ui/wx/WxCursors.h"
 #include "kestrane/core/ui/wx/WxMainWindowPlacement.h"
+#include "kestrane/platform/wx/KeyboardHandover.h"
 #include "kestrane/platform/wx/WxKeys.h"
 #include "kestrane/platform/wx/WxText.h"
 
@@ -191,6 +192,10 @@ void WxPopupWindows::activateMainWindow() {
   // line. Focus put on the bare frame here would take that place, and until something moved it
   // on, the keys typed after the dialog closed went nowhere.
   if (wxWindow* owner = programMainWindow()) owner->Raise();
+}
+
+void WxPopupWindows::handKeyboardOver(skin::WindowId popup, skin::WindowId to) {
+  platform::handKeyboardOver(live(popup), to == 0 ? programMainWindow() : live(to));
 }
 
 skin::Point WxPopupWindows::clientToScreen(skin::WindowId window, skin::Point point) const {

@@ -21,6 +21,7 @@ class WxPopupWindows : public PopupWindows {
   bool mainWindowPlacement(ScreenRect& mainWindow, ScreenRect& workArea) override;
   void enableMainWindow(bool enabled) override;
   void activateMainWindow() override;
+  void handKeyboardOver(skin::WindowId popup, skin::WindowId to) override;
   skin::Point clientToScreen(skin::WindowId window, skin::Point point) const override;
   skin::Point cursorPosition() const override;
   void warpPointer(skin::WindowId popup, skin::Point screen) override;

@@ -120,8 +120,8 @@ TEST_F(StreamDeliveryTest, AnOpenLineContinuedPieceByPieceIsLaidOutAsTheWholeLin
     for (std::size_t i = 0; i < atOnce->view().lineCount(); ++i) {
       const LayoutLine& a = byPieces->view().line(i);
       const LayoutLine& b = atOnce->view().line(i);
-      EXPECT_EQ(std::tie(a.top, a.offset, a.length, a.left, a.height),
-                std::tie(b.top, b.offset, b.length, b.left, b.height))
+      EXPECT_EQ(std::make_tuple(byPieces->view().topOf(a), a.offset, a.length, a.left, int{a.height}),
+                std::make_tuple(atOnce->view().topOf(b), b.offset, b.length, b.left, int{b.height}))
           << i;
     }
     EXPECT_EQ(byPieces->view().lastParagraph()->style(), "roomName");

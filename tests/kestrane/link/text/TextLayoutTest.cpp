@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "kestrane/link/text/LinkData.h"
 #include "kestrane/link/text/TextMeasurer.h"
 #include "support/kestrane/link/text/RecordingCanvas.h"
 #include "tests/kestrane/link/text/TextViewFixture.h"
@@ -44,7 +45,7 @@ TEST_F(TextLayoutTest, LinesStackDownTheDocumentAndAreFoundByTheirY) {
   ASSERT_EQ(view.lineCount(), 4u);
   EXPECT_EQ(view.documentHeight(), 4 * kLine);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(view.line(i).top, static_cast<std::int64_t>(i) * kLine);
+    EXPECT_EQ(view.topOf(view.line(i)), static_cast<std::int64_t>(i) * kLine);
     EXPECT_EQ(view.findLineAt(static_cast<std::int64_t>(i) * kLine), i);
     EXPECT_EQ(view.findLineAt(static_cast<std::int64_t>(i) * kLine + kLine - 1), i);
   }
@@ -122,12 +123,13 @@ TEST_F(TextLayoutTest, TrimmingDropsTheOldestParagraphsButNeverTheLastAndKeepsTh
   for (int i = 0; i < 8; ++i) addText("line " + std::to_string(i));
   view.setViewPosition(view.endPosition());
   const int before = view.viewPosition();
-  const std::int64_t lastTop = view.line(7).top;
+  const std::int64_t lastTop = view.topOf(view.line(7));
   EXPECT_EQ(view.trimScrollBack(5), 3 * kLine);
   EXPECT_EQ(view.lineCount(), 5u);
   EXPECT_EQ(host.going, (std::vector<std::string>{"line 0", "line 1", "line 2"}));
   EXPECT_EQ(view.viewPosition(), before - 3 * kLine);
-  EXPECT_EQ(view.line(4).top - view.offset() - view.viewPosition(), lastTop - view.viewPosition() - view.offset())
+  EXPECT_EQ(view.topOf(view.line(4)) - view.offset() - view.viewPosition(),
+            lastTop - view.viewPosition() - view.offset())
       << "on the screen nothing moved";
   EXPECT_EQ(view.paragraphAt(0)->text(), "line 3");
 
@@ -136,6 +138,35 @@ TEST_F(TextLayoutTest, TrimmingDropsTheOldestParagraphsButNeverTheLastAndKeepsTh
   addText("a long paragraph of several lines");
   EXPECT_EQ(view.trimScrollBack(1), 0);
   EXPECT_EQ(view.lineCount(), 4u);
+}
+
+// What a paint finds in a paragraph (its links) is kept with it and goes with it, and the
+// paragraphs that stay keep their markup and background.
+TEST_F(TextLayoutTest, WhatAPaintFoundGoesWithItsTrimmedParagraph) {
+  const std::string kept = "<a noun=\"lamp\">lamp</a> &amp; <b>oil</b>";
+  for (int i = 0; i < 4; ++i) add("<p bgcolor=\"#102030\"><a noun=\"n" + std::to_string(i) + "\">n</a> x</p>");
+  Paragraph& stays = add("<p bgcolor=\"#405060\">" + kept + "</p>");
+  RecordingCanvas canvas;
+  view.scrollTo(0);
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  view.scrollTo(view.endPosition());
+  view.paint(canvas, {0, 0, 80, view.viewHeight()}, LinePaintStyle{});
+  std::vector<std::weak_ptr<LinkData>> found;
+  for (std::size_t i = 0; i < view.paragraphCount(); ++i) {
+    ASSERT_EQ(view.paragraphAt(i)->links().size(), 1u) << i;
+    found.push_back(view.paragraphAt(i)->links()[0]);
+  }
+  const ColorRef background = stays.background();
+  EXPECT_NE(background, view.paragraphAt(0)->background());
+
+  view.trimScrollBack(1);
+  ASSERT_EQ(view.paragraphCount(), 1u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(found[i].expired()) << "the link of trimmed paragraph " << i;
+  EXPECT_FALSE(found[4].expired());
+  EXPECT_EQ(stays.markup(), kept);
+  EXPECT_EQ(stays.text(), "lamp & oil");
+  EXPECT_EQ(stays.background(), background);
+  EXPECT_EQ(stays.links().size(), 1u);
 }
 
 TEST_F(TextLayoutTest, AGoingParagraphIsToldWhileItAndItsLinesStandAndTakesTheAnchorSelectionAndDragAlong) {
@@ -284,7 +315,7 @@ TEST_F(TextLayoutTest, PicturesPushTheLinesBesideThemAndThePromptBelowThem) {
   add("<prompt>&gt;</prompt>");
   const LayoutLine& prompt = view.line(view.lineCount() - 1);
   EXPECT_EQ(prompt.left, 0);
-  EXPECT_EQ(prompt.top, 3 * kLine) << "the prompt starts below the picture";
+  EXPECT_EQ(view.topOf(prompt), 3 * kLine) << "the prompt starts below the picture";
 }
 
 // A frame's sizing border may reach over the view's left edge: a margin keeps every line clear of
@@ -311,7 +342,7 @@ TEST_F(TextLayoutTest, EveryRowOfAPaintIsFilledAlsoBesideAPictureTallerThanItsLi
   view.addEmbeddedWindow(pictured, 77, 40, 3 * kLine);
   addText("after");
   // The picture's one line, then two rows with no line beside the picture, then "after".
-  ASSERT_EQ(view.line(2).top, 4 * kLine);
+  ASSERT_EQ(view.topOf(view.line(2)), 4 * kLine);
   const LinePaintStyle style;
   const EdgeRect areas[] = {
       {0, 0, 80, 5 * kLine}, {0, kLine + 4, 80, 3 * kLine + 4}, {10, 2 * kLine + 2, 60, 3 * kLine}};
@@ -362,7 +393,7 @@ TEST_F(TextLayoutTest, APictureTakesItsParagraphsPlaceWhateverOrderThePicturesCo
     std::vector<std::int64_t> tops;
     std::vector<int> lefts;
     for (const LayoutLine& l : view.lines()) {
-      tops.push_back(l.top - view.offset());
+      tops.push_back(view.yOf(l));
       lefts.push_back(l.left);
     }
     EXPECT_EQ(tops, c.lineTops) << c.what;
@@ -405,7 +436,7 @@ TEST_F(TextLayoutTest, APicturesPlaceGoesWithItsParagraphOrItsWindow) {
     EXPECT_TRUE(view.embeddedWindows().empty()) << c.what;
     addText("after");
     const std::size_t n = view.lineCount();
-    EXPECT_EQ(view.line(n - 1).top, n == 1 ? view.offset() : view.line(n - 2).top + kLine) << c.what;
+    EXPECT_EQ(view.topOf(view.line(n - 1)), n == 1 ? view.offset() : view.topOf(view.line(n - 2)) + kLine) << c.what;
     EXPECT_EQ(view.line(n - 1).left, 0) << c.what;
   }
 }

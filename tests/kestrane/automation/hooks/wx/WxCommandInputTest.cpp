@@ -104,14 +104,14 @@ class WxCommandInputTest : public WxWindowsFixture {
     const std::string_view text = view.lineText(l, scratch);
     int x = l.left;
     for (int i = 0; i < character; ++i) x += story->view().regularFont().advance(static_cast<unsigned char>(text[i]));
-    const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
+    const int y = static_cast<int>(view.yOf(l) - view.viewPosition()) + l.height / 2;
     return textArea()->ClientToScreen(wxPoint(x + 2, y));
   }
   // The first visible line of the story.
   std::size_t firstVisibleLine() {
     const TextView& view = story->view();
     for (std::size_t i = 0; i < view.lineCount(); ++i) {
-      if (static_cast<std::int64_t>(view.line(i).top - view.offset()) >= view.viewPosition()) return i;
+      if (view.yOf(view.line(i)) >= view.viewPosition()) return i;
     }
     return 0;
   }

@@ -74,31 +74,31 @@ TEST_F(BrowserControlTest, TheFilterVetoesEveryNavigationItRefuses) {
   browser->setNavigationFilter(
       [](const std::string& url) { return url == "about:blank" || url.rfind("http://127.0.0.1:", 0) == 0; });
   frame->Show();
-  int loaded = 0;
-  browser->webView()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& event) {
-    ++loaded;
-    event.Skip();
-  });
-  auto settle = [&](int want) {
+  // Each refusal writes a line: the page's refresh is refused once it has shown, the redirect
+  // when it comes. The test waits for those lines, not for a time.
+  const std::string refusal = "refused to go to page: " + elsewhere;
+  const auto refusals = [&] {
+    std::size_t count = 0;
+    for (auto at = services.debug->text().find(refusal); at != std::string::npos;
+         at = services.debug->text().find(refusal, at + 1))
+      ++count;
+    return count;
+  };
+  const auto waitFor = [](const auto& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (loaded < want && std::chrono::steady_clock::now() < end) {
-      wxYield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // Time for a refresh or a redirect to be tried.
-    for (int i = 0; i < 100; ++i) {
+    while (!done() && std::chrono::steady_clock::now() < end) {
       wxYield();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   };
   ASSERT_TRUE(browser->navigate(server.url("/tip.html")));
-  settle(1);
+  waitFor([&] { return browser->webView()->GetCurrentTitle() == "Tip" && refusals() >= 1; });
   EXPECT_EQ(browser->webView()->GetCurrentTitle(), "Tip");
+  EXPECT_EQ(refusals(), 1u) << "the page's refresh was not refused\n" << services.debug->text();
   ASSERT_TRUE(browser->navigate(server.url("/bounce.html")));
-  settle(2);
+  waitFor([&] { return refusals() >= 2; });
+  EXPECT_EQ(refusals(), 2u) << "the redirect was not refused\n" << services.debug->text();
   EXPECT_EQ(server.requestsFor("/elsewhere.html"), 0u);
-  EXPECT_NE(services.debug->text().find("refused to go to page: " + elsewhere), std::string::npos)
-      << services.debug->text();
   // Asked for directly, it is refused as well.
   EXPECT_FALSE(browser->navigate(elsewhere));
 }

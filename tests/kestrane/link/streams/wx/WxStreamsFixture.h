@@ -64,7 +64,7 @@ class WxStreamsFixture : public WxWindowsFixture {
     const std::string_view text = view.lineText(l, scratch);
     int x = l.left;
     for (int i = 0; i < character; ++i) x += story->view().regularFont().advance(static_cast<unsigned char>(text[i]));
-    const int y = static_cast<int>(l.top - view.offset() - view.viewPosition()) + l.height / 2;
+    const int y = static_cast<int>(view.yOf(l) - view.viewPosition()) + l.height / 2;
     return textArea()->ClientToScreen(wxPoint(x + 2, y));
   }
   std::vector<std::string> sent() {

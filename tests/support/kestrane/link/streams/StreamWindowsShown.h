@@ -35,7 +35,7 @@ inline std::vector<std::string> streamWindowsShown() {
     }
     std::string scratch;
     for (const LayoutLine& l : view.lines()) {
-      seen.push_back(key + " line " + std::to_string(index[l.paragraph]) + "@" + std::to_string(l.top) + "+" +
+      seen.push_back(key + " line " + std::to_string(index[l.paragraph]) + "@" + std::to_string(view.topOf(l)) + "+" +
                      std::to_string(l.left) + "x" + std::to_string(l.height) + (l.columnFont ? " column " : " ") +
                      std::string(view.lineText(l, scratch)));
     }
