@@ -38,9 +38,8 @@ std::optional<std::size_t> packMarkup(std::string_view markup, std::string_view 
   const char* textAt = text.data();
   const char* const textEnd = textAt + text.size();
   char* const start = out;
-  // A run with entities is not the text it reads as: such markup is kept whole.
-  if (!markup.empty() && std::memchr(at, '&', markup.size()) != nullptr) return std::nullopt;
-  // The runs and tags are read as textOfMarkup reads them.
+  // The runs and tags are read as textOfMarkup reads them. A run with entities is not the text it
+  // reads as, which the comparison with the text finds: no pass over the markup for them first.
   while (at < end) {
     const char* lt = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
     if (lt == nullptr) lt = end;

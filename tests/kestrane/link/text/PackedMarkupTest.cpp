@@ -26,6 +26,7 @@ TEST(PackedMarkupTest, MarkupComesBackAsItWas) {
       "<unclosed",
       "<><x/>x<>",
       "a<>b<>c<>d<>ef<>g",
+      "<a href=\"x?y&amp;z\">in a tag</a> an entity",
   };
   for (const std::string& markup : cases) {
     const std::string text = textOfMarkup(markup);
@@ -42,15 +43,15 @@ TEST(PackedMarkupTest, MarkupComesBackAsItWas) {
   }
 }
 
-// Markup whose text is not the text given is refused, and so is markup with entities, whose
-// runs are not the text they read as.
+// Markup whose text is not the text given is refused, and so is markup with entities in its runs,
+// which are not the text they read as.
 TEST(PackedMarkupTest, OtherTextIsRefused) {
   const struct {
     const char* markup;
     const char* text;
   } cases[] = {
-      {"<b>bold</b>", "bolt"}, {"<b>bold</b>", "bold and more"}, {"<b>bold</b> more", "bold"},
-      {"a &amp; b", "a & b"},  {"a &amp; b", "a &amp; b"},
+      {"<b>bold</b>", "bolt"}, {"<b>bold</b>", "bold and more"}, {"<b>bold</b> more", "bold"}, {"a &amp; b", "a & b"},
+      {"<b>&lt;</b>", "<"},
   };
   for (const auto& c : cases) {
     std::vector<char> room(packedMarkupBound(std::string_view(c.markup).size()));
