@@ -605,6 +605,7 @@ int WxFrameWindows::FilterEvent(wxEvent& event) {
       PointerTarget target;
       placeInFrame(object, static_cast<wxMouseEvent&>(event).GetPosition(), target);
       gesture_.entered(target);
+      placeAgainWhenIdle(object);
     }
     return Event_Skip;
   }
@@ -663,6 +664,25 @@ void WxFrameWindows::placeInFrame(wxWindow* window, wxPoint at, PointerTarget& t
   // for every move.
   for (wxWindow* w = window; w != nullptr && idOf(w) != target.frame; w = w->GetParent()) at += w->GetPosition();
   target.inFrame = pointOf(at);
+}
+
+void WxFrameWindows::placeAgainWhenIdle(wxWindow* window) {
+  entered_ = window;
+  if (placeQueued_) return;
+  placeQueued_ = true;
+  main_->CallAfter([this, alive = std::weak_ptr<int>(token_)] {
+    if (alive.expired()) return;
+    placeQueued_ = false;
+    wxWindow* window = entered_;
+    if (window == nullptr || gesture_.running()) return;
+    // One question to the X server per crossing, in the frame's coordinates a press is sized by.
+    const wxPoint screen = wxGetMousePosition();
+    if (!window->GetScreenRect().Contains(screen)) return;
+    PointerTarget target;
+    placeInFrame(window, window->ScreenToClient(screen), target);
+    if (target.frame != 0) target.inFrame = screenToClient(target.frame, pointOf(screen));
+    gesture_.entered(target);
+  });
 }
 
 std::optional<GestureSide::Window> WxFrameWindows::window(WindowId window) const {
