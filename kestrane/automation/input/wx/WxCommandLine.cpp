@@ -149,12 +149,8 @@ class CommandLinePanel : public wxWindow, public CommandLineWindow, public TeskE
   bool hasFocus() const override { return HasFocus(); }
   void setFocus() override {
     // Focus asked for while the main window is still hidden would bring that window to the front
-    // once it shows, over the splash; its activation gives the line the focus then. Disabled under
-    // a modal dialog, it would come forward over the dialog the player types in (a request made
-    // as it was active a moment before, heard late on a loaded machine); the dialog's close gives
-    // the line the focus then.
-    if (const wxWindow* top = wxGetTopLevelParent(this); top != nullptr && (!top->IsShown() || !top->IsEnabled()))
-      return;
+    // once it shows, over the splash; its activation gives the line the focus then.
+    if (const wxWindow* top = wxGetTopLevelParent(this); top != nullptr && !top->IsShown()) return;
     SetFocus();
   }
   void createCaret(int height) override {
