@@ -304,6 +304,9 @@ TEST_F(PictureBombs, APaddedPictureAtSixtySizesIsNotKeptSixtyTimes) {
     type("next");
     press("Return");
   }
+  // The last "next" has reached the game before the program is told to end: a loaded machine may
+  // let the program hear of the end before the keys.
+  EXPECT_TRUE(x.waitForWindow("Pictures Seen", kPatience).has_value()) << serverErrors();
   EXPECT_EQ(clientErrors().find("refused"), std::string::npos) << clientErrors();
   expectEndedInOrder();
   EXPECT_EQ(serverStatus(), 0) << serverErrors();

@@ -35,26 +35,36 @@ class SettingsTransfer : public EndToEnd {
     const ReportedWindow* splash = settled->window("Splash");
     ASSERT_TRUE(splash == nullptr || !splash->shown) << settled->text();
   }
-  // Exports the settings to the file with Alt-Ctrl-E; its text.
-  std::string exportTo(const std::string& file) {
+  // Exports the settings to the file with Alt-Ctrl-E; its text, none when a step does not come.
+  std::string exportTo(const std::string& file) { return exported(file) ? fileText(file) : std::string(); }
+  bool exported(const std::string& file) {
     press("ctrl+alt+e");
     const auto exporting = whenShown("ExportDialog", "Okay");
-    if (!exporting || !keyboardIn("Export Settings", "ExportDialog")) return {};
-    if (!typeIntoField("ExportDialog", "InnerEditBox", file)) return {};
+    if (!exporting) return missed("Alt-Ctrl-E opened no export dialog\n" + windowsNow());
+    if (!keyboardIn("Export Settings", "ExportDialog")) return missed("the export dialog never had the keyboard");
+    if (!typeIntoField("ExportDialog", "InnerEditBox", file)) return missed("the file's name never was in its field");
     screenshot("export-dialog");
     clickObject(*exporting, "ExportDialog", "Okay");
-    if (!gone("ExportDialog") || !waitForFile(file)) return {};
-    return fileText(file);
+    if (!gone("ExportDialog")) return missed("the export dialog stayed after Okay\n" + windowsNow());
+    if (!waitForFile(file)) return missed("the export wrote no " + file);
+    return true;
+  }
+  // A step that did not come, said as a failure; false.
+  static bool missed(const std::string& step) {
+    ADD_FAILURE() << step;
+    return false;
   }
   // Imports the file with Alt-Ctrl-I, the group of that drop-down set to its entry `text` (the
-  // entry `downs` from the top of its menu); false when a step does not come.
+  // entry `downs` from the top of its menu); false when a step does not come, with that step as a
+  // failure.
   bool importFrom(const std::string& file, const std::string& dropDown, int downs, const std::string& text) {
     press("ctrl+alt+i");
     const auto importing = whenShown("ImportDialog", "Okay");
-    if (!importing || !keyboardIn("Import Settings", "ImportDialog")) return false;
-    if (!typeIntoField("ImportDialog", "InnerEditBox", file)) return false;
+    if (!importing) return missed("Alt-Ctrl-I opened no import dialog\n" + windowsNow());
+    if (!keyboardIn("Import Settings", "ImportDialog")) return missed("the import dialog never had the keyboard");
+    if (!typeIntoField("ImportDialog", "InnerEditBox", file)) return missed("the file's name never was in its field");
     clickObject(*importing, "ImportDialog", dropDown);
-    if (!menuOpen()) return false;
+    if (!menuOpen()) return missed(dropDown + " opened no menu");
     screenshot("import-dialog-menu");
     for (int i = 0; i < downs; ++i) press("Down");
     press("Return");
@@ -65,10 +75,10 @@ class SettingsTransfer : public EndToEnd {
         if (e.object && e.parent == w->id && e.text == text) return true;
       return false;
     });
-    if (!chosen) return false;
+    if (!chosen) return missed(dropDown + " never showed " + text + "\n" + windowsNow());
     screenshot("import-dialog");
     clickObject(*chosen, "ImportDialog", "Okay");
-    return gone("ImportDialog");
+    return gone("ImportDialog") || missed("the import dialog stayed after Okay\n" + windowsNow());
   }
 
   std::optional<unsigned long> main;

@@ -50,6 +50,16 @@ TEST_F(StoryEdge, WhereAPressSizesThePointerShowsItAndTheTextStartsClearOfIt) {
   for (int in = 0; in < 4; ++in)
     EXPECT_EQ(pointerAt(frame.x + in, middle, "sb_h_double_arrow"), "sb_h_double_arrow") << in;
   for (int in : {4, 9}) EXPECT_EQ(pointerAt(frame.x + in, middle, "left_ptr"), "left_ptr") << in;
+  // The same moves while the program is held (as a loaded machine holds it): it hears of them
+  // late, all at once, and the pointer still shows what lies under it now.
+  for (int in : {4, 9}) {
+    ASSERT_EQ(pointerAt(frame.x, middle, "sb_h_double_arrow"), "sb_h_double_arrow");
+    {
+      const ChildProcess::Held held(client.get());
+      for (int step = 1; step <= in; ++step) player.moveTo(frame.x + step, middle);
+    }
+    EXPECT_EQ(pointerAt(frame.x + in, middle, "left_ptr"), "left_ptr") << in << " after a held program";
+  }
   screenshot("story-edge");
   // No letter lies under the border: its columns show the story's background alone.
   EXPECT_TRUE(x.soleColor({text.x, text.y, 3, text.height}).has_value()) << "text lies on the story's sizing border";

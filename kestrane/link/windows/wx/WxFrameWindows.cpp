@@ -21,6 +21,7 @@
 #include "kestrane/link/windows/wx/FlashOverlay.h"
 #include "kestrane/link/windows/wx/RowLabel.h"
 #include "kestrane/platform/wx/CoveredWindows.h"
+#include "kestrane/platform/wx/KeyboardHandover.h"
 #include "kestrane/platform/wx/SurfaceWindow.h"
 #include "kestrane/platform/wx/WxText.h"
 #include "kestrane/platform/wx/WxWindowLifetime.h"
@@ -282,6 +283,8 @@ void WxFrameWindows::dropShell(Record& record) {
   if (record.shell == nullptr) return;
   wxNonOwnedWindow* shell = record.shell;
   record.shell = nullptr;
+  // The window goes back into the main window, and the keyboard with it, before the shell hides.
+  platform::handKeyboardOver(shell, main_);
   shell->Hide();
   shell->Destroy();
 }
@@ -305,6 +308,8 @@ void WxFrameWindows::destroyWindow(WindowId window) {
   gesture_.windowGone(window);
   wxWindow* host = hostOf(*r);
   byWidget_.erase(r->widget);
+  // A window of its own on the desktop with the keyboard hands it to the main window before it goes.
+  if (r->shell != nullptr) platform::handKeyboardOver(r->shell, main_);
   records_.erase(window);
   std::erase(areaOrder_, window);
   // The window may be the one whose event is running: it goes once that event returned.
@@ -378,6 +383,9 @@ void WxFrameWindows::show(WindowId window, bool shown) {
   if (r == nullptr) return;
   r->window->Show(shown);
   if (r->shell != nullptr) {
+    // Hidden with the keyboard, it hands the keyboard to the main window first: the window manager
+    // gives it on only a moment later, and the keys typed meanwhile would reach no window.
+    if (!shown) platform::handKeyboardOver(r->shell, main_);
     if (shown && (r->kind == Kind::DragImage || r->kind == Kind::Plain)) {
       // A pop-up shows without taking the focus.
       r->shell->Show();
@@ -605,6 +613,7 @@ int WxFrameWindows::FilterEvent(wxEvent& event) {
       PointerTarget target;
       placeInFrame(object, static_cast<wxMouseEvent&>(event).GetPosition(), target);
       gesture_.entered(target);
+      placeAgainWhenIdle(object);
     }
     return Event_Skip;
   }
@@ -663,6 +672,25 @@ void WxFrameWindows::placeInFrame(wxWindow* window, wxPoint at, PointerTarget& t
   // for every move.
   for (wxWindow* w = window; w != nullptr && idOf(w) != target.frame; w = w->GetParent()) at += w->GetPosition();
   target.inFrame = pointOf(at);
+}
+
+void WxFrameWindows::placeAgainWhenIdle(wxWindow* window) {
+  entered_ = window;
+  if (placeQueued_) return;
+  placeQueued_ = true;
+  main_->CallAfter([this, alive = std::weak_ptr<int>(token_)] {
+    if (alive.expired()) return;
+    placeQueued_ = false;
+    wxWindow* window = entered_;
+    if (window == nullptr || gesture_.running()) return;
+    // One question to the X server per crossing, in the frame's coordinates a press is sized by.
+    const wxPoint screen = wxGetMousePosition();
+    if (!window->GetScreenRect().Contains(screen)) return;
+    PointerTarget target;
+    placeInFrame(window, window->ScreenToClient(screen), target);
+    if (target.frame != 0) target.inFrame = screenToClient(target.frame, pointOf(screen));
+    gesture_.entered(target);
+  });
 }
 
 std::optional<GestureSide::Window> WxFrameWindows::window(WindowId window) const {

@@ -101,6 +101,10 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   int onMouse(wxMouseEvent& event);
   // The frame around the window, the window, and where the point in it lies in the frame.
   void placeInFrame(wxWindow* window, wxPoint at, PointerTarget& target);
+  // Shows the pointer's shape again, once the program is idle, from where the pointer is then: a
+  // program the machine holds back hears of a crossing late, with the place the pointer came in,
+  // and the toolkit may fold the moves made since into none, so no later move puts it right.
+  void placeAgainWhenIdle(wxWindow* window);
   // The nearest floating or panel frame at or around the window, short of its top-level window.
   WindowId frameAround(wxWindow* window);
 
@@ -118,6 +122,8 @@ class WxFrameWindows : public FrameWindows, public WxWindowPrimitives, public wx
   std::vector<WindowId> areaOrder_;  // the float area's children, bottom first
 
   FrameGesture gesture_{*this, *this};
+  wxWeakRef<wxWindow> entered_;  // the window the pointer last came into
+  bool placeQueued_ = false;
   // Lets queued destructions see that this side is gone.
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
