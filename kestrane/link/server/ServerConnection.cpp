@@ -191,6 +191,7 @@ void ServerInterface::recheck() {
 
 void ServerInterface::readOn() {
   readOnAsked_ = false;
+  readOnAfterTick_ = false;
   if (pumpBusy_) return;
   pumpOnce(false);
 }
@@ -204,12 +205,18 @@ void ServerInterface::pumpOnce(bool tick) {
           // Commands keep the ticks' pace: only a tick sends what waits, before it reads, so that a
           // command typed during a flood does not wait for the tick's reading too.
           if (tick) drainSendQueue();
-          readFor(tick ? kPumpMillis / 2 : kIdleSliceMillis);
+          // A tick whose last reading still waits to be read on has come straight after it: the
+          // reading took longer than a tick (a slow build, a loaded machine), and the timer is due
+          // again at once. The toolkit serves due timers before paints and idle calls, so ticks
+          // that read each time would hold back every paint for as long as the flood lasts: this
+          // one leaves the reading to the read-on, which comes after the paints.
+          if (!tick || !readOnAfterTick_) readFor(tick ? kPumpMillis / 2 : kIdleSliceMillis);
           streamOutput().flushDeferredText();
         },
         "exception pumping");
   }
   readOnWhenIdle();
+  if (tick) readOnAfterTick_ = readOnAsked_;
 }
 
 void ServerInterface::connectionEvent(int type, WirelaceConnection* connection) {

@@ -36,6 +36,7 @@ void ServerInterface::reset() {
   receivedThisPump_ = 0;
   lastPumpReceived_ = false;
   readOnAsked_ = false;
+  readOnAfterTick_ = false;
   lastBytesMillis_ = 0;
   reader_.reset();
   rawWindow_.clear();

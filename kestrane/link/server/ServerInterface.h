@@ -233,6 +233,8 @@ class ServerInterface : public Singleton<ServerInterface>, private ReceivedDataE
   std::size_t receivedThisPump_ = 0;
   bool lastPumpReceived_ = false;
   bool readOnAsked_ = false;
+  // The read-on asked for was asked by a tick's reading, and the loop has not been idle since.
+  bool readOnAfterTick_ = false;
   // The tick time of the last pump that brought bytes; the timer of the next look at a drained
   // connection within a burst.
   std::int64_t lastBytesMillis_ = 0;
