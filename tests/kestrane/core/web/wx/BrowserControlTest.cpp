@@ -28,6 +28,15 @@ class BrowserControlTest : public ::testing::Test {
     if (frame != nullptr) frame->Destroy();
     wxYield();
   }
+  // Runs the toolkit's loop until done() or half a minute has passed.
+  template <typename Done>
+  static void waitFor(const Done& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      wxYield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
 
   test::ClientTestServices services;
   platform::LoopbackHttpServer server;
@@ -43,11 +52,7 @@ TEST_F(BrowserControlTest, TheWebViewShowsAPageFromTheWeb) {
   bool loaded = false;
   browser->webView()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
   ASSERT_TRUE(browser->navigate(server.url("/tip1.html")));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(loaded && browser->webView()->GetCurrentTitle() == "Tip One") && std::chrono::steady_clock::now() < end) {
-    wxYield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  waitFor([&] { return loaded && browser->webView()->GetCurrentTitle() == "Tip One"; });
   EXPECT_EQ(browser->webView()->GetCurrentTitle(), "Tip One");
   EXPECT_EQ(server.requestsFor("/tip1.html"), 1u);
   EXPECT_TRUE(services.webPages->opened.empty()) << "shown in place, not in the browser";
@@ -83,13 +88,6 @@ TEST_F(BrowserControlTest, TheFilterVetoesEveryNavigationItRefuses) {
          at = services.debug->text().find(refusal, at + 1))
       ++count;
     return count;
-  };
-  const auto waitFor = [](const auto& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      wxYield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
   };
   ASSERT_TRUE(browser->navigate(server.url("/tip.html")));
   waitFor([&] { return browser->webView()->GetCurrentTitle() == "Tip" && refusals() >= 1; });
