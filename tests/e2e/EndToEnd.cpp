@@ -302,16 +302,24 @@ std::optional<ReportedWindows> EndToEnd::keyboardSoonIn(const std::string& windo
   return r && has(*r) ? r : std::nullopt;
 }
 
+namespace {
+
+// Shown where the window manager keeps it: the places of what lies in it are the ones to click.
+bool shownInPlace(const ReportedWindows& now, const ReportedWindow* window) {
+  if (window == nullptr || !window->shown) return false;
+  const ReportedWindow* top = now.topLevelOf(*window);
+  return top == nullptr || top->placed;
+}
+
+}  // namespace
+
 std::optional<ReportedWindows> EndToEnd::whenShown(const std::string& window, const std::string& object) {
-  auto r = reportWhen(
-      [&](const ReportedWindows& now) {
-        const ReportedWindow* w = now.window(window);
-        return w != nullptr && w->shown && now.object(object, w) != nullptr;
-      },
-      kPatience);
-  if (!r) return r;
-  const ReportedWindow* w = r->window(window);
-  if (w == nullptr || !w->shown || r->object(object, w) == nullptr) return std::nullopt;
+  const auto isShown = [&](const ReportedWindows& now) {
+    const ReportedWindow* w = now.window(window);
+    return shownInPlace(now, w) && now.object(object, w) != nullptr;
+  };
+  auto r = reportWhen(isShown, kPatience);
+  if (!r || !isShown(*r)) return std::nullopt;
   if (auto withKeys = keyboardSoonIn(window)) return withKeys;
   return r;
 }
@@ -328,7 +336,7 @@ std::optional<ReportedWindows> EndToEnd::clickUntilShown(const std::string& wind
                                                          const std::string& opens, const std::string& in) {
   const auto isShown = [&](const ReportedWindows& now) {
     const ReportedWindow* w = now.window(opens);
-    return w != nullptr && w->shown && now.object(in, w) != nullptr;
+    return shownInPlace(now, w) && now.object(in, w) != nullptr;
   };
   const auto end = std::chrono::steady_clock::now() + kPatience;
   do {

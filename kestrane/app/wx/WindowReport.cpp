@@ -20,6 +20,7 @@
 #include "kestrane/app/wx/SignalWatcher.h"
 #include "kestrane/core/skinhost/SkinForm.h"
 #include "kestrane/platform/AtomicFile.h"
+#include "kestrane/platform/wx/DesktopPlacement.h"
 #include "kestrane/platform/wx/ShownText.h"
 #include "kestrane/skin/Engine.h"
 #include "kestrane/skin/Instance.h"
@@ -101,6 +102,10 @@ class Writer {
     if (ids_.count(&w) != 0) return;
     const int id = ++lastId_;
     ids_[&w] = id;
+    // Shown but not yet mapped by the window manager, a window may still stand where the manager
+    // took it in rather than where it puts it: what lies in it is not yet where the report says.
+    // Asked before any place is read, since the manager maps the frame once it has moved it.
+    const bool unplaced = w.IsTopLevel() && w.IsShownOnScreen() && !platform::placedByDesktop(w);
     const skin::Instance* instance = engine_ != nullptr ? engine_->instanceOf(skin::SkinRenderer::idOf(&w)) : nullptr;
     const std::string name = instance != nullptr ? instance->root().name() : w.GetName().utf8_string();
     indent(depth);
@@ -113,6 +118,7 @@ class Writer {
       out_ << " client=" << box(w, wxRect(origin, w.GetClientSize()));
     }
     out_ << " shown=" << yes(w.IsShownOnScreen());
+    if (unplaced) out_ << " placed=no";
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(&w); top != nullptr && top->IsActive()) out_ << " active=yes";
     if (wxWindow::FindFocus() == &w) out_ << " focus=yes";
     // What a field holds: a test checks that what it typed arrived before it answers the dialog.

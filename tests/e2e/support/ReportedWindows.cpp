@@ -103,6 +103,7 @@ std::optional<ReportedWindows> ReportedWindows::parse(const std::string& text, s
     entry.rect = *rect;
     if (fields.count("client") != 0) entry.client = boxOf(fields["client"]);
     entry.shown = yes("shown");
+    entry.placed = fields.count("placed") == 0 || yes("placed");
     entry.active = yes("active");
     entry.focus = yes("focus");
     if (fields.count("checked") != 0) entry.checked = yes("checked");

@@ -20,6 +20,7 @@ struct ReportedWindow {
   ScreenBox rect;
   std::optional<ScreenBox> client;  // top-level windows
   bool shown = false, active = false, focus = false;
+  bool placed = true;  // a shown top-level window the window manager has mapped where it stays
   std::optional<bool> checked;
 };
 
