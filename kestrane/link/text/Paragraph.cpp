@@ -21,7 +21,29 @@ struct Interned {
 // without the guard of the table's first use. A longer name is not kept here.
 struct LastInterned {
   static constexpr std::size_t kMost = 32;
-  std::string_view name() const { return {bytes, size}; }
+  // Whether text is the name kept, compared a word at a time here rather than through a call: it
+  // is asked for nearly every line.
+  bool is(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n != size) return false;
+    const char* t = text.data();
+    if (n < sizeof(std::uint64_t)) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (t[i] != bytes[i]) return false;
+      }
+      return true;
+    }
+    // Words from the start, and the last word (which may overlap the one before it).
+    for (std::size_t i = 0; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+      if (word(t + i) != word(bytes + i)) return false;
+    }
+    return word(t + n - sizeof(std::uint64_t)) == word(bytes + n - sizeof(std::uint64_t));
+  }
+  static std::uint64_t word(const char* at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  }
   void set(std::string_view text, std::uint16_t at) {
     if (text.size() > kMost) {
       size = 0;
@@ -149,7 +171,7 @@ class SpanFinder {
 
 std::uint16_t internName(std::string_view name) {
   // Lines in a row mostly share their style: the last name asked for is compared first.
-  if (name == lastInterned.name()) return lastInterned.index;
+  if (lastInterned.is(name)) return lastInterned.index;
   Interned& t = interned();
   auto it = t.index.find(std::string(name));
   if (it == t.index.end()) {
