@@ -237,7 +237,7 @@ Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_v
     : time_(timeBits(time)) {
   const ColorRef background = readElement(element);
   if (!style.empty()) style_ = internName(style);
-  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), element.startTag(), background);
+  keep(store, text, markup, element.startTag(), background);
 }
 
 Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view text, std::int64_t time,
@@ -246,20 +246,24 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
   if (!style.empty()) style_ = internName(style);
   // Markup given as its own text (the same characters) holds no markup.
   const bool isItsText = markup.data() == text.data() && markup.size() == text.size();
-  keep(store, text, !isItsText && holdsMarkup(markup) ? markup : std::string_view(), {}, kNoColor);
+  keep(store, text, isItsText ? std::string_view() : markup, {}, kNoColor);
 }
 
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
                      ColorRef background) {
   if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
   dropFound();
-  // Markup is kept packed against the text, unless its text is not this text.
+  // Markup is kept packed against the text, unless its text is not this text. Markup that packs
+  // into runs of the text alone, as many bytes as the text, is the text: none is kept. Only
+  // markup that does not pack is looked at for tags and entities.
   bool isPacked = false;
   if (!markup.empty()) {
     char* room = packScratch.room(packedMarkupBound(markup.size()));
     if (const auto packed = packMarkup(markup, text, room)) {
-      isPacked = true;
-      markup = {room, *packed};
+      isPacked = markup.size() != text.size();
+      markup = isPacked ? std::string_view(room, *packed) : std::string_view();
+    } else if (!holdsMarkup(markup)) {
+      markup = {};
     }
   }
   std::size_t size = sizeof(std::uint32_t) + text.size();
