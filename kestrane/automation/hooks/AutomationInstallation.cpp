@@ -4,6 +4,7 @@
 #include "kestrane/automation/recording/ScriptRecording.h"
 #include "kestrane/automation/scripts/Script.h"
 #include "kestrane/automation/scripts/ScriptInterpreter.h"
+#include "kestrane/automation/scripts/ScriptRuntime.h"
 #include "kestrane/core/settings/Settings.h"
 #include "kestrane/core/xml/TeskDomNode.h"
 
@@ -17,6 +18,8 @@ bool AutomationLinkHooks::applyHighlights(std::string_view line, HighlightResult
 }
 
 void AutomationLinkHooks::onIncomingText(std::string_view line) { ScriptInterpreter::onIncomingText(line); }
+
+bool AutomationLinkHooks::readsIncomingText() const { return !ScriptRuntime::instance().empty(); }
 
 void AutomationLinkHooks::onPrompt() { ScriptInterpreter::onPrompt(); }
 

@@ -19,6 +19,7 @@ class AutomationLinkHooks : public AutomationHooks {
   bool applyHighlights(std::string_view line, HighlightResult& result) override;
   bool highlighting() const override { return highlights_.size() != 0; }
   void onIncomingText(std::string_view line) override;
+  bool readsIncomingText() const override;
   void onPrompt() override;
   void recordCommand(const std::string& line) override;
   void runNamedScript(const std::string& nameAndArguments) override;

@@ -31,6 +31,8 @@ class AutomationHooks {
   // A line of game text rendered where the running scripts read (the main window, or a window that
   // forwards to it), after layout; also lines that ignores keep off the screen.
   virtual void onIncomingText(std::string_view /*line*/) {}
+  // Whether anything reads that text now: while nothing does, a line's text is not made for it.
+  virtual bool readsIncomingText() const { return true; }
   // The server's prompt arrived.
   virtual void onPrompt() {}
 

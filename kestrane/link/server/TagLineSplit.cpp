@@ -23,8 +23,11 @@ class TagHandlerCache {
       next_ = 0;
       generation_ = ServerCommandRegistry::generation();
     }
+    // The first byte and the length tell most names apart without a call to compare them.
     for (std::size_t i = 0; i < count_; ++i) {
-      if (entries_[i].name == name) return entries_[i].handler;
+      const std::string& kept = entries_[i].name;
+      if (kept.size() == name.size() && (name.empty() || kept[0] == name[0]) && kept == name)
+        return entries_[i].handler;
     }
     ServerCommandHandler* handler = ServerCommandRegistry::find(std::string(name));
     // Only the names of registered tags are kept, short ones; once full, the oldest goes.

@@ -329,11 +329,13 @@ class HighlightedLine {
 
 // The scripts read the line as it was stored, with the line end the log wrote where it was logged.
 void feedLineToScripts(std::string_view plain, bool logged) {
+  AutomationHooks& hooks = automationHooks();
+  if (!hooks.readsIncomingText()) return;
   if (!logged) {
-    automationHooks().onIncomingText(plain);
+    hooks.onIncomingText(plain);
     return;
   }
-  automationHooks().onIncomingText(std::string(plain) + "\r\n");
+  hooks.onIncomingText(std::string(plain) + "\r\n");
 }
 
 // A line that defines components is parsed again from what it shows; its definitions, in order.

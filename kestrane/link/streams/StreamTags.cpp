@@ -193,7 +193,8 @@ class PopStreamCommand : public ServerCommandHandler {
       return;
     }
     ScrollTextWindow* current = registry.currentOutput();
-    const std::string currentKey = current != nullptr ? current->key() : std::string();
+    static const std::string kNoKey;
+    const std::string& currentKey = current != nullptr ? current->key() : kNoKey;
     if (auto id = element.attribute("id"); id && "s" + *id != currentKey) {
       report(std::string(element.markup()) +
              " but last push was id=" + (currentKey.empty() ? "" : currentKey.substr(1)));

@@ -21,7 +21,29 @@ struct Interned {
 // without the guard of the table's first use. A longer name is not kept here.
 struct LastInterned {
   static constexpr std::size_t kMost = 32;
-  std::string_view name() const { return {bytes, size}; }
+  // Whether text is the name kept, compared a word at a time here rather than through a call: it
+  // is asked for nearly every line.
+  bool is(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n != size) return false;
+    const char* t = text.data();
+    if (n < sizeof(std::uint64_t)) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (t[i] != bytes[i]) return false;
+      }
+      return true;
+    }
+    // Words from the start, and the last word (which may overlap the one before it).
+    for (std::size_t i = 0; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
+      if (word(t + i) != word(bytes + i)) return false;
+    }
+    return word(t + n - sizeof(std::uint64_t)) == word(bytes + n - sizeof(std::uint64_t));
+  }
+  static std::uint64_t word(const char* at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  }
   void set(std::string_view text, std::uint16_t at) {
     if (text.size() > kMost) {
       size = 0;
@@ -149,7 +171,7 @@ class SpanFinder {
 
 std::uint16_t internName(std::string_view name) {
   // Lines in a row mostly share their style: the last name asked for is compared first.
-  if (name == lastInterned.name()) return lastInterned.index;
+  if (lastInterned.is(name)) return lastInterned.index;
   Interned& t = interned();
   auto it = t.index.find(std::string(name));
   if (it == t.index.end()) {
@@ -215,7 +237,7 @@ Paragraph::Paragraph(TextStore& store, const TeskDomNode& element, std::string_v
     : time_(timeBits(time)) {
   const ColorRef background = readElement(element);
   if (!style.empty()) style_ = internName(style);
-  keep(store, text, holdsMarkup(markup) ? markup : std::string_view(), element.startTag(), background);
+  keep(store, text, markup, element.startTag(), background);
 }
 
 Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view text, std::int64_t time,
@@ -224,20 +246,24 @@ Paragraph::Paragraph(TextStore& store, std::string_view markup, std::string_view
   if (!style.empty()) style_ = internName(style);
   // Markup given as its own text (the same characters) holds no markup.
   const bool isItsText = markup.data() == text.data() && markup.size() == text.size();
-  keep(store, text, !isItsText && holdsMarkup(markup) ? markup : std::string_view(), {}, kNoColor);
+  keep(store, text, isItsText ? std::string_view() : markup, {}, kNoColor);
 }
 
 void Paragraph::keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
                      ColorRef background) {
   if (!startTag.empty() && (startTag == "<p>" || isStyleTag(startTag))) startTag = {};
   dropFound();
-  // Markup is kept packed against the text, unless its text is not this text.
+  // Markup is kept packed against the text, unless its text is not this text. Markup that packs
+  // into runs of the text alone, as many bytes as the text, is the text: none is kept. Only
+  // markup that does not pack is looked at for tags and entities.
   bool isPacked = false;
   if (!markup.empty()) {
     char* room = packScratch.room(packedMarkupBound(markup.size()));
     if (const auto packed = packMarkup(markup, text, room)) {
-      isPacked = true;
-      markup = {room, *packed};
+      isPacked = markup.size() != text.size();
+      markup = isPacked ? std::string_view(room, *packed) : std::string_view();
+    } else if (!holdsMarkup(markup)) {
+      markup = {};
     }
   }
   std::size_t size = sizeof(std::uint32_t) + text.size();

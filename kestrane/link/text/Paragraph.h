@@ -120,10 +120,10 @@ class Paragraph {
   void readText(TextStore& store, std::string_view markup, std::string_view startTag, ColorRef background);
   // The record: the text behind its length; then, where the content is more than its text, room
   // for what findSpans found; where the element has one, its background colour; then (each where
-  // its flag is set) the markup (packed against the text, where its text is the text) and the
-  // start tag, each behind its length. A plain "p" whose only attribute is its style keeps that
-  // style and no start tag (isStyleTag): a line taken back as its element and stored again is the
-  // paragraph it was, as one extended in place is.
+  // its flag is set) the markup (packed against the text, where its text is the text; none where
+  // it is the text) and the start tag, each behind its length. A plain "p" whose only attribute is
+  // its style keeps that style and no start tag (isStyleTag): a line taken back as its element and
+  // stored again is the paragraph it was, as one extended in place is.
   void keep(TextStore& store, std::string_view text, std::string_view markup, std::string_view startTag,
             ColorRef background);
   bool isStyleTag(std::string_view startTag) const;

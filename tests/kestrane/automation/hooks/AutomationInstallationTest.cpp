@@ -36,9 +36,12 @@ TEST_F(AutomationInstallationTest, TheLinkReachesHighlightsScriptsAndTheRecorder
   EXPECT_EQ(result.flags, 8u + 2u);
   EXPECT_EQ(result.plainText, "see r&amp;d now");
 
-  // Scripts run by name, and hear incoming text and prompts.
+  // Scripts run by name, and hear incoming text and prompts; the text is read only while one runs.
+  EXPECT_FALSE(hooks.readsIncomingText());
   store("greet", "waitfor hello\nput wave %1%");
   hooks.runNamedScript("greet Ann");
+  services.clock->advance(1);
+  EXPECT_TRUE(hooks.readsIncomingText());
   hooks.onIncomingText("Ann says hello.");
   hooks.onPrompt();
   services.clock->advance(100);

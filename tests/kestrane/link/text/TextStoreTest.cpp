@@ -162,6 +162,37 @@ TEST(StoredParagraph, TextMarkupAndStartTagComeBackAsGivenAlsoAfterNewContent) {
   }
 }
 
+// Markup handed in a buffer of its own is kept only where it is more than its text, and comes
+// back as it was: markup that is its text byte for byte, or that holds neither a tag nor an
+// entity, leaves a line of text alone.
+TEST(StoredParagraph, MarkupIsKeptOnlyWhereItIsMoreThanItsText) {
+  const struct {
+    std::string markup;
+    std::string text;
+    bool bare;
+  } cases[] = {
+      {"plain words", "plain words", true},
+      {"", "", true},
+      {"other words", "the text", true},
+      {"a &amp; b", "a & b", false},
+      {"<b>x</b> y", "x y", false},
+      {"<b></b>", "", false},
+      {"a<", "a", false},
+  };
+  TextStore store;
+  for (const auto& c : cases) {
+    for (const bool withElement : {false, true}) {
+      const auto element = elementOf("<p></p>");
+      const std::string markup = c.markup;  // not the text's bytes
+      const Paragraph p =
+          withElement ? Paragraph(store, *element, markup, c.text, 1, "") : Paragraph(store, markup, c.text, 1, "");
+      EXPECT_EQ(p.isBareText(), c.bare) << c.markup;
+      EXPECT_EQ(p.text(), c.text) << c.markup;
+      EXPECT_EQ(p.markup(), c.bare ? c.text : c.markup) << c.markup;
+    }
+  }
+}
+
 TEST(StoredParagraph, BareTextGrowsInPlaceWhileItIsTheLastAndMovesWhenItIsNot) {
   TextStore store;
   Paragraph open(store, "one", "one", 1, "");
