@@ -27,6 +27,9 @@
 // too, in brackets.
 // TinTin++ sends a line back from an #action on the marker line. The cores given with taskset are
 // shared with whatever else the machine runs there; runs vary with that load.
+// The program finds a burst that comes after a quiet spell at its next pump tick, up to 20 ms after
+// the first byte (nothing wakes it sooner): a whole plain burst takes about 100 ms, so that alone
+// moves a round's rate by up to a fifth; compare medians of alternating rounds, not single runs.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>

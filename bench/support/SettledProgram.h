@@ -16,9 +16,19 @@
 #include "bench/support/ProgramClock.h"
 #include "bench/support/ProgramHome.h"
 #include "e2e/support/ReportedWindows.h"
+#include "e2e/support/SignalMask.h"
 #include "kestrane/app/wx/WindowReport.h"
 
 namespace kestrane::bench {
+
+// The signal the program has taken for its report: today's, or SIGUSR1 in builds from before the
+// report moved off it, so that a bench can run such a build beside today's (sent to a program that
+// has not taken it, either signal would end it); none while it has taken neither.
+inline std::optional<int> reportSignal(pid_t program) {
+  for (const int signal : {WindowReport::signal(), SIGUSR1})
+    if (e2e::inSignalMask(program, "SigCgt", signal)) return signal;
+  return std::nullopt;
+}
 
 // The program's report of its windows, asked for with its report signal; none when it does not come.
 inline std::optional<e2e::ReportedWindows> windowReport(const ProgramHome& home, pid_t program,
@@ -26,7 +36,9 @@ inline std::optional<e2e::ReportedWindows> windowReport(const ProgramHome& home,
   const std::string path = home.windowReport();
   std::error_code ec;
   std::filesystem::remove(path, ec);
-  if (::kill(program, WindowReport::signal()) != 0) return std::nullopt;
+  std::optional<int> signal;
+  if (!waitFor([&] { return (signal = reportSignal(program)).has_value(); }, patience)) return std::nullopt;
+  if (::kill(program, *signal) != 0) return std::nullopt;
   // The program renames a whole report into place: once the file is there, it is complete.
   if (!waitFor([&] { return std::filesystem::exists(path); }, patience)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);

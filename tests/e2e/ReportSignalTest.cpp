@@ -10,21 +10,11 @@
 #include <thread>
 
 #include "e2e/EndToEnd.h"
+#include "e2e/support/SignalMask.h"
 #include "kestrane/app/wx/WindowReport.h"
 
 namespace kestrane::e2e {
 namespace {
-
-// Whether the signal is in a mask line of the process's status ("SigCgt:", "ShdPnd:", ...).
-bool inStatusMask(pid_t pid, const std::string& mask, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(mask + ":", 0) != 0) continue;
-    const unsigned long long bits = std::stoull(line.substr(mask.size() + 1), nullptr, 16);
-    return ((bits >> (signal - 1)) & 1) != 0;
-  }
-  return false;
-}
 
 class ReportSignal : public EndToEnd {
  protected:
@@ -44,10 +34,10 @@ class ReportSignal : public EndToEnd {
     if (!x.waitForWindow("Tip of the Day", kPatience)) return false;
     const auto end = std::chrono::steady_clock::now() + kPatience;
     while (!(portalLog().find("GET /tips/tip1.html") != std::string::npos &&
-             inStatusMask(client->pid(), "SigCgt", SIGUSR1)) &&
+             inSignalMask(client->pid(), "SigCgt", SIGUSR1)) &&
            client->running() && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(50ms);
-    return inStatusMask(client->pid(), "SigCgt", SIGUSR1);
+    return inSignalMask(client->pid(), "SigCgt", SIGUSR1);
   }
 
   // Sends the report signal and waits until the program has taken it; false when it stays pending.
@@ -56,7 +46,7 @@ class ReportSignal : public EndToEnd {
     ::kill(client->pid(), signal);
     const auto end = std::chrono::steady_clock::now() + kPatience;
     const auto pending = [&] {
-      return inStatusMask(client->pid(), "ShdPnd", signal) || inStatusMask(client->pid(), "SigPnd", signal);
+      return inSignalMask(client->pid(), "ShdPnd", signal) || inSignalMask(client->pid(), "SigPnd", signal);
     };
     while (pending() && client->running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
     return !pending();
