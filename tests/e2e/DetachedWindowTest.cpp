@@ -2,7 +2,7 @@
 // own: the window manager sizes it with its own hands (Alt and the right button dragged, as in
 // openbox), and the program lays the window out at the size it is given; its own Maximize button
 // maximizes and restores it at every click, and shows the state the window is in, however the
-// window came to it.
+// window came to it; closed, it hands the keyboard back to the main window.
 #include <string>
 
 #include "e2e/EndToEnd.h"
@@ -156,6 +156,44 @@ TEST_F(DetachedWindow, ItsMaximizeButtonAnswersEveryClickAndShowsTheWindowsState
   ASSERT_NE(button, nullptr) << r->text();
   click(centreX(button->rect), centreY(button->rect));
   EXPECT_EQ(settlesAs(false, "restored-after-the-desktop"), "");
+
+  client->terminate();
+  EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
+  EXPECT_EQ(serverStatus(), 0) << serverErrors();
+}
+
+// Closed while it has the keyboard, it hands the keyboard to the main window before it goes: the
+// window manager, held still (as a loaded machine may hold it), would give it on only later, and
+// the keys typed at once reach the command line all the same.
+TEST_F(DetachedWindow, ClosedWithTheKeyboardItHandsTheKeysToTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(detach());
+  // Its field takes the keyboard.
+  const auto before = report();
+  ASSERT_TRUE(before.has_value()) << clientErrors();
+  const ReportedWindow* field = nullptr;
+  for (const ReportedWindow& w : before->entries())
+    if (!w.object && w.className == "wxTextCtrl" && before->within(w, *frameOf(*before))) field = &w;
+  ASSERT_NE(field, nullptr) << before->text() << clientErrors();
+  click(centreX(field->rect), centreY(field->rect));
+  const auto r = reportWhen([&](const ReportedWindows& now) {
+    const ReportedWindow* focus = now.focus();
+    return focus != nullptr && focus->className == "wxTextCtrl" && x.activeWindow() == shell;
+  });
+  ASSERT_TRUE(r.has_value() && x.activeWindow() == shell)
+      << "the detached window never had the keyboard" << windowsNow();
+  {
+    // Closed from the desktop's own close (a click there would wait on the held manager's grab).
+    const ChildProcess::Held held(desktop.manager());
+    x.requestClose(shell);
+    const auto isClosed = [&](const ReportedWindows& now) {
+      const ReportedWindow* frame = frameOf(now);
+      return frame == nullptr || !frame->shown;
+    };
+    const auto closed = reportWhen(isClosed);
+    ASSERT_TRUE(closed && isClosed(*closed)) << "the detached window stays open after its close";
+    type("held\n");
+  }
+  EXPECT_TRUE(x.waitForWindow("Held Keys Came", kPatience).has_value()) << windowsNow();
 
   client->terminate();
   EXPECT_EQ(client->waitForExit(kPatience), 0) << clientErrors();
