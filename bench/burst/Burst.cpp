@@ -35,9 +35,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,18 +46,18 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/BurstLines.h"
 #include "bench/support/DisplayServer.h"
-#include "bench/support/GameWords.h"
 #include "bench/support/ProgramClock.h"
 #include "bench/support/ProgramHome.h"
 #include "bench/support/SettledProgram.h"
 #include "bench/support/Spread.h"
+#include "bench/support/TinTinRun.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LoopbackServer.h"
 #include "e2e/support/XWindows.h"
@@ -69,95 +66,14 @@ namespace {
 
 using kestrane::bench::Clock;
 using kestrane::bench::cpuSeconds;
-using kestrane::bench::kGameWords;
-using kestrane::bench::makeName;
 using kestrane::bench::secondsSince;
 using kestrane::bench::waitFor;
 using namespace std::chrono_literals;
 using kestrane::e2e::LoopbackServer;
 
-constexpr const char* kTinTin = "/usr/games/tt++";
-constexpr int kHighlights = 1000;
-constexpr int kStreamWindows = 100;
-// The spread burst's lines go to one stream window after another, this many to each.
-constexpr int kSpreadBlock = 10;
-constexpr const char* kMarker = "BURST-END 4711";
-
-struct Highlight {
-  std::string text;
-  bool name = false;
-};
-
-// Half names (whole words, case kept), half words (inside words too, any case); every tenth
-// shares its first five characters with the one before, as players' lists do.
-std::vector<Highlight> highlights() {
-  std::mt19937 random(20240611u + kHighlights);
-  std::vector<Highlight> made;
-  for (int i = 0; i < kHighlights; ++i) {
-    std::string text;
-    if (i % 10 == 9 && made.back().text.size() >= 5)
-      text = made.back().text.substr(0, 5) + makeName(random, 2).substr(1);
-    else
-      text = makeName(random, 3 + static_cast<int>(random() % 2));
-    const bool name = i % 2 == 0;
-    if (!name) text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    made.push_back({text, name});
-  }
-  return made;
-}
-
-// The burst: lines of plain words of about 55 characters, every seventh bold, every fifth with an
-// object link, about 3% naming a highlight; then the marker line and the title. Spread, the same
-// lines go in blocks of kSpreadBlock to the kStreamWindows stream windows in turn, and the marker
-// to the story.
-std::string burst(int count, const std::vector<Highlight>& named, bool spread) {
-  std::mt19937 random(4711u);
-  std::string lines;
-  lines.reserve(static_cast<std::size_t>(count) * 70);
-  for (int i = 0; i < count; ++i) {
-    if (spread && i % kSpreadBlock == 0) {
-      if (i > 0) lines += "<popStream/>";
-      lines += "<pushStream id=\"w" + std::to_string(i / kSpreadBlock % kStreamWindows) + "\"/>";
-    }
-    std::string line;
-    std::size_t shown = 0;
-    const std::size_t length = 50 + random() % 11;
-    if (random() % 100 < 3) {
-      const std::string& text = named[random() % named.size()].text;
-      line += text;
-      shown += text.size();
-    }
-    for (int w = 0; shown < length; ++w) {
-      const char* word = kGameWords[random() % std::size(kGameWords)];
-      if (shown > 0) {
-        line += ' ';
-        ++shown;
-      }
-      if (w == 3 && i % 5 == 0)
-        line += std::string("<a exist=\"4711\" noun=\"") + word + "\">" + word + "</a>";
-      else
-        line += word;
-      shown += std::string_view(word).size();
-    }
-    if (i % 7 == 0) line = "<pushBold/>" + line + "<popBold/>";
-    lines += line + "\r\n";
-  }
-  if (spread && count > 0) lines += "<popStream/>";
-  return lines + kMarker + "\r\n<app char=\"Bench\" title=\"Burst Done\"/>\r\n";
-}
-
-// The player's settings file with the highlights, as the highlights dialog stores them.
-std::string settingsFile(const std::vector<Highlight>& named) {
-  std::string strings;
-  std::string names;
-  for (const Highlight& h : named) {
-    if (h.name)
-      names += "<h text=\"" + h.text + "\" color=\"#FFC000\" bgcolor=\"\"/>";
-    else
-      strings += "<h text=\"" + h.text + "\" color=\"#FFC000\" bgcolor=\"\" case=\"y\" word=\"y\"/>";
-  }
-  return "<settings><strings>" + strings + "</strings><names>" + names + "</names></settings>";
-}
+using Highlight = kestrane::bench::BurstHighlight;
+using kestrane::bench::kTinTin;
+constexpr int kStreamWindows = kestrane::bench::kBurstStreamWindows;
 
 std::string streamWindows() {
   std::string lines;
@@ -198,7 +114,7 @@ Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Ca
     const std::filesystem::path folder = std::filesystem::path(home.path()) / "config/kestrane/BENCH";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "bench.xml", std::ios::binary)
-        << (which == Case::Highlights ? settingsFile(named) : settingsFile({}));
+        << kestrane::bench::burstSettingsFile(which == Case::Highlights ? named : std::vector<Highlight>{});
   }
   LoopbackServer server;
   {
@@ -274,56 +190,6 @@ Timing runProgram(kestrane::e2e::XWindows& x, const std::string& programPath, Ca
   return timing;
 }
 
-// TinTin++ in a pseudo-terminal whose output is read and thrown away; the seconds from the first
-// byte sent until its #action on the marker line sent a line back.
-std::optional<double> runTinTin(const std::string& lines, const std::vector<Highlight>& named,
-                                std::chrono::seconds patience) {
-  std::string folder = (std::filesystem::temp_directory_path() / "kestrane-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) return std::nullopt;
-  LoopbackServer server;
-  const std::string script = folder + "/bench.tin";
-  {
-    std::ofstream out(script, std::ios::binary);
-    for (const Highlight& h : named) out << "#highlight {" << h.text << "} {bold yellow}\n";
-    out << "#action {^" << kMarker << "} {#send {burst-done}}\n";
-    out << "#session bench 127.0.0.1 " << server.port() << "\n";
-  }
-  int terminal = -1;
-  winsize size{50, 160, 0, 0};
-  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
-  if (pid < 0) return std::nullopt;
-  if (pid == 0) {
-    ::setenv("TERM", "xterm", 1);
-    ::setenv("HOME", folder.c_str(), 1);
-    ::execl(kTinTin, "tt++", "-G", script.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  std::thread reader([terminal] {
-    char buffer[65536];
-    while (::read(terminal, buffer, sizeof buffer) > 0) {
-    }
-  });
-  std::optional<double> seconds;
-  if (waitFor([&] { return server.received(""); }, 20s)) {
-    const Clock::time_point start = Clock::now();
-    server.send(lines);
-    if (waitFor([&] { return server.received("burst-done"); }, patience)) seconds = secondsSince(start);
-  }
-  if (!seconds) std::fprintf(stderr, "TinTin++ did not answer\n");
-  server.close();
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  if (!waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5s)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
-  ::close(terminal);
-  reader.join();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  return seconds;
-}
-
 std::string rates(const std::vector<double>& values) {
   return kestrane::bench::spread(values, "min %9.0f  median %9.0f  max %9.0f", "not seen");
 }
@@ -374,9 +240,9 @@ int main() {
     builds.push_back({"before", before});
   builds.push_back({builds.empty() ? "" : "now", chosenProgram != nullptr ? chosenProgram : KESTRANE_PROGRAM});
 
-  const std::vector<Highlight> named = highlights();
-  const std::string lines = burst(count, named, false);
-  const std::string spreadLines = burst(count, named, true);
+  const std::vector<Highlight> named = kestrane::bench::burstHighlights();
+  const std::string lines = kestrane::bench::burstLines(count, named, false);
+  const std::string spreadLines = kestrane::bench::burstLines(count, named, true);
   std::printf(
       "a burst of %d lines (%.1f MB) (targets: plain 500,000 lines/s, highlights 50 x TinTin++, "
       "%d stream windows 250,000 lines/s)\n",
@@ -399,7 +265,7 @@ int main() {
     for (const std::string& name : cases) {
       if (name == "tintin") {
         if (!tintin) continue;
-        const std::optional<double> seconds = runTinTin(lines, named, patience);
+        const std::optional<double> seconds = kestrane::bench::runTinTin(lines, named, patience).seconds;
         if (!seconds) {
           std::printf("round %d %-11s no answer within %lld s\n", round, name.c_str(),
                       static_cast<long long>(patience.count()));

@@ -64,8 +64,7 @@ class HighlightPrefixIndex {
     // Held here, not read through this: a visit may write any memory as far as the compiler knows.
     const std::uint64_t* const starts = starts_.data();
     const std::uint32_t oneStarts = oneStarts_;
-    for (std::size_t p = 0; p < n; ++p) {
-      if (!mayStartAt(starts, oneStarts, text, p)) continue;
+    const auto walkFrom = [&](std::size_t p) {
       const Array* array = root;
       for (std::size_t q = p; q < n; ++q) {
         const std::uint32_t slot = (*array)[fold(text[q])];
@@ -75,6 +74,19 @@ class HighlightPrefixIndex {
         if (node.children == 0) break;
         array = &arrays_[node.children - 1];
       }
+    };
+    std::size_t p = 0;
+    if (n >= 3) {
+      // The folded characters at p, p + 1 and p + 2 as one index, rolled on a character a step:
+      // a position with two characters after it costs one bit looked up.
+      std::size_t three = fold(text[0]) * kSlots + fold(text[1]);
+      for (; p + 2 < n; ++p) {
+        three = (three * kSlots + fold(text[p + 2])) % kThreeStarts;
+        if (startBit(starts, kTwoStarts + three)) walkFrom(p);
+      }
+    }
+    for (; p < n; ++p) {
+      if (mayStartAt(starts, oneStarts, text, p)) walkFrom(p);
     }
   }
 
@@ -107,19 +119,30 @@ class HighlightPrefixIndex {
 
   // Which folded starts the keys have: a key of one character by that character, of two by both,
   // a longer one by its first three. Most positions of a line fit none and are passed over at the
-  // cost of a bit looked up in a table that stays in the cache, with no walk down the tree.
+  // cost of a bit looked up in a table that stays in the cache, with no walk down the tree. The
+  // three-character bits also hold the shorter keys (every third, or second and third, character
+  // after them), so that a position followed by two more asks that one bit alone.
   static constexpr std::size_t kTwoStarts = kSlots * kSlots;
-  static constexpr std::size_t kStartWords = (kTwoStarts + kTwoStarts * kSlots) / 64;
+  static constexpr std::size_t kThreeStarts = kTwoStarts * kSlots;
+  static constexpr std::size_t kStartWords = (kTwoStarts + kThreeStarts) / 64;
   static bool startBit(const std::uint64_t* starts, std::size_t bit) { return (starts[bit / 64] >> (bit % 64)) & 1; }
   void noteStart(std::string_view key) {
     const std::size_t a = fold(key[0]);
     if (key.size() == 1) {
       oneStarts_ |= std::uint32_t{1} << a;
+      setStartBits(kTwoStarts + a * kTwoStarts, kTwoStarts);
       return;
     }
     const std::size_t ab = a * kSlots + fold(key[1]);
-    const std::size_t bit = key.size() == 2 ? ab : kTwoStarts + ab * kSlots + fold(key[2]);
-    starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    if (key.size() == 2) {
+      setStartBits(ab, 1);
+      setStartBits(kTwoStarts + ab * kSlots, kSlots);
+      return;
+    }
+    setStartBits(kTwoStarts + ab * kSlots + fold(key[2]), 1);
+  }
+  void setStartBits(std::size_t first, std::size_t count) {
+    for (std::size_t bit = first; bit < first + count; ++bit) starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
   static bool mayStartAt(const std::uint64_t* starts, std::uint32_t oneStarts, std::string_view text, std::size_t p) {
     const std::size_t a = fold(text[p]);

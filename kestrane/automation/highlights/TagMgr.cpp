@@ -104,7 +104,17 @@ void TagMgr::renderTo(std::string& out) {
   }
   const std::size_t positions = plainText_.size() + 1;
   items_.clear();
-  slots_.assign(positions, Slot{});
+  // The slots the last line used are emptied keeping their room: made anew, every slot's lists
+  // were freed and allocated again for each line marked up.
+  for (std::size_t word = 0; word < holding_.size(); ++word) {
+    for (std::uint64_t bits = holding_[word]; bits != 0; bits &= bits - 1) {
+      Slot& slot = slots_[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
+      slot.closes.clear();
+      slot.run = -1;
+      slot.opens.clear();
+    }
+  }
+  if (slots_.size() < positions) slots_.resize(positions);
   holding_.assign((positions + 63) / 64, 0);
   for (const Run& run : runs_) slotAt(run.position).run = static_cast<std::int32_t>(newItem(run.text));
 

@@ -73,7 +73,9 @@ class TagMgr {
   std::size_t pairs_ = 0;
   // Working state of render.
   std::vector<Item> items_;
-  std::vector<Slot> slots_;             // one per plain-text position, 0 to its length
+  // One per plain-text position, 0 to its length (more kept from longer lines): empty but where
+  // holding_ says.
+  std::vector<Slot> slots_;
   std::vector<std::uint64_t> holding_;  // a bit per position whose slot holds items
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> lengthStarts_;  // where each length's ranges begin in order_

@@ -42,7 +42,7 @@ TEST(HighlightPrefixIndexTest, EveryPositionWhereAKeysFoldedPrefixStartsIsPropos
   const std::vector<std::string> keys = {"q", "ke", "Ra", "ken", "bob", "keno", "rabbi", "rabbit", "kenobi", "x?z"};
   const std::vector<std::string> texts = {
       "",    "q",   "k",    "ke", "ken",    "KEN",       "rab",        "kenobi", "a rabbit", "the kenobi rabbit",
-      "xyz", "X_Z", "xxz?", "bo", "no bob", "KeNo Q ra", "zzzzzzzzke", "raBBi",
+      "xyz", "X_Z", "xxz?", "bo", "no bob", "KeNo Q ra", "zzzzzzzzke", "raBBi",  "kegs raw",
   };
   Index index;
   for (const auto& k : keys) index.insert(k, &k);

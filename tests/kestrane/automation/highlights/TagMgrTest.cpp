@@ -70,6 +70,16 @@ TEST(TagMgrTest, RangesNestLongestFirstAndReopenAroundTagsTheyCross) {
       {"ab", {{1, 1}}, "aXYb"},
   };
   for (const Case& c : cases) EXPECT_EQ(render(c.markup, c.ranges), c.expected) << c.markup;
+  // One object reset line after line, as the highlight table keeps it, renders each the same:
+  // nothing of a line before, longer or shorter, stays in the next.
+  TagMgr reused;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      reused.reset(c.markup);
+      for (const Range& r : c.ranges) reused.addTag(r.start, "X", r.end, "Y");
+      EXPECT_EQ(reused.render(), c.expected) << c.markup;
+    }
+  }
 }
 
 TEST(TagMgrTest, ManyRangesOnOneLineCostNoMoreThanTheirTags) {
