@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "kestrane/platform/HeldSeconds.h"
+
 namespace kestrane::platform {
 
 BoxAnswer closeAnswer(BoxButtons buttons) {
@@ -24,6 +26,8 @@ BoxAnswer MessageBoxService::show(const BoxRequest& request) {
   struct Close {
     MessageBoxService& self;
     ~Close() {
+      // The player took their time: a time read before the box is no longer now.
+      letGoOfWallSeconds();
       --self.open_;
       if (self.watcher_) self.watcher_(false);
     }

@@ -9,6 +9,7 @@
 #include "kestrane/core/settings/CommandListHooks.h"
 #include "kestrane/link/server/ServerInterface.h"
 #include "kestrane/link/server/StreamOutput.h"
+#include "kestrane/platform/HeldSeconds.h"
 
 namespace kestrane {
 
@@ -18,6 +19,8 @@ void ServerInterface::dataReceived(const char* bytes, std::size_t length) {
     return;
   }
   receivedThisPump_ += length;
+  // The lines of one read arrived together: they are stamped with one reading of the clock.
+  const platform::WallSecondsHold oneMoment;
   const std::string_view data(bytes, length);
   if (!rawWindow_.empty()) splitRawCopy(data, *this);
   try {

@@ -23,7 +23,7 @@
 #include "kestrane/link/streams/StreamHooks.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/windows/WindowsHooks.h"
-#include "kestrane/platform/Services.h"
+#include "kestrane/platform/HeldSeconds.h"
 
 namespace kestrane {
 namespace {
@@ -331,6 +331,8 @@ class HighlightedLine {
 void feedLineToScripts(std::string_view plain, bool logged) {
   AutomationHooks& hooks = automationHooks();
   if (!hooks.readsIncomingText()) return;
+  // A script may take its time: the next line reads the clock again.
+  platform::letGoOfWallSeconds();
   if (!logged) {
     hooks.onIncomingText(plain);
     return;
@@ -453,7 +455,7 @@ void finishLine(ScrollTextWindow& window, const LineToAdd& line, bool complete, 
   const bool logged = window.isLogging() && complete && line.logs;
   if (logged) windowLogHooks().writeLog(std::string(line.plain) + "\r\n");
   const ViewBefore before = viewBefore(window);
-  Paragraph& added = add(platform::Services::instance().clock().epochMillis() / 1000);
+  Paragraph& added = add(platform::wallSeconds());
   window.view().setOpenParagraph(complete ? nullptr : &added);
   if (line.components != nullptr) defineComponents(*line.components, added, window);
   if (line.pictures != nullptr) {
@@ -466,7 +468,9 @@ void finishLine(ScrollTextWindow& window, const LineToAdd& line, bool complete, 
 
 // The scripts read a line that the names filter or the ignores keep off the screen as it came.
 void feedDropped(bool feed, std::string_view plain) {
-  if (feed) automationHooks().onIncomingText(plain);
+  if (!feed) return;
+  platform::letGoOfWallSeconds();
+  automationHooks().onIncomingText(plain);
 }
 
 }  // namespace

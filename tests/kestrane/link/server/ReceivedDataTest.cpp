@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "kestrane/platform/HeldSeconds.h"
 #include "tests/kestrane/link/server/LinkFixture.h"
 
 namespace kestrane::test {
@@ -65,6 +66,20 @@ TEST_F(ReceivedDataTest, ALineThatNeverEndsIsReportedDroppedAndReadingGoesOn) {
   EXPECT_NE(reports[0].find(" bytes without a line end dropped"), std::string::npos) << reports[0];
   EXPECT_EQ(output->take(), (Lines{"[smain] <b>next</b>\n"}));
   EXPECT_EQ(server().pendingBytes(), 0u);
+}
+
+TEST_F(ReceivedDataTest, TheLinesOfOneReadShareOneReadingOfTheClock) {
+  std::vector<std::int64_t> stamps;
+  TestHandler tick("zzTick", [&](TeskDomNode*, TeskDomNode*) {
+    stamps.push_back(platform::wallSeconds());
+    services.clock->advance(2000);
+    return nullptr;
+  });
+  const std::int64_t start = services.clock->epochMillis() / 1000;
+  receiveMarkup("<zzTick/>\n<zzTick/>\n");
+  receiveMarkup("<zzTick/>\n");
+  EXPECT_EQ(stamps, (std::vector<std::int64_t>{start, start, start + 4}));
+  EXPECT_EQ(platform::wallSeconds(), start + 6) << "outside a read: the clock";
 }
 
 // A library whose pumps read one chunk of the given size each, reads chunks in all (after that
