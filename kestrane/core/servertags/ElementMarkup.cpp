@@ -16,4 +16,8 @@ std::optional<std::string> ElementMarkup::attribute(std::string_view name) const
   return TeskDomNode::queryAttributeIn(startTag_, name);
 }
 
+std::optional<std::string_view> ElementMarkup::attribute(std::string_view name, std::string& scratch) const {
+  return TeskDomNode::queryAttributeIn(startTag_, name, scratch);
+}
+
 }  // namespace kestrane

@@ -24,6 +24,9 @@ class ElementMarkup {
   // An attribute's value as an element's queryAttribute reads it (a start tag it cannot read
   // shows its pop-up and gives "bad attribute XML").
   std::optional<std::string> attribute(std::string_view name) const;
+  // The same value, seen where it stands in the tag when it holds no entity (else made in
+  // scratch): most values hold none, and a line's prompt or stream switch reads one.
+  std::optional<std::string_view> attribute(std::string_view name, std::string& scratch) const;
   // The content as markup.
   std::string_view content() const { return content_; }
   // The element's whole markup.

@@ -345,13 +345,25 @@ std::optional<std::string> TeskDomNode::queryAttribute(std::string_view name) co
 }
 
 std::optional<std::string> TeskDomNode::queryAttributeIn(std::string_view startTag, std::string_view name) {
+  std::string scratch;
+  const std::optional<std::string_view> value = queryAttributeIn(startTag, name, scratch);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
+std::optional<std::string_view> TeskDomNode::queryAttributeIn(std::string_view startTag, std::string_view name,
+                                                              std::string& scratch) {
   try {
     std::size_t start = 0, length = 0;
     if (!findAttributeIn(startTag, name, start, length)) return std::nullopt;
-    return unescape(startTag.substr(start, length));
+    const std::string_view value = startTag.substr(start, length);
+    if (value.find('&') == std::string_view::npos) return value;
+    scratch.clear();
+    appendUnescaped(value, scratch);
+    return std::string_view(scratch);
   } catch (const AttributeSyntaxError&) {
     reports().popup("bad XML: " + std::string(startTag), "Error");
-    return std::string(kBadAttributeXml);
+    return std::string_view(kBadAttributeXml);
   }
 }
 

@@ -105,6 +105,9 @@ class TeskDomNode {
   bool findAttribute(std::string_view name, std::size_t& valueStart, std::size_t& valueLength) const;
   // The same read from a start tag's markup, with no node made for it.
   static std::optional<std::string> queryAttributeIn(std::string_view startTag, std::string_view name);
+  // The same, seen in the start tag where the value holds no entity, else made in scratch.
+  static std::optional<std::string_view> queryAttributeIn(std::string_view startTag, std::string_view name,
+                                                          std::string& scratch);
   static bool findAttributeIn(std::string_view startTag, std::string_view name, std::size_t& valueStart,
                               std::size_t& valueLength);
 

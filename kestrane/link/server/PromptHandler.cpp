@@ -68,7 +68,8 @@ class PromptHandler : public ServerCommandHandler {
     output.checkPromptState();
     // A prompt with no new text since the last one is not shown again.
     if (!server.promptShown()) {
-      if (auto time = element.attribute("time")) ServerClock::instance().set(leadingNumber(*time));
+      std::string scratch;
+      if (auto time = element.attribute("time", scratch)) ServerClock::instance().set(leadingNumber(*time));
       const std::string& style = promptStyle();
       if (style == "Simple") {
         output.appendTextToWindow(">", "smain", false);

@@ -150,9 +150,12 @@ class PushStreamCommand : public ServerCommandHandler {
     }
     ScrollTextWindow* window = nullptr;
     // Read once: an id that cannot be read is reported as it is read.
-    const std::optional<std::string> id = element.attribute("id");
+    std::string scratch;
+    const std::optional<std::string_view> id = element.attribute("id", scratch);
     if (id) {
-      window = findStreamWindow("s" + *id);
+      std::string key(1, 's');
+      key += *id;
+      window = findStreamWindow(key);
       // A window refused for want of room (or any unknown one while there is none) takes its text along.
       if (window == nullptr && !registry.roomForWindow()) {
         registry.refusedPushes = 1;
@@ -167,7 +170,7 @@ class PushStreamCommand : public ServerCommandHandler {
     if (window != nullptr)
       registry.setCurrentOutput(window);
     else
-      report(std::string(element.markup()) + " window with id=" + *id + " not found");
+      report(std::string(element.markup()) + " window with id=" + std::string(*id) + " not found");
   }
   bool standsAlone() const override { return true; }
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "kestrane/core/xml/TeskDomNode.h"
 #include "support/kestrane/core/messages/RecordingReports.h"
 
@@ -25,6 +29,19 @@ TEST(TeskDomNodeAttributes, ReadsValues) {
   EXPECT_EQ(element("<a>")->queryAttribute("b"), std::nullopt);
   // Values may hold "=" and the other quote.
   EXPECT_EQ(element("<a t=\"x='1'\" u='y'/>")->getAttribute("u"), "y");
+
+  // Read where it stands: a value with no entity is the tag's own bytes; one with entities is
+  // made in the scratch, whatever it held before.
+  const std::string tag = a->startTag();
+  std::string scratch = "left over";
+  const std::optional<std::string_view> b = TeskDomNode::queryAttributeIn(tag, "b", scratch);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(*b, "1");
+  EXPECT_TRUE(b->data() >= tag.data() && b->data() < tag.data() + tag.size());
+  EXPECT_EQ(TeskDomNode::queryAttributeIn(tag, "d", scratch), std::optional<std::string_view>("x & <y>"));
+  EXPECT_EQ(scratch, "x & <y>");
+  EXPECT_EQ(TeskDomNode::queryAttributeIn(tag, "e", scratch), std::optional<std::string_view>(""));
+  EXPECT_EQ(TeskDomNode::queryAttributeIn(tag, "missing", scratch), std::nullopt);
   EXPECT_TRUE(reports.reported().empty());
 }
 
@@ -48,6 +65,9 @@ TEST(TeskDomNodeAttributes, MalformedStartTags) {
     EXPECT_EQ(reports.reported(),
               (std::vector<test::RecordingReports::Report>{{"popup", "Error", std::string("bad XML: ") + c.tag}}));
     EXPECT_EQ(a->queryAttribute(c.wanted), std::optional<std::string>("bad attribute XML"));
+    std::string scratch;
+    EXPECT_EQ(TeskDomNode::queryAttributeIn(c.tag, c.wanted, scratch),
+              std::optional<std::string_view>("bad attribute XML"));
     try {
       a->setAttribute(c.wanted, "v");
       ADD_FAILURE() << c.tag;
