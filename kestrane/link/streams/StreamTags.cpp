@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kestrane/core/messages/ClientFlags.h"
 #include "kestrane/core/messages/DebugLog.h"
@@ -198,7 +199,11 @@ class PopStreamCommand : public ServerCommandHandler {
     ScrollTextWindow* current = registry.currentOutput();
     static const std::string kNoKey;
     const std::string& currentKey = current != nullptr ? current->key() : kNoKey;
-    if (auto id = element.attribute("id"); id && "s" + *id != currentKey) {
+    // Compared in place: a pop that names its stream comes with nearly every line of some servers.
+    std::string scratch;
+    const std::optional<std::string_view> id = element.attribute("id", scratch);
+    if (id && !(currentKey.size() == id->size() + 1 && currentKey.front() == 's' &&
+                std::string_view(currentKey).substr(1) == *id)) {
       report(std::string(element.markup()) +
              " but last push was id=" + (currentKey.empty() ? "" : currentKey.substr(1)));
       return;
