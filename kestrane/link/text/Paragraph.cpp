@@ -167,11 +167,8 @@ class SpanFinder {
   int position_ = 0;
 };
 
-}  // namespace
-
-std::uint16_t internName(std::string_view name) {
-  // Lines in a row mostly share their style: the last name asked for is compared first.
-  if (lastInterned.is(name)) return lastInterned.index;
+// The table's look-up, apart so that the common case (internName) sets up no frame for its strings.
+[[gnu::noinline]] std::uint16_t internNameInTable(std::string_view name) {
   Interned& t = interned();
   auto it = t.index.find(std::string(name));
   if (it == t.index.end()) {
@@ -183,6 +180,14 @@ std::uint16_t internName(std::string_view name) {
   }
   lastInterned.set(name, it->second);
   return it->second;
+}
+
+}  // namespace
+
+std::uint16_t internName(std::string_view name) {
+  // Lines in a row mostly share their style: the last name asked for is compared first.
+  if (lastInterned.is(name)) return lastInterned.index;
+  return internNameInTable(name);
 }
 
 const std::string& internedName(std::uint16_t index) {
