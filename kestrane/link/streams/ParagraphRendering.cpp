@@ -183,10 +183,7 @@ class BufferScope {
  public:
   BufferScope() : level_(bufferPool.depth++) {
     std::vector<std::unique_ptr<std::string>>& buffers = bufferPool.buffers;
-    if (level_ == buffers.size()) {
-      buffers.push_back(std::make_unique<std::string>());
-      buffers.back()->reserve(8000);
-    }
+    if (level_ == buffers.size()) addBuffer();
     text_ = buffers[level_].get();
     text_->clear();
   }
@@ -196,6 +193,12 @@ class BufferScope {
   std::string& text() { return *text_; }
 
  private:
+  // Apart, as it is rare, so that a scope sets up no frame for it.
+  [[gnu::noinline]] static void addBuffer() {
+    bufferPool.buffers.push_back(std::make_unique<std::string>());
+    bufferPool.buffers.back()->reserve(8000);
+  }
+
   std::size_t level_;
   std::string* text_;
 };
