@@ -295,12 +295,8 @@ class HighlightedLine {
                   const std::string* text = nullptr)
       : markedUp(markup), plain(markup) {
     AutomationHooks& hooks = automationHooks();
-    if (hooks.highlighting() && hooks.applyHighlights(markup, result_.emplace())) {
-      flags_ = result_->flags;
-      plainMade_ = TeskDomNode::unescape(result_->plainText);
-      plain = plainMade_;
-      if (showHighlights) markedUp = result_->markedUp;
-    } else if (text != nullptr) {
+    if (hooks.highlighting() && highlight(hooks, markup, showHighlights)) return;
+    if (text != nullptr) {
       plain = *text;
     } else if (bytes.holdsMarkup(markup)) {
       // Most lines with markup have no highlights: their text goes into a buffer kept for it.
@@ -323,6 +319,16 @@ class HighlightedLine {
   std::string_view plain;
 
  private:
+  // Apart, so that the lines with no highlights to apply set up no frame for them.
+  [[gnu::noinline]] bool highlight(AutomationHooks& hooks, std::string_view markup, bool showHighlights) {
+    if (!hooks.applyHighlights(markup, result_.emplace())) return false;
+    flags_ = result_->flags;
+    plainMade_ = TeskDomNode::unescape(result_->plainText);
+    plain = plainMade_;
+    if (showHighlights) markedUp = result_->markedUp;
+    return true;
+  }
+
   // Made only where the highlights were asked.
   std::optional<HighlightResult> result_;
   unsigned flags_ = 0;
