@@ -141,13 +141,15 @@ void scanTextNode(TeskDomNode& node) {
 }
 
 // The drop decision of a line: the names filter first, then the ignores.
+// Apart, as few lines get this far, so that the check below is small enough to go inline.
+[[gnu::noinline]] bool ignoresEnabled() {
+  const TeskDomNode* ignores = Settings::exists() ? Settings::instance()->findSection("ignores") : nullptr;
+  return ignores == nullptr || ignores->getAttribute("disable") != "y";
+}
+
 bool filteredOut(unsigned flags, bool namesFilter, bool processIgnores) {
   if (!(flags & 8) && namesFilter) return true;
-  if (processIgnores && (flags & 16)) {
-    const TeskDomNode* ignores = Settings::exists() ? Settings::instance()->findSection("ignores") : nullptr;
-    return ignores == nullptr || ignores->getAttribute("disable") != "y";
-  }
-  return false;
+  return processIgnores && (flags & 16) && ignoresEnabled();
 }
 
 // The definitions of components found at any depth of the content, in document order.
