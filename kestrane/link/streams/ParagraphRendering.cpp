@@ -312,6 +312,7 @@ class HighlightedLine {
 
   unsigned flags() const { return flags_; }
   // The sound of what it matched; empty when nothing did.
+  bool hasSound() const { return result_ && !result_->sound.empty(); }
   const std::string& sound() const {
     static const std::string none;
     return result_ ? result_->sound : none;
@@ -575,7 +576,7 @@ void ScrollTextWindow::renderInline(std::unique_ptr<TeskDomNode> paragraph, bool
     paragraph->deleteChildren();
     complete = false;
   }
-  if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
+  if (line.hasSound() && playSounds_) streamMedia().playWaveFile(line.sound());
   const std::vector<ComponentDefinition> components = componentsOf(*paragraph, line.markedUp);
 
   const std::string_view styleName = style ? std::string_view(*style) : std::string_view();
@@ -650,7 +651,7 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
     // The open line is bare text: neither a tag nor an entity is in it, and the markup has none.
     if (highlighting) {
       HighlightedLine line(text, LineBytes(), showHighlights_);
-      if (line.flags() != 0 || !line.sound().empty() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
+      if (line.flags() != 0 || line.hasSound() || !readsAs(line.markedUp, text) || !readsAs(line.plain, text))
         return false;
     }
     if (namesFilter) return false;
@@ -703,7 +704,7 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
     feedDropped(feed, line.plain);
     return true;
   }
-  if (!line.sound().empty() && playSounds_) streamMedia().playWaveFile(line.sound());
+  if (line.hasSound() && playSounds_) streamMedia().playWaveFile(line.sound());
   // A line of text has no style of its own: the forwarded one or the last style tag's.
   const std::string& style = !streams.forwardStyle.empty() ? streams.forwardStyle : rs.currentStyle;
   finishLine(*this, {line.plain, true, feed ? std::optional(line.plain) : std::nullopt}, complete,
