@@ -714,8 +714,7 @@ bool ScrollTextWindow::takeQuickRoad(std::string_view markup, bool complete, boo
   return true;
 }
 
-bool ScrollTextWindow::feedsScripts() const {
-  if (isStory()) return true;
+bool ScrollTextWindow::feedsScriptsWhenClosed() const {
   const ScrollTextWindow* w = this;
   for (int step = 0; step < 9; ++step) {
     if (w->ifClosed_.empty()) return false;

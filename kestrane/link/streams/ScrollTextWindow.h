@@ -223,7 +223,9 @@ class ScrollTextWindow : public ContentWindow,
 
  private:
   // Lines rendered here reach the running scripts: this is "smain", or its ifClosed names lead there.
-  bool feedsScripts() const;
+  bool feedsScripts() const { return isStory() || feedsScriptsWhenClosed(); }
+  // Whether the ifClosed names lead to "smain", for a window that is not it.
+  bool feedsScriptsWhenClosed() const;
   void toggleSetting(const char* attribute, bool& flag);
   void showBackground();
   void writeFont(const char* child, const TeskFont& font);
