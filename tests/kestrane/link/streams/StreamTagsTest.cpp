@@ -105,6 +105,24 @@ TEST_F(StreamTagsTest, PushAndPopRedirectTheTextAndComplainWhenTheyDoNotMatch) {
   EXPECT_EQ(StreamRegistry::instance().currentOutput(), main) << "back to the window before the first push";
 }
 
+TEST_F(StreamTagsTest, APopNamingAStreamPopsOnlyWhenItNamesTheCurrentOneExactly) {
+  serverLine("<streamWindow id='ab' title='AB'/>");
+  ScrollTextWindow* main = findStreamWindow("smain");
+  ScrollTextWindow* ab = findStreamWindow("sab");
+  struct Case {
+    const char* pop;
+    bool pops;
+  };
+  for (const Case& c :
+       {Case{"<popStream id='ab'/>", true}, Case{"<popStream id='a'/>", false}, Case{"<popStream id='abc'/>", false},
+        Case{"<popStream id='sab'/>", false}, Case{"<popStream id=''/>", false}}) {
+    serverLine(std::string("<pushStream id='ab'/>") + c.pop);
+    EXPECT_EQ(StreamRegistry::instance().currentOutput(), c.pops ? main : ab) << c.pop;
+    EXPECT_EQ(errors().size(), c.pops ? 0U : 1U) << c.pop;
+    if (!c.pops) serverLine("<popStream/>");
+  }
+}
+
 TEST_F(StreamTagsTest, APushWhoseIdCannotBeReadIsReportedOnce) {
   RecordingReports reports;
   serverLine("<pushStream id=a/>text<popStream/>");
