@@ -38,6 +38,7 @@
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/streams/StreamWindows.h"
+#include "kestrane/platform/Clock.h"
 #include "kestrane/platform/Services.h"
 
 extern char** environ;
@@ -45,16 +46,6 @@ extern char** environ;
 namespace {
 
 using kestrane::bench::BurstHighlight;
-
-// Nothing here waits for time: timers are taken and never fire.
-class IdleTimers : public kestrane::platform::TimerService {
- public:
-  TimerId startTimer(std::int64_t, std::function<void()>) override { return ++last_; }
-  void stopTimer(TimerId) override {}
-
- private:
-  TimerId last_ = 0;
-};
 
 // The highlights as the settings file's entries fill the table: the words match inside words and
 // in any case, the names whole and as written; both coloured, with an empty background.
@@ -78,7 +69,7 @@ void addHighlights(kestrane::HighlightTable& table, const std::vector<BurstHighl
 // pieces.
 int feedHeadless(int count, bool withHighlights) {
   kestrane::platform::Services::instance().install(
-      std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
+      std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<kestrane::platform::NoTimers>()));
   kestrane::AutomationInstallation automation;
   kestrane::Settings::instance();
   const std::vector<BurstHighlight> named = kestrane::bench::burstHighlights();

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,21 +26,12 @@
 #include "kestrane/link/streams/ScrollTextWindow.h"
 #include "kestrane/link/streams/StreamRegistry.h"
 #include "kestrane/link/streams/StreamWindows.h"
+#include "kestrane/platform/Clock.h"
 #include "kestrane/platform/Services.h"
 
 namespace {
 
 using kestrane::ScrollTextWindow;
-
-// Nothing here waits for time: timers are taken and never fire.
-class IdleTimers : public kestrane::platform::TimerService {
- public:
-  TimerId startTimer(std::int64_t, std::function<void()>) override { return ++last_; }
-  void stopTimer(TimerId) override {}
-
- private:
-  TimerId last_ = 0;
-};
 
 // Lines as a server sends them, each ending in CR LF.
 std::string serverBytes(const std::vector<std::string>& lines) {
@@ -127,7 +117,7 @@ int main(int argc, char** argv) {
   const std::size_t rounds = argc > 1 ? std::max<std::size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 25;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   kestrane::platform::Services::instance().install(
-      std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
+      std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<kestrane::platform::NoTimers>()));
   // As the program does: automation first, then the settings store that fills its highlight table.
   kestrane::AutomationInstallation automation;
   kestrane::Settings::instance();

@@ -13,21 +13,12 @@
 #include "kestrane/automation/input/MainInput.h"
 #include "kestrane/automation/macros/MacroCommand.h"
 #include "kestrane/core/settings/Settings.h"
+#include "kestrane/platform/Clock.h"
 #include "kestrane/platform/Services.h"
 
 namespace {
 
 using namespace kestrane;
-
-// Timers never fire: a paused remainder waits for ever, which is enough here.
-class StillTimers : public platform::TimerService {
- public:
-  TimerId startTimer(std::int64_t, std::function<void()>) override { return ++next_; }
-  void stopTimer(TimerId) override {}
-
- private:
-  TimerId next_ = 0;
-};
 
 class SilentBoxes : public platform::MessageBoxService {
  protected:
@@ -56,7 +47,8 @@ bool insideLine(TeskEdit& edit) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = [] {
     auto& s = platform::Services::instance();
-    s.install(std::shared_ptr<platform::TimerService>(std::make_shared<StillTimers>()));
+    // Timers never fire: a paused remainder waits for ever, which is enough here.
+    s.install(std::shared_ptr<platform::TimerService>(std::make_shared<platform::NoTimers>()));
     s.install(std::shared_ptr<platform::MessageBoxService>(std::make_shared<SilentBoxes>()));
     s.install(std::shared_ptr<platform::DebugOutput>(std::make_shared<NoDebug>()));
     Settings::instance();

@@ -6,7 +6,6 @@
 // windows that is deleted at its end. Nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "kestrane/link/streams/StreamWindows.h"
 #include "kestrane/link/text/TextCanvas.h"
 #include "kestrane/link/text/TextSelection.h"
+#include "kestrane/platform/Clock.h"
 #include "kestrane/platform/Services.h"
 
 namespace {
@@ -67,22 +67,12 @@ void userTouches(kestrane::ScrollTextWindow* window, std::size_t n) {
   if (n % 7 == 0) kestrane::checkPromptState();
 }
 
-// Frames start their timers; nothing here waits for time, so none ever fires.
-class IdleTimers : public kestrane::platform::TimerService {
- public:
-  TimerId startTimer(std::int64_t, std::function<void()>) override { return ++last_; }
-  void stopTimer(TimerId) override {}
-
- private:
-  TimerId last_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
     kestrane::platform::Services::instance().install(
-        std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<IdleTimers>()));
+        std::shared_ptr<kestrane::platform::TimerService>(std::make_shared<kestrane::platform::NoTimers>()));
     kestrane::Settings::instance();
     return true;
   }();
