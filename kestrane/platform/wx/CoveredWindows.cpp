@@ -5,6 +5,8 @@
 #include <wx/region.h>
 #include <wx/toplevel.h>
 
+#include "kestrane/platform/wx/RealizedWindow.h"
+
 namespace kestrane::platform {
 namespace {
 
@@ -34,11 +36,6 @@ bool coveredBySibling(GdkWindow* window) {
     if (own.inside(boxOf(sibling))) return true;
   }
   return false;
-}
-
-GdkWindow* gdkWindowOf(wxWindow* window) {
-  auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-  return widget != nullptr && gtk_widget_get_realized(widget) ? gtk_widget_get_window(widget) : nullptr;
 }
 
 Box screenBoxOf(GdkWindow* window) {
@@ -87,11 +84,11 @@ bool coveredByTopLevel(wxWindow* window, wxTopLevelWindow* own) {
   for (wxWindow* other : wxTopLevelWindows) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(other);
     if (top == nullptr || top == own || !top->IsShown() || top->IsIconized()) continue;
-    GdkWindow* otherGdk = gdkWindowOf(top);
+    GdkWindow* otherGdk = realizedGdkWindow(*top);
     if (otherGdk == nullptr || !gdk_window_is_visible(otherGdk)) continue;
     if (ownGdk == nullptr) {
-      ownGdk = gdkWindowOf(own);
-      windowGdk = gdkWindowOf(window);
+      ownGdk = realizedGdkWindow(*own);
+      windowGdk = realizedGdkWindow(*window);
       if (ownGdk == nullptr || windowGdk == nullptr) return false;
       known = knownScreenBoxOf(windowGdk);
     }

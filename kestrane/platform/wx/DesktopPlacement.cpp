@@ -2,15 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <wx/window.h>
+
+#include "kestrane/platform/wx/RealizedWindow.h"
 
 namespace kestrane::platform {
 
 bool placedByDesktop(const wxWindow& top) {
-  GtkWidget* widget = top.GetHandle();
-  if (widget == nullptr || !gtk_widget_get_realized(widget)) return false;
-  GdkWindow* window = gtk_widget_get_window(widget);
+  GdkWindow* window = realizedGdkWindow(top);
   if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
   // The toolkit counts the window mapped from its own request on; the server, only once the
   // manager has mapped the frame around it.

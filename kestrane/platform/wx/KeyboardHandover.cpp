@@ -6,13 +6,13 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "kestrane/platform/wx/RealizedWindow.h"
+
 namespace kestrane::platform {
 namespace {
 
 GdkWindow* viewableGdkWindow(const wxWindow& top) {
-  GtkWidget* widget = top.GetHandle();
-  if (widget == nullptr || !gtk_widget_get_realized(widget)) return nullptr;
-  GdkWindow* window = gtk_widget_get_window(widget);
+  GdkWindow* window = realizedGdkWindow(top);
   return window != nullptr && GDK_IS_X11_WINDOW(window) && gdk_window_is_viewable(window) ? window : nullptr;
 }
 
